@@ -1,0 +1,93 @@
+#include "platform/math/Quaternion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+constexpr float kDeg2Rad = std::numbers::pi_v<float> / 180.0f;
+constexpr float kRad2Deg = 180.0f / std::numbers::pi_v<float>;
+}  // namespace
+
+Quaternion Quaternion::AngleZ(float degrees) {
+    float half = degrees * kDeg2Rad * 0.5f;
+    return {0.0f, 0.0f, std::sin(half), std::cos(half)};
+}
+
+Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
+    auto axis = [](float deg, int a) {
+        float h = deg * kDeg2Rad * 0.5f;
+        Quaternion q{0, 0, 0, std::cos(h)};
+        (a == 0 ? q.x : a == 1 ? q.y : q.z) = std::sin(h);
+        return q;
+    };
+    return axis(yDeg, 1) * axis(xDeg, 0) * axis(zDeg, 2);
+}
+
+float Quaternion::EulerZ() const {
+    float siny = 2.0f * (w * z + x * y);
+    float cosy = 1.0f - 2.0f * (y * y + z * z);
+    float deg = std::atan2(siny, cosy) * kRad2Deg;
+    if (deg < 0.0f) deg += 360.0f;
+    if (deg >= 360.0f) deg -= 360.0f;
+    return deg;
+}
+
+float Quaternion::Angle(Quaternion a, Quaternion b) {
+    float d = std::min(std::fabs(Dot(a, b)), 1.0f);
+    // Treat nearly equal rotations as equal, like the engine does.
+    if (d > 1.0f - 1e-6f) return 0.0f;
+    return std::acos(d) * 2.0f * kRad2Deg;
+}
+
+Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    float d = Dot(a, b);
+    if (d < 0.0f) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+        d = -d;
+    }
+    if (d > 0.9995f) {
+        Quaternion r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
+        return r.Normalized();
+    }
+    float theta = std::acos(d);
+    float s = std::sin(theta);
+    float wa = std::sin((1.0f - t) * theta) / s;
+    float wb = std::sin(t * theta) / s;
+    return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
+}
+
+Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
+    float angle = Angle(from, to);
+    if (angle == 0.0f) return to;
+    return Slerp(from, to, std::min(1.0f, maxDegrees / angle));
+}
+
+Quaternion Quaternion::LookUp2D(Vector2 direction) {
+    if (direction.SqrMagnitude() < 1e-12f) return Identity();
+    // Angle of the direction measured from +y, counter-clockwise.
+    float deg = std::atan2(-direction.x, direction.y) * kRad2Deg;
+    return AngleZ(deg);
+}
+
+Quaternion Quaternion::Normalized() const {
+    float m = std::sqrt(x * x + y * y + z * z + w * w);
+    if (m < 1e-12f) return Identity();
+    return {x / m, y / m, z / m, w / m};
+}
+
+Quaternion Quaternion::operator*(Quaternion o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
+            w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
+}
+
+Vector3 Quaternion::operator*(Vector3 v) const {
+    float num = x * 2.0f, num2 = y * 2.0f, num3 = z * 2.0f;
+    float num4 = x * num, num5 = y * num2, num6 = z * num3;
+    float num7 = x * num2, num8 = x * num3, num9 = y * num3;
+    float num10 = w * num, num11 = w * num2, num12 = w * num3;
+    return {(1.0f - (num5 + num6)) * v.x + (num7 - num12) * v.y + (num8 + num11) * v.z,
+            (num7 + num12) * v.x + (1.0f - (num4 + num6)) * v.y + (num9 - num10) * v.z,
+            (num8 - num11) * v.x + (num9 + num10) * v.y + (1.0f - (num4 + num5)) * v.z};
+}

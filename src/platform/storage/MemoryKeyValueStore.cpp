@@ -1,0 +1,30 @@
+#include "platform/storage/MemoryKeyValueStore.h"
+
+std::optional<std::string> MemoryKeyValueStore::Get(const std::string& key) const {
+    auto it = _values.find(key);
+    if (it == _values.end()) return std::nullopt;
+    return it->second;
+}
+
+void MemoryKeyValueStore::Set(const std::string& key, const std::string& value) {
+    _values[key] = value;
+    ++_pending;
+}
+
+void MemoryKeyValueStore::Delete(const std::string& key) {
+    if (_values.erase(key) > 0) ++_pending;
+}
+
+bool MemoryKeyValueStore::Flush() {
+    if (_failFlushes) return false;
+    ++_flushCount;
+    _flushed = _values;
+    _pending = 0;
+    return true;
+}
+
+std::vector<std::string> MemoryKeyValueStore::Keys() const {
+    std::vector<std::string> keys;
+    for (auto& [k, v] : _values) keys.push_back(k);
+    return keys;
+}
