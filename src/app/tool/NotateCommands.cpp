@@ -1,0 +1,5 @@
+#include <CLI/CLI.hpp>
+
+#include "app/tool/ToolCommands.h"
+
+void RegisterNotateCommands(CLI::App& /*app*/) {}

@@ -1,0 +1,90 @@
+#include "platform/core/GameObject.h"
+
+#include <cassert>
+
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+
+GameObject::GameObject(std::string name, Scene* scene) : Name(std::move(name)), _scene(scene) {}
+
+GameObject::~GameObject() { Invalidate(); }
+
+GameObject* GameObject::Create(const std::string& name, Transform* parent) {
+    Scene* scene = parent ? parent->GetGameObject()->_scene : SceneManager::ActiveScene();
+    if (!scene) scene = &SceneManager::PersistentScene();
+    auto* object = scene->Adopt(std::unique_ptr<GameObject>(new GameObject(name, scene)));
+    if (parent) {
+        object->_transform._parent = parent;
+        parent->_children.push_back(&object->_transform);
+    } else {
+        scene->AddRoot(&object->_transform);
+    }
+    return object;
+}
+
+void GameObject::Destroy(GameObject* object) {
+    if (!object || object->_destroyPending || !object->_scene) return;
+    object->_scene->QueueDestroy(object);
+}
+
+void GameObject::DestroyImmediate(GameObject* object) {
+    if (!object || !object->_scene) return;
+    object->_scene->DestroyNow(object);
+}
+
+void GameObject::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    Transform* root = &object->_transform;
+    while (root->Parent()) root = root->Parent();
+    GameObject* top = root->GetGameObject();
+    Scene& persistent = SceneManager::PersistentScene();
+    if (top->_scene == &persistent) return;
+    top->_scene->RemoveRoot(root);
+    top->_scene->MoveSubtreeTo(top, persistent);
+    persistent.AddRoot(root);
+}
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const Transform* t = &_transform; t; t = t->Parent())
+        if (!t->GetGameObject()->_activeSelf) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    const bool wasActive = ActiveInHierarchy();
+    _activeSelf = active;
+    PropagateActive(wasActive);
+}
+
+void GameObject::PropagateActive(bool wasActive) {
+    const bool now = ActiveInHierarchy();
+    if (now == wasActive || _destroyPending) return;
+    for (size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i].get();
+        if (c->_destroyed || !c->_enabled) continue;
+        if (now && !c->_enabledCalled) {
+            c->_enabledCalled = true;
+            c->OnEnable();
+        } else if (!now && c->_enabledCalled) {
+            c->_enabledCalled = false;
+            c->OnDisable();
+        }
+    }
+    // Children that are themselves active follow the parent's change.
+    auto children = _transform.Children();
+    for (auto* child : children)
+        if (child->GetGameObject()->_activeSelf) child->GetGameObject()->PropagateActive(wasActive);
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->_gameObject = this;
+    _components.push_back(std::move(component));
+    if (_scene) _scene->RegisterComponent(c);
+    c->Awake();
+    if (!c->_destroyed && c->_enabled && ActiveInHierarchy() && !c->_enabledCalled) {
+        c->_enabledCalled = true;
+        c->OnEnable();
+    }
+}

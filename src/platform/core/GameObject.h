@@ -1,0 +1,99 @@
+#pragma once
+// A named object in a scene: a transform in the hierarchy, an active flag, a physics layer and
+// the components it owns. Objects are made with `Create`, which places them in the active scene
+// (or under a parent); `Destroy` takes effect at the end of the frame, children included.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+
+class Scene;
+
+class GameObject : public Object {
+public:
+    /// Makes a new active object under `parent`, or at the root of the active scene.
+    static GameObject* Create(const std::string& name, Transform* parent = nullptr);
+    /// Destroys the object and its children at the end of the frame.
+    static void Destroy(GameObject* object);
+    /// Destroys at once (OnDestroy runs now); for scene teardown and tests.
+    static void DestroyImmediate(GameObject* object);
+    /// Keeps a root object (and its children) alive across scene loads.
+    static void DontDestroyOnLoad(GameObject* object);
+
+    ~GameObject() override;
+
+    std::string Name;
+    int Layer = 0;
+
+    Transform& GetTransform() { return _transform; }
+    const Transform& GetTransform() const { return _transform; }
+    Scene* GetScene() const { return _scene; }
+
+    bool ActiveSelf() const { return _activeSelf; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+    /// True from the Destroy call until the object is gone.
+    bool IsDestroyPending() const { return _destroyPending; }
+
+    template <class T, class... A>
+    T* AddComponent(A&&... args) {
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = c.get();
+        AttachComponent(std::move(c));
+        return raw;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    /// First component of type T on this object or below it, depth first.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto* child : _transform.Children())
+            if (auto* t = child->GetGameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+private:
+    friend class Scene;
+    friend class Transform;
+    GameObject(std::string name, Scene* scene);
+    void AttachComponent(std::unique_ptr<Component> component);
+    void PropagateActive(bool wasActive);
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !ActiveInHierarchy()) return;
+        for (auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto* child : _transform.Children())
+            child->GetGameObject()->CollectInChildren<T>(out, includeInactive);
+    }
+
+    Transform _transform{this};
+    Scene* _scene = nullptr;
+    bool _activeSelf = true;
+    bool _destroyPending = false;
+    std::vector<std::unique_ptr<Component>> _components;
+};

@@ -1,0 +1,193 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/core/GameObject.h"
+
+namespace {
+void CollectSubtree(GameObject* object, std::vector<GameObject*>& out) {
+    out.push_back(object);
+    for (auto* child : object->GetTransform().Children()) CollectSubtree(child->GetGameObject(), out);
+}
+}  // namespace
+
+Scene::Scene(std::string name) : _name(std::move(name)) {}
+
+Scene::~Scene() { DestroyAll(); }
+
+std::vector<GameObject*> Scene::RootObjects() const {
+    std::vector<GameObject*> out;
+    out.reserve(_roots.size());
+    for (auto* t : _roots) out.push_back(t->GetGameObject());
+    return out;
+}
+
+GameObject* Scene::Find(const std::string& nameOrPath) const {
+    size_t slash = nameOrPath.find('/');
+    if (slash != std::string::npos) {
+        std::string first = nameOrPath.substr(0, slash);
+        for (auto* t : _roots)
+            if (t->GetGameObject()->Name == first)
+                if (auto* found = t->Find(nameOrPath.substr(slash + 1))) return found->GetGameObject();
+        return nullptr;
+    }
+    std::vector<Transform*> stack(_roots.rbegin(), _roots.rend());
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        if (t->GetGameObject()->Name == nameOrPath) return t->GetGameObject();
+        auto& ch = t->Children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
+    }
+    return nullptr;
+}
+
+GameObject* Scene::Adopt(std::unique_ptr<GameObject> object) {
+    GameObject* raw = object.get();
+    raw->_scene = this;
+    _objects.push_back(std::move(object));
+    return raw;
+}
+
+std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
+    auto it = std::find_if(_objects.begin(), _objects.end(), [&](auto& p) { return p.get() == object; });
+    if (it == _objects.end()) return nullptr;
+    auto owned = std::move(*it);
+    _objects.erase(it);
+    return owned;
+}
+
+void Scene::RegisterComponent(Component* component) {
+    _components.push_back(component);
+    _pendingStart.push_back(component);
+}
+
+void Scene::AddRoot(Transform* t) { _roots.push_back(t); }
+
+void Scene::RemoveRoot(Transform* t) { _roots.erase(std::remove(_roots.begin(), _roots.end(), t), _roots.end()); }
+
+void Scene::MoveSubtreeTo(GameObject* object, Scene& target) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    std::unordered_set<Component*> moved;
+    for (auto* o : subtree) {
+        auto owned = Release(o);
+        if (!owned) continue;
+        target.Adopt(std::move(owned));
+        for (auto& c : o->_components) {
+            moved.insert(c.get());
+            target._components.push_back(c.get());
+            if (!c->_started) target._pendingStart.push_back(c.get());
+        }
+    }
+    for (auto& c : _components)
+        if (c && moved.count(c)) c = nullptr;
+    for (auto& c : _pendingStart)
+        if (c && moved.count(c)) c = nullptr;
+    _componentsDirty = true;
+}
+
+void Scene::QueueDestroy(GameObject* object) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    for (auto* o : subtree) o->_destroyPending = true;
+    _pendingDestroy.push_back(object);
+}
+
+void Scene::DestroyNow(GameObject* object) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    for (auto* o : subtree) {
+        o->_destroyPending = true;
+        for (auto& c : o->_components) {
+            if (c->_destroyed) continue;
+            if (c->_enabledCalled) {
+                c->_enabledCalled = false;
+                c->OnDisable();
+            }
+        }
+        for (auto& c : o->_components) {
+            if (c->_destroyed) continue;
+            c->_destroyed = true;
+            c->CancelAllTimers();
+            c->OnDestroy();
+        }
+    }
+    object->GetTransform().DetachFromParent();
+    std::unordered_set<Component*> dead;
+    std::unordered_set<GameObject*> deadObjects(subtree.begin(), subtree.end());
+    for (auto* o : subtree)
+        for (auto& c : o->_components) dead.insert(c.get());
+    for (auto& c : _components)
+        if (c && dead.count(c)) c = nullptr;
+    for (auto& c : _pendingStart)
+        if (c && dead.count(c)) c = nullptr;
+    std::erase_if(_pendingDestroy, [&](GameObject* o) { return deadObjects.count(o) > 0; });
+    _componentsDirty = true;
+    // Children are owned by the scene list, not by their parent: release all of them.
+    std::vector<std::unique_ptr<GameObject>> doomed;
+    for (auto& p : _objects)
+        if (deadObjects.count(p.get())) doomed.push_back(std::move(p));
+    std::erase_if(_objects, [](auto& p) { return !p; });
+    for (auto& d : doomed) d->_transform._children.clear();
+    doomed.clear();
+}
+
+void Scene::StartPending() {
+    // Entries are nulled, never erased, when their component dies during this loop.
+    const size_t count = _pendingStart.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = _pendingStart[i];
+        if (!c || c->_destroyed || c->_started || !c->IsActiveAndEnabled()) continue;
+        c->_started = true;
+        c->Start();
+    }
+    std::erase_if(_pendingStart, [](Component* c) { return !c || c->_started || c->_destroyed; });
+}
+
+void Scene::FixedUpdate() {
+    const size_t count = _components.size();
+    for (size_t i = 0; i < count && i < _components.size(); ++i) {
+        Component* c = _components[i];
+        if (c && c->_started && c->IsActiveAndEnabled()) c->FixedUpdate();
+    }
+}
+
+void Scene::Update() {
+    const size_t count = _components.size();
+    for (size_t i = 0; i < count && i < _components.size(); ++i) {
+        Component* c = _components[i];
+        if (c && c->_started && c->IsActiveAndEnabled()) c->Update();
+    }
+}
+
+void Scene::ApplyFocus(bool hasFocus) {
+    const size_t count = _components.size();
+    for (size_t i = 0; i < count && i < _components.size(); ++i) {
+        Component* c = _components[i];
+        if (c && !c->_destroyed) c->OnApplicationFocus(hasFocus);
+    }
+}
+
+void Scene::CommitDestroyed() {
+    // OnDestroy handlers may destroy more objects; keep going until none is left.
+    while (!_pendingDestroy.empty()) {
+        GameObject* next = _pendingDestroy.front();
+        DestroyNow(next);
+        if (!_pendingDestroy.empty() && _pendingDestroy.front() == next) _pendingDestroy.erase(_pendingDestroy.begin());
+    }
+    if (_componentsDirty) {
+        std::erase(_components, nullptr);
+        _componentsDirty = false;
+    }
+}
+
+void Scene::DestroyAll() {
+    while (!_roots.empty()) DestroyNow(_roots.back()->GetGameObject());
+    // Objects detached from any root (should not happen) go too.
+    while (!_objects.empty()) DestroyNow(_objects.back().get());
+    _components.clear();
+    _pendingStart.clear();
+    _pendingDestroy.clear();
+}

@@ -1,0 +1,119 @@
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+
+namespace {
+float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
+}  // namespace
+
+Vector3 Transform::Position() const { return _parent ? _parent->TransformPoint(LocalPosition) : LocalPosition; }
+
+void Transform::SetPosition(Vector3 world) {
+    LocalPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::Rotation() const { return _parent ? _parent->Rotation() * LocalRotation : LocalRotation; }
+
+void Transform::SetRotation(Quaternion world) {
+    LocalRotation = _parent ? (_parent->Rotation().Inverse() * world).Normalized() : world;
+}
+
+Vector3 Transform::LossyScale() const {
+    return _parent ? Vector3::Scale(_parent->LossyScale(), LocalScale) : LocalScale;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    return Position() + Rotation() * Vector3::Scale(LossyScale(), local);
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    Vector3 v = Rotation().Inverse() * (world - Position());
+    Vector3 s = LossyScale();
+    return {SafeDiv(v.x, s.x), SafeDiv(v.y, s.y), SafeDiv(v.z, s.z)};
+}
+
+void Transform::DetachFromParent() {
+    if (_parent) {
+        auto& siblings = _parent->_children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        _parent = nullptr;
+    } else if (_owner->_scene) {
+        _owner->_scene->RemoveRoot(this);
+    }
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    assert(parent != this && (!parent || !parent->IsChildOf(this)) && "a transform cannot become its own child");
+    if (parent == this || (parent && parent->IsChildOf(this))) return;
+    const Vector3 pos = Position();
+    const Quaternion rot = Rotation();
+    const Vector3 scale = LossyScale();
+    const bool wasActive = _owner->ActiveInHierarchy();
+
+    DetachFromParent();
+    Scene* targetScene = parent ? parent->_owner->_scene : _owner->_scene;
+    if (targetScene && targetScene != _owner->_scene) _owner->_scene->MoveSubtreeTo(_owner, *targetScene);
+    _parent = parent;
+    if (parent)
+        parent->_children.push_back(this);
+    else if (_owner->_scene)
+        _owner->_scene->AddRoot(this);
+
+    if (worldPositionStays) {
+        SetPosition(pos);
+        SetRotation(rot);
+        Vector3 ps = parent ? parent->LossyScale() : Vector3::One();
+        LocalScale = {SafeDiv(scale.x, ps.x), SafeDiv(scale.y, ps.y), SafeDiv(scale.z, ps.z)};
+    }
+    _owner->PropagateActive(wasActive);
+}
+
+int Transform::SiblingIndex() const {
+    if (_parent) {
+        auto& s = _parent->_children;
+        return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+    }
+    if (!_owner->_scene) return 0;
+    auto& roots = _owner->_scene->_roots;
+    return static_cast<int>(std::find(roots.begin(), roots.end(), this) - roots.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    std::vector<Transform*>* list = _parent ? &_parent->_children : (_owner->_scene ? &_owner->_scene->_roots : nullptr);
+    if (!list) return;
+    list->erase(std::remove(list->begin(), list->end(), this), list->end());
+    index = std::clamp(index, 0, static_cast<int>(list->size()));
+    list->insert(list->begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+Transform* Transform::Find(const std::string& path) const {
+    const Transform* current = this;
+    size_t start = 0;
+    while (current && start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        Transform* next = nullptr;
+        for (auto* c : current->_children)
+            if (c->_owner->Name == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        if (slash == std::string::npos) return next;
+        current = next;
+        start = slash + 1;
+    }
+    return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    for (const Transform* t = this; t; t = t->_parent)
+        if (t == ancestor) return true;
+    return false;
+}

@@ -1,0 +1,1 @@
+// SDL window adapter (in progress).
