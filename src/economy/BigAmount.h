@@ -1,0 +1,208 @@
+#pragma once
+// The number type for gold, crowns, potions, prices, stat values and damage: a real mantissa scaled by a
+// base-10 exponent, kept normalised (1 <= |mantissa| < 10, zero is 0 x 10^0). Value type, no allocation;
+// the arithmetic is inline because battles run it for every hit.
+
+#include <cmath>
+#include <compare>
+#include <cstdint>
+#include <limits>
+
+namespace BigAmountDetail {
+/// Exactly rounded powers of ten 10^-323 .. 10^308, index = exponent + POW10_OFFSET.
+inline constexpr int64_t POW10_MIN = -323;
+inline constexpr int64_t POW10_MAX = 308;
+inline constexpr int64_t POW10_OFFSET = 323;
+extern const double POW10[POW10_MAX - POW10_MIN + 1];
+
+/// 10^e as a double; 0 below the range, +inf above it.
+inline double PowerOfTen(int64_t e) {
+    if (e < POW10_MIN) return 0.0;
+    if (e > POW10_MAX) return std::numeric_limits<double>::infinity();
+    return POW10[e + POW10_OFFSET];
+}
+
+inline int64_t SaturatingAdd(int64_t a, int64_t b) {
+    int64_t r;
+    if (__builtin_add_overflow(a, b, &r))
+        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    return r;
+}
+}  // namespace BigAmountDetail
+
+class BigAmount {
+public:
+    /// Beyond this many decimal digits of difference the smaller addend cannot change the sum.
+    static constexpr int64_t MAX_SIGNIFICANT_DIGITS = 17;
+
+    constexpr BigAmount() = default;
+    BigAmount(int32_t value) { Assign(static_cast<double>(value)); }
+    BigAmount(int64_t value) { Assign(static_cast<double>(value)); }
+    BigAmount(float value) { Assign(static_cast<double>(value)); }
+    BigAmount(double value) { Assign(value); }
+
+    /// Builds mantissa x 10^exponent from any finite mantissa (normalised here); a non-finite mantissa gives
+    /// zero.
+    static BigAmount FromMantissaExponent(double mantissa, int64_t exponent) {
+        BigAmount r;
+        r.Normalise(mantissa, exponent);
+        return r;
+    }
+    /// 10^exponent.
+    static BigAmount PowerOfTen(int64_t exponent) {
+        BigAmount r;
+        r._mantissa = 1.0;
+        r._exponent = exponent;
+        return r;
+    }
+    static BigAmount Zero() { return BigAmount(); }
+    static BigAmount One() { return FromMantissaExponent(1.0, 0); }
+
+    /// Normalised mantissa, 1 <= |m| < 10, or 0.
+    double Mantissa() const { return _mantissa; }
+    /// Base-10 exponent; 0 for zero.
+    int64_t Exponent() const { return _exponent; }
+    bool IsZero() const { return _mantissa == 0.0; }
+    /// -1, 0 or 1.
+    int Sign() const { return (_mantissa > 0.0) - (_mantissa < 0.0); }
+
+    /// The nearest 64-bit real: +-inf above its range, 0 below it.
+    double ToDouble() const {
+        using namespace BigAmountDetail;
+        if (_mantissa == 0.0) return 0.0;
+        if (_exponent > POW10_MAX) return _mantissa > 0 ? std::numeric_limits<double>::infinity()
+                                                        : -std::numeric_limits<double>::infinity();
+        if (_exponent < 0) {
+            // Dividing by an exact power keeps 1.5e-1 at 0.15 where multiplying by 1e-1 would not.
+            if (_exponent >= -POW10_MAX) return _mantissa / POW10[-_exponent + POW10_OFFSET];
+            return _mantissa * BigAmountDetail::PowerOfTen(_exponent);
+        }
+        double result = _mantissa * POW10[_exponent + POW10_OFFSET];
+        if (!std::isfinite(result)) return result;
+        // 1.23 x 10^2 multiplies out to 122.99999999999999; amounts that were whole stay whole.
+        double rounded = std::nearbyint(result);
+        if (std::fabs(rounded - result) < 1e-10) return rounded;
+        return result;
+    }
+
+    BigAmount operator-() const {
+        BigAmount r = *this;
+        r._mantissa = -r._mantissa;
+        return r;
+    }
+    BigAmount Abs() const {
+        BigAmount r = *this;
+        r._mantissa = std::fabs(r._mantissa);
+        return r;
+    }
+
+    friend BigAmount operator+(const BigAmount& a, const BigAmount& b) {
+        if (a._mantissa == 0.0) return b;
+        if (b._mantissa == 0.0) return a;
+        const BigAmount& big = a._exponent >= b._exponent ? a : b;
+        const BigAmount& small = a._exponent >= b._exponent ? b : a;
+        int64_t gap = big._exponent - small._exponent;
+        if (gap > MAX_SIGNIFICANT_DIGITS) return big;
+        // Summing as 14-digit integers and rounding keeps sums of whole amounts whole (299 + 18 = 317).
+        double sum = std::nearbyint(1e14 * big._mantissa +
+                                    1e14 * small._mantissa / BigAmountDetail::POW10[gap + BigAmountDetail::POW10_OFFSET]);
+        return FromMantissaExponent(sum, big._exponent - 14);
+    }
+    friend BigAmount operator-(const BigAmount& a, const BigAmount& b) { return a + (-b); }
+    friend BigAmount operator*(const BigAmount& a, const BigAmount& b) {
+        if (a._mantissa == 0.0 || b._mantissa == 0.0) return BigAmount();
+        return FromMantissaExponent(a._mantissa * b._mantissa, BigAmountDetail::SaturatingAdd(a._exponent, b._exponent));
+    }
+    /// Division by zero gives zero: a bad data value must not poison every amount derived from it.
+    friend BigAmount operator/(const BigAmount& a, const BigAmount& b) {
+        if (a._mantissa == 0.0 || b._mantissa == 0.0) return BigAmount();
+        return FromMantissaExponent(a._mantissa / b._mantissa, BigAmountDetail::SaturatingAdd(a._exponent, -b._exponent));
+    }
+    BigAmount& operator+=(const BigAmount& o) { return *this = *this + o; }
+    BigAmount& operator-=(const BigAmount& o) { return *this = *this - o; }
+    BigAmount& operator*=(const BigAmount& o) { return *this = *this * o; }
+    BigAmount& operator/=(const BigAmount& o) { return *this = *this / o; }
+
+    /// this^power for a whole power.
+    BigAmount Pow(int64_t power) const;
+    /// this^power for a real power; a negative base with a non-whole power gives zero.
+    BigAmount Pow(double power) const;
+    BigAmount Pow(int32_t power) const { return Pow(static_cast<int64_t>(power)); }
+    BigAmount Pow(float power) const { return Pow(static_cast<double>(power)); }
+
+    /// Largest whole amount not above this one.
+    BigAmount Floor() const {
+        if (_mantissa == 0.0) return *this;
+        if (_exponent < -1) return _mantissa > 0 ? BigAmount() : BigAmount(-1);
+        if (_exponent < MAX_SIGNIFICANT_DIGITS) return BigAmount(std::floor(ToDouble()));
+        return *this;
+    }
+    /// Smallest whole amount not below this one.
+    BigAmount Ceiling() const {
+        if (_mantissa == 0.0) return *this;
+        if (_exponent < -1) return _mantissa > 0 ? BigAmount(1) : BigAmount();
+        if (_exponent < MAX_SIGNIFICANT_DIGITS) return BigAmount(std::ceil(ToDouble()));
+        return *this;
+    }
+    /// Nearest whole amount, halves to even; below 0.1 in size that is 0, from 10^17 up it is whole already.
+    BigAmount Round() const {
+        if (_exponent < -1) return BigAmount();
+        if (_exponent < MAX_SIGNIFICANT_DIGITS) return BigAmount(std::nearbyint(ToDouble()));
+        return *this;
+    }
+    /// log10(|this|) as a real; -inf for zero.
+    double Log10() const {
+        if (_mantissa == 0.0) return -std::numeric_limits<double>::infinity();
+        return static_cast<double>(_exponent) + std::log10(std::fabs(_mantissa));
+    }
+
+    static BigAmount Max(const BigAmount& a, const BigAmount& b) { return a < b ? b : a; }
+    static BigAmount Min(const BigAmount& a, const BigAmount& b) { return b < a ? b : a; }
+
+    friend bool operator==(const BigAmount& a, const BigAmount& b) {
+        return a._mantissa == b._mantissa && a._exponent == b._exponent;
+    }
+    friend std::strong_ordering operator<=>(const BigAmount& a, const BigAmount& b) {
+        int sa = a.Sign(), sb = b.Sign();
+        if (sa != sb) return sa <=> sb;
+        if (sa == 0) return std::strong_ordering::equal;
+        // Same sign: a larger exponent means larger size, which is smaller when negative.
+        if (a._exponent != b._exponent)
+            return sa > 0 ? a._exponent <=> b._exponent : b._exponent <=> a._exponent;
+        if (a._mantissa < b._mantissa) return std::strong_ordering::less;
+        if (a._mantissa > b._mantissa) return std::strong_ordering::greater;
+        return std::strong_ordering::equal;
+    }
+
+private:
+    void Assign(double value) { Normalise(value, 0); }
+
+    void Normalise(double mantissa, int64_t exponent) {
+        if (mantissa == 0.0 || !std::isfinite(mantissa)) {
+            _mantissa = 0.0;
+            _exponent = 0;
+            return;
+        }
+        int64_t shift = static_cast<int64_t>(std::floor(std::log10(std::fabs(mantissa))));
+        double m;
+        if (shift >= -BigAmountDetail::POW10_MAX) {
+            m = mantissa / BigAmountDetail::POW10[shift + BigAmountDetail::POW10_OFFSET];
+        } else {
+            // Subnormal inputs: lift them first so the divisor stays in range.
+            m = (mantissa * 1e300) / BigAmountDetail::POW10[shift + 300 + BigAmountDetail::POW10_OFFSET];
+        }
+        // log10 can land one off next to a power of ten.
+        if (std::fabs(m) >= 10.0) {
+            m /= 10.0;
+            ++shift;
+        } else if (std::fabs(m) < 1.0) {
+            m *= 10.0;
+            --shift;
+        }
+        _mantissa = m;
+        _exponent = BigAmountDetail::SaturatingAdd(exponent, shift);
+    }
+
+    double _mantissa = 0.0;
+    int64_t _exponent = 0;
+};
