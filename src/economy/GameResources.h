@@ -1,0 +1,109 @@
+#pragma once
+// The design data catalogue: every unit kind, card, workshop upgrade and group, potion upgrade,
+// event, episode, dungeon stage and daily task, read once from the data folder at start-up and
+// shared read-only by every screen and controller for the life of the app.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "economy/CardData.h"
+#include "economy/DailyTaskData.h"
+#include "economy/DataLoadResult.h"
+#include "economy/DungeonEventData.h"
+#include "economy/EpisodeData.h"
+#include "economy/EventData.h"
+#include "economy/PotionUnitUpgradeData.h"
+#include "economy/UnitData.h"
+#include "economy/WorkshopUpgradeData.h"
+#include "economy/WorkshopUpgradeGroupData.h"
+#include "platform/core/Component.h"
+
+class GameResources : public Component {
+public:
+    /// Number of player unit kinds (ids 0 to TOTAL_UNIT - 1).
+    static constexpr int TOTAL_UNIT = 5;
+
+    /// Reads a data file by its path relative to the data folder; nullopt when it cannot be read.
+    using FileReader = std::function<std::optional<std::string>(const std::string& relativePath)>;
+
+    /// Data files, relative to the data folder.
+    static constexpr const char* UNITS_FILE = "units.json";
+    static constexpr const char* CARDS_FILE = "cards.json";
+    static constexpr const char* WORKSHOP_UPGRADES_FILE = "workshop_upgrades.json";
+    static constexpr const char* WORKSHOP_GROUPS_FILE = "workshop_groups.json";
+    static constexpr const char* POTION_UPGRADES_FILE = "potion_upgrades.json";
+    static constexpr const char* EVENTS_FILE = "events.json";
+    static constexpr const char* EPISODES_FILE = "episodes.json";
+    static constexpr const char* DUNGEON_FILE = "dungeon_stages.json";
+    static constexpr const char* DAILY_TASKS_FILE = "daily_tasks.json";
+    static constexpr const char* UI_FILE = "ui.json";
+
+    /// Reads the catalogue from `dataDir`. On a data error the catalogue is left empty and the
+    /// result names the file, the record and the field. Needs no scene.
+    DataLoadResult Load(const std::string& dataDir);
+    DataLoadResult Load(const FileReader& read);
+    bool IsLoaded() const { return _loaded; }
+
+    const std::vector<UnitData>& UnitDatas() const { return _unitDatas; }
+    const std::vector<DailyTaskData>& DailyTaskDatas() const { return _dailyTaskDatas; }
+    const std::vector<WorkshopUpgradeData>& WorkshopUpgradeDatas() const { return _workshopUpgradeDatas; }
+    const std::vector<WorkshopUpgradeGroupData>& WorkshopUpgradeGroups() const { return _workshopUpgradeGroups; }
+    const std::vector<CardData>& CardDatas() const { return _cardDatas; }
+    const std::vector<EventData>& EventDatas() const { return _eventDatas; }
+    const std::vector<PotionUnitUpgradeData>& PotionUnitUpgradeDatas() const { return _potionUnitUpgradeDatas; }
+    const std::vector<DungeonEventData>& DungeonEventDatas() const { return _dungeonEventDatas; }
+    const std::vector<EpisodeData>& EpisodeDatas() const { return _episodeDatas; }
+
+    /// Shared button images for screens that restyle their buttons (asset names).
+    const std::string& DefaultButtonPressedSprite() const { return _defaultButtonPressedSprite; }
+    const std::string& DefaultButtonSprite() const { return _defaultButtonSprite; }
+    const std::string& DisabledButtonSprite() const { return _disabledButtonSprite; }
+    const std::string& TwoButtonSprite() const { return _twoButtonSprite; }
+    const std::string& DisabledTwoButtonSprite() const { return _disabledTwoButtonSprite; }
+    const std::string& BlueButtonSprite() const { return _blueButtonSprite; }
+    const std::string& BlueButtonPressedSprite() const { return _blueButtonPressedSprite; }
+
+    /// The unit kind with that id. Callers pass only ids the data defines; an unknown id is
+    /// logged and answered with an empty record.
+    const UnitData& GetUnitData(int characterId) const;
+    const std::string& GetCharacterPrefab(int characterId) const;
+    /// The card's record; an unknown card is logged and answered with an empty record.
+    const CardData& GetCardData(CardEnum cardEnum) const;
+    bool HasUnitData(int characterId) const { return _unitIndex.count(characterId) != 0; }
+    /// The card whose name equals `cardKey` exactly; None when none does (so "None" gives None).
+    CardEnum GetCardEnum(const std::string& cardKey) const;
+    const EventData* GetEventData(EventTypeEnum eventType) const;
+    const PotionUnitUpgradeData* GetPotionUnitUpgradeData(PotionUpgrade potionUpgrade) const;
+    const DailyTaskData* GetDailyTask(DailyTask dailyTask) const;
+    /// The upgrade whose WorkshopUpgrade name equals `key`.
+    const WorkshopUpgradeData* GetWorkshopUpgradeData(const std::string& key) const;
+    /// The group whose Title equals `key`.
+    const WorkshopUpgradeGroupData* GetWorkshopUpgradeGroupData(const std::string& key) const;
+
+private:
+    void Clear();
+
+    bool _loaded = false;
+    std::vector<UnitData> _unitDatas;
+    std::vector<DailyTaskData> _dailyTaskDatas;
+    std::vector<WorkshopUpgradeData> _workshopUpgradeDatas;
+    std::vector<WorkshopUpgradeGroupData> _workshopUpgradeGroups;
+    std::vector<CardData> _cardDatas;
+    std::vector<EventData> _eventDatas;
+    std::vector<PotionUnitUpgradeData> _potionUnitUpgradeDatas;
+    std::vector<DungeonEventData> _dungeonEventDatas;
+    std::string _defaultButtonPressedSprite;
+    std::string _defaultButtonSprite;
+    std::string _disabledButtonSprite;
+    std::string _twoButtonSprite;
+    std::string _disabledTwoButtonSprite;
+    std::string _blueButtonSprite;
+    std::string _blueButtonPressedSprite;
+    std::vector<EpisodeData> _episodeDatas;
+
+    std::unordered_map<int, size_t> _unitIndex;
+    std::unordered_map<int, size_t> _cardIndex;
+};
