@@ -1,0 +1,201 @@
+#include "economy/Methods.h"
+
+#include <unicode/locid.h>
+#include <unicode/numberformatter.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+int Methods::Notation = 0;
+
+const std::array<const char*, 102> Methods::StandardNotation = {
+    "",    "K",    "M",    "B",    "T",    "q",    "Q",    "s",    "S",    "O",    "N",    "D",    "aa",  "ab",
+    "ac",  "ad",   "ae",   "af",   "ag",   "ah",   "ai",   "aj",   "ak",   "al",   "am",   "an",   "ao",  "ap",
+    "aq",  "ar",   "as",   "at",   "au",   "av",   "ay",   "az",   "ba",   "bb",   "bc",   "bd",   "be",  "bf",
+    "bg",  "bh",   "bi",   "bj",   "bk",   "bl",   "bm",   "OQd",  "NQd",  "Qi",   "UQi",  "DQi",  "TQi", "QaQi",
+    "QtQi", "SxQi", "SpQi", "OQi",  "NQi",  "Se",   "USe",  "DSe",  "TSe",  "QaSe", "QtSe", "SxSe", "SpSe", "OSe",
+    "NSe", "St",   "USt",  "DSt",  "TSt",  "QaSt", "QtSt", "SxSt", "SpSt", "OSt",  "NSt",  "Og",   "UOg", "DOg",
+    "TOg", "QaOg", "QtOg", "SxOg", "SpOg", "OOg",  "NOg",  "Nn",   "UNn",  "DNn",  "TNn",  "QaNn", "QtNn", "SxNn",
+    "SpNn", "ONn", "NNn",  "Ce",
+};
+
+const std::array<std::array<const char*, 10>, 3> Methods::StandardPrefixes = {{
+    {"", "U", "D", "T", "Qa", "Qt", "Sx", "Sp", "O", "N"},
+    {"", "Dc", "Vg", "Tg", "Qd", "Qi", "Se", "St", "Og", "Nn"},
+    {"", "Ce", "Dn", "Tc", "Qe", "Qu", "Sc", "Si", "Oe", "Ne"},
+}};
+
+const std::array<const char*, 10> Methods::StandardPrefixes2 = {"",    "MI-", "MC-", "NA-", "PC-",
+                                                                "FM-", "Sx",  "Sp",  "O",   "N"};
+
+namespace {
+// Decimals beyond this say nothing about a 64-bit real below 1000, and the cache stays small.
+constexpr int MAX_FRACTIONS = 20;
+constexpr int64_t FIRST_GENERATED_EXPONENT = 303;
+
+struct FormatterCache {
+    unsigned Generation = 0;
+    std::optional<icu::Locale> DeviceLocale;
+    std::array<std::optional<icu::number::LocalizedNumberFormatter>, MAX_FRACTIONS + 1> Device;
+    std::array<std::optional<icu::number::LocalizedNumberFormatter>, MAX_FRACTIONS + 1> Plain;
+};
+
+unsigned g_localeGeneration = 1;
+std::string g_localeOverride;
+
+icu::Locale LocaleFromEnvironment() {
+    const char* name = nullptr;
+    for (const char* var : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        const char* value = std::getenv(var);
+        if (value && *value) {
+            name = value;
+            break;
+        }
+    }
+    std::string text = name ? name : "";
+    if (!g_localeOverride.empty()) text = g_localeOverride;
+    // "de_DE.UTF-8@euro" -> "de_DE"
+    text = text.substr(0, text.find_first_of(".@"));
+    if (text.empty() || text == "C" || text == "POSIX") return icu::Locale("en", "US");
+    icu::Locale locale(text.c_str());
+    if (locale.isBogus() || std::string_view(locale.getLanguage()).empty()) return icu::Locale("en", "US");
+    // A language ICU has no data for would silently fall back to the root format; say en-US instead.
+    int32_t count = 0;
+    const icu::Locale* available = icu::Locale::getAvailableLocales(count);
+    for (int32_t i = 0; i < count; ++i)
+        if (std::string_view(available[i].getLanguage()) == locale.getLanguage()) return locale;
+    return icu::Locale("en", "US");
+}
+
+FormatterCache& Cache() {
+    thread_local FormatterCache cache;
+    if (cache.Generation != g_localeGeneration) {
+        cache = FormatterCache();
+        cache.Generation = g_localeGeneration;
+    }
+    if (!cache.DeviceLocale) cache.DeviceLocale = LocaleFromEnvironment();
+    return cache;
+}
+
+icu::number::LocalizedNumberFormatter MakeFormatter(const icu::Locale& locale, int fractions, bool grouping) {
+    using namespace icu::number;
+    return NumberFormatter::with()
+        .precision(Precision::fixedFraction(fractions))
+        .roundingMode(UNUM_ROUND_HALFUP)
+        .grouping(grouping ? UNUM_GROUPING_ON_ALIGNED : UNUM_GROUPING_OFF)
+        .sign(UNUM_SIGN_NEGATIVE)
+        .locale(locale);
+}
+
+std::string Run(const icu::number::LocalizedNumberFormatter& formatter, double value) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString text = formatter.formatDouble(value, status).toString(status);
+    if (U_FAILURE(status)) return "0";
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+/// Device format (group separators, local decimal mark).
+std::string FormatDevice(double value, int fractions) {
+    FormatterCache& cache = Cache();
+    auto& slot = cache.Device[static_cast<size_t>(fractions)];
+    if (!slot) slot = MakeFormatter(*cache.DeviceLocale, fractions, true);
+    return Run(*slot, value);
+}
+
+/// Scaled amounts: "." and no separators whatever the device says.
+std::string FormatPlain(double value, int fractions) {
+    FormatterCache& cache = Cache();
+    auto& slot = cache.Plain[static_cast<size_t>(fractions)];
+    if (!slot) slot = MakeFormatter(icu::Locale::getRoot(), fractions, false);
+    return Run(*slot, value);
+}
+}  // namespace
+
+void Methods::SetLocale(const std::string& localeName) {
+    g_localeOverride = localeName;
+    ++g_localeGeneration;
+}
+
+std::string Methods::CurrentLocale() { return Cache().DeviceLocale->getName(); }
+
+std::string Methods::Notate(const BigAmount& number, int fractions) { return Format(number, fractions, false); }
+
+std::string Methods::NotateFloat(const BigAmount& number, int fractions) { return Format(number, fractions, true); }
+
+std::string Methods::Format(const BigAmount& number, int fractions, bool keepFractions) {
+    fractions = std::clamp(fractions, 0, MAX_FRACTIONS);
+    static const BigAmount THOUSAND(1000);
+    static const BigAmount MINUS_THOUSAND(-1000);
+    if (MINUS_THOUSAND < number && number < THOUSAND)
+        return FormatDevice(number.ToDouble(), keepFractions ? fractions : 0);
+
+    int64_t e = number.Exponent();
+    int64_t k = e / 3;
+    // number / 10^(3k) leaves the mantissa scaled by 10^(e mod 3), so 1 <= |s| < 1000.
+    double scaled = number.Mantissa() * BigAmountDetail::PowerOfTen(e - 3 * k);
+    std::string text = FormatPlain(scaled, fractions);
+    if (e < FIRST_GENERATED_EXPONENT)
+        text += StandardNotation[static_cast<size_t>(k)];
+    else
+        text += GetAbbreviation(BigAmount(static_cast<double>(e)));
+    return text;
+}
+
+std::string Methods::GetAbbreviation(const BigAmount& exp) {
+    double thirds = std::floor(exp.ToDouble() / 3.0) - 1.0;
+    // Names exist for whole numbers of thirds; anything beyond 30 digits has no group marker left.
+    if (!(thirds >= 0.0)) thirds = 0.0;
+    if (thirds > 9.0e18) thirds = 9.0e18;
+    auto n = static_cast<uint64_t>(thirds);
+
+    std::vector<const char*> parts;
+    parts.reserve(24);
+    parts.push_back(StandardPrefixes[0][n % 10]);
+    size_t count = 0;
+    while (n >= 10) {
+        n /= 10;
+        ++count;
+        parts.push_back(StandardPrefixes[count % 3][n % 10]);
+    }
+    size_t groups = count / 3;
+    while (parts.size() % 3 != 0) parts.push_back("");
+
+    std::string text;
+    for (size_t g = groups + 1; g-- > 0;) {
+        text += parts[3 * g];
+        text += parts[3 * g + 1];
+        text += parts[3 * g + 2];
+        if (g < StandardPrefixes2.size()) text += StandardPrefixes2[g];
+    }
+    if (!text.empty() && text.back() == '-') text.pop_back();
+
+    auto replaceAll = [&text](std::string_view from, std::string_view to) {
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    };
+    replaceAll("UM", "M");
+    replaceAll("UNA", "NA");
+    replaceAll("UPC", "PC");
+    replaceAll("UFM", "FM");
+    return text;
+}
+
+std::string Methods::Slice(const std::string& source, int start, int end) {
+    auto size = static_cast<int64_t>(source.size());
+    auto resolve = [size](int64_t index) {
+        if (index < 0) index += size;
+        return std::clamp<int64_t>(index, 0, size);
+    };
+    int64_t from = resolve(start);
+    int64_t to = resolve(end);
+    if (from >= to) return "";
+    return source.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
+}
