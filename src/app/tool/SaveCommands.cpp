@@ -1,5 +1,150 @@
 #include <CLI/CLI.hpp>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
 
+#include "app/tool/DataDirectory.h"
 #include "app/tool/ToolCommands.h"
+#include "economy/EncryptionHelper.h"
+#include "economy/PersistenceSettings.h"
+#include "economy/StoreHash.h"
+#include "platform/storage/SqliteKeyValueStore.h"
 
-void RegisterSaveCommands(CLI::App& /*app*/) {}
+namespace {
+constexpr const char* STORE_FILE = "velmora.db";
+
+/// The records kept under a text key and a hash key.
+struct HashedRecord {
+    const char* Key;
+    const char* HashKey;
+};
+constexpr HashedRecord HASHED_RECORDS[] = {{"current_user", "current_user_hash"}, {"world", "world_hash"}};
+
+struct SaveOptions {
+    std::string DataDir;
+    std::string AssetsDir;
+    bool Json = false;
+    std::string Text;
+};
+
+void LoadSecrets(const SaveOptions& options) {
+    const std::string dir = options.AssetsDir.empty() ? DataDirectory::FindDefault() : options.AssetsDir;
+    if (dir.empty()) {
+        std::cerr << "No design data folder found for the persistence settings; pass --assets\n";
+        throw CLI::RuntimeError(2);
+    }
+    if (DataLoadResult result = PersistenceSettings::Load(dir); !result) {
+        std::cerr << result.Error << "\n";
+        throw CLI::RuntimeError(2);
+    }
+}
+
+std::shared_ptr<SqliteKeyValueStore> OpenStore(const SaveOptions& options) {
+    const std::string path = options.DataDir + "/" + STORE_FILE;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        std::cerr << "No save store at " << path << "\n";
+        throw CLI::RuntimeError(2);
+    }
+    std::string error;
+    auto store = SqliteKeyValueStore::Open(path, &error);
+    if (!store) {
+        std::cerr << "Cannot open " << path << ": " << error << "\n";
+        throw CLI::RuntimeError(2);
+    }
+    return store;
+}
+
+const char* StatusText(StoreHash::Status status) {
+    switch (status) {
+        case StoreHash::Status::Missing: return "absent";
+        case StoreHash::Status::Verified: return "hash verified";
+        case StoreHash::Status::Mismatch: return "HASH MISMATCH (the game starts a fresh record)";
+        case StoreHash::Status::Legacy: return "legacy encrypted form, decrypts";
+        case StoreHash::Status::LegacyUnreadable: return "legacy encrypted form, DOES NOT DECRYPT (fresh record)";
+    }
+    return "";
+}
+
+void RunVerify(const SaveOptions& options) {
+    LoadSecrets(options);
+    auto store = OpenStore(options);
+    bool ok = true;
+    for (const auto& record : HASHED_RECORDS) {
+        const auto read = StoreHash::Read(*store, record.Key, record.HashKey);
+        std::cout << record.Key << ": " << StatusText(read.Outcome) << "\n";
+        ok = ok && read.Outcome != StoreHash::Status::Mismatch &&
+             read.Outcome != StoreHash::Status::LegacyUnreadable;
+    }
+    if (store->Has("settings")) {
+        const bool plain = store->Has("settings_hash");
+        bool readable = plain || EncryptionHelper::Decrypt(*store->Get("settings")).has_value();
+        std::cout << "settings: " << (plain ? "plain" : readable ? "legacy encrypted form, decrypts"
+                                                                  : "legacy encrypted form, DOES NOT DECRYPT")
+                  << "\n";
+        ok = ok && readable;
+    } else {
+        std::cout << "settings: absent\n";
+    }
+    if (!ok) throw CLI::RuntimeError(1);
+}
+
+void RunShow(const SaveOptions& options) {
+    if (options.Json) {
+        auto store = OpenStore(options);
+        nlohmann::ordered_json out = nlohmann::ordered_json::object();
+        for (const auto& key : store->Keys()) {
+            const std::string text = store->GetString(key);
+            nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(text, nullptr, false);
+            out[key] = parsed.is_discarded() ? nlohmann::ordered_json(text) : parsed;
+        }
+        std::cout << out.dump(2) << "\n";
+        return;
+    }
+    LoadSecrets(options);
+    auto store = OpenStore(options);
+    for (const auto& key : store->Keys()) {
+        std::string status;
+        for (const auto& record : HASHED_RECORDS)
+            if (key == record.Key) status = StatusText(StoreHash::Read(*store, record.Key, record.HashKey).Outcome);
+        std::cout << "== " << key << (status.empty() ? "" : " [" + status + "]") << "\n";
+        const std::string text = store->GetString(key);
+        nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(text, nullptr, false);
+        std::cout << (parsed.is_discarded() || !parsed.is_structured() ? text : parsed.dump(2)) << "\n";
+    }
+}
+
+void RunDecrypt(const SaveOptions& options) {
+    LoadSecrets(options);
+    auto plain = EncryptionHelper::Decrypt(options.Text);
+    if (!plain) {
+        std::cerr << "The text is not in the legacy encrypted form (bad Base64, padding or key)\n";
+        throw CLI::RuntimeError(1);
+    }
+    nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(*plain, nullptr, false);
+    std::cout << (parsed.is_discarded() ? *plain : parsed.dump(2)) << "\n";
+}
+}  // namespace
+
+void RegisterSaveCommands(CLI::App& app) {
+    auto* save = app.add_subcommand("save", "Save store inspection");
+    save->require_subcommand(1);
+    auto options = std::make_shared<SaveOptions>();
+
+    auto* verify = save->add_subcommand("verify", "Check each stored record against its hash");
+    verify->add_option("--data-dir", options->DataDir, "Folder holding velmora.db")->required();
+    verify->add_option("--assets", options->AssetsDir, "Design data folder (default: found next to the tool)");
+    verify->callback([options] { RunVerify(*options); });
+
+    auto* show = save->add_subcommand("show", "Print the stored records");
+    show->add_option("--data-dir", options->DataDir, "Folder holding velmora.db")->required();
+    show->add_option("--assets", options->AssetsDir, "Design data folder (default: found next to the tool)");
+    show->add_flag("--json", options->Json, "One JSON object: each key mapped to its record");
+    show->callback([options] { RunShow(*options); });
+
+    auto* decrypt = save->add_subcommand("decrypt", "Print the JSON of a legacy encrypted text");
+    decrypt->add_option("TEXT", options->Text, "The encrypted text")->required();
+    decrypt->add_option("--assets", options->AssetsDir, "Design data folder (default: found next to the tool)");
+    decrypt->callback([options] { RunDecrypt(*options); });
+}

@@ -1,0 +1,575 @@
+#include "economy/GameResources.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "economy/BigAmountJson.h"
+#include "platform/log/Log.h"
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+/// Thrown only inside the loader and caught by Load: it carries the first data error up
+/// through the nested readers. Nothing escapes Load.
+struct DataError {
+    std::string Message;
+};
+
+[[noreturn]] void Fail(const std::string& message) { throw DataError{message}; }
+
+/// Parses a data file, refusing duplicate members inside any object (the JSON library would keep
+/// the last one silently, hiding an authoring slip).
+Json ParseFile(const std::string& file, const std::string& text) {
+    std::vector<std::set<std::string>> open;
+    int record = -1;
+    std::string duplicate;
+    int duplicateRecord = -1;
+    Json::parser_callback_t callback = [&](int /*depth*/, nlohmann::json::parse_event_t event, Json& parsed) {
+        using E = nlohmann::json::parse_event_t;
+        if (event == E::object_start) {
+            if (open.empty()) ++record;
+            open.emplace_back();
+        } else if (event == E::object_end) {
+            if (!open.empty()) open.pop_back();
+        } else if (event == E::key && !open.empty() && duplicate.empty()) {
+            const std::string key = parsed.get<std::string>();
+            if (!open.back().insert(key).second) {
+                duplicate = key;
+                duplicateRecord = record;
+            }
+        }
+        return true;
+    };
+    Json root = Json::parse(text, callback, false);
+    if (root.is_discarded()) Fail(file + ": not valid JSON");
+    if (!duplicate.empty())
+        Fail(file + ": record " + std::to_string(duplicateRecord) + ": field \"" + duplicate + "\": duplicate key");
+    return root;
+}
+
+/// Reads the fields of one record, naming the file, the record and the field in every error.
+class RecordReader {
+public:
+    RecordReader(const Json& object, std::string file, int index, std::string fieldPrefix = {})
+        : _object(object), _file(std::move(file)), _record(std::to_string(index)), _prefix(std::move(fieldPrefix)) {
+        if (!_object.is_object()) Fail(_file + ": record " + _record + ": expected an object");
+    }
+
+    /// Names the record by its key once that is read.
+    void SetKey(const std::string& key) { _record += " (" + key + ")"; }
+    const std::string& Record() const { return _record; }
+
+    [[noreturn]] void Error(const std::string& field, const std::string& problem) const {
+        Fail(_file + ": record " + _record + ": field \"" + _prefix + field + "\": " + problem);
+    }
+
+    const Json& Get(const char* field) {
+        _seen.insert(field);
+        auto it = _object.find(field);
+        if (it == _object.end()) Error(field, "missing");
+        return *it;
+    }
+
+    std::string String(const char* field) {
+        const Json& j = Get(field);
+        if (!j.is_string()) Error(field, "expected a string");
+        return j.get<std::string>();
+    }
+    float Float(const char* field) {
+        const Json& j = Get(field);
+        if (!j.is_number()) Error(field, "expected a number");
+        return j.get<float>();
+    }
+    int Int(const char* field) {
+        const Json& j = Get(field);
+        if (!j.is_number_integer()) Error(field, "expected a whole number");
+        const auto v = j.get<std::int64_t>();
+        if (v < INT32_MIN || v > INT32_MAX) Error(field, "out of range");
+        return static_cast<int>(v);
+    }
+    bool Bool(const char* field) {
+        const Json& j = Get(field);
+        if (!j.is_boolean()) Error(field, "expected true or false");
+        return j.get<bool>();
+    }
+    template <class E>
+    E Enum(const char* field, bool (*parse)(std::string_view, E&)) {
+        const std::string name = String(field);
+        E value{};
+        if (!parse(name, value)) Error(field, "unknown name \"" + name + "\"");
+        return value;
+    }
+    ::Color Color(const char* field) {
+        const std::string text = String(field);
+        ::Color c;
+        if (!::Color::TryParseHtml(text, c)) Error(field, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+        return c;
+    }
+    BigAmount Amount(const char* field) {
+        const Json& j = Get(field);
+        if (j.is_number()) {
+            BigAmount a(j.get<double>());
+            if (!std::isfinite(j.get<double>())) Error(field, "expected a finite number");
+            return a;
+        }
+        BigAmount a;
+        if (!TryReadBigAmount(j, a)) Error(field, "expected a number or {\"mantissa\", \"exponent\"}");
+        return a;
+    }
+    PolynomialData Polynomial(const char* field) {
+        const Json& j = Get(field);
+        if (!j.is_object()) Error(field, "expected an object");
+        RecordReader inner(j, _file, 0, _prefix + field + ".");
+        inner._record = _record;
+        PolynomialData p;
+        p.Base = inner.Float("Base");
+        p.GrowthRate = inner.Float("GrowthRate");
+        p.Exponent = inner.Float("Exponent");
+        p.PolynomialOption = inner.Enum<PolynomialOption>("PolynomialOption", TryParsePolynomialOption);
+        p.IsInteger = inner.Bool("IsInteger");
+        inner.Finish();
+        return p;
+    }
+    std::vector<int> IntList(const char* field) {
+        const Json& j = Get(field);
+        if (!j.is_array()) Error(field, "expected a list of whole numbers");
+        std::vector<int> out;
+        for (const auto& e : j) {
+            if (!e.is_number_integer()) Error(field, "expected a list of whole numbers");
+            out.push_back(e.get<int>());
+        }
+        return out;
+    }
+    std::vector<std::string> StringList(const char* field) {
+        const Json& j = Get(field);
+        if (!j.is_array()) Error(field, "expected a list of strings");
+        std::vector<std::string> out;
+        for (const auto& e : j) {
+            if (!e.is_string()) Error(field, "expected a list of strings");
+            out.push_back(e.get<std::string>());
+        }
+        return out;
+    }
+
+    /// Members that no field claimed are typos or stale fields.
+    void Finish() const {
+        for (auto it = _object.begin(); it != _object.end(); ++it)
+            if (!_seen.count(it.key())) Error(it.key(), "unknown field");
+    }
+
+private:
+    const Json& _object;
+    std::string _file;
+    std::string _record;
+    std::string _prefix;
+    std::set<std::string> _seen;
+};
+
+const Json& RecordList(const Json& root, const std::string& file) {
+    if (!root.is_array()) Fail(file + ": expected a list of records");
+    return root;
+}
+
+template <class Key>
+void CheckUnique(std::set<Key>& keys, const Key& key, const RecordReader& reader, const char* field,
+                 const std::string& shown) {
+    if (!keys.insert(key).second) reader.Error(field, "duplicate key " + shown);
+}
+
+std::optional<std::string> ReadFromDir(const std::string& dir, const std::string& relative) {
+    std::ifstream in(dir + "/" + relative, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+}  // namespace
+
+DataLoadResult GameResources::Load(const std::string& dataDir) {
+    return Load([dataDir](const std::string& relative) { return ReadFromDir(dataDir, relative); });
+}
+
+void GameResources::Clear() {
+    _loaded = false;
+    _unitDatas.clear();
+    _dailyTaskDatas.clear();
+    _workshopUpgradeDatas.clear();
+    _workshopUpgradeGroups.clear();
+    _cardDatas.clear();
+    _eventDatas.clear();
+    _potionUnitUpgradeDatas.clear();
+    _dungeonEventDatas.clear();
+    _episodeDatas.clear();
+    _unitIndex.clear();
+    _cardIndex.clear();
+    _defaultButtonPressedSprite.clear();
+    _defaultButtonSprite.clear();
+    _disabledButtonSprite.clear();
+    _twoButtonSprite.clear();
+    _disabledTwoButtonSprite.clear();
+    _blueButtonSprite.clear();
+    _blueButtonPressedSprite.clear();
+}
+
+DataLoadResult GameResources::Load(const FileReader& read) {
+    Clear();
+    try {
+        auto parse = [&](const char* file) {
+            std::optional<std::string> text = read(file);
+            if (!text) Fail(std::string(file) + ": cannot be read");
+            return ParseFile(file, *text);
+        };
+
+        // Units.
+        {
+            const Json root = parse(UNITS_FILE);
+            std::set<int> ids;
+            int index = 0;
+            for (const auto& item : RecordList(root, UNITS_FILE)) {
+                RecordReader r(item, UNITS_FILE, index++);
+                UnitData u;
+                u.UnitId = r.Int("UnitId");
+                r.SetKey("UnitId " + std::to_string(u.UnitId));
+                CheckUnique(ids, u.UnitId, r, "UnitId", std::to_string(u.UnitId));
+                u.Name = r.String("Name");
+                u.Description = r.String("Description");
+                u.Radius = r.Float("Radius");
+                u.BasePower = r.Float("BasePower");
+                u.BaseHealth = r.Float("BaseHealth");
+                u.BaseAttackSpeed = r.Float("BaseAttackSpeed");
+                u.MoveSpeed = r.Float("MoveSpeed");
+                u.RotateSpeed = r.Float("RotateSpeed");
+                u.AttackDistance = r.Float("AttackDistance");
+                u.ProjectileSpeed = r.Float("ProjectileSpeed");
+                u.AreaDamageRadius = r.Float("AreaDamageRadius");
+                u.Sprite = r.String("Sprite");
+                u.Prefab = r.String("Prefab");
+                u.ProjectilePrefab = r.String("ProjectilePrefab");
+                u.CharacterType = r.Enum<::CharacterType>("CharacterType", TryParseCharacterType);
+                if (u.BaseHealth <= 0.0f) r.Error("BaseHealth", "must be above 0");
+                if (u.Prefab.empty()) r.Error("Prefab", "must name a character template");
+                r.Finish();
+                _unitDatas.push_back(std::move(u));
+            }
+            for (int id = 0; id < TOTAL_UNIT; ++id)
+                if (!ids.count(id)) Fail(std::string(UNITS_FILE) + ": player unit kind " + std::to_string(id) + " missing");
+        }
+
+        auto unitList = [&](RecordReader& r, const char* field) {
+            std::vector<int> ids = r.IntList(field);
+            if (ids.empty()) r.Error(field, "needs at least one unit kind");
+            return ids;
+        };
+        std::vector<std::vector<int>> episodeEnemies;
+        std::vector<std::vector<int>> dungeonEnemies;
+        auto checkUnits = [&](const std::vector<int>& ids, RecordReader& r, const char* field) {
+            for (int id : ids) {
+                bool found = false;
+                for (const auto& u : _unitDatas) found = found || u.UnitId == id;
+                if (!found) r.Error(field, "unknown unit id " + std::to_string(id));
+            }
+        };
+
+        // Daily tasks.
+        {
+            const Json root = parse(DAILY_TASKS_FILE);
+            std::set<int> keys;
+            int index = 0;
+            for (const auto& item : RecordList(root, DAILY_TASKS_FILE)) {
+                RecordReader r(item, DAILY_TASKS_FILE, index++);
+                DailyTaskData d;
+                d.Task = r.Enum<DailyTask>("Task", TryParseDailyTask);
+                r.SetKey(DailyTaskName(d.Task));
+                if (d.Task == DailyTask::Max) r.Error("Task", "Max is a count, not a task");
+                CheckUnique(keys, static_cast<int>(d.Task), r, "Task", DailyTaskName(d.Task));
+                d.Description = r.String("Description");
+                d.MinValue = r.Int("MinValue");
+                d.MaxValue = r.Int("MaxValue");
+                d.ValueType = r.Enum<DailyTaskValueType>("ValueType", TryParseDailyTaskValueType);
+                d.IsEpisodeMultiplyEnabled = r.Bool("IsEpisodeMultiplyEnabled");
+                if (d.MaxValue <= d.MinValue) r.Error("MaxValue", "must be above MinValue");
+                r.Finish();
+                _dailyTaskDatas.push_back(std::move(d));
+            }
+            for (int t = 0; t < static_cast<int>(DailyTask::Max); ++t)
+                if (!keys.count(t))
+                    Fail(std::string(DAILY_TASKS_FILE) + ": task \"" + DailyTaskName(static_cast<DailyTask>(t)) +
+                         "\" missing");
+        }
+
+        // Workshop upgrades, then their groups.
+        {
+            const Json root = parse(WORKSHOP_UPGRADES_FILE);
+            std::set<int> keys;
+            int index = 0;
+            for (const auto& item : RecordList(root, WORKSHOP_UPGRADES_FILE)) {
+                RecordReader r(item, WORKSHOP_UPGRADES_FILE, index++);
+                WorkshopUpgradeData w;
+                w.WorkshopUpgrade = r.Enum<::WorkshopUpgrade>("WorkshopUpgrade", TryParseWorkshopUpgrade);
+                r.SetKey(WorkshopUpgradeName(w.WorkshopUpgrade));
+                CheckUnique(keys, static_cast<int>(w.WorkshopUpgrade), r, "WorkshopUpgrade",
+                            WorkshopUpgradeName(w.WorkshopUpgrade));
+                w.IsOverrideCost = r.Bool("IsOverrideCost");
+                w.Title = r.String("Title");
+                w.Description = r.String("Description");
+                w.ValueFormat = r.String("ValueFormat");
+                w.CostPolynomailData = r.Polynomial("CostPolynomailData");
+                w.ValuePolynomialData = r.Polynomial("ValuePolynomialData");
+                w.MaxLevel = r.Int("MaxLevel");
+                if (w.MaxLevel < 1) r.Error("MaxLevel", "must be at least 1");
+                r.Finish();
+                _workshopUpgradeDatas.push_back(std::move(w));
+            }
+            for (int k = 0; k <= static_cast<int>(WorkshopUpgrade::StartCash); ++k)
+                if (!keys.count(k))
+                    Fail(std::string(WORKSHOP_UPGRADES_FILE) + ": upgrade \"" +
+                         WorkshopUpgradeName(static_cast<WorkshopUpgrade>(k)) + "\" missing");
+        }
+        {
+            const Json root = parse(WORKSHOP_GROUPS_FILE);
+            std::set<std::string> titles, assets;
+            std::set<int> grouped;
+            int index = 0;
+            for (const auto& item : RecordList(root, WORKSHOP_GROUPS_FILE)) {
+                RecordReader r(item, WORKSHOP_GROUPS_FILE, index++);
+                WorkshopUpgradeGroupData g;
+                g.AssetName = r.String("AssetName");
+                r.SetKey(g.AssetName);
+                CheckUnique(assets, g.AssetName, r, "AssetName", "\"" + g.AssetName + "\"");
+                g.WorkshopCategory = r.Enum<::WorkshopCategory>("WorkshopCategory", TryParseWorkshopCategory);
+                g.Title = r.String("Title");
+                CheckUnique(titles, g.Title, r, "Title", "\"" + g.Title + "\"");
+                g.Cost = r.Amount("Cost");
+                for (const auto& name : r.StringList("WorkshopUpgradeDatas")) {
+                    const WorkshopUpgradeData* w = nullptr;
+                    for (const auto& data : _workshopUpgradeDatas)
+                        if (name == WorkshopUpgradeName(data.WorkshopUpgrade)) w = &data;
+                    if (!w) r.Error("WorkshopUpgradeDatas", "unknown upgrade \"" + name + "\"");
+                    if (!grouped.insert(static_cast<int>(w->WorkshopUpgrade)).second)
+                        r.Error("WorkshopUpgradeDatas", "upgrade \"" + name + "\" already belongs to a group");
+                    g.WorkshopUpgradeDatas.push_back(w);
+                }
+                if (g.WorkshopUpgradeDatas.empty()) r.Error("WorkshopUpgradeDatas", "needs at least one upgrade");
+                r.Finish();
+                _workshopUpgradeGroups.push_back(std::move(g));
+            }
+        }
+
+        // Cards.
+        {
+            const Json root = parse(CARDS_FILE);
+            std::set<int> keys;
+            int index = 0;
+            for (const auto& item : RecordList(root, CARDS_FILE)) {
+                RecordReader r(item, CARDS_FILE, index++);
+                CardData c;
+                c.Card = r.Enum<CardEnum>("Card", TryParseCardEnum);
+                r.SetKey(CardEnumName(c.Card));
+                if (c.Card == CardEnum::None || c.Card == CardEnum::MaxCardCount)
+                    r.Error("Card", std::string(CardEnumName(c.Card)) + " is not a card");
+                CheckUnique(keys, static_cast<int>(c.Card), r, "Card", CardEnumName(c.Card));
+                c.Title = r.String("Title");
+                c.Description = r.String("Description");
+                c.Rarity = r.Enum<CardRarity>("Rarity", TryParseCardRarity);
+                c.ValuePolynomialData = r.Polynomial("ValuePolynomialData");
+                c.ValueFraction = r.Int("ValueFraction");
+                c.Sprite = r.String("Sprite");
+                r.Finish();
+                _cardDatas.push_back(std::move(c));
+            }
+            for (int k = 0; k < static_cast<int>(CardEnum::MaxCardCount); ++k)
+                if (!keys.count(k))
+                    Fail(std::string(CARDS_FILE) + ": card \"" + CardEnumName(static_cast<CardEnum>(k)) + "\" missing");
+        }
+
+        // Events.
+        {
+            const Json root = parse(EVENTS_FILE);
+            std::set<int> keys;
+            int index = 0;
+            for (const auto& item : RecordList(root, EVENTS_FILE)) {
+                RecordReader r(item, EVENTS_FILE, index++);
+                EventData e;
+                e.EventType = r.Enum<EventTypeEnum>("EventType", TryParseEventTypeEnum);
+                r.SetKey(EventTypeEnumName(e.EventType));
+                CheckUnique(keys, static_cast<int>(e.EventType), r, "EventType", EventTypeEnumName(e.EventType));
+                e.Color = r.Color("Color");
+                e.Sprite = r.String("Sprite");
+                e.Title = r.String("Title");
+                e.MaxLevel = r.Int("MaxLevel");
+                if (e.MaxLevel < 1) r.Error("MaxLevel", "must be at least 1");
+                std::set<int> days;
+                for (const auto& name : r.StringList("EventDays")) {
+                    DayOfWeek day{};
+                    if (!TryParseDayOfWeek(name, day)) r.Error("EventDays", "unknown name \"" + name + "\"");
+                    if (!days.insert(static_cast<int>(day)).second)
+                        r.Error("EventDays", "day \"" + name + "\" listed twice");
+                    e.EventDays.push_back(day);
+                }
+                r.Finish();
+                _eventDatas.push_back(std::move(e));
+            }
+            for (int k = 0; k <= static_cast<int>(EventTypeEnum::Dungeon); ++k)
+                if (!keys.count(k))
+                    Fail(std::string(EVENTS_FILE) + ": event \"" + EventTypeEnumName(static_cast<EventTypeEnum>(k)) +
+                         "\" missing");
+        }
+
+        // Potion upgrades.
+        {
+            const Json root = parse(POTION_UPGRADES_FILE);
+            std::set<int> keys;
+            int index = 0;
+            for (const auto& item : RecordList(root, POTION_UPGRADES_FILE)) {
+                RecordReader r(item, POTION_UPGRADES_FILE, index++);
+                PotionUnitUpgradeData p;
+                p.Upgrade = r.Enum<PotionUpgrade>("Upgrade", TryParsePotionUpgrade);
+                r.SetKey(PotionUpgradeName(p.Upgrade));
+                CheckUnique(keys, static_cast<int>(p.Upgrade), r, "Upgrade", PotionUpgradeName(p.Upgrade));
+                p.Title = r.String("Title");
+                p.Description = r.String("Description");
+                p.ValuePolynomialData = r.Polynomial("ValuePolynomialData");
+                p.MaxLevel = r.Int("MaxLevel");
+                if (p.MaxLevel < 1) r.Error("MaxLevel", "must be at least 1");
+                r.Finish();
+                _potionUnitUpgradeDatas.push_back(std::move(p));
+            }
+            for (int k = 0; k <= static_cast<int>(PotionUpgrade::HealerTeamHealPower); ++k)
+                if (!keys.count(k))
+                    Fail(std::string(POTION_UPGRADES_FILE) + ": upgrade \"" +
+                         PotionUpgradeName(static_cast<PotionUpgrade>(k)) + "\" missing");
+        }
+
+        // Dungeon stages.
+        {
+            const Json root = parse(DUNGEON_FILE);
+            int index = 0;
+            for (const auto& item : RecordList(root, DUNGEON_FILE)) {
+                RecordReader r(item, DUNGEON_FILE, index);
+                r.SetKey("stage " + std::to_string(index + 1));
+                ++index;
+                DungeonEventData d;
+                d.EnemyColor = r.Color("EnemyColor");
+                dungeonEnemies.push_back(unitList(r, "Enemies"));
+                checkUnits(dungeonEnemies.back(), r, "Enemies");
+                d.StartHP = r.Amount("StartHP");
+                if (d.StartHP.Sign() <= 0) r.Error("StartHP", "must be above 0");
+                d.EnemyCount = r.Int("EnemyCount");
+                if (d.EnemyCount < 1) r.Error("EnemyCount", "must be at least 1");
+                r.Finish();
+                _dungeonEventDatas.push_back(std::move(d));
+            }
+            if (_dungeonEventDatas.empty()) Fail(std::string(DUNGEON_FILE) + ": needs at least one stage");
+        }
+
+        // Episodes.
+        {
+            const Json root = parse(EPISODES_FILE);
+            int index = 0;
+            for (const auto& item : RecordList(root, EPISODES_FILE)) {
+                RecordReader r(item, EPISODES_FILE, index);
+                r.SetKey("episode " + std::to_string(index + 1));
+                ++index;
+                EpisodeData e;
+                e.EnemyColor = r.Color("EnemyColor");
+                episodeEnemies.push_back(unitList(r, "Enemies"));
+                checkUnits(episodeEnemies.back(), r, "Enemies");
+                e.Sprite = r.String("Sprite");
+                r.Finish();
+                _episodeDatas.push_back(std::move(e));
+            }
+            if (_episodeDatas.empty()) Fail(std::string(EPISODES_FILE) + ": needs at least one episode");
+        }
+
+        // Shared button images.
+        {
+            const Json root = parse(UI_FILE);
+            RecordReader r(root, UI_FILE, 0);
+            r.SetKey("buttons");
+            _defaultButtonPressedSprite = r.String("DefaultButtonPressedSprite");
+            _defaultButtonSprite = r.String("DefaultButtonSprite");
+            _disabledButtonSprite = r.String("DisabledButtonSprite");
+            _twoButtonSprite = r.String("TwoButtonSprite");
+            _disabledTwoButtonSprite = r.String("DisabledTwoButtonSprite");
+            _blueButtonSprite = r.String("BlueButtonSprite");
+            _blueButtonPressedSprite = r.String("BlueButtonPressedSprite");
+            r.Finish();
+        }
+
+        // The lists are complete: index them and resolve the unit references.
+        for (size_t i = 0; i < _unitDatas.size(); ++i) _unitIndex[_unitDatas[i].UnitId] = i;
+        for (size_t i = 0; i < _cardDatas.size(); ++i) _cardIndex[static_cast<int>(_cardDatas[i].Card)] = i;
+        for (size_t i = 0; i < _episodeDatas.size(); ++i)
+            for (int id : episodeEnemies[i]) _episodeDatas[i].Enemies.push_back(&_unitDatas[_unitIndex.at(id)]);
+        for (size_t i = 0; i < _dungeonEventDatas.size(); ++i)
+            for (int id : dungeonEnemies[i]) _dungeonEventDatas[i].Enemies.push_back(&_unitDatas[_unitIndex.at(id)]);
+    } catch (const DataError& error) {
+        Clear();
+        Log::Error(error.Message);
+        return DataLoadResult::Failure(error.Message);
+    } catch (const std::exception& error) {
+        Clear();
+        Log::Error(std::string("design data: ") + error.what());
+        return DataLoadResult::Failure(std::string("design data: ") + error.what());
+    }
+    _loaded = true;
+    return DataLoadResult::Success();
+}
+
+const UnitData& GameResources::GetUnitData(int characterId) const {
+    auto it = _unitIndex.find(characterId);
+    if (it != _unitIndex.end()) return _unitDatas[it->second];
+    static const UnitData EMPTY{};
+    Log::Error("No unit data for unit id " + std::to_string(characterId));
+    return EMPTY;
+}
+
+const std::string& GameResources::GetCharacterPrefab(int characterId) const { return GetUnitData(characterId).Prefab; }
+
+const CardData& GameResources::GetCardData(CardEnum cardEnum) const {
+    auto it = _cardIndex.find(static_cast<int>(cardEnum));
+    if (it != _cardIndex.end()) return _cardDatas[it->second];
+    static const CardData EMPTY{};
+    Log::Error(std::string("No card data for card ") + std::to_string(static_cast<int>(cardEnum)));
+    return EMPTY;
+}
+
+CardEnum GameResources::GetCardEnum(const std::string& cardKey) const {
+    for (const auto& c : _cardDatas)
+        if (cardKey == CardEnumName(c.Card)) return c.Card;
+    return CardEnum::None;
+}
+
+const EventData* GameResources::GetEventData(EventTypeEnum eventType) const {
+    for (const auto& e : _eventDatas)
+        if (e.EventType == eventType) return &e;
+    return nullptr;
+}
+
+const PotionUnitUpgradeData* GameResources::GetPotionUnitUpgradeData(PotionUpgrade potionUpgrade) const {
+    for (const auto& p : _potionUnitUpgradeDatas)
+        if (p.Upgrade == potionUpgrade) return &p;
+    return nullptr;
+}
+
+const DailyTaskData* GameResources::GetDailyTask(DailyTask dailyTask) const {
+    for (const auto& d : _dailyTaskDatas)
+        if (d.Task == dailyTask) return &d;
+    return nullptr;
+}
+
+const WorkshopUpgradeData* GameResources::GetWorkshopUpgradeData(const std::string& key) const {
+    for (const auto& w : _workshopUpgradeDatas)
+        if (key == WorkshopUpgradeName(w.WorkshopUpgrade)) return &w;
+    return nullptr;
+}
+
+const WorkshopUpgradeGroupData* GameResources::GetWorkshopUpgradeGroupData(const std::string& key) const {
+    for (const auto& g : _workshopUpgradeGroups)
+        if (g.Title == key) return &g;
+    return nullptr;
+}

@@ -1,0 +1,233 @@
+#include "economy/UserController.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "economy/ConfigController.h"
+#include "economy/StoreHash.h"
+#include "platform/log/Log.h"
+#include "platform/random/Random.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/time/Time.h"
+
+Event<> UserController::GemChanged;
+Event<> UserController::CrownChanged;
+Event<> UserController::PotionChanged;
+Event<> UserController::TicketChanged;
+Event<std::int32_t> UserController::GoldUpdated;
+Event<> UserController::TrackingAllowed;
+
+namespace {
+constexpr std::int64_t DAY_SECONDS = 86400;
+constexpr std::int64_t WEEK_SECONDS = 604800;
+
+std::string RandomDigits(int count) {
+    std::string out;
+    out.push_back(static_cast<char>('0' + Random::Range(1, 10)));
+    for (int i = 1; i < count; ++i) out.push_back(static_cast<char>('0' + Random::Range(0, 10)));
+    return out;
+}
+}  // namespace
+
+User UserController::LoadUser() {
+    const KeyValueStore& store = KeyValueStore::Instance();
+    if (!store.Has(USER_KEY)) {
+        Log::Info("There is no user in local data.");
+        return User{};
+    }
+    Log::Info("Getting CurrentUser from local data.");
+    StoreHash::ReadResult read = StoreHash::Read(store, USER_KEY, USER_HASH_KEY);
+    switch (read.Outcome) {
+        case StoreHash::Status::Verified:
+        case StoreHash::Status::Legacy: break;
+        case StoreHash::Status::Mismatch:
+            Log::Warning("Stored user does not match its hash; starting a fresh profile");
+            return User{};
+        case StoreHash::Status::LegacyUnreadable:
+            Log::Warning("Stored user could not be decrypted; starting a fresh profile");
+            return User{};
+        case StoreHash::Status::Missing: return User{};
+    }
+    std::string error;
+    std::optional<User> user = User::FromJson(read.Text, &error);
+    if (!user) {
+        // The stored text stays as it is until the next save replaces it.
+        Log::Warning("Stored user could not be read (" + error + "); starting a fresh profile");
+        return User{};
+    }
+    return *user;
+}
+
+void UserController::InitUser() {
+    _user = LoadUser();
+    if (_user.SessionCount != 0) {
+        _user.IsFirstSession = false;
+    } else {
+        _user.FirstOpenVersion = ConfigController::VERSION;
+        _user.IsFirstSession = true;
+        _user.RegisterTime = static_cast<std::int32_t>(Time::UtcNow());
+    }
+    Log::Info("First Open Version: " + std::to_string(_user.FirstOpenVersion));
+}
+
+void UserController::SaveCurrentUser(bool forceSave) {
+    StoreHash::Write(KeyValueStore::Instance(), USER_KEY, USER_HASH_KEY, _user.ToJson());
+    if (forceSave) _flushPending = true;
+}
+
+void UserController::ForceSaveCurrentUser() {
+    if (!KeyValueStore::Instance().Flush()) Log::Error("Saving the user to disk failed; will retry");
+}
+
+void UserController::Update() {
+    if (!_flushPending) return;
+    const double now = Time::TimeSinceStart();
+    if (now - _lastFlushTime < FLUSH_INTERVAL) return;
+    _lastFlushTime = now;
+    _flushPending = false;
+    // A failed write keeps its changes pending in the store; the next flush retries them.
+    ForceSaveCurrentUser();
+}
+
+std::string UserController::GetCountryCode() const {
+    if (IsUserSetCountry()) {
+        std::string code = _user.Country;
+        std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::tolower(c); });
+        return code;
+    }
+    if (!_lookedUpCountryCode.empty()) return _lookedUpCountryCode;
+    return "unknown";
+}
+
+bool UserController::IsHaveConnection() const { return _connectionProbe ? _connectionProbe() : true; }
+
+bool UserController::IsWithinDay0() const {
+    if (_user.RegisterTime == 0) return false;
+    return Time::UtcNow() - _user.RegisterTime < DAY_SECONDS;
+}
+
+bool UserController::IsWithinDay7() const {
+    if (_user.RegisterTime == 0) return false;
+    return Time::UtcNow() - _user.RegisterTime < WEEK_SECONDS;
+}
+
+std::string UserController::GetRandomNickname() { return "Guest" + RandomDigits(4); }
+std::string UserController::GetRandomUserId() { return RandomDigits(15); }
+
+#define VELMORA_STORE_FLUSH(Setter, Type, Field) \
+    void UserController::Setter(Type value) {    \
+        _user.Field = value;                     \
+        StoreAndSchedule();                      \
+    }
+
+VELMORA_STORE_FLUSH(SetUserId, const std::string&, UserId)
+VELMORA_STORE_FLUSH(SetAuthId, const std::string&, AuthId)
+VELMORA_STORE_FLUSH(SetUserPassword, const std::string&, Password)
+VELMORA_STORE_FLUSH(SetNickname, const std::string&, Nickname)
+VELMORA_STORE_FLUSH(SetLevel, std::int32_t, Level)
+VELMORA_STORE_FLUSH(SetHasConsentIOS14, bool, HasConsentIOS14)
+VELMORA_STORE_FLUSH(SetUserInGame, bool, IsUserInGame)
+VELMORA_STORE_FLUSH(SetSessionEndTime, std::int32_t, SessionEndTime)
+VELMORA_STORE_FLUSH(SetRemoteConfigFetchedInFirstSession, bool, IsRemoteConfigFetchedInFirstSession)
+VELMORA_STORE_FLUSH(SetRemoteConfigCached, bool, IsRemoteConfigCached)
+VELMORA_STORE_FLUSH(SetStarterPackBought, bool, IsStarterPackBought)
+VELMORA_STORE_FLUSH(SetEpicPackBought, bool, IsEpicPackBought)
+VELMORA_STORE_FLUSH(SetRemoveAdsBought, bool, IsRemoveAdsBought)
+VELMORA_STORE_FLUSH(SetGameSpeedBought, bool, IsGameSpeedBought)
+VELMORA_STORE_FLUSH(SetGameSpeedX3Bought, bool, IsGameSpeedX3Bought)
+VELMORA_STORE_FLUSH(SetWorkshopUpgradeDataLevels, const IntMap&, WorkshopLevelDictionary)
+VELMORA_STORE_FLUSH(SetUnlockedWorkshopUpgradeGroups, const std::vector<std::string>&, UnlockedWorkshopGroups)
+VELMORA_STORE_FLUSH(SetRunCount, std::int32_t, RunCount)
+VELMORA_STORE_FLUSH(SetCardCounts, const IntMap&, CardCountDictionary)
+VELMORA_STORE_FLUSH(SetSelectedCards, const std::vector<std::string>&, SelectedCardList)
+VELMORA_STORE_FLUSH(SetUnlockedSlotCount, std::int32_t, UnlockedSlotCount)
+VELMORA_STORE_FLUSH(SetHighestEpisode, std::int32_t, HighestEpisode)
+VELMORA_STORE_FLUSH(SetCurrentEpisode, std::int32_t, CurrentEpisode)
+VELMORA_STORE_FLUSH(SetEpisodeHighestLevels, const std::vector<std::int32_t>&, EpisodeHighestLevels)
+VELMORA_STORE_FLUSH(SetEpisodeAttemptCounts, const std::vector<std::int32_t>&, EpisodeAttemptCounts)
+VELMORA_STORE_FLUSH(SetIsRateUsEpisode2Requested, bool, IsRateUsEpisode2Requested)
+VELMORA_STORE_FLUSH(SetIsRateUsLevel15Requested, bool, IsRateUsLevel15Requested)
+VELMORA_STORE_FLUSH(SetIsRateUsEpisode1Requested, bool, IsRateUsEpisode1Requested)
+VELMORA_STORE_FLUSH(SetDailyFreeGemClaimTime, std::int32_t, DailyFreeGemClaimTime)
+VELMORA_STORE_FLUSH(SetIsWorkshopTutorialCompleted, bool, IsWorkshopTutorialCompleted)
+VELMORA_STORE_FLUSH(SetIsCardTutorialCompleted, bool, IsCardTutorialCompleted)
+VELMORA_STORE_FLUSH(SetIsUnitTutorialCompleted, bool, IsUnitTutorialCompleted)
+VELMORA_STORE_FLUSH(SetIsEventsTutorialCompleted, bool, IsEventsTutorialCompleted)
+VELMORA_STORE_FLUSH(SetDailyTaskStartTime, std::int32_t, DailyTaskStartTime)
+VELMORA_STORE_FLUSH(SetFinishedDailyTaskCount, std::int32_t, FinishedDailyTaskCount)
+VELMORA_STORE_FLUSH(SetDailyTasks, const std::vector<std::int32_t>&, DailyTasks)
+VELMORA_STORE_FLUSH(SetDailyTaskProgresses, const std::vector<DailyTaskProgressData>&, DailyTaskProgresses)
+VELMORA_STORE_FLUSH(SetEventDungeonLevel, std::int32_t, EventDungeonLevel)
+VELMORA_STORE_FLUSH(SetEventBossLevel, std::int32_t, EventBossLevel)
+VELMORA_STORE_FLUSH(SetEventBossFreeJoin, bool, HasEventBossFreeJoin)
+VELMORA_STORE_FLUSH(SetEventDungeonFreeJoin, bool, HasEventDungeonFreeJoin)
+VELMORA_STORE_FLUSH(SetLastJoinedEventBossId, const std::string&, LastJoinedEventBossId)
+VELMORA_STORE_FLUSH(SetLastJoinedEventDungeonId, const std::string&, LastJoinedEventDungeonId)
+VELMORA_STORE_FLUSH(SetHighestEventBossTier, std::int32_t, HighestEventBossTier)
+VELMORA_STORE_FLUSH(SetHighestEventDungeonTier, std::int32_t, HighestEventDungeonTier)
+VELMORA_STORE_FLUSH(SetCurrentEventBossTier, std::int32_t, CurrentEventBossTier)
+VELMORA_STORE_FLUSH(SetHighestEventDungeonLevels, const std::vector<std::int32_t>&, HighestEventDungeonLevels)
+VELMORA_STORE_FLUSH(SetHighestEventBossLevels, const std::vector<std::int32_t>&, HighestEventBossLevels)
+VELMORA_STORE_FLUSH(SetPotionUpgradeLevelsDictionary, const IntMap&, PotionUpgradeLevelsDictionary)
+#undef VELMORA_STORE_FLUSH
+
+void UserController::IncreaseSessionCount() {
+    _user.SessionCount += 1;
+    StoreAndSchedule();
+}
+
+void UserController::SetGem(std::int32_t value) {
+    _user.Gem = value;
+    StoreAndSchedule();
+    GemChanged.Raise();
+}
+
+void UserController::SetCrown(const BigAmount& value) {
+    _user.Crown = value;
+    StoreAndSchedule();
+    CrownChanged.Raise();
+}
+
+void UserController::SetPotion(const BigAmount& value) {
+    _user.Potion = value;
+    StoreAndSchedule();
+    PotionChanged.Raise();
+}
+
+void UserController::SetTicket(std::int32_t value) {
+    _user.Ticket = value;
+    StoreAndSchedule();
+    TicketChanged.Raise();
+}
+
+void UserController::SetIsRateUsSubmitted(bool value) {
+    _user.IsRateUsSubmitted = value;
+    Store();
+}
+
+void UserController::SetAdRevenue(double value) {
+    _user.AdRevenue = value;
+    Store();
+}
+
+void UserController::SetGameSpeedRemainingTime(std::int32_t value) {
+    _user.GameSpeedRemainingTime = value;
+    Store();
+}
+
+void UserController::SetCountryName(const std::string& value) {
+    _user.CountryName = value;
+    Store();
+}
+
+void UserController::SetGold(std::int32_t value) {
+    _user.Gold = value;
+    Store();
+    GoldUpdated.Raise(value);
+}
+
+void UserController::SetIsTrackingAllowed(bool value) {
+    _user.IsTrackingAllowed = value;
+    if (value) TrackingAllowed.Raise();
+    Store();
+}
