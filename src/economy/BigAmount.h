@@ -185,8 +185,11 @@ private:
         }
         int64_t shift = static_cast<int64_t>(std::floor(std::log10(std::fabs(mantissa))));
         double m;
-        if (shift >= -BigAmountDetail::POW10_MAX) {
+        // Always scale by an exact power where one exists (up to 10^22): 0.3 x 10 is 3, 0.3 / 0.1 is not.
+        if (shift >= 0) {
             m = mantissa / BigAmountDetail::POW10[shift + BigAmountDetail::POW10_OFFSET];
+        } else if (shift >= -BigAmountDetail::POW10_MAX) {
+            m = mantissa * BigAmountDetail::POW10[-shift + BigAmountDetail::POW10_OFFSET];
         } else {
             // Subnormal inputs: lift them first so the divisor stays in range.
             m = (mantissa * 1e300) / BigAmountDetail::POW10[shift + 300 + BigAmountDetail::POW10_OFFSET];

@@ -1,1 +1,0 @@
-// SDL window adapter (in progress).

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "economy/BigAmount.h"
+#include "economy/Methods.h"
+
+namespace {
+BigAmount Big(double mantissa, int64_t exponent) { return BigAmount::FromMantissaExponent(mantissa, exponent); }
+
+class NotationTest : public ::testing::Test {
+protected:
+    void SetUp() override { Methods::SetLocale("en_US"); }
+    void TearDown() override { Methods::SetLocale(""); }
+};
+}  // namespace
+
+TEST_F(NotationTest, AmountsBelowThousandAreWrittenOutInTheDeviceFormat) {
+    EXPECT_EQ(Methods::Notate(BigAmount(999.9), 2), "1,000");  // rounds up, but is not scaled
+    EXPECT_EQ(Methods::Notate(BigAmount(999.4), 2), "999");
+    EXPECT_EQ(Methods::Notate(BigAmount(12.6), 2), "13");
+    EXPECT_EQ(Methods::Notate(BigAmount(-999), 2), "-999");
+    EXPECT_EQ(Methods::Notate(BigAmount(0.256), 2), "0");
+    EXPECT_EQ(Methods::Notate(BigAmount(-0.2), 2), "0");
+    EXPECT_EQ(Methods::Notate(BigAmount(), 0), "0");
+    EXPECT_EQ(Methods::NotateFloat(BigAmount(0.256), 2), "0.26");
+    EXPECT_EQ(Methods::NotateFloat(BigAmount(999.999), 2), "1,000.00");
+    EXPECT_EQ(Methods::NotateFloat(BigAmount(-12.5), 1), "-12.5");
+    EXPECT_EQ(Methods::NotateFloat(BigAmount(3), 0), "3");
+}
+
+TEST_F(NotationTest, LargeAmountsAreScaledWithDotAndNoSeparatorsInEveryLocale) {
+    struct Case {
+        BigAmount value;
+        int fractions;
+        const char* text;
+    };
+    const Case cases[] = {
+        {BigAmount(1000), 2, "1.00K"},
+        {BigAmount(-1000), 2, "-1.00K"},
+        {BigAmount(1234), 2, "1.23K"},
+        {BigAmount(999999), 2, "1000.00K"},  // rounded after the suffix was chosen
+        {BigAmount(1000000), 2, "1.00M"},
+        {BigAmount(12345678), 0, "12M"},
+        {BigAmount(-123456789), 1, "-123.5M"},
+        {Big(5.5, 13), 2, "55.00T"},
+        {Big(2, 36), 2, "2.00aa"},
+        {Big(1, 99), 2, "1.00av"},
+        {Big(1, 102), 2, "1.00ay"},
+        {Big(1, 105), 2, "1.00az"},
+        {Big(1, 300), 2, "1.00NNn"},
+    };
+    for (const char* locale : {"en_US", "de_DE", "fr_FR"}) {
+        Methods::SetLocale(locale);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << locale << " " << c.text);
+            EXPECT_EQ(Methods::Notate(c.value, c.fractions), c.text);
+            EXPECT_EQ(Methods::NotateFloat(c.value, c.fractions), c.text);
+        }
+    }
+}
+
+TEST_F(NotationTest, DeviceFormatFollowsTheLocaleAndFallsBackToEnglish) {
+    Methods::SetLocale("de_DE.UTF-8");
+    EXPECT_EQ(Methods::Notate(BigAmount(999.9), 0), "1.000");
+    EXPECT_EQ(Methods::NotateFloat(BigAmount(1.5), 2), "1,50");
+    for (const char* unknown : {"C", "POSIX", "zz_QQ"}) {
+        Methods::SetLocale(unknown);
+        SCOPED_TRACE(unknown);
+        EXPECT_EQ(Methods::CurrentLocale(), "en_US");
+        EXPECT_EQ(Methods::NotateFloat(BigAmount(999.5), 1), "999.5");
+    }
+}
+
+TEST_F(NotationTest, TableSuffixesCoverEveryPowerOfThousandBelow303) {
+    ASSERT_EQ(Methods::StandardNotation.size(), 102u);
+    EXPECT_STREQ(Methods::StandardNotation[11], "D");
+    EXPECT_STREQ(Methods::StandardNotation[12], "aa");
+    EXPECT_STREQ(Methods::StandardNotation[33], "av");
+    EXPECT_STREQ(Methods::StandardNotation[34], "ay");
+    EXPECT_STREQ(Methods::StandardNotation[48], "bm");
+    EXPECT_STREQ(Methods::StandardNotation[49], "OQd");
+    EXPECT_STREQ(Methods::StandardNotation[101], "Ce");
+    // Every exponent inside a power of thousand shares its suffix.
+    EXPECT_EQ(Methods::Notate(Big(1, 300), 0), "1NNn");
+    EXPECT_EQ(Methods::Notate(Big(9.99, 302), 0), "999NNn");
+}
+
+TEST_F(NotationTest, GeneratedNamesPastExponent303) {
+    struct Case {
+        double exponent;
+        const char* name;
+    };
+    const Case cases[] = {
+        {303, "Ce"},        {305, "Ce"},      {306, "UCe"},     {333, "DcCe"},   {336, "UDcCe"},
+        {603, "Dn"},        {2997, "ONnNe"},  {3000, "NNnNe"},  {3003, "MI"},    {3006, "MI-U"},
+        {3033, "MI-Dc"},
+        {6003, "DMI"},      {30003, "DcMI"},  {3000003, "MC-MI"}, {3000000003.0, "NA-MC-MI"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exponent);
+        EXPECT_EQ(Methods::GetAbbreviation(BigAmount(c.exponent)), c.name);
+    }
+    // The table and the generated names agree where they meet.
+    EXPECT_EQ(Methods::GetAbbreviation(BigAmount(303)), Methods::StandardNotation[101]);
+    EXPECT_EQ(Methods::Notate(Big(1, 303), 2), "1.00Ce");
+    EXPECT_EQ(Methods::Notate(Big(4.56, 307), 1), "45.6UCe");
+    EXPECT_EQ(Methods::Notate(Big(-1, 3003), 0), "-1MI");
+    // The largest exponent an amount can hold still gets a name.
+    EXPECT_FALSE(Methods::Notate(Big(1, std::numeric_limits<int64_t>::max()), 2).empty());
+}
+
+TEST_F(NotationTest, SliceCountsNegativeEndsFromTheEnd) {
+    EXPECT_EQ(Methods::Slice("UMI-", 0, -1), "UMI");
+    EXPECT_EQ(Methods::Slice("abcdef", 1, 3), "bc");
+    EXPECT_EQ(Methods::Slice("abcdef", 2, 100), "cdef");
+    EXPECT_EQ(Methods::Slice("abcdef", 4, 2), "");
+    EXPECT_EQ(Methods::Slice("", 0, -1), "");
+    EXPECT_EQ(Methods::Slice("abc", -2, 3), "bc");
+}
