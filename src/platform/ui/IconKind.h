@@ -1,0 +1,30 @@
+#pragma once
+// The procedural icons the UI can draw: currencies, the five unit portraits and common symbols.
+
+enum class IconKind {
+    None,
+    Crown,
+    Gem,
+    Potion,
+    Ticket,
+    GoldCoin,
+    Warrior,
+    Archer,
+    Blade,
+    Wizard,
+    Healer,
+    Star,
+    PointingHand,
+    Lock,
+    Cog,
+    Close,
+    Play,
+    Check,
+    Plus,
+    Heart,
+    Lightning,
+    Count,
+};
+
+/// The unit portrait for unit ids 0..4 (Warrior, Archer, Blade, Wizard, Healer), else None.
+IconKind UnitIcon(int unitId);
