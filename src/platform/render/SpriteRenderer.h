@@ -1,0 +1,50 @@
+#pragma once
+// A procedural sprite: one filled shape (with an optional outline) sized in world units, placed at
+// its object's world position, turned by its world rotation and stretched by its world scale.
+// Sprite art is built from these, so nothing has to be loaded from image files.
+
+#include <vector>
+
+#include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+#include "platform/render/Drawable.h"
+#include "platform/render/SpriteShape.h"
+
+class SpriteRenderer : public Drawable {
+public:
+    SpriteShape Shape = SpriteShape::Box;
+    /// Width and height in world units before the transform's scale.
+    Vector2 Size{1.0f, 1.0f};
+    Color FillColor = Color::White();
+    /// Multiplied into fill and outline (hit flashes, fades).
+    Color Tint = Color::White();
+    /// Drawn around the shape, `OutlineWidth` world units wide, when its alpha is above 0.
+    Color OutlineColor = Color::Clear();
+    float OutlineWidth = 0.0f;
+    /// Corner radius of a RoundedBox, in world units.
+    float CornerRadius = 0.15f;
+    /// Width of a Ring's band, in world units; `ArcSweepDegrees` below 360 draws part of it,
+    /// clockwise from the sprite's up direction.
+    float RingThickness = 0.1f;
+    float ArcSweepDegrees = 360.0f;
+    /// Polygon points in units of `Size` (a point at (0.5, 0.5) is the top-right corner of the box).
+    std::vector<Vector2> Points;
+    /// Mirrors the whole sprite, offset included, across its object's up axis.
+    bool FlipX = false;
+    /// Shift from the object's position, in world units before scale and rotation.
+    Vector2 Offset;
+    /// False hides the sprite without disabling the component.
+    bool Visible = true;
+
+    Color EffectiveFill() const { return FillColor * Tint; }
+    Color EffectiveOutline() const { return OutlineColor * Tint; }
+
+    void Draw(Renderer& renderer, const Camera& camera) override;
+
+    /// The shape's outline in local sprite units (before flip, offset, scale and rotation), grown
+    /// outwards by `grow` world units; `segmentsPerCircle` sets the smoothness of round parts.
+    std::vector<Vector2> LocalOutline(float grow, int segmentsPerCircle) const;
+    /// A point in sprite units to the world: flip, offset, scale, rotation, position.
+    Vector3 LocalToWorld(Vector2 local) const;
+};

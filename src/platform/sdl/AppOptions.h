@@ -1,0 +1,20 @@
+#pragma once
+// How SdlApp runs the game: in a window until quit, or headless for a number of frames with an
+// optional screenshot of the last one.
+
+#include <functional>
+#include <string>
+
+struct AppOptions {
+    bool Headless = false;
+    /// Frames to run; -1 runs until the game or the window asks to quit.
+    int Frames = -1;
+    /// When set, the last frame is saved here as a PNG.
+    std::string Screenshot;
+    /// Window (or headless surface) size in pixels.
+    int Width = 540;
+    int Height = 960;
+    /// Called before and after each engine frame (after its rendering in a window).
+    std::function<void()> BeforeFrame;
+    std::function<void()> AfterFrame;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// Runs the engine's frame loop on SDL: a resizable portrait window fed with mouse, touch, key and
+// focus events and drawn every frame, or a headless loop with a fixed frame time that renders
+// with the software renderer. Also takes screenshots of the current frame at any time.
+
+#include <string>
+
+#include "platform/render/PixelImage.h"
+#include "platform/sdl/AppOptions.h"
+
+class SdlApp {
+public:
+    /// Runs until quit or `Frames` frames; 0 on success, otherwise non-zero after logging why.
+    static int Run(const AppOptions& options);
+    /// True when a real video driver (not dummy or offscreen) can open a window.
+    static bool HasDisplay();
+    /// Renders the current frame of the scenes at `width` x `height` with the software renderer
+    /// and saves it as a PNG; false with a message when it cannot. The screen size reads as that
+    /// size while the frame is drawn.
+    static bool RenderToPng(const std::string& path, int width, int height, std::string* error = nullptr);
+    /// The same frame into memory.
+    static bool RenderToImage(int width, int height, PixelImage& out, std::string* error = nullptr);
+    /// Reads a PNG (or any image SDL_image knows) into memory.
+    static bool LoadImage(const std::string& path, PixelImage& out, std::string* error = nullptr);
+
+    /// Largest screenshot side accepted, in pixels.
+    static constexpr int MAX_SIDE = 8192;
+};
