@@ -1,0 +1,204 @@
+// The design data catalogue: the shipped data loads and is complete, lookups follow their keys,
+// and every kind of data error stops the load with a message naming file, record and field.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "economy/GameResources.h"
+#include "economy/GameUtilities.h"
+
+namespace {
+std::optional<std::string> ReadDataFile(const std::string& relative) {
+    std::ifstream in(std::string(VELMORA_SOURCE_DATA_DIR) + "/" + relative);
+    if (!in) return std::nullopt;
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+/// The shipped data with some files replaced by inline fixtures.
+GameResources::FileReader WithFixtures(std::map<std::string, std::string> fixtures) {
+    return [fixtures](const std::string& relative) -> std::optional<std::string> {
+        auto it = fixtures.find(relative);
+        if (it != fixtures.end()) return it->second;
+        return ReadDataFile(relative);
+    };
+}
+
+class CatalogueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DataLoadResult result = Resources.Load(VELMORA_SOURCE_DATA_DIR);
+        ASSERT_TRUE(result.Ok) << result.Error;
+    }
+    GameResources Resources;
+};
+}  // namespace
+
+TEST_F(CatalogueTest, ShippedDataIsComplete) {
+    EXPECT_EQ(Resources.CardDatas().size(), 20u);
+    int drawable = 0;
+    for (const auto& card : Resources.CardDatas()) drawable += static_cast<int>(card.Card) <= 10 ? 1 : 0;
+    EXPECT_EQ(drawable, 11);
+    EXPECT_EQ(Resources.WorkshopUpgradeDatas().size(), 30u);
+    EXPECT_EQ(Resources.PotionUnitUpgradeDatas().size(), 25u);
+    EXPECT_EQ(Resources.EpisodeDatas().size(), 10u);
+    EXPECT_EQ(Resources.DungeonEventDatas().size(), 10u);
+    EXPECT_EQ(Resources.DailyTaskDatas().size(), 10u);
+    ASSERT_NE(Resources.GetEventData(EventTypeEnum::Boss), nullptr);
+    ASSERT_NE(Resources.GetEventData(EventTypeEnum::Dungeon), nullptr);
+    EXPECT_EQ(Resources.GetEventData(EventTypeEnum::Boss)->MaxLevel, 7);
+    EXPECT_EQ(Resources.GetEventData(EventTypeEnum::Dungeon)->MaxLevel, 10);
+    EXPECT_FALSE(Resources.GetEventData(EventTypeEnum::Boss)->EventDays.empty());
+
+    // Every workshop upgrade sits in exactly one group; each tab has a free starter group and
+    // at least one group to buy.
+    std::map<WorkshopUpgrade, int> grouped;
+    for (const auto& group : Resources.WorkshopUpgradeGroups())
+        for (const auto* upgrade : group.WorkshopUpgradeDatas) ++grouped[upgrade->WorkshopUpgrade];
+    EXPECT_EQ(grouped.size(), 30u);
+    for (auto category : {WorkshopCategory::Attack, WorkshopCategory::Defense, WorkshopCategory::Utility}) {
+        int starters = 0, offers = 0;
+        for (const auto& group : Resources.WorkshopUpgradeGroups()) {
+            if (group.WorkshopCategory != category) continue;
+            (group.IsStarter() ? starters : offers) += 1;
+            if (!group.IsStarter()) {
+                EXPECT_GT(group.Cost, BigAmount(0)) << group.Title;
+            }
+        }
+        EXPECT_GE(starters, 1) << WorkshopCategoryName(category);
+        EXPECT_GE(offers, 1) << WorkshopCategoryName(category);
+    }
+
+    // Each unit kind's potion chain, as the upgrade names group them (the Wizard has one more,
+    // the Healer one fewer), in catalogue order.
+    const std::pair<const char*, int> chains[] = {{"Warrior", 5}, {"Archer", 5}, {"Blade", 5}, {"Wizard", 6}, {"Healer", 4}};
+    for (const auto& [kind, length] : chains) {
+        int chain = 0;
+        for (const auto& p : Resources.PotionUnitUpgradeDatas())
+            chain += std::string(PotionUpgradeName(p.Upgrade)).rfind(kind, 0) == 0 ? 1 : 0;
+        EXPECT_EQ(chain, length) << kind;
+    }
+}
+
+TEST_F(CatalogueTest, UnitKindsTheBattleNeedsExist) {
+    for (int id = 0; id < GameResources::TOTAL_UNIT; ++id) EXPECT_TRUE(Resources.HasUnitData(id)) << id;
+    EXPECT_TRUE(Resources.HasUnitData(5));
+    EXPECT_TRUE(Resources.HasUnitData(50));
+    std::map<std::string, bool> prefabs;
+    for (const auto& u : Resources.UnitDatas()) prefabs[u.Prefab] = true;
+    for (const char* p : {"EnemyMelee", "EnemyArcher", "EnemyScorpion", "EnemyWizard", "EnemyTank", "EnemyAxe",
+                          "EnemyTower", "EnemyBrick"})
+        EXPECT_TRUE(prefabs.count(p)) << p;
+    EXPECT_EQ(Resources.GetUnitData(0).Name, "Warrior");
+    EXPECT_EQ(Resources.GetCharacterPrefab(1), "Archer");
+    // Episodes and stages point at catalogue records, never at copies.
+    for (const auto& episode : Resources.EpisodeDatas())
+        for (const UnitData* enemy : episode.Enemies) EXPECT_EQ(enemy, &Resources.GetUnitData(enemy->UnitId));
+}
+
+TEST_F(CatalogueTest, LookupsByKey) {
+    EXPECT_EQ(Resources.GetCardEnum("None"), CardEnum::None);
+    EXPECT_EQ(Resources.GetCardEnum("Power"), CardEnum::Power);
+    EXPECT_EQ(Resources.GetCardEnum("power"), CardEnum::None);
+    EXPECT_EQ(Resources.GetCardData(CardEnum::DeathRay).Card, CardEnum::DeathRay);
+    ASSERT_NE(Resources.GetWorkshopUpgradeData("StartCash"), nullptr);
+    EXPECT_EQ(Resources.GetWorkshopUpgradeData("StartCash")->WorkshopUpgrade, WorkshopUpgrade::StartCash);
+    EXPECT_EQ(Resources.GetWorkshopUpgradeData("Nothing"), nullptr);
+    EXPECT_NE(Resources.GetWorkshopUpgradeGroupData("Attack Basics"), nullptr);
+    EXPECT_EQ(Resources.GetWorkshopUpgradeGroupData("000AttackBasics"), nullptr);  // keyed by title
+    EXPECT_NE(Resources.GetPotionUnitUpgradeData(PotionUpgrade::HealerTeamHealPower), nullptr);
+    EXPECT_NE(Resources.GetDailyTask(DailyTask::KillEnemy), nullptr);
+    EXPECT_EQ(Resources.GetDailyTask(DailyTask::Max), nullptr);
+    // An unknown id is an authoring error, answered with an empty record rather than a crash.
+    EXPECT_EQ(Resources.GetUnitData(999).Prefab, "");
+}
+
+TEST_F(CatalogueTest, WorkshopGroupQueries) {
+    const auto& all = Resources.WorkshopUpgradeGroups();
+    std::vector<std::string> unlocked = {"Defense Basics", "Attack Basics", "Nope", "Critical Strikes"};
+    auto attack = GameUtilities::GetUnlockedWorkshopUpgradeGroupsByCategory(Resources, unlocked, WorkshopCategory::Attack);
+    ASSERT_EQ(attack.size(), 2u);
+    EXPECT_EQ(attack[0]->Title, "Attack Basics");
+    EXPECT_EQ(attack[1]->Title, "Critical Strikes");
+
+    // Starter groups are never offered, unlocked ones are skipped, catalogue order decides.
+    const auto* next = GameUtilities::GetNextWorkshopUpgradeGroupCategory({}, all, WorkshopCategory::Attack);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->Title, "Critical Strikes");
+    next = GameUtilities::GetNextWorkshopUpgradeGroupCategory(unlocked, all, WorkshopCategory::Attack);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->Title, "Reach");
+    std::vector<std::string> everything;
+    for (const auto& g : all) everything.push_back(g.Title);
+    EXPECT_EQ(GameUtilities::GetNextWorkshopUpgradeGroupCategory(everything, all, WorkshopCategory::Utility), nullptr);
+}
+
+namespace {
+struct ErrorCase {
+    const char* Name;
+    const char* File;
+    const char* Fixture;
+    std::vector<std::string> Expected;  // parts the message must contain
+};
+
+const char* UNIT_0 = R"({"UnitId":0,"Name":"Warrior","Description":"","Radius":0.3,"BasePower":5,"BaseHealth":50,
+  "BaseAttackSpeed":1,"MoveSpeed":1,"RotateSpeed":1,"AttackDistance":1,"ProjectileSpeed":0,"AreaDamageRadius":0,
+  "Sprite":"","Prefab":"Warrior","ProjectilePrefab":"","CharacterType":"Melee"})";
+}  // namespace
+
+TEST(CatalogueErrorTest, DataErrorsNameFileRecordAndField) {
+    const std::string unitMissingRadius =
+        std::string("[") + R"({"UnitId":7,"Name":"x","Description":"","BasePower":1,"BaseHealth":1,"BaseAttackSpeed":1,
+        "MoveSpeed":1,"RotateSpeed":1,"AttackDistance":1,"ProjectileSpeed":0,"AreaDamageRadius":0,"Sprite":"",
+        "Prefab":"X","ProjectilePrefab":"","CharacterType":"Melee"}])";
+    const std::string unitWrongType = std::string("[") + UNIT_0 + "," +
+                                      R"({"UnitId":"six","Name":"x"}])";
+    const std::string unitDuplicate = std::string("[") + UNIT_0 + "," + UNIT_0 + "]";
+    const std::string unitBadEnum = std::string("[") + std::string(UNIT_0).replace(std::string(UNIT_0).find("\"Melee\""), 7, "\"Flying\"") + "]";
+    const std::string unitDuplicateMember = std::string("[") + std::string(UNIT_0).replace(1, 0, R"("Radius":1,)") + "]";
+    const std::string unitUnknownField = std::string("[") + std::string(UNIT_0).replace(1, 0, R"("Armour":1,)") + "]";
+    const std::string episodeUnknownUnit = R"([{"EnemyColor":"#FF0000","Enemies":[6,404],"Sprite":""}])";
+    const std::string cardPolynomialType = R"([{"Card":"Power","Title":"","Description":"","Rarity":"Common",
+        "ValuePolynomialData":{"Base":"one","GrowthRate":1,"Exponent":1,"PolynomialOption":"BaseLevel","IsInteger":false},
+        "ValueFraction":2,"Sprite":""}])";
+    const std::string groupUnknownUpgrade = R"([{"AssetName":"000X","WorkshopCategory":"Attack","Title":"X","Cost":0,
+        "WorkshopUpgradeDatas":["Power","Lasers"]}])";
+    const std::string eventBadDay = R"([{"EventType":"Boss","Color":"#FF0000","Sprite":"","Title":"","MaxLevel":7,
+        "EventDays":["Funday"]}])";
+
+    const std::vector<ErrorCase> cases = {
+        {"missing field", "units.json", unitMissingRadius.c_str(), {"units.json", "record 0 (UnitId 7)", "\"Radius\"", "missing"}},
+        {"wrong type", "units.json", unitWrongType.c_str(), {"units.json", "record 1", "\"UnitId\"", "whole number"}},
+        {"duplicate key", "units.json", unitDuplicate.c_str(), {"units.json", "record 1 (UnitId 0)", "\"UnitId\"", "duplicate"}},
+        {"duplicate member", "units.json", unitDuplicateMember.c_str(), {"units.json", "record 0", "\"Radius\"", "duplicate"}},
+        {"unknown enum name", "units.json", unitBadEnum.c_str(), {"units.json", "record 0 (UnitId 0)", "\"CharacterType\"", "Flying"}},
+        {"unknown field", "units.json", unitUnknownField.c_str(), {"units.json", "\"Armour\"", "unknown field"}},
+        {"unknown unit reference", "episodes.json", episodeUnknownUnit.c_str(), {"episodes.json", "episode 1", "\"Enemies\"", "404"}},
+        {"nested field", "cards.json", cardPolynomialType.c_str(), {"cards.json", "(Power)", "\"ValuePolynomialData.Base\""}},
+        {"unknown upgrade in group", "workshop_groups.json", groupUnknownUpgrade.c_str(), {"workshop_groups.json", "(000X)", "Lasers"}},
+        {"unknown day", "events.json", eventBadDay.c_str(), {"events.json", "(Boss)", "\"EventDays\"", "Funday"}},
+        {"not JSON", "daily_tasks.json", "[{\"Task\": ", {"daily_tasks.json", "not valid JSON"}},
+        {"incomplete list", "daily_tasks.json", "[]", {"daily_tasks.json", "\"WatchAds\" missing"}},
+    };
+    for (const auto& c : cases) {
+        GameResources resources;
+        DataLoadResult result = resources.Load(WithFixtures({{c.File, c.Fixture}}));
+        EXPECT_FALSE(result.Ok) << c.Name;
+        for (const auto& part : c.Expected)
+            EXPECT_NE(result.Error.find(part), std::string::npos) << c.Name << ": " << result.Error << " lacks " << part;
+        // A failed load leaves nothing half-filled behind.
+        EXPECT_FALSE(resources.IsLoaded()) << c.Name;
+        EXPECT_TRUE(resources.UnitDatas().empty()) << c.Name;
+    }
+}
+
+TEST(CatalogueErrorTest, MissingFileIsNamed) {
+    GameResources resources;
+    DataLoadResult result = resources.Load(std::string(VELMORA_SOURCE_DATA_DIR) + "/no-such-folder");
+    EXPECT_FALSE(result.Ok);
+    EXPECT_NE(result.Error.find("units.json"), std::string::npos) << result.Error;
+}

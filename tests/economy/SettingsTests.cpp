@@ -1,0 +1,114 @@
+// The sound and vibration switches: plain and legacy stored forms, toggles and their saves.
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+#include "economy/PersistenceSettings.h"
+#include "economy/SettingsController.h"
+#include "platform/core/GameObject.h"
+#include "platform/log/Log.h"
+#include "platform/storage/MemoryKeyValueStore.h"
+
+namespace {
+std::string LegacyEncryptAscii(const std::string& ascii) {
+    const PersistenceSettings& s = PersistenceSettings::Current();
+    unsigned char derived[48];
+    PKCS5_PBKDF2_HMAC(s.LegacyPassPhrase.data(), static_cast<int>(s.LegacyPassPhrase.size()), s.LegacySalt.data(),
+                      static_cast<int>(s.LegacySalt.size()), 1000, EVP_sha1(), 48, derived);
+    std::string utf16;
+    for (char c : ascii) utf16 += std::string{c, '\0'};
+    std::vector<unsigned char> cipher(utf16.size() + 32);
+    int n = 0, tail = 0;
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    EVP_EncryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, derived, derived + 32);
+    EVP_EncryptUpdate(ctx, cipher.data(), &n, reinterpret_cast<const unsigned char*>(utf16.data()),
+                      static_cast<int>(utf16.size()));
+    EVP_EncryptFinal_ex(ctx, cipher.data() + n, &tail);
+    EVP_CIPHER_CTX_free(ctx);
+    std::string b64(4 * ((n + tail + 2) / 3) + 1, '\0');
+    b64.resize(static_cast<size_t>(
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(b64.data()), cipher.data(), n + tail)));
+    return b64;
+}
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(PersistenceSettings::Load(VELMORA_SOURCE_DATA_DIR).Ok);
+        Store = std::make_shared<MemoryKeyValueStore>();
+        KeyValueStore::SetInstance(Store);
+        Log::SetConsole(false);
+        Volume = SettingsController::MasterVolumeChanged.Subscribe([this](float v) { LastVolume = v; });
+    }
+    void TearDown() override {
+        if (Object) GameObject::DestroyImmediate(Object);
+        KeyValueStore::SetInstance(nullptr);
+    }
+    SettingsController* Make() {
+        if (Object) GameObject::DestroyImmediate(Object);
+        Object = GameObject::Create("Settings");
+        auto* controller = Object->AddComponent<SettingsController>();
+        controller->LoadSettings();
+        return controller;
+    }
+
+    std::shared_ptr<MemoryKeyValueStore> Store;
+    GameObject* Object = nullptr;
+    Subscription Volume;
+    float LastVolume = -1;
+};
+}  // namespace
+
+TEST_F(SettingsTest, StoredFormsAreRead) {
+    struct Case {
+        const char* Name;
+        std::optional<std::string> Text;
+        std::optional<std::string> Marker;
+        bool Sound, Vibrate;
+    };
+    const std::vector<Case> cases = {
+        {"absent", std::nullopt, std::nullopt, false, false},
+        {"plain", R"({"IsSoundMuted":true,"IsVibrateMuted":false})", "null", true, false},
+        {"plain, marker value ignored", R"({"IsSoundMuted":false,"IsVibrateMuted":true})", "anything", false, true},
+        {"legacy", LegacyEncryptAscii(R"({"IsSoundMuted":true,"IsVibrateMuted":true})"), std::nullopt, true, true},
+        {"legacy that is plain JSON", R"({"IsSoundMuted":true,"IsVibrateMuted":true})", std::nullopt, false, false},
+        {"garbled", "{\"IsSoundMuted\":tr", "null", false, false},
+        {"wrong type", R"({"IsSoundMuted":1})", "null", false, false},
+    };
+    for (const auto& c : cases) {
+        Store = std::make_shared<MemoryKeyValueStore>();
+        KeyValueStore::SetInstance(Store);
+        if (c.Text) Store->Set("settings", *c.Text);
+        if (c.Marker) Store->Set("settings_hash", *c.Marker);
+        auto* settings = Make();
+        EXPECT_EQ(settings->GetSettings().IsSoundMuted, c.Sound) << c.Name;
+        EXPECT_EQ(settings->IsVibrateMuted(), c.Vibrate) << c.Name;
+        EXPECT_EQ(LastVolume, c.Sound ? 0.0f : 1.0f) << c.Name;
+    }
+}
+
+TEST_F(SettingsTest, TogglesSaveWithoutFlushing) {
+    auto* settings = Make();
+    Log::SetCapture(true);
+    Log::ClearCaptured();
+    settings->MuteSound();
+    EXPECT_TRUE(Log::WasCaptured("Mute Music Audio"));
+    EXPECT_EQ(LastVolume, 0.0f);
+    EXPECT_EQ(*Store->Get("settings"), R"({"IsSoundMuted":true,"IsVibrateMuted":false})");
+    EXPECT_EQ(*Store->Get("settings_hash"), "null");
+    settings->ToggleVibrate();
+    EXPECT_TRUE(Log::WasCaptured("Mute Vibrate"));
+    EXPECT_TRUE(settings->IsVibrateMuted());
+    settings->SetVibrationEnabled(true);
+    EXPECT_FALSE(settings->IsVibrateMuted());
+    settings->MuteSound();
+    EXPECT_EQ(LastVolume, 1.0f);
+    EXPECT_EQ(Store->FlushCount(), 0);
+    settings->SaveSettings(true);
+    EXPECT_EQ(Store->FlushCount(), 1);
+    Log::SetCapture(false);
+
+    auto* reloaded = Make();
+    EXPECT_FALSE(reloaded->GetSettings().IsSoundMuted);
+    EXPECT_FALSE(reloaded->IsVibrateMuted());
+}
