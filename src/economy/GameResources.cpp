@@ -18,7 +18,9 @@ struct DataError {
     std::string Message;
 };
 
-[[noreturn]] void Fail(const std::string& message) { throw DataError{message}; }
+[[noreturn]] void Fail(const std::string& message) {
+    throw DataError{message};
+}
 
 /// Parses a data file, refusing duplicate members inside any object (the JSON library would keep
 /// the last one silently, hiding an authoring slip).
@@ -46,7 +48,8 @@ Json ParseFile(const std::string& file, const std::string& text) {
     Json root = Json::parse(text, callback, false);
     if (root.is_discarded()) Fail(file + ": not valid JSON");
     if (!duplicate.empty())
-        Fail(file + ": record " + std::to_string(duplicateRecord) + ": field \"" + duplicate + "\": duplicate key");
+        Fail(file + ": record " + std::to_string(duplicateRecord) + ": field \"" + duplicate +
+             "\": duplicate key");
     return root;
 }
 
@@ -54,7 +57,10 @@ Json ParseFile(const std::string& file, const std::string& text) {
 class RecordReader {
 public:
     RecordReader(const Json& object, std::string file, int index, std::string fieldPrefix = {})
-        : _object(object), _file(std::move(file)), _record(std::to_string(index)), _prefix(std::move(fieldPrefix)) {
+        : _object(object),
+          _file(std::move(file)),
+          _record(std::to_string(index)),
+          _prefix(std::move(fieldPrefix)) {
         if (!_object.is_object()) Fail(_file + ": record " + _record + ": expected an object");
     }
 
@@ -256,7 +262,8 @@ DataLoadResult GameResources::Load(const FileReader& read) {
                 _unitDatas.push_back(std::move(u));
             }
             for (int id = 0; id < TOTAL_UNIT; ++id)
-                if (!ids.count(id)) Fail(std::string(UNITS_FILE) + ": player unit kind " + std::to_string(id) + " missing");
+                if (!ids.count(id))
+                    Fail(std::string(UNITS_FILE) + ": player unit kind " + std::to_string(id) + " missing");
         }
 
         auto unitList = [&](RecordReader& r, const char* field) {
@@ -297,8 +304,8 @@ DataLoadResult GameResources::Load(const FileReader& read) {
             }
             for (int t = 0; t < static_cast<int>(DailyTask::Max); ++t)
                 if (!keys.count(t))
-                    Fail(std::string(DAILY_TASKS_FILE) + ": task \"" + DailyTaskName(static_cast<DailyTask>(t)) +
-                         "\" missing");
+                    Fail(std::string(DAILY_TASKS_FILE) + ": task \"" +
+                         DailyTaskName(static_cast<DailyTask>(t)) + "\" missing");
         }
 
         // Workshop upgrades, then their groups.
@@ -350,10 +357,12 @@ DataLoadResult GameResources::Load(const FileReader& read) {
                         if (name == WorkshopUpgradeName(data.WorkshopUpgrade)) w = &data;
                     if (!w) r.Error("WorkshopUpgradeDatas", "unknown upgrade \"" + name + "\"");
                     if (!grouped.insert(static_cast<int>(w->WorkshopUpgrade)).second)
-                        r.Error("WorkshopUpgradeDatas", "upgrade \"" + name + "\" already belongs to a group");
+                        r.Error("WorkshopUpgradeDatas",
+                                "upgrade \"" + name + "\" already belongs to a group");
                     g.WorkshopUpgradeDatas.push_back(w);
                 }
-                if (g.WorkshopUpgradeDatas.empty()) r.Error("WorkshopUpgradeDatas", "needs at least one upgrade");
+                if (g.WorkshopUpgradeDatas.empty())
+                    r.Error("WorkshopUpgradeDatas", "needs at least one upgrade");
                 r.Finish();
                 _workshopUpgradeGroups.push_back(std::move(g));
             }
@@ -383,7 +392,8 @@ DataLoadResult GameResources::Load(const FileReader& read) {
             }
             for (int k = 0; k < static_cast<int>(CardEnum::MaxCardCount); ++k)
                 if (!keys.count(k))
-                    Fail(std::string(CARDS_FILE) + ": card \"" + CardEnumName(static_cast<CardEnum>(k)) + "\" missing");
+                    Fail(std::string(CARDS_FILE) + ": card \"" + CardEnumName(static_cast<CardEnum>(k)) +
+                         "\" missing");
         }
 
         // Events.
@@ -396,7 +406,8 @@ DataLoadResult GameResources::Load(const FileReader& read) {
                 EventData e;
                 e.EventType = r.Enum<EventTypeEnum>("EventType", TryParseEventTypeEnum);
                 r.SetKey(EventTypeEnumName(e.EventType));
-                CheckUnique(keys, static_cast<int>(e.EventType), r, "EventType", EventTypeEnumName(e.EventType));
+                CheckUnique(keys, static_cast<int>(e.EventType), r, "EventType",
+                            EventTypeEnumName(e.EventType));
                 e.Color = r.Color("Color");
                 e.Sprite = r.String("Sprite");
                 e.Title = r.String("Title");
@@ -415,8 +426,8 @@ DataLoadResult GameResources::Load(const FileReader& read) {
             }
             for (int k = 0; k <= static_cast<int>(EventTypeEnum::Dungeon); ++k)
                 if (!keys.count(k))
-                    Fail(std::string(EVENTS_FILE) + ": event \"" + EventTypeEnumName(static_cast<EventTypeEnum>(k)) +
-                         "\" missing");
+                    Fail(std::string(EVENTS_FILE) + ": event \"" +
+                         EventTypeEnumName(static_cast<EventTypeEnum>(k)) + "\" missing");
         }
 
         // Potion upgrades.
@@ -504,9 +515,11 @@ DataLoadResult GameResources::Load(const FileReader& read) {
         for (size_t i = 0; i < _unitDatas.size(); ++i) _unitIndex[_unitDatas[i].UnitId] = i;
         for (size_t i = 0; i < _cardDatas.size(); ++i) _cardIndex[static_cast<int>(_cardDatas[i].Card)] = i;
         for (size_t i = 0; i < _episodeDatas.size(); ++i)
-            for (int id : episodeEnemies[i]) _episodeDatas[i].Enemies.push_back(&_unitDatas[_unitIndex.at(id)]);
+            for (int id : episodeEnemies[i])
+                _episodeDatas[i].Enemies.push_back(&_unitDatas[_unitIndex.at(id)]);
         for (size_t i = 0; i < _dungeonEventDatas.size(); ++i)
-            for (int id : dungeonEnemies[i]) _dungeonEventDatas[i].Enemies.push_back(&_unitDatas[_unitIndex.at(id)]);
+            for (int id : dungeonEnemies[i])
+                _dungeonEventDatas[i].Enemies.push_back(&_unitDatas[_unitIndex.at(id)]);
     } catch (const DataError& error) {
         Clear();
         Log::Error(error.Message);
@@ -528,7 +541,9 @@ const UnitData& GameResources::GetUnitData(int characterId) const {
     return EMPTY;
 }
 
-const std::string& GameResources::GetCharacterPrefab(int characterId) const { return GetUnitData(characterId).Prefab; }
+const std::string& GameResources::GetCharacterPrefab(int characterId) const {
+    return GetUnitData(characterId).Prefab;
+}
 
 const CardData& GameResources::GetCardData(CardEnum cardEnum) const {
     auto it = _cardIndex.find(static_cast<int>(cardEnum));

@@ -50,10 +50,14 @@ public:
     const std::vector<UnitData>& UnitDatas() const { return _unitDatas; }
     const std::vector<DailyTaskData>& DailyTaskDatas() const { return _dailyTaskDatas; }
     const std::vector<WorkshopUpgradeData>& WorkshopUpgradeDatas() const { return _workshopUpgradeDatas; }
-    const std::vector<WorkshopUpgradeGroupData>& WorkshopUpgradeGroups() const { return _workshopUpgradeGroups; }
+    const std::vector<WorkshopUpgradeGroupData>& WorkshopUpgradeGroups() const {
+        return _workshopUpgradeGroups;
+    }
     const std::vector<CardData>& CardDatas() const { return _cardDatas; }
     const std::vector<EventData>& EventDatas() const { return _eventDatas; }
-    const std::vector<PotionUnitUpgradeData>& PotionUnitUpgradeDatas() const { return _potionUnitUpgradeDatas; }
+    const std::vector<PotionUnitUpgradeData>& PotionUnitUpgradeDatas() const {
+        return _potionUnitUpgradeDatas;
+    }
     const std::vector<DungeonEventData>& DungeonEventDatas() const { return _dungeonEventDatas; }
     const std::vector<EpisodeData>& EpisodeDatas() const { return _episodeDatas; }
 

@@ -13,7 +13,9 @@
 namespace {
 const BigAmount THOUSAND(1000);
 
-BigAmount CutBelowThousand(const BigAmount& value) { return value < THOUSAND ? value.Floor() : value; }
+BigAmount CutBelowThousand(const BigAmount& value) {
+    return value < THOUSAND ? value.Floor() : value;
+}
 }  // namespace
 
 BigAmount GameUtilities::GetPolynomial(int level, const PolynomialData& data) {
@@ -22,7 +24,9 @@ BigAmount GameUtilities::GetPolynomial(int level, const PolynomialData& data) {
     const float scaledLevel = data.GrowthRate * static_cast<float>(level);
     const BigAmount growth = BigAmount(scaledLevel).Pow(data.Exponent);
     switch (data.PolynomialOption) {
-        case PolynomialOption::BaseLevel: value = BigAmount(data.Base) + growth; break;
+        case PolynomialOption::BaseLevel:
+            value = BigAmount(data.Base) + growth;
+            break;
         case PolynomialOption::BaseLevelSumLevel:
             value = BigAmount(data.Base + static_cast<float>(level)) + growth;
             break;
@@ -31,8 +35,10 @@ BigAmount GameUtilities::GetPolynomial(int level, const PolynomialData& data) {
     return value;
 }
 
-BigAmount GameUtilities::GetPolynomialValueInt(float baseValue, float growthRate, float exponent, double multiplier) {
-    return CutBelowThousand((BigAmount(baseValue) + BigAmount(growthRate).Pow(exponent)) * BigAmount(multiplier));
+BigAmount GameUtilities::GetPolynomialValueInt(float baseValue, float growthRate, float exponent,
+                                               double multiplier) {
+    return CutBelowThousand((BigAmount(baseValue) + BigAmount(growthRate).Pow(exponent)) *
+                            BigAmount(multiplier));
 }
 
 BigAmount GameUtilities::GetNewUnitUnlockCost(int unitCount) {
@@ -90,13 +96,16 @@ const WorkshopUpgradeGroupData* GameUtilities::GetNextWorkshopUpgradeGroupCatego
     WorkshopCategory category) {
     for (const auto& group : all) {
         if (group.WorkshopCategory != category || group.IsStarter()) continue;
-        if (std::find(unlockedGroups.begin(), unlockedGroups.end(), group.Title) != unlockedGroups.end()) continue;
+        if (std::find(unlockedGroups.begin(), unlockedGroups.end(), group.Title) != unlockedGroups.end())
+            continue;
         return &group;
     }
     return nullptr;
 }
 
-bool GameUtilities::IsRandom(float randomChance) { return Random::Range(0.0f, 100.0f) <= randomChance; }
+bool GameUtilities::IsRandom(float randomChance) {
+    return Random::Range(0.0f, 100.0f) <= randomChance;
+}
 
 int GameUtilities::GetRandomIntNotIncluding(int min, int max, const std::vector<int>& numbers) {
     // The caller guarantees a free value; the bound keeps a broken call from spinning forever.

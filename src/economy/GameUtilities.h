@@ -26,8 +26,8 @@ public:
     static constexpr std::array<int, 6> CardLevelCounts = {3, 5, 8, 12, 20, 32};
     static constexpr int MAX_CARD_COPIES = 80;
     /// Gem price of the next card slot, indexed by the slots already unlocked.
-    static constexpr std::array<int, 17> NewCardSlotCosts = {0,   50,  100, 200,  300,  400,  500,  600, 750,
-                                                             1000, 1200, 1400, 1600, 1800, 2500, 3500, 4500};
+    static constexpr std::array<int, 17> NewCardSlotCosts = {
+        0, 50, 100, 200, 300, 400, 500, 600, 750, 1000, 1200, 1400, 1600, 1800, 2500, 3500, 4500};
     static constexpr int UNAVAILABLE_SLOT_COST = 99999;
 
     static constexpr Color RedTextColor = Color::Rgb8(246, 90, 90, 255);
@@ -38,7 +38,8 @@ public:
     /// The curve at an integer level; 0 for an unknown curve form.
     static BigAmount GetPolynomial(int level, const PolynomialData& data);
     /// (baseValue + growthRate ^ exponent) x multiplier, floored when below 1000.
-    static BigAmount GetPolynomialValueInt(float baseValue, float growthRate, float exponent, double multiplier);
+    static BigAmount GetPolynomialValueInt(float baseValue, float growthRate, float exponent,
+                                           double multiplier);
     /// Gold price of the next unit kind when the run has `unitCount` kinds: 250 x 10^unitCount.
     static BigAmount GetNewUnitUnlockCost(int unitCount);
 

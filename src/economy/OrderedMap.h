@@ -41,7 +41,8 @@ public:
         return _entries.back().second;
     }
     bool Erase(const Key& key) {
-        auto it = std::find_if(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.first == key; });
+        auto it =
+            std::find_if(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.first == key; });
         if (it == _entries.end()) return false;
         _entries.erase(it);
         return true;

@@ -14,8 +14,8 @@ std::string Problem(const std::string& file, const std::string& field, const std
     return file + ": record \"persistence\": field \"" + field + "\": " + what;
 }
 
-bool ReadText(const nlohmann::json& root, const std::string& file, const char* field, size_t length, std::string& out,
-              std::string& error) {
+bool ReadText(const nlohmann::json& root, const std::string& file, const char* field, size_t length,
+              std::string& out, std::string& error) {
     auto it = root.find(field);
     if (it == root.end()) {
         error = Problem(file, field, "missing");
@@ -75,7 +75,9 @@ const PersistenceSettings& PersistenceSettings::Current() {
     return g_current;
 }
 
-bool PersistenceSettings::IsLoaded() { return g_loaded; }
+bool PersistenceSettings::IsLoaded() {
+    return g_loaded;
+}
 
 void PersistenceSettings::SetCurrent(const PersistenceSettings& settings) {
     g_current = settings;

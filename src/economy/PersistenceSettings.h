@@ -23,7 +23,8 @@ struct PersistenceSettings {
     /// Reads the settings file under `dataDir` and makes it the current settings.
     static DataLoadResult Load(const std::string& dataDir);
     /// Parses settings text; `fileName` only names the source in the error message.
-    static DataLoadResult Parse(const std::string& text, const std::string& fileName, PersistenceSettings& out);
+    static DataLoadResult Parse(const std::string& text, const std::string& fileName,
+                                PersistenceSettings& out);
     static const PersistenceSettings& Current();
     static bool IsLoaded();
     static void SetCurrent(const PersistenceSettings& settings);

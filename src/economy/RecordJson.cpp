@@ -8,12 +8,24 @@
 
 using Json = RecordJson::Json;
 
-Json RecordJson::Write(const std::string& value) { return value; }
-Json RecordJson::Write(std::int32_t value) { return value; }
-Json RecordJson::Write(std::int64_t value) { return value; }
-Json RecordJson::Write(bool value) { return value; }
-Json RecordJson::Write(float value) { return value; }
-Json RecordJson::Write(double value) { return value; }
+Json RecordJson::Write(const std::string& value) {
+    return value;
+}
+Json RecordJson::Write(std::int32_t value) {
+    return value;
+}
+Json RecordJson::Write(std::int64_t value) {
+    return value;
+}
+Json RecordJson::Write(bool value) {
+    return value;
+}
+Json RecordJson::Write(float value) {
+    return value;
+}
+Json RecordJson::Write(double value) {
+    return value;
+}
 Json RecordJson::Write(const BigAmount& value) {
     Json j;
     to_json(j, value);
@@ -31,8 +43,12 @@ Json RecordJson::Write(const IntMap& value) {
     j["_serializedList"] = std::move(list);
     return j;
 }
-Json RecordJson::Write(const std::vector<std::string>& value) { return Json(value); }
-Json RecordJson::Write(const std::vector<std::int32_t>& value) { return Json(value); }
+Json RecordJson::Write(const std::vector<std::string>& value) {
+    return Json(value);
+}
+Json RecordJson::Write(const std::vector<std::int32_t>& value) {
+    return Json(value);
+}
 Json RecordJson::Write(const std::vector<DailyTaskProgressData>& value) {
     Json list = Json::array();
     for (const auto& p : value) {
@@ -96,7 +112,8 @@ void RecordJson::Reader::Member(const Json& object, const char* name, std::int32
 
 void RecordJson::Reader::Member(const Json& object, const char* name, std::int64_t& field) {
     const Json* j = Find(object, name);
-    if (j && !ReadInt(*j, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(), field))
+    if (j && !ReadInt(*j, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
+                      field))
         Fail(std::string("field \"") + name + "\": expected an integer");
 }
 
@@ -133,7 +150,8 @@ void RecordJson::Reader::Member(const Json& object, const char* name, BigAmount&
 void RecordJson::Reader::Member(const Json& object, const char* name, IntMap& field) {
     const Json* j = Find(object, name);
     if (!j) return;
-    const std::string problem = std::string("field \"") + name + "\": expected {\"_serializedList\": [{Key, Value}]}";
+    const std::string problem =
+        std::string("field \"") + name + "\": expected {\"_serializedList\": [{Key, Value}]}";
     if (!j->is_object()) return Fail(problem);
     auto list = j->find("_serializedList");
     if (list == j->end()) {
@@ -181,7 +199,8 @@ void RecordJson::Reader::Member(const Json& object, const char* name, std::vecto
     field = std::move(list);
 }
 
-void RecordJson::Reader::Member(const Json& object, const char* name, std::vector<DailyTaskProgressData>& field) {
+void RecordJson::Reader::Member(const Json& object, const char* name,
+                                std::vector<DailyTaskProgressData>& field) {
     const Json* j = Find(object, name);
     if (!j) return;
     if (!j->is_array()) return Fail(std::string("field \"") + name + "\": expected a list");

@@ -6,7 +6,9 @@
 
 Event<float> SettingsController::MasterVolumeChanged;
 
-void SettingsController::Start() { LoadSettings(); }
+void SettingsController::Start() {
+    LoadSettings();
+}
 
 void SettingsController::LoadSettings() {
     _settings = Settings{};
@@ -50,4 +52,6 @@ void SettingsController::SaveSettings(bool forceSave) {
     if (forceSave && !store.Flush()) Log::Error("Saving the settings to disk failed; will retry");
 }
 
-void SettingsController::ApplyVolume() { MasterVolumeChanged.Raise(MasterVolume()); }
+void SettingsController::ApplyVolume() {
+    MasterVolumeChanged.Raise(MasterVolume());
+}

@@ -10,7 +10,8 @@ void StoreHash::Write(KeyValueStore& store, const std::string& key, const std::s
     store.Set(hashKey, HashStringHelper::GetSaveHash(text));
 }
 
-StoreHash::ReadResult StoreHash::Read(const KeyValueStore& store, const std::string& key, const std::string& hashKey) {
+StoreHash::ReadResult StoreHash::Read(const KeyValueStore& store, const std::string& key,
+                                      const std::string& hashKey) {
     ReadResult result;
     auto text = store.Get(key);
     if (!text) return result;

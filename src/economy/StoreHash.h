@@ -10,10 +10,10 @@ class KeyValueStore;
 class StoreHash {
 public:
     enum class Status {
-        Missing,        ///< no record under the key
-        Verified,       ///< hash matches; Text is the stored text
-        Mismatch,       ///< hash differs from the text: tampered or truncated
-        Legacy,         ///< no hash key; Text is the decrypted legacy text
+        Missing,           ///< no record under the key
+        Verified,          ///< hash matches; Text is the stored text
+        Mismatch,          ///< hash differs from the text: tampered or truncated
+        Legacy,            ///< no hash key; Text is the decrypted legacy text
         LegacyUnreadable,  ///< no hash key and the text does not decrypt
     };
     struct ReadResult {
@@ -23,7 +23,8 @@ public:
     };
 
     /// Stores `text` under `key` and its save hash under `hashKey`.
-    static void Write(KeyValueStore& store, const std::string& key, const std::string& hashKey, const std::string& text);
+    static void Write(KeyValueStore& store, const std::string& key, const std::string& hashKey,
+                      const std::string& text);
     static ReadResult Read(const KeyValueStore& store, const std::string& key, const std::string& hashKey);
     /// Whether `hash` is the save hash of `text`.
     static bool Matches(const std::string& text, const std::string& hash);

@@ -9,7 +9,9 @@
 
 using nlohmann::ordered_json;
 
-int User::DefaultFirstOpenVersion() { return ConfigController::VERSION; }
+int User::DefaultFirstOpenVersion() {
+    return ConfigController::VERSION;
+}
 
 namespace {
 // Every field in stored order; the visitor writes or reads each one.

@@ -39,14 +39,16 @@ User UserController::LoadUser() {
     StoreHash::ReadResult read = StoreHash::Read(store, USER_KEY, USER_HASH_KEY);
     switch (read.Outcome) {
         case StoreHash::Status::Verified:
-        case StoreHash::Status::Legacy: break;
+        case StoreHash::Status::Legacy:
+            break;
         case StoreHash::Status::Mismatch:
             Log::Warning("Stored user does not match its hash; starting a fresh profile");
             return User{};
         case StoreHash::Status::LegacyUnreadable:
             Log::Warning("Stored user could not be decrypted; starting a fresh profile");
             return User{};
-        case StoreHash::Status::Missing: return User{};
+        case StoreHash::Status::Missing:
+            return User{};
     }
     std::string error;
     std::optional<User> user = User::FromJson(read.Text, &error);
@@ -92,14 +94,17 @@ void UserController::Update() {
 std::string UserController::GetCountryCode() const {
     if (IsUserSetCountry()) {
         std::string code = _user.Country;
-        std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(code.begin(), code.end(), code.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         return code;
     }
     if (!_lookedUpCountryCode.empty()) return _lookedUpCountryCode;
     return "unknown";
 }
 
-bool UserController::IsHaveConnection() const { return _connectionProbe ? _connectionProbe() : true; }
+bool UserController::IsHaveConnection() const {
+    return _connectionProbe ? _connectionProbe() : true;
+}
 
 bool UserController::IsWithinDay0() const {
     if (_user.RegisterTime == 0) return false;
@@ -111,8 +116,12 @@ bool UserController::IsWithinDay7() const {
     return Time::UtcNow() - _user.RegisterTime < WEEK_SECONDS;
 }
 
-std::string UserController::GetRandomNickname() { return "Guest" + RandomDigits(4); }
-std::string UserController::GetRandomUserId() { return RandomDigits(15); }
+std::string UserController::GetRandomNickname() {
+    return "Guest" + RandomDigits(4);
+}
+std::string UserController::GetRandomUserId() {
+    return RandomDigits(15);
+}
 
 #define VELMORA_STORE_FLUSH(Setter, Type, Field) \
     void UserController::Setter(Type value) {    \

@@ -75,7 +75,8 @@ TEST_F(CatalogueTest, ShippedDataIsComplete) {
 
     // Each unit kind's potion chain, as the upgrade names group them (the Wizard has one more,
     // the Healer one fewer), in catalogue order.
-    const std::pair<const char*, int> chains[] = {{"Warrior", 5}, {"Archer", 5}, {"Blade", 5}, {"Wizard", 6}, {"Healer", 4}};
+    const std::pair<const char*, int> chains[] = {
+        {"Warrior", 5}, {"Archer", 5}, {"Blade", 5}, {"Wizard", 6}, {"Healer", 4}};
     for (const auto& [kind, length] : chains) {
         int chain = 0;
         for (const auto& p : Resources.PotionUnitUpgradeDatas())
@@ -90,8 +91,8 @@ TEST_F(CatalogueTest, UnitKindsTheBattleNeedsExist) {
     EXPECT_TRUE(Resources.HasUnitData(50));
     std::map<std::string, bool> prefabs;
     for (const auto& u : Resources.UnitDatas()) prefabs[u.Prefab] = true;
-    for (const char* p : {"EnemyMelee", "EnemyArcher", "EnemyScorpion", "EnemyWizard", "EnemyTank", "EnemyAxe",
-                          "EnemyTower", "EnemyBrick"})
+    for (const char* p : {"EnemyMelee", "EnemyArcher", "EnemyScorpion", "EnemyWizard", "EnemyTank",
+                          "EnemyAxe", "EnemyTower", "EnemyBrick"})
         EXPECT_TRUE(prefabs.count(p)) << p;
     EXPECT_EQ(Resources.GetUnitData(0).Name, "Warrior");
     EXPECT_EQ(Resources.GetCharacterPrefab(1), "Archer");
@@ -120,7 +121,8 @@ TEST_F(CatalogueTest, LookupsByKey) {
 TEST_F(CatalogueTest, WorkshopGroupQueries) {
     const auto& all = Resources.WorkshopUpgradeGroups();
     std::vector<std::string> unlocked = {"Defense Basics", "Attack Basics", "Nope", "Critical Strikes"};
-    auto attack = GameUtilities::GetUnlockedWorkshopUpgradeGroupsByCategory(Resources, unlocked, WorkshopCategory::Attack);
+    auto attack = GameUtilities::GetUnlockedWorkshopUpgradeGroupsByCategory(Resources, unlocked,
+                                                                            WorkshopCategory::Attack);
     ASSERT_EQ(attack.size(), 2u);
     EXPECT_EQ(attack[0]->Title, "Attack Basics");
     EXPECT_EQ(attack[1]->Title, "Critical Strikes");
@@ -134,7 +136,8 @@ TEST_F(CatalogueTest, WorkshopGroupQueries) {
     EXPECT_EQ(next->Title, "Reach");
     std::vector<std::string> everything;
     for (const auto& g : all) everything.push_back(g.Title);
-    EXPECT_EQ(GameUtilities::GetNextWorkshopUpgradeGroupCategory(everything, all, WorkshopCategory::Utility), nullptr);
+    EXPECT_EQ(GameUtilities::GetNextWorkshopUpgradeGroupCategory(everything, all, WorkshopCategory::Utility),
+              nullptr);
 }
 
 namespace {
@@ -145,42 +148,79 @@ struct ErrorCase {
     std::vector<std::string> Expected;  // parts the message must contain
 };
 
-const char* UNIT_0 = R"({"UnitId":0,"Name":"Warrior","Description":"","Radius":0.3,"BasePower":5,"BaseHealth":50,
+const char* UNIT_0 =
+    R"({"UnitId":0,"Name":"Warrior","Description":"","Radius":0.3,"BasePower":5,"BaseHealth":50,
   "BaseAttackSpeed":1,"MoveSpeed":1,"RotateSpeed":1,"AttackDistance":1,"ProjectileSpeed":0,"AreaDamageRadius":0,
   "Sprite":"","Prefab":"Warrior","ProjectilePrefab":"","CharacterType":"Melee"})";
 }  // namespace
 
 TEST(CatalogueErrorTest, DataErrorsNameFileRecordAndField) {
     const std::string unitMissingRadius =
-        std::string("[") + R"({"UnitId":7,"Name":"x","Description":"","BasePower":1,"BaseHealth":1,"BaseAttackSpeed":1,
+        std::string("[") +
+        R"({"UnitId":7,"Name":"x","Description":"","BasePower":1,"BaseHealth":1,"BaseAttackSpeed":1,
         "MoveSpeed":1,"RotateSpeed":1,"AttackDistance":1,"ProjectileSpeed":0,"AreaDamageRadius":0,"Sprite":"",
         "Prefab":"X","ProjectilePrefab":"","CharacterType":"Melee"}])";
-    const std::string unitWrongType = std::string("[") + UNIT_0 + "," +
-                                      R"({"UnitId":"six","Name":"x"}])";
+    const std::string unitWrongType = std::string("[") + UNIT_0 + "," + R"({"UnitId":"six","Name":"x"}])";
     const std::string unitDuplicate = std::string("[") + UNIT_0 + "," + UNIT_0 + "]";
-    const std::string unitBadEnum = std::string("[") + std::string(UNIT_0).replace(std::string(UNIT_0).find("\"Melee\""), 7, "\"Flying\"") + "]";
-    const std::string unitDuplicateMember = std::string("[") + std::string(UNIT_0).replace(1, 0, R"("Radius":1,)") + "]";
-    const std::string unitUnknownField = std::string("[") + std::string(UNIT_0).replace(1, 0, R"("Armour":1,)") + "]";
+    const std::string unitBadEnum =
+        std::string("[") +
+        std::string(UNIT_0).replace(std::string(UNIT_0).find("\"Melee\""), 7, "\"Flying\"") + "]";
+    const std::string unitDuplicateMember =
+        std::string("[") + std::string(UNIT_0).replace(1, 0, R"("Radius":1,)") + "]";
+    const std::string unitUnknownField =
+        std::string("[") + std::string(UNIT_0).replace(1, 0, R"("Armour":1,)") + "]";
     const std::string episodeUnknownUnit = R"([{"EnemyColor":"#FF0000","Enemies":[6,404],"Sprite":""}])";
     const std::string cardPolynomialType = R"([{"Card":"Power","Title":"","Description":"","Rarity":"Common",
         "ValuePolynomialData":{"Base":"one","GrowthRate":1,"Exponent":1,"PolynomialOption":"BaseLevel","IsInteger":false},
         "ValueFraction":2,"Sprite":""}])";
-    const std::string groupUnknownUpgrade = R"([{"AssetName":"000X","WorkshopCategory":"Attack","Title":"X","Cost":0,
+    const std::string groupUnknownUpgrade =
+        R"([{"AssetName":"000X","WorkshopCategory":"Attack","Title":"X","Cost":0,
         "WorkshopUpgradeDatas":["Power","Lasers"]}])";
-    const std::string eventBadDay = R"([{"EventType":"Boss","Color":"#FF0000","Sprite":"","Title":"","MaxLevel":7,
+    const std::string eventBadDay =
+        R"([{"EventType":"Boss","Color":"#FF0000","Sprite":"","Title":"","MaxLevel":7,
         "EventDays":["Funday"]}])";
 
     const std::vector<ErrorCase> cases = {
-        {"missing field", "units.json", unitMissingRadius.c_str(), {"units.json", "record 0 (UnitId 7)", "\"Radius\"", "missing"}},
-        {"wrong type", "units.json", unitWrongType.c_str(), {"units.json", "record 1", "\"UnitId\"", "whole number"}},
-        {"duplicate key", "units.json", unitDuplicate.c_str(), {"units.json", "record 1 (UnitId 0)", "\"UnitId\"", "duplicate"}},
-        {"duplicate member", "units.json", unitDuplicateMember.c_str(), {"units.json", "record 0", "\"Radius\"", "duplicate"}},
-        {"unknown enum name", "units.json", unitBadEnum.c_str(), {"units.json", "record 0 (UnitId 0)", "\"CharacterType\"", "Flying"}},
-        {"unknown field", "units.json", unitUnknownField.c_str(), {"units.json", "\"Armour\"", "unknown field"}},
-        {"unknown unit reference", "episodes.json", episodeUnknownUnit.c_str(), {"episodes.json", "episode 1", "\"Enemies\"", "404"}},
-        {"nested field", "cards.json", cardPolynomialType.c_str(), {"cards.json", "(Power)", "\"ValuePolynomialData.Base\""}},
-        {"unknown upgrade in group", "workshop_groups.json", groupUnknownUpgrade.c_str(), {"workshop_groups.json", "(000X)", "Lasers"}},
-        {"unknown day", "events.json", eventBadDay.c_str(), {"events.json", "(Boss)", "\"EventDays\"", "Funday"}},
+        {"missing field",
+         "units.json",
+         unitMissingRadius.c_str(),
+         {"units.json", "record 0 (UnitId 7)", "\"Radius\"", "missing"}},
+        {"wrong type",
+         "units.json",
+         unitWrongType.c_str(),
+         {"units.json", "record 1", "\"UnitId\"", "whole number"}},
+        {"duplicate key",
+         "units.json",
+         unitDuplicate.c_str(),
+         {"units.json", "record 1 (UnitId 0)", "\"UnitId\"", "duplicate"}},
+        {"duplicate member",
+         "units.json",
+         unitDuplicateMember.c_str(),
+         {"units.json", "record 0", "\"Radius\"", "duplicate"}},
+        {"unknown enum name",
+         "units.json",
+         unitBadEnum.c_str(),
+         {"units.json", "record 0 (UnitId 0)", "\"CharacterType\"", "Flying"}},
+        {"unknown field",
+         "units.json",
+         unitUnknownField.c_str(),
+         {"units.json", "\"Armour\"", "unknown field"}},
+        {"unknown unit reference",
+         "episodes.json",
+         episodeUnknownUnit.c_str(),
+         {"episodes.json", "episode 1", "\"Enemies\"", "404"}},
+        {"nested field",
+         "cards.json",
+         cardPolynomialType.c_str(),
+         {"cards.json", "(Power)", "\"ValuePolynomialData.Base\""}},
+        {"unknown upgrade in group",
+         "workshop_groups.json",
+         groupUnknownUpgrade.c_str(),
+         {"workshop_groups.json", "(000X)", "Lasers"}},
+        {"unknown day",
+         "events.json",
+         eventBadDay.c_str(),
+         {"events.json", "(Boss)", "\"EventDays\"", "Funday"}},
         {"not JSON", "daily_tasks.json", "[{\"Task\": ", {"daily_tasks.json", "not valid JSON"}},
         {"incomplete list", "daily_tasks.json", "[]", {"daily_tasks.json", "\"WatchAds\" missing"}},
     };
@@ -189,7 +229,8 @@ TEST(CatalogueErrorTest, DataErrorsNameFileRecordAndField) {
         DataLoadResult result = resources.Load(WithFixtures({{c.File, c.Fixture}}));
         EXPECT_FALSE(result.Ok) << c.Name;
         for (const auto& part : c.Expected)
-            EXPECT_NE(result.Error.find(part), std::string::npos) << c.Name << ": " << result.Error << " lacks " << part;
+            EXPECT_NE(result.Error.find(part), std::string::npos)
+                << c.Name << ": " << result.Error << " lacks " << part;
         // A failed load leaves nothing half-filled behind.
         EXPECT_FALSE(resources.IsLoaded()) << c.Name;
         EXPECT_TRUE(resources.UnitDatas().empty()) << c.Name;

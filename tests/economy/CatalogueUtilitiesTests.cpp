@@ -10,7 +10,8 @@
 #include "platform/random/Random.h"
 
 namespace {
-PolynomialData Curve(float base, float growth, float exponent, PolynomialOption option, bool integer = false) {
+PolynomialData Curve(float base, float growth, float exponent, PolynomialOption option,
+                     bool integer = false) {
     PolynomialData p;
     p.Base = base;
     p.GrowthRate = growth;
@@ -19,25 +20,36 @@ PolynomialData Curve(float base, float growth, float exponent, PolynomialOption 
     p.IsInteger = integer;
     return p;
 }
-double Value(const BigAmount& a) { return a.ToDouble(); }
+double Value(const BigAmount& a) {
+    return a.ToDouble();
+}
 }  // namespace
 
 TEST(CatalogueUtilitiesTest, PolynomialForms) {
-    EXPECT_DOUBLE_EQ(Value(GameUtilities::GetPolynomial(3, Curve(10, 2, 2, PolynomialOption::BaseLevel))), 46.0);
-    EXPECT_DOUBLE_EQ(Value(GameUtilities::GetPolynomial(3, Curve(10, 2, 2, PolynomialOption::BaseLevelSumLevel))), 49.0);
+    EXPECT_DOUBLE_EQ(Value(GameUtilities::GetPolynomial(3, Curve(10, 2, 2, PolynomialOption::BaseLevel))),
+                     46.0);
+    EXPECT_DOUBLE_EQ(
+        Value(GameUtilities::GetPolynomial(3, Curve(10, 2, 2, PolynomialOption::BaseLevelSumLevel))), 49.0);
     // Level 0 with a positive exponent is the base under both forms.
-    EXPECT_DOUBLE_EQ(Value(GameUtilities::GetPolynomial(0, Curve(1.5f, 3, 1.3f, PolynomialOption::BaseLevel))), 1.5);
-    EXPECT_DOUBLE_EQ(Value(GameUtilities::GetPolynomial(0, Curve(1.5f, 3, 1.3f, PolynomialOption::BaseLevelSumLevel))), 1.5);
+    EXPECT_DOUBLE_EQ(
+        Value(GameUtilities::GetPolynomial(0, Curve(1.5f, 3, 1.3f, PolynomialOption::BaseLevel))), 1.5);
+    EXPECT_DOUBLE_EQ(
+        Value(GameUtilities::GetPolynomial(0, Curve(1.5f, 3, 1.3f, PolynomialOption::BaseLevelSumLevel))),
+        1.5);
     // An unknown form gives 0 rather than an error.
     EXPECT_TRUE(GameUtilities::GetPolynomial(3, Curve(10, 2, 2, static_cast<PolynomialOption>(7))).IsZero());
 }
 
 TEST(CatalogueUtilitiesTest, IntegerCutOnlyBelowOneThousand) {
     // 10 + (0.9 x 3)^1 = 12.7 -> 12; 1000 + (234.5 x 1)^1 = 1234.5 stays.
-    EXPECT_DOUBLE_EQ(Value(GameUtilities::GetPolynomial(3, Curve(10, 0.9f, 1, PolynomialOption::BaseLevel, true))), 12.0);
-    EXPECT_NEAR(Value(GameUtilities::GetPolynomial(1, Curve(1000, 234.5f, 1, PolynomialOption::BaseLevel, true))), 1234.5,
-                1e-9);
-    EXPECT_NEAR(Value(GameUtilities::GetPolynomial(3, Curve(10, 0.9f, 1, PolynomialOption::BaseLevel, false))), 12.7, 1e-5);
+    EXPECT_DOUBLE_EQ(
+        Value(GameUtilities::GetPolynomial(3, Curve(10, 0.9f, 1, PolynomialOption::BaseLevel, true))), 12.0);
+    EXPECT_NEAR(
+        Value(GameUtilities::GetPolynomial(1, Curve(1000, 234.5f, 1, PolynomialOption::BaseLevel, true))),
+        1234.5, 1e-9);
+    EXPECT_NEAR(
+        Value(GameUtilities::GetPolynomial(3, Curve(10, 0.9f, 1, PolynomialOption::BaseLevel, false))), 12.7,
+        1e-5);
     // (base + growth^exponent) x multiplier, floored below 1000: (2 + 3^2) x 1.5 = 16.5 -> 16.
     EXPECT_DOUBLE_EQ(Value(GameUtilities::GetPolynomialValueInt(2, 3, 2, 1.5)), 16.0);
     EXPECT_DOUBLE_EQ(Value(GameUtilities::GetPolynomialValueInt(1000, 2, 1, 1.25)), 1252.5);
@@ -47,9 +59,9 @@ TEST(CatalogueUtilitiesTest, CardStarsAndProgress) {
     struct Case {
         int Copies, Stars, Numerator, Denominator;
     };
-    const Case cases[] = {{0, 1, 0, 3},  {2, 1, 2, 3},   {3, 2, 0, 5},   {4, 2, 1, 5},  {5, 3, 2, 8},
-                          {8, 4, 0, 12}, {10, 4, 2, 12}, {31, 6, 3, 32}, {32, 7, 4, 32}, {80, 7, 0, 32},
-                          {100, 7, 20, 32}};
+    const Case cases[] = {{0, 1, 0, 3},   {2, 1, 2, 3},   {3, 2, 0, 5},    {4, 2, 1, 5},
+                          {5, 3, 2, 8},   {8, 4, 0, 12},  {10, 4, 2, 12},  {31, 6, 3, 32},
+                          {32, 7, 4, 32}, {80, 7, 0, 32}, {100, 7, 20, 32}};
     for (const auto& c : cases) {
         EXPECT_EQ(GameUtilities::GetCardStarCount(c.Copies), c.Stars) << c.Copies;
         EXPECT_EQ(GameUtilities::GetLevelCardCount(c.Copies), c.Numerator) << c.Copies;

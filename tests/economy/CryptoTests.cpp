@@ -11,12 +11,16 @@ std::string Hex(const Crypto::Bytes& b) {
     for (auto c : b) s += {d[c >> 4], d[c & 15]};
     return s;
 }
-Crypto::Bytes Of(const std::string& s) { return Crypto::Bytes(s.begin(), s.end()); }
+Crypto::Bytes Of(const std::string& s) {
+    return Crypto::Bytes(s.begin(), s.end());
+}
 }  // namespace
 
 TEST(CryptoTest, KnownVectors) {
-    EXPECT_EQ(Crypto::Sha256Hex("abc").value(), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-    EXPECT_EQ(Crypto::Sha256Hex("").value(), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(Crypto::Sha256Hex("abc").value(),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(Crypto::Sha256Hex("").value(),
+              "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
     // PBKDF2-HMAC-SHA1 vectors of RFC 6070.
     EXPECT_EQ(Hex(Crypto::Pbkdf2HmacSha1("password", Of("salt"), 1, 20).value()),
               "0c60c80f961f0e71f3a9b524af6012062fe037a6");
@@ -47,7 +51,9 @@ TEST(CryptoTest, AesRoundTripAndFailures) {
     EXPECT_FALSE(Crypto::Aes256CbcDecrypt(key, iv, {}));
     // A wrong key almost always leaves invalid padding; across many keys at most a few slip through.
     int accepted = 0;
-    for (int k = 0; k < 64; ++k) accepted += Crypto::Aes256CbcDecrypt(Crypto::Bytes(32, static_cast<uint8_t>(100 + k)), iv, *cipher) ? 1 : 0;
+    for (int k = 0; k < 64; ++k)
+        accepted +=
+            Crypto::Aes256CbcDecrypt(Crypto::Bytes(32, static_cast<uint8_t>(100 + k)), iv, *cipher) ? 1 : 0;
     EXPECT_LE(accepted, 3);
     EXPECT_FALSE(Crypto::Aes256CbcDecrypt(otherKey, iv, *cipher) == plain);
 }

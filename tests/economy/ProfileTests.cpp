@@ -26,8 +26,8 @@ std::string LegacyEncrypt(const std::string& ascii) {
     const PersistenceSettings& s = PersistenceSettings::Current();
     unsigned char derived[48];
     EXPECT_EQ(PKCS5_PBKDF2_HMAC(s.LegacyPassPhrase.data(), static_cast<int>(s.LegacyPassPhrase.size()),
-                                s.LegacySalt.data(), static_cast<int>(s.LegacySalt.size()), 1000, EVP_sha1(), 48,
-                                derived),
+                                s.LegacySalt.data(), static_cast<int>(s.LegacySalt.size()), 1000, EVP_sha1(),
+                                48, derived),
               1);
     std::string utf16;
     for (char c : ascii) {
@@ -70,7 +70,9 @@ protected:
         controller->InitUser();
         return controller;
     }
-    void StoreProfile(const std::string& text) { StoreHash::Write(*Store, "current_user", "current_user_hash", text); }
+    void StoreProfile(const std::string& text) {
+        StoreHash::Write(*Store, "current_user", "current_user_hash", text);
+    }
 
     std::shared_ptr<MemoryKeyValueStore> Store;
     std::vector<GameObject*> Objects;
@@ -124,7 +126,8 @@ TEST_F(ProfileTest, RoundTripKeepsEveryKindOfField) {
     // Maps keep insertion order, not key order.
     ordered_json stored = ordered_json::parse(text);
     EXPECT_EQ(stored["WorkshopLevelDictionary"]["_serializedList"][0]["Key"], "Power");
-    EXPECT_EQ(stored["WorkshopLevelDictionary"]["_serializedList"][2].dump(), R"({"Key":"CriticalChance","Value":0})");
+    EXPECT_EQ(stored["WorkshopLevelDictionary"]["_serializedList"][2].dump(),
+              R"({"Key":"CriticalChance","Value":0})");
     EXPECT_EQ(stored["DailyTaskProgresses"][1]["TargetValue"]["exponent"], 30);
 
     StoreProfile(text);
@@ -209,7 +212,8 @@ TEST_F(ProfileTest, LegacyEncryptedProfileReadsBack) {
     EXPECT_FALSE(users->IsFirstSession());
     // The next save writes the plain form with its hash.
     users->SetGem(322);
-    EXPECT_EQ(StoreHash::Read(*Store, "current_user", "current_user_hash").Outcome, StoreHash::Status::Verified);
+    EXPECT_EQ(StoreHash::Read(*Store, "current_user", "current_user_hash").Outcome,
+              StoreHash::Status::Verified);
 }
 
 TEST_F(ProfileTest, WrongLegacyKeyDoesNotDecrypt) {
@@ -295,7 +299,8 @@ TEST_F(ProfileTest, EventsFollowTheStoredChange) {
     auto check = [&](const char* name) {
         return [&, name] {
             // Raised after the change is stored.
-            seen.push_back(name + std::string(":") + std::to_string(User::FromJson(*Store->Get("current_user"))->Gem));
+            seen.push_back(name + std::string(":") +
+                           std::to_string(User::FromJson(*Store->Get("current_user"))->Gem));
         };
     };
     auto gem = UserController::GemChanged.Subscribe(check("gem"));
@@ -305,9 +310,8 @@ TEST_F(ProfileTest, EventsFollowTheStoredChange) {
     std::int32_t gold = -1;
     auto goldSub = UserController::GoldUpdated.Subscribe([&](std::int32_t g) { gold = g; });
     bool storedBeforeTracking = true;
-    auto tracking = UserController::TrackingAllowed.Subscribe([&] {
-        storedBeforeTracking = User::FromJson(*Store->Get("current_user"))->IsTrackingAllowed;
-    });
+    auto tracking = UserController::TrackingAllowed.Subscribe(
+        [&] { storedBeforeTracking = User::FromJson(*Store->Get("current_user"))->IsTrackingAllowed; });
 
     users->SetGem(5);
     users->SetCrown(BigAmount(10));
@@ -340,8 +344,8 @@ TEST_F(ProfileTest, DayWindows) {
         std::int64_t SinceRegister;
         bool Day0, Day7;
     };
-    for (Case c : {Case{0, true, true}, Case{86399, true, true}, Case{86400, false, true}, Case{604799, false, true},
-                   Case{604800, false, false}}) {
+    for (Case c : {Case{0, true, true}, Case{86399, true, true}, Case{86400, false, true},
+                   Case{604799, false, true}, Case{604800, false, false}}) {
         Time::SetUtcNow(1700000000 + c.SinceRegister);
         EXPECT_EQ(users->IsWithinDay0(), c.Day0) << c.SinceRegister;
         EXPECT_EQ(users->IsWithinDay7(), c.Day7) << c.SinceRegister;

@@ -13,8 +13,9 @@ namespace {
 std::string LegacyEncryptAscii(const std::string& ascii) {
     const PersistenceSettings& s = PersistenceSettings::Current();
     unsigned char derived[48];
-    PKCS5_PBKDF2_HMAC(s.LegacyPassPhrase.data(), static_cast<int>(s.LegacyPassPhrase.size()), s.LegacySalt.data(),
-                      static_cast<int>(s.LegacySalt.size()), 1000, EVP_sha1(), 48, derived);
+    PKCS5_PBKDF2_HMAC(s.LegacyPassPhrase.data(), static_cast<int>(s.LegacyPassPhrase.size()),
+                      s.LegacySalt.data(), static_cast<int>(s.LegacySalt.size()), 1000, EVP_sha1(), 48,
+                      derived);
     std::string utf16;
     for (char c : ascii) utf16 += std::string{c, '\0'};
     std::vector<unsigned char> cipher(utf16.size() + 32);
@@ -69,9 +70,12 @@ TEST_F(SettingsTest, StoredFormsAreRead) {
     const std::vector<Case> cases = {
         {"absent", std::nullopt, std::nullopt, false, false},
         {"plain", R"({"IsSoundMuted":true,"IsVibrateMuted":false})", "null", true, false},
-        {"plain, marker value ignored", R"({"IsSoundMuted":false,"IsVibrateMuted":true})", "anything", false, true},
-        {"legacy", LegacyEncryptAscii(R"({"IsSoundMuted":true,"IsVibrateMuted":true})"), std::nullopt, true, true},
-        {"legacy that is plain JSON", R"({"IsSoundMuted":true,"IsVibrateMuted":true})", std::nullopt, false, false},
+        {"plain, marker value ignored", R"({"IsSoundMuted":false,"IsVibrateMuted":true})", "anything", false,
+         true},
+        {"legacy", LegacyEncryptAscii(R"({"IsSoundMuted":true,"IsVibrateMuted":true})"), std::nullopt, true,
+         true},
+        {"legacy that is plain JSON", R"({"IsSoundMuted":true,"IsVibrateMuted":true})", std::nullopt, false,
+         false},
         {"garbled", "{\"IsSoundMuted\":tr", "null", false, false},
         {"wrong type", R"({"IsSoundMuted":1})", "null", false, false},
     };

@@ -30,10 +30,10 @@ void RunDataCheck(const DataCheckOptions& options) {
     std::cout << "Design data in " << dir << " is valid: " << resources.UnitDatas().size() << " unit kinds, "
               << resources.CardDatas().size() << " cards, " << resources.WorkshopUpgradeDatas().size()
               << " workshop upgrades in " << resources.WorkshopUpgradeGroups().size() << " groups, "
-              << resources.PotionUnitUpgradeDatas().size() << " potion upgrades, " << resources.EventDatas().size()
-              << " events, " << resources.EpisodeDatas().size() << " episodes, "
-              << resources.DungeonEventDatas().size() << " dungeon stages, " << resources.DailyTaskDatas().size()
-              << " daily tasks\n";
+              << resources.PotionUnitUpgradeDatas().size() << " potion upgrades, "
+              << resources.EventDatas().size() << " events, " << resources.EpisodeDatas().size()
+              << " episodes, " << resources.DungeonEventDatas().size() << " dungeon stages, "
+              << resources.DailyTaskDatas().size() << " daily tasks\n";
 }
 }  // namespace
 

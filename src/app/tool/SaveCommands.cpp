@@ -58,11 +58,16 @@ std::shared_ptr<SqliteKeyValueStore> OpenStore(const SaveOptions& options) {
 
 const char* StatusText(StoreHash::Status status) {
     switch (status) {
-        case StoreHash::Status::Missing: return "absent";
-        case StoreHash::Status::Verified: return "hash verified";
-        case StoreHash::Status::Mismatch: return "HASH MISMATCH (the game starts a fresh record)";
-        case StoreHash::Status::Legacy: return "legacy encrypted form, decrypts";
-        case StoreHash::Status::LegacyUnreadable: return "legacy encrypted form, DOES NOT DECRYPT (fresh record)";
+        case StoreHash::Status::Missing:
+            return "absent";
+        case StoreHash::Status::Verified:
+            return "hash verified";
+        case StoreHash::Status::Mismatch:
+            return "HASH MISMATCH (the game starts a fresh record)";
+        case StoreHash::Status::Legacy:
+            return "legacy encrypted form, decrypts";
+        case StoreHash::Status::LegacyUnreadable:
+            return "legacy encrypted form, DOES NOT DECRYPT (fresh record)";
     }
     return "";
 }
@@ -80,8 +85,10 @@ void RunVerify(const SaveOptions& options) {
     if (store->Has("settings")) {
         const bool plain = store->Has("settings_hash");
         bool readable = plain || EncryptionHelper::Decrypt(*store->Get("settings")).has_value();
-        std::cout << "settings: " << (plain ? "plain" : readable ? "legacy encrypted form, decrypts"
-                                                                  : "legacy encrypted form, DOES NOT DECRYPT")
+        std::cout << "settings: "
+                  << (plain      ? "plain"
+                      : readable ? "legacy encrypted form, decrypts"
+                                 : "legacy encrypted form, DOES NOT DECRYPT")
                   << "\n";
         ok = ok && readable;
     } else {
@@ -96,8 +103,11 @@ void RunShow(const SaveOptions& options) {
         nlohmann::ordered_json out = nlohmann::ordered_json::object();
         for (const auto& key : store->Keys()) {
             const std::string text = store->GetString(key);
-            nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(text, nullptr, false);
-            out[key] = parsed.is_discarded() ? nlohmann::ordered_json(text) : parsed;
+            // Hashes and markers stay text even when they happen to read as JSON ("null", digits).
+            const bool isHash = key.size() > 5 && key.compare(key.size() - 5, 5, "_hash") == 0;
+            nlohmann::ordered_json parsed =
+                isHash ? nlohmann::ordered_json() : nlohmann::ordered_json::parse(text, nullptr, false);
+            out[key] = isHash || parsed.is_discarded() ? nlohmann::ordered_json(text) : parsed;
         }
         std::cout << out.dump(2) << "\n";
         return;
@@ -107,7 +117,8 @@ void RunShow(const SaveOptions& options) {
     for (const auto& key : store->Keys()) {
         std::string status;
         for (const auto& record : HASHED_RECORDS)
-            if (key == record.Key) status = StatusText(StoreHash::Read(*store, record.Key, record.HashKey).Outcome);
+            if (key == record.Key)
+                status = StatusText(StoreHash::Read(*store, record.Key, record.HashKey).Outcome);
         std::cout << "== " << key << (status.empty() ? "" : " [" + status + "]") << "\n";
         const std::string text = store->GetString(key);
         nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(text, nullptr, false);
@@ -134,7 +145,8 @@ void RegisterSaveCommands(CLI::App& app) {
 
     auto* verify = save->add_subcommand("verify", "Check each stored record against its hash");
     verify->add_option("--data-dir", options->DataDir, "Folder holding velmora.db")->required();
-    verify->add_option("--assets", options->AssetsDir, "Design data folder (default: found next to the tool)");
+    verify->add_option("--assets", options->AssetsDir,
+                       "Design data folder (default: found next to the tool)");
     verify->callback([options] { RunVerify(*options); });
 
     auto* show = save->add_subcommand("show", "Print the stored records");
@@ -145,6 +157,7 @@ void RegisterSaveCommands(CLI::App& app) {
 
     auto* decrypt = save->add_subcommand("decrypt", "Print the JSON of a legacy encrypted text");
     decrypt->add_option("TEXT", options->Text, "The encrypted text")->required();
-    decrypt->add_option("--assets", options->AssetsDir, "Design data folder (default: found next to the tool)");
+    decrypt->add_option("--assets", options->AssetsDir,
+                        "Design data folder (default: found next to the tool)");
     decrypt->callback([options] { RunDecrypt(*options); });
 }

@@ -12,15 +12,16 @@ struct MdCtxDeleter {
     void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
 };
 
-std::optional<Crypto::Bytes> RunCipher(const Crypto::Bytes& key, const Crypto::Bytes& iv, const Crypto::Bytes& input,
-                                       bool encrypt) {
+std::optional<Crypto::Bytes> RunCipher(const Crypto::Bytes& key, const Crypto::Bytes& iv,
+                                       const Crypto::Bytes& input, bool encrypt) {
     const EVP_CIPHER* cipher = EVP_aes_256_cbc();
     if (key.size() != static_cast<size_t>(EVP_CIPHER_get_key_length(cipher)) ||
         iv.size() != static_cast<size_t>(EVP_CIPHER_get_iv_length(cipher)))
         return std::nullopt;
     std::unique_ptr<EVP_CIPHER_CTX, CipherCtxDeleter> ctx(EVP_CIPHER_CTX_new());
     if (!ctx) return std::nullopt;
-    if (EVP_CipherInit_ex(ctx.get(), cipher, nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1) return std::nullopt;
+    if (EVP_CipherInit_ex(ctx.get(), cipher, nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1)
+        return std::nullopt;
     // PKCS#7 padding is the EVP default.
     Crypto::Bytes out(input.size() + static_cast<size_t>(EVP_CIPHER_get_block_size(cipher)));
     int written = 0;
@@ -59,8 +60,8 @@ std::optional<Crypto::Bytes> Crypto::Base64Decode(std::string_view text) {
     size_t padding = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        const bool alpha = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-                           c == '/';
+        const bool alpha = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                           c == '+' || c == '/';
         if (c == '=') {
             if (i + 2 < text.size()) return std::nullopt;
             ++padding;
@@ -79,13 +80,14 @@ std::optional<Crypto::Bytes> Crypto::Base64Decode(std::string_view text) {
 
 std::string Crypto::Base64Encode(const Bytes& data) {
     std::string out(4 * ((data.size() + 2) / 3) + 1, '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data.data(), static_cast<int>(data.size()));
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data.data(),
+                                  static_cast<int>(data.size()));
     out.resize(n < 0 ? 0 : static_cast<size_t>(n));
     return out;
 }
 
-std::optional<Crypto::Bytes> Crypto::Pbkdf2HmacSha1(std::string_view passPhrase, const Bytes& salt, int iterations,
-                                                    size_t length) {
+std::optional<Crypto::Bytes> Crypto::Pbkdf2HmacSha1(std::string_view passPhrase, const Bytes& salt,
+                                                    int iterations, size_t length) {
     Bytes out(length);
     if (PKCS5_PBKDF2_HMAC(passPhrase.data(), static_cast<int>(passPhrase.size()), salt.data(),
                           static_cast<int>(salt.size()), iterations, EVP_sha1(), static_cast<int>(length),
@@ -94,7 +96,8 @@ std::optional<Crypto::Bytes> Crypto::Pbkdf2HmacSha1(std::string_view passPhrase,
     return out;
 }
 
-std::optional<Crypto::Bytes> Crypto::Aes256CbcDecrypt(const Bytes& key, const Bytes& iv, const Bytes& cipher) {
+std::optional<Crypto::Bytes> Crypto::Aes256CbcDecrypt(const Bytes& key, const Bytes& iv,
+                                                      const Bytes& cipher) {
     if (cipher.empty() || cipher.size() % 16 != 0) return std::nullopt;
     return RunCipher(key, iv, cipher, false);
 }

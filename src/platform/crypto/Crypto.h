@@ -22,6 +22,8 @@ public:
     [[nodiscard]] static std::optional<Bytes> Pbkdf2HmacSha1(std::string_view passPhrase, const Bytes& salt,
                                                              int iterations, size_t length);
     /// AES-256-CBC with PKCS#7 padding; nullopt on a wrong key size, bad padding or truncated input.
-    [[nodiscard]] static std::optional<Bytes> Aes256CbcDecrypt(const Bytes& key, const Bytes& iv, const Bytes& cipher);
-    [[nodiscard]] static std::optional<Bytes> Aes256CbcEncrypt(const Bytes& key, const Bytes& iv, const Bytes& plain);
+    [[nodiscard]] static std::optional<Bytes> Aes256CbcDecrypt(const Bytes& key, const Bytes& iv,
+                                                               const Bytes& cipher);
+    [[nodiscard]] static std::optional<Bytes> Aes256CbcEncrypt(const Bytes& key, const Bytes& iv,
+                                                               const Bytes& plain);
 };
