@@ -2,12 +2,15 @@
 
 #include "economy/EncryptionHelper.h"
 #include "economy/HashStringHelper.h"
+#include "economy/PersistenceSettings.h"
 #include "platform/storage/KeyValueStore.h"
 
-void StoreHash::Write(KeyValueStore& store, const std::string& key, const std::string& hashKey,
+bool StoreHash::Write(KeyValueStore& store, const std::string& key, const std::string& hashKey,
                       const std::string& text) {
+    if (!PersistenceSettings::IsLoaded()) return false;
     store.Set(key, text);
     store.Set(hashKey, HashStringHelper::GetSaveHash(text));
+    return true;
 }
 
 StoreHash::ReadResult StoreHash::Read(const KeyValueStore& store, const std::string& key,

@@ -22,8 +22,10 @@ public:
         bool HasText() const { return Outcome == Status::Verified || Outcome == Status::Legacy; }
     };
 
-    /// Stores `text` under `key` and its save hash under `hashKey`.
-    static void Write(KeyValueStore& store, const std::string& key, const std::string& hashKey,
+    /// Stores `text` under `key` and its save hash under `hashKey`. Refuses (false) while the
+    /// persistence settings are not loaded: a record hashed without them would read as tampered
+    /// once they are, and be lost.
+    static bool Write(KeyValueStore& store, const std::string& key, const std::string& hashKey,
                       const std::string& text);
     static ReadResult Read(const KeyValueStore& store, const std::string& key, const std::string& hashKey);
     /// Whether `hash` is the save hash of `text`.

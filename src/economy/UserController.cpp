@@ -73,7 +73,10 @@ void UserController::InitUser() {
 }
 
 void UserController::SaveCurrentUser(bool forceSave) {
-    StoreHash::Write(KeyValueStore::Instance(), USER_KEY, USER_HASH_KEY, _user.ToJson());
+    if (!StoreHash::Write(KeyValueStore::Instance(), USER_KEY, USER_HASH_KEY, _user.ToJson())) {
+        Log::Error("Persistence settings are not loaded; the user is not saved");
+        return;
+    }
     if (forceSave) _flushPending = true;
 }
 
