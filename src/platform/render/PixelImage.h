@@ -17,7 +17,8 @@ struct PixelImage {
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < Width && y < Height; }
     /// The pixel at (x, y); a transparent black pixel outside the image.
     Pixel At(int x, int y) const {
-        return Contains(x, y) ? Pixels[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)]
-                              : Pixel{};
+        return Contains(x, y)
+                   ? Pixels[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)]
+                   : Pixel{};
     }
 };

@@ -48,7 +48,9 @@ bool RecordingRenderer::DrewText(const std::string& text) const {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
-void RecordingRenderer::Clear(Color color) { Calls.push_back(Make(RenderCall::Kind::Clear, color)); }
+void RecordingRenderer::Clear(Color color) {
+    Calls.push_back(Make(RenderCall::Kind::Clear, color));
+}
 
 void RecordingRenderer::FillRect(const Rect& rect, Color color) {
     RenderCall c = Make(RenderCall::Kind::FillRect, color);

@@ -10,7 +10,19 @@
 #include "platform/render/Renderer.h"
 
 struct RenderCall {
-    enum class Kind { Clear, FillRect, FillRoundedRect, DrawRectOutline, FillCircle, FillArc, FillPolygon, DrawLine, DrawText, PushClip, PopClip };
+    enum class Kind {
+        Clear,
+        FillRect,
+        FillRoundedRect,
+        DrawRectOutline,
+        FillCircle,
+        FillArc,
+        FillPolygon,
+        DrawLine,
+        DrawText,
+        PushClip,
+        PopClip
+    };
 
     Kind Type = Kind::Clear;
     Color Tint;

@@ -10,12 +10,20 @@ struct ScreenState {
 };
 ScreenState g;
 
-float Clamp01(float v) { return v >= 0.0f ? std::min(v, 0.99f) : 0.0f; }  // NaN reads as 0
+float Clamp01(float v) {
+    return v >= 0.0f ? std::min(v, 0.99f) : 0.0f;
+}  // NaN reads as 0
 }  // namespace
 
-int Screen::Width() { return g.Width; }
-int Screen::Height() { return g.Height; }
-Vector2 Screen::Size() { return {static_cast<float>(g.Width), static_cast<float>(g.Height)}; }
+int Screen::Width() {
+    return g.Width;
+}
+int Screen::Height() {
+    return g.Height;
+}
+Vector2 Screen::Size() {
+    return {static_cast<float>(g.Width), static_cast<float>(g.Height)};
+}
 
 void Screen::SetSize(int width, int height) {
     g.Width = std::max(1, width);
@@ -35,7 +43,9 @@ Rect Screen::SafeAreaViewport() {
     return {i.Left, i.Bottom, 1.0f - i.Left - i.Right, 1.0f - i.Top - i.Bottom};
 }
 
-Screen::Insets Screen::SafeAreaInsets() { return g.Insets; }
+Screen::Insets Screen::SafeAreaInsets() {
+    return g.Insets;
+}
 
 void Screen::SetSafeAreaInsets(const Insets& insets) {
     Insets c{Clamp01(insets.Top), Clamp01(insets.Bottom), Clamp01(insets.Left), Clamp01(insets.Right)};
@@ -53,4 +63,6 @@ void Screen::SetSafeAreaInsets(const Insets& insets) {
     g.Insets = c;
 }
 
-void Screen::Reset() { g = ScreenState{}; }
+void Screen::Reset() {
+    g = ScreenState{};
+}

@@ -6,7 +6,9 @@
 namespace {
 constexpr float PI = 3.14159265358979f;
 
-float Cross(Vector2 a, Vector2 b, Vector2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+float Cross(Vector2 a, Vector2 b, Vector2 c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
 
 bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
     // Counter-clockwise triangle; points on an edge count as inside so that ears never swallow them.
@@ -42,7 +44,8 @@ std::vector<Vector2> ShapeGeometry::Ellipse(Vector2 center, Vector2 radii, int s
     return out;
 }
 
-std::vector<Vector2> ShapeGeometry::RoundedRect(Vector2 min, Vector2 max, float radius, int segmentsPerCorner) {
+std::vector<Vector2> ShapeGeometry::RoundedRect(Vector2 min, Vector2 max, float radius,
+                                                int segmentsPerCorner) {
     const float w = max.x - min.x;
     const float h = max.y - min.y;
     radius = std::clamp(radius, 0.0f, std::min(w, h) * 0.5f);
@@ -65,7 +68,8 @@ std::vector<Vector2> ShapeGeometry::RoundedRect(Vector2 min, Vector2 max, float 
 
 std::vector<Vector2> ShapeGeometry::Capsule(Vector2 center, Vector2 size, int segmentsPerEnd) {
     const Vector2 half = size * 0.5f;
-    return RoundedRect(center - half, center + half, std::min(half.x, half.y), std::max(1, segmentsPerEnd / 2));
+    return RoundedRect(center - half, center + half, std::min(half.x, half.y),
+                       std::max(1, segmentsPerEnd / 2));
 }
 
 std::vector<Vector2> ShapeGeometry::MiterVectors(const std::vector<Vector2>& p, float miterLimit) {
@@ -95,7 +99,8 @@ std::vector<Vector2> ShapeGeometry::MiterVectors(const std::vector<Vector2>& p, 
     return out;
 }
 
-std::vector<Vector2> ShapeGeometry::Offset(const std::vector<Vector2>& points, float distance, float miterLimit) {
+std::vector<Vector2> ShapeGeometry::Offset(const std::vector<Vector2>& points, float distance,
+                                           float miterLimit) {
     const std::vector<Vector2> p = Clean(points);
     const std::vector<Vector2> m = MiterVectors(p, miterLimit);
     std::vector<Vector2> out(p.size());

@@ -21,7 +21,8 @@ public:
     static std::vector<Vector2> Capsule(Vector2 center, Vector2 size, int segmentsPerEnd);
     /// Moves every edge outwards by `distance` (inwards when negative), joining with mitres that
     /// are cut at `miterLimit` times the distance. Works for either winding.
-    static std::vector<Vector2> Offset(const std::vector<Vector2>& points, float distance, float miterLimit = 3.0f);
+    static std::vector<Vector2> Offset(const std::vector<Vector2>& points, float distance,
+                                       float miterLimit = 3.0f);
     /// Outward unit mitre directions scaled so that moving each vertex by `distance` times its
     /// vector moves both adjacent edges by `distance`, limited to `miterLimit`.
     static std::vector<Vector2> MiterVectors(const std::vector<Vector2>& points, float miterLimit = 3.0f);

@@ -76,14 +76,18 @@ void SpriteRenderer::Draw(Renderer& renderer, const Camera& camera) {
         // World rotation is counter-clockwise; arcs run clockwise from up on screen.
         float start = -angle;
         if (mirrored && sweep < 360.0f) start -= sweep;
-        if (hasOutline) renderer.FillArc(center, outer + outlinePx, std::max(0.0f, inner - outlinePx), start, sweep, outline);
+        if (hasOutline)
+            renderer.FillArc(center, outer + outlinePx, std::max(0.0f, inner - outlinePx), start, sweep,
+                             outline);
         if (fill.a > 0.0f) renderer.FillArc(center, outer, inner, start, sweep, fill);
         return;
     }
 
     if (upright) {
         const Rect box{center.x - halfPx.x, center.y - halfPx.y, halfPx.x * 2.0f, halfPx.y * 2.0f};
-        auto grown = [&](float g) { return Rect{box.x - g, box.y - g, box.width + 2 * g, box.height + 2 * g}; };
+        auto grown = [&](float g) {
+            return Rect{box.x - g, box.y - g, box.width + 2 * g, box.height + 2 * g};
+        };
         switch (Shape) {
             case SpriteShape::Box:
                 if (hasOutline) renderer.FillRect(grown(outlinePx), outline);

@@ -1,7 +1,6 @@
 #include "platform/sdl/SdlApp.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screen.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SoftwareCanvas.h"
 
 namespace {
 constexpr float HEADLESS_DT = 1.0f / 60.0f;
@@ -25,106 +25,40 @@ void Report(const std::string& message) {
     if (!Log::IsEnabled()) std::fprintf(stderr, "%s\n", message.c_str());
 }
 
-bool Fail(std::string* error, const std::string& message) {
-    if (error) *error = message;
-    return false;
-}
-
-// Draws the frame at a given size: the screen reads as that size meanwhile, so cameras and
-// canvases lay out for the picture, not for the window.
-class ScreenSizeScope {
-public:
-    ScreenSizeScope(int w, int h) : _w(Screen::Width()), _h(Screen::Height()) { Screen::SetSize(w, h); }
-    ~ScreenSizeScope() { Screen::SetSize(_w, _h); }
-    ScreenSizeScope(const ScreenSizeScope&) = delete;
-    ScreenSizeScope& operator=(const ScreenSizeScope&) = delete;
-
-private:
-    int _w, _h;
-};
-
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
 struct RendererDeleter {
     void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 };
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
 using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
-
-// A software renderer on an off-screen surface; needs no display.
-struct SoftwareTarget {
-    SurfacePtr Surface;
-    RendererPtr Target;
-    std::unique_ptr<SdlRenderer> Renderer;
-
-    bool Make(int width, int height, std::string* error) {
-        if (width < 1 || height < 1 || width > SdlApp::MAX_SIDE || height > SdlApp::MAX_SIDE)
-            return Fail(error, "Screenshot size out of range: " + std::to_string(width) + " x " +
-                                   std::to_string(height));
-        Surface.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-        if (!Surface) return Fail(error, std::string("Could not create a drawing surface: ") + SDL_GetError());
-        Target.reset(SDL_CreateSoftwareRenderer(Surface.get()));
-        if (!Target) return Fail(error, std::string("Could not create the software renderer: ") + SDL_GetError());
-        Renderer = std::make_unique<SdlRenderer>(Target.get());
-        return Renderer->Open(error);
-    }
-
-    void Draw() {
-        ScreenSizeScope scope(Surface->w, Surface->h);
-        SceneRenderer::Render(*Renderer);
-        SDL_RenderFlush(Target.get());
-    }
-
-    ~SoftwareTarget() {
-        Renderer.reset();  // its textures belong to the SDL renderer
-        Target.reset();
-    }
-};
-
-bool SavePng(SDL_Surface* surface, const std::string& path, std::string* error) {
-    if (path.empty()) return Fail(error, "No screenshot path given");
-    if (IMG_SavePNG(surface, path.c_str()) != 0)
-        return Fail(error, "Could not write screenshot " + path + ": " + IMG_GetError());
-    return true;
-}
-
-bool ToImage(SDL_Surface* source, PixelImage& out, std::string* error) {
-    SurfacePtr s(SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGBA32, 0));
-    if (!s) return Fail(error, std::string("Could not read the pixels: ") + SDL_GetError());
-    out.Width = s->w;
-    out.Height = s->h;
-    out.Pixels.assign(static_cast<size_t>(s->w) * static_cast<size_t>(s->h), {});
-    if (SDL_MUSTLOCK(s.get())) SDL_LockSurface(s.get());
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
-        for (int x = 0; x < s->w; ++x) {
-            const std::uint8_t* p = row + static_cast<size_t>(x) * 4;
-            out.Pixels[static_cast<size_t>(y) * static_cast<size_t>(s->w) + static_cast<size_t>(x)] = {p[0], p[1], p[2], p[3]};
-        }
-    }
-    if (SDL_MUSTLOCK(s.get())) SDL_UnlockSurface(s.get());
-    return true;
-}
 
 Key MapKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
     switch (k) {
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_AC_BACK: return Key::Escape;  // the phone's back button
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_RETURN: return Key::Return;
-        case SDLK_KP_ENTER: return Key::Return;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        default: return Key::None;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_AC_BACK:
+            return Key::Escape;  // the phone's back button
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+            return Key::Return;
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        default:
+            return Key::None;
     }
 }
 
@@ -133,7 +67,8 @@ void CallIf(const std::function<void()>& f) {
 }
 
 int RunHeadless(const AppOptions& o) {
-    if (o.Width < 1 || o.Height < 1 || o.Width > SdlApp::MAX_SIDE || o.Height > SdlApp::MAX_SIDE) {
+    if (o.Width < 1 || o.Height < 1 || o.Width > SoftwareCanvas::MAX_SIDE ||
+        o.Height > SoftwareCanvas::MAX_SIDE) {
         Report("Headless size out of range: " + std::to_string(o.Width) + " x " + std::to_string(o.Height));
         return 2;
     }
@@ -146,9 +81,9 @@ int RunHeadless(const AppOptions& o) {
         CallIf(o.AfterFrame);
     }
     // Only the last frame is ever seen, so only it is drawn.
-    SoftwareTarget target;
+    SoftwareCanvas canvas;
     std::string error;
-    if (!target.Make(o.Width, o.Height, &error)) {
+    if (!canvas.Open(o.Width, o.Height, &error)) {
         if (o.Screenshot.empty()) {
             Log::Warning("Last frame not drawn: " + error);
             return 0;
@@ -156,8 +91,8 @@ int RunHeadless(const AppOptions& o) {
         Report(error);
         return 1;
     }
-    target.Draw();
-    if (!o.Screenshot.empty() && !SavePng(target.Surface.get(), o.Screenshot, &error)) {
+    canvas.RenderScene();
+    if (!o.Screenshot.empty() && !canvas.SavePng(o.Screenshot, &error)) {
         Report(error);
         return 1;
     }
@@ -184,7 +119,8 @@ int RunWindowed(const AppOptions& o) {
         ~VideoScope() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
     } videoScope;
 
-    int w = std::clamp(o.Width, 1, SdlApp::MAX_SIDE), h = std::clamp(o.Height, 1, SdlApp::MAX_SIDE);
+    int w = std::clamp(o.Width, 1, SoftwareCanvas::MAX_SIDE),
+        h = std::clamp(o.Height, 1, SoftwareCanvas::MAX_SIDE);
     FitToDisplay(w, h);
     WindowPtr window(SDL_CreateWindow("Velmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                       SDL_WINDOW_RESIZABLE));
@@ -193,12 +129,16 @@ int RunWindowed(const AppOptions& o) {
         return 1;
     }
     SDL_SetWindowMinimumSize(window.get(), 180, 320);
-    RendererPtr sdl(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    RendererPtr sdl(
+        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!sdl) sdl.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!sdl) {
         Report(std::string("Could not create a renderer for the window: ") + SDL_GetError());
         return 1;
     }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdl.get(), &info) == 0)
+        Log::Info(std::string("Window renderer: ") + info.name + " (" + SDL_GetCurrentVideoDriver() + ")");
     auto renderer = std::make_unique<SdlRenderer>(sdl.get());
     std::string error;
     if (!renderer->Open(&error)) {
@@ -236,15 +176,18 @@ int RunWindowed(const AppOptions& o) {
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                        Input::InjectPointerDown({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                        Input::InjectPointerDown(
+                            {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                        Input::InjectPointerUp({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                        Input::InjectPointerUp(
+                            {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
                     break;
                 case SDL_MOUSEMOTION:
                     if (e.motion.which != SDL_TOUCH_MOUSEID)
-                        Input::InjectPointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                        Input::InjectPointerMove(
+                            {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
                     break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
@@ -297,7 +240,8 @@ int RunWindowed(const AppOptions& o) {
         const double wait = 1.0 / fps - spent;
         if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     }
-    if (!o.Screenshot.empty() && !SdlApp::RenderToPng(o.Screenshot, Screen::Width(), Screen::Height(), &error)) {
+    if (!o.Screenshot.empty() &&
+        !SdlApp::RenderToPng(o.Screenshot, Screen::Width(), Screen::Height(), &error)) {
         Report(error);
         status = 1;
     }
@@ -329,21 +273,19 @@ bool SdlApp::HasDisplay() {
 }
 
 bool SdlApp::RenderToPng(const std::string& path, int width, int height, std::string* error) {
-    SoftwareTarget target;
-    if (!target.Make(width, height, error)) return false;
-    target.Draw();
-    return SavePng(target.Surface.get(), path, error);
+    SoftwareCanvas canvas;
+    if (!canvas.Open(width, height, error)) return false;
+    canvas.RenderScene();
+    return canvas.SavePng(path, error);
 }
 
 bool SdlApp::RenderToImage(int width, int height, PixelImage& out, std::string* error) {
-    SoftwareTarget target;
-    if (!target.Make(width, height, error)) return false;
-    target.Draw();
-    return ToImage(target.Surface.get(), out, error);
+    SoftwareCanvas canvas;
+    if (!canvas.Open(width, height, error)) return false;
+    canvas.RenderScene();
+    return canvas.ReadPixels(out, error);
 }
 
 bool SdlApp::LoadImage(const std::string& path, PixelImage& out, std::string* error) {
-    SurfacePtr s(IMG_Load(path.c_str()));
-    if (!s) return Fail(error, "Could not read image " + path + ": " + IMG_GetError());
-    return ToImage(s.get(), out, error);
+    return SoftwareCanvas::LoadImage(path, out, error);
 }

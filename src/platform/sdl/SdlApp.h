@@ -22,7 +22,4 @@ public:
     static bool RenderToImage(int width, int height, PixelImage& out, std::string* error = nullptr);
     /// Reads a PNG (or any image SDL_image knows) into memory.
     static bool LoadImage(const std::string& path, PixelImage& out, std::string* error = nullptr);
-
-    /// Largest screenshot side accepted, in pixels.
-    static constexpr int MAX_SIDE = 8192;
 };

@@ -23,9 +23,13 @@ constexpr std::size_t MAX_TEXT_ENTRIES = 2048;
 std::string g_regularFont = SdlRenderer::DEFAULT_REGULAR_FONT;
 std::string g_boldFont = SdlRenderer::DEFAULT_BOLD_FONT;
 
-SDL_Color ToSdl(Color c) { return {c.R8(), c.G8(), c.B8(), c.A8()}; }
+SDL_Color ToSdl(Color c) {
+    return {c.R8(), c.G8(), c.B8(), c.A8()};
+}
 
-SDL_Vertex Vertex(Vector2 p, SDL_Color c) { return SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{0, 0}}; }
+SDL_Vertex Vertex(Vector2 p, SDL_Color c) {
+    return SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{0, 0}};
+}
 
 int FontPixels(float size) {
     if (!(size > 0.0f)) return 0;
@@ -193,7 +197,8 @@ bool SdlRenderer::Open(std::string* error) {
         if (error) *error = message;
         return false;
     };
-    if (!TTF_WasInit() && TTF_Init() != 0) return fail(std::string("Could not start SDL_ttf: ") + TTF_GetError());
+    if (!TTF_WasInit() && TTF_Init() != 0)
+        return fail(std::string("Could not start SDL_ttf: ") + TTF_GetError());
     for (const std::string* path : {&g_regularFont, &g_boldFont}) {
         TTF_Font* probe = TTF_OpenFont(path->c_str(), 16);
         if (!probe)
@@ -210,7 +215,9 @@ void SdlRenderer::EndFrame() {
     if (_impl->Frame % 60 == 0) _impl->Evict(false);
 }
 
-std::size_t SdlRenderer::CachedTextCount() const { return _impl->Texts.size(); }
+std::size_t SdlRenderer::CachedTextCount() const {
+    return _impl->Texts.size();
+}
 
 Vector2 SdlRenderer::OutputSize() const {
     int w = 0, h = 0;
@@ -244,7 +251,8 @@ void SdlRenderer::FillRoundedRect(const Rect& rect, float radius, Color color) {
         return;
     }
     const int perCorner = std::max(2, ShapeGeometry::CircleSegments(radius) / 4);
-    _impl->Polygon(ShapeGeometry::RoundedRect({rect.x, rect.y}, {rect.XMax(), rect.YMax()}, radius, perCorner), color);
+    _impl->Polygon(
+        ShapeGeometry::RoundedRect({rect.x, rect.y}, {rect.XMax(), rect.YMax()}, radius, perCorner), color);
 }
 
 void SdlRenderer::DrawRectOutline(const Rect& rect, float thickness, Color color) {
@@ -258,11 +266,12 @@ void SdlRenderer::DrawRectOutline(const Rect& rect, float thickness, Color color
 
 void SdlRenderer::FillCircle(Vector2 center, float radius, Color color) {
     if (!(radius > 0.0f)) return;
-    _impl->Polygon(ShapeGeometry::Ellipse(center, {radius, radius}, ShapeGeometry::CircleSegments(radius)), color);
+    _impl->Polygon(ShapeGeometry::Ellipse(center, {radius, radius}, ShapeGeometry::CircleSegments(radius)),
+                   color);
 }
 
-void SdlRenderer::FillArc(Vector2 center, float outerRadius, float innerRadius, float startDeg, float sweepDeg,
-                          Color color) {
+void SdlRenderer::FillArc(Vector2 center, float outerRadius, float innerRadius, float startDeg,
+                          float sweepDeg, Color color) {
     Impl& m = *_impl;
     if (m.ClipEmpty || color.a <= 0.0f || !(outerRadius > 0.0f) || !std::isfinite(startDeg)) return;
     if (!(sweepDeg > 0.0f)) return;
@@ -274,8 +283,8 @@ void SdlRenderer::FillArc(Vector2 center, float outerRadius, float innerRadius, 
         return;
     }
 
-    const int segments = std::max(2, static_cast<int>(std::ceil(ShapeGeometry::CircleSegments(outerRadius) *
-                                                                sweepDeg / 360.0f)));
+    const int segments = std::max(
+        2, static_cast<int>(std::ceil(ShapeGeometry::CircleSegments(outerRadius) * sweepDeg / 360.0f)));
     SDL_Color solid = ToSdl(color);
     // A band thinner than a pixel is drawn as a pixel-wide one with the coverage in its alpha.
     float ro = outerRadius, ri = innerRadius;
@@ -318,7 +327,9 @@ void SdlRenderer::FillArc(Vector2 center, float outerRadius, float innerRadius, 
     m.Submit();
 }
 
-void SdlRenderer::FillPolygon(const std::vector<Vector2>& points, Color color) { _impl->Polygon(points, color); }
+void SdlRenderer::FillPolygon(const std::vector<Vector2>& points, Color color) {
+    _impl->Polygon(points, color);
+}
 
 void SdlRenderer::DrawLine(Vector2 a, Vector2 b, float thickness, Color color) {
     const Vector2 d = b - a;
