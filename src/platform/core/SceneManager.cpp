@@ -17,8 +17,9 @@ struct Scenes {
     Event<const std::string&> Changed;
 };
 Scenes& S() {
-    static Scenes s;
-    return s;
+    // Never destroyed, so exit-time teardown order cannot matter.
+    static Scenes* s = new Scenes;
+    return *s;
 }
 }  // namespace
 

@@ -26,6 +26,9 @@ public:
         if (_unsubscribe) std::exchange(_unsubscribe, nullptr)();
     }
     bool IsActive() const { return static_cast<bool>(_unsubscribe); }
+    /// Lets go without ending the subscription: the handler then lives as long as the event.
+    /// Only for events owned by an object that dies with the subscriber (a widget's own button).
+    void Release() { _unsubscribe = nullptr; }
 
 private:
     std::function<void()> _unsubscribe;

@@ -19,8 +19,9 @@ struct Timers {
     std::uint64_t NextOrder = 0;
 };
 Timers& G() {
-    static Timers t;
-    return t;
+    // Never destroyed: scenes torn down at exit may still cancel their timers.
+    static Timers* t = new Timers;
+    return *t;
 }
 bool OwnerAlive(const Timer& t) {
     auto owner = t.Owner.lock();

@@ -11,8 +11,8 @@
 
 namespace {
 std::vector<std::shared_ptr<Tween>>& Active() {
-    static std::vector<std::shared_ptr<Tween>> list;
-    return list;
+    static auto* list = new std::vector<std::shared_ptr<Tween>>;
+    return *list;
 }
 
 template <class T>

@@ -1,0 +1,100 @@
+#include "battle/GameController.h"
+
+#include "battle/CameraController.h"
+#include "battle/GameplayUI.h"
+#include "battle/LevelController.h"
+#include "battle/SpawnController.h"
+#include "battle/WorldController.h"
+#include "economy/EconomyController.h"
+#include "economy/UserController.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "shell/ControllerManager.h"
+#include "shell/PWPopupController.h"
+#include "shell/SceneLoadingController.h"
+#include "shell/SceneNames.h"
+
+void GameController::Awake() {
+    Instance = this;
+    _runFailed = SpawnController::RunFailed.Subscribe([this] { OnRunFailed(); });
+    _endRound = SpawnController::OnEndRoundButtonClicked.Subscribe([this] { OnEndRoundButtonClicked(); });
+    _episodeCompleted = LevelController::EpisodeCompleted.Subscribe([this] { OnGameCompleted(); });
+}
+
+void GameController::OnDestroy() {
+    _runFailed.Reset();
+    _endRound.Reset();
+    _episodeCompleted.Reset();
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameController::Start() {
+    Log::Info("GameController Start Start");
+    InitControllers();
+    Log::Info("GameController Loading");
+    ChangeState(GameState::Loading);
+    if (WorldController) WorldController->LoadLevelData();
+    if (LevelController) LevelController->LoadLevel();
+    Log::Info("GameController Loaded");
+    ChangeState(GameState::Loaded);
+    Log::Info("GameController LevelDataLoaded");
+    ChangeState(GameState::LevelDataLoaded);
+    Log::Info("GameController Begin Playing");
+    ChangeState(GameState::Playing);
+    Log::Info("GameController Start End");
+}
+
+void GameController::InitControllers() {
+    Log::Info("GameController InitControllers Start");
+    if (CameraController) CameraController->Init(this);
+    if (GameplayUI) GameplayUI->Init(this);
+    if (SpawnController) SpawnController->Setup(this, WorldController, LevelController, EconomyController);
+    if (LevelController) LevelController->Setup(WorldController, this, CameraController, SpawnController, GameplayUI);
+    if (EconomyController) EconomyController->Init(nullptr, GameType);
+    if (WorldController) WorldController->Init(this);
+    Log::Info("GameController InitControllers End");
+}
+
+void GameController::Update() {
+    // Development shortcut: back to the menu without ending the run.
+    if (Input::GetKeyDown(Key::R)) {
+        if (auto* loader = ControllerManager::Instance ? ControllerManager::Instance->SceneLoadingController : nullptr)
+            loader->OpenScene(SceneNames::Menu, SceneTransition::Black);
+    }
+}
+
+void GameController::ChangeState(GameState state) {
+    _state = state;
+    StateChanged.Raise(state);
+}
+
+void GameController::PauseGame(bool isPaused) { ChangeState(isPaused ? GameState::Paused : GameState::Playing); }
+
+void GameController::OnRunFailed() {
+    ChangeState(GameState::EndGame);
+    Delay(END_POPUP_DELAY, [this] { ShowEndGamePopup(false); });
+}
+
+void GameController::OnGameCompleted() {
+    ChangeState(GameState::EndGame);
+    Delay(END_POPUP_DELAY, [this] { ShowEndGamePopup(true); });
+}
+
+void GameController::OnEndRoundButtonClicked() {
+    ChangeState(GameState::EndGame);
+    ShowEndGamePopup(false);
+}
+
+void GameController::ShowEndGamePopup(bool isEpisodeCompleted) {
+    auto* registry = ControllerManager::Instance;
+    auto* popups = registry ? registry->PopupController : nullptr;
+    const bool noCrowns = !WorldController || WorldController->Crown == BigAmount();
+    if (GameType == ::GameType::Default && noCrowns) {
+        if (popups) popups->CloseActivePopup(true, nullptr);
+        if (registry && registry->UserController) registry->UserController->SetUserInGame(false);
+        if (registry && registry->SceneLoadingController)
+            registry->SceneLoadingController->OpenScene(SceneNames::Menu, SceneTransition::Black);
+        return;
+    }
+    if (popups) popups->ShowEndGamePopup(isEpisodeCompleted, nullptr);
+}

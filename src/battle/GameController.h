@@ -1,0 +1,60 @@
+#pragma once
+// Runs the gameplay scene: wires the battle controllers on the scene's first frame, steps the
+// battle through Loading, Loaded, LevelDataLoaded and Playing, pauses and resumes it, and ends
+// the run when the army is wiped out, the episode is completed or the player ends the round.
+
+#include "battle/GameState.h"
+#include "battle/GameType.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+
+class CameraController;
+class DungeonMobSpawner;
+class EconomyController;
+class GameplayUI;
+class LevelController;
+class SpawnController;
+class WorldController;
+
+class GameController : public Component {
+public:
+    /// The kind of the next or current run; kept across scene changes.
+    static inline ::GameType GameType = ::GameType::Default;
+    static inline GameController* Instance = nullptr;
+    static inline Event<GameState> StateChanged;
+
+    // The scene's controllers, set by the scene builder.
+    ::GameplayUI* GameplayUI = nullptr;
+    ::SpawnController* SpawnController = nullptr;
+    ::LevelController* LevelController = nullptr;
+    ::EconomyController* EconomyController = nullptr;
+    ::WorldController* WorldController = nullptr;
+    ::CameraController* CameraController = nullptr;
+    ::DungeonMobSpawner* DungeonMobSpawner = nullptr;
+
+    GameState CurrentState() const { return _state; }
+    void ChangeState(GameState state);
+    void PauseGame(bool isPaused);
+    void ShowEndGamePopup(bool isEpisodeCompleted);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // Event handlers.
+    void OnRunFailed();
+    void OnEndRoundButtonClicked();
+    void OnGameCompleted();
+
+    /// Seconds between the end of a run and its end popup, for failures and completions.
+    static constexpr float END_POPUP_DELAY = 1.5f;
+
+private:
+    void InitControllers();
+
+    GameState _state = GameState::Loading;
+    Subscription _runFailed;
+    Subscription _endRound;
+    Subscription _episodeCompleted;
+};

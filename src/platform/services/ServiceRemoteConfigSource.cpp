@@ -1,0 +1,52 @@
+#include "platform/services/ServiceRemoteConfigSource.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+bool ServiceRemoteConfigSource::TryGetReal(const std::string& key, double& out) const {
+    auto text = _service.GetValue(key);
+    if (!text || text->empty()) return false;
+    double value = 0.0;
+    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (ec != std::errc() || end != text->data() + text->size() || !std::isfinite(value)) return false;
+    out = value;
+    return true;
+}
+
+bool ServiceRemoteConfigSource::TryGetBool(const std::string& key, bool& out) const {
+    auto text = _service.GetValue(key);
+    if (!text) return false;
+    if (*text == "true" || *text == "True" || *text == "1") {
+        out = true;
+        return true;
+    }
+    if (*text == "false" || *text == "False" || *text == "0") {
+        out = false;
+        return true;
+    }
+    return false;
+}
+
+bool ServiceRemoteConfigSource::TryGetString(const std::string& key, std::string& out) const {
+    auto text = _service.GetValue(key);
+    if (!text) return false;
+    out = *text;
+    return true;
+}
+
+std::map<std::string, std::string> ServiceRemoteConfigSource::ToText(const RemoteConfigDefaults& defaults) {
+    std::map<std::string, std::string> out;
+    for (auto& [key, value] : defaults) {
+        if (auto* f = std::get_if<float>(&value)) {
+            std::ostringstream s;
+            s << *f;
+            out[key] = s.str();
+        } else if (auto* b = std::get_if<bool>(&value)) {
+            out[key] = *b ? "true" : "false";
+        } else {
+            out[key] = std::get<std::string>(value);
+        }
+    }
+    return out;
+}

@@ -1,0 +1,114 @@
+#include "services/AnalyticsController.h"
+
+#include "platform/log/Log.h"
+
+void AnalyticsController::Init() {
+    if (_initialised) return;
+    _initialised = true;
+    Log::Info("AnalyticsController Init");
+    if (!_service) {
+        Log::Error("Analytics service missing; remote configuration will not be reported");
+        return;
+    }
+    Log::Info("Analytics service starting, checking dependencies");
+    _service->CheckAndFixDependencies([this](AnalyticsService::DependencyStatus s) { OnDependencies(s); });
+}
+
+void AnalyticsController::Update() {
+    if (_service) _service->Poll();
+}
+
+void AnalyticsController::OnDependencies(AnalyticsService::DependencyStatus status) {
+    Log::Info(std::string("Analytics dependency check answered: ") + DependencyStatusName(status));
+    _status = status;
+    if (status != AnalyticsService::DependencyStatus::Available) {
+        Log::Error(std::string("Could not resolve analytics dependencies: ") + DependencyStatusName(status));
+        return;
+    }
+    // The token itself is never written anywhere.
+    _service->RequestInstallationToken(true, [](bool ok) {
+        Log::Info(ok ? "Installation auth token received" : "Installation auth token request failed");
+    });
+    ConfigureRemoteConfig();
+    SendPending();
+}
+
+void AnalyticsController::ConfigureRemoteConfig() {
+    if (!_service) {
+        Log::Error("Remote config requested without an application handle");
+        Settle(false);
+        return;
+    }
+    Log::Info("Remote Config setup started");
+    _service->SetFetchTimeoutMs(6000);
+    _service->SetMinimumFetchIntervalMs(0);
+    Log::Info("Fetching Remote Config Started");
+    _service->SetDefaults(ConfigDefaults ? ConfigDefaults() : std::map<std::string, std::string>{});
+    Log::Info("Fetching data...");
+    _service->Fetch([this] {
+        if (!_service->LastFetchSucceeded()) {
+            Settle(false);
+            return;
+        }
+        _service->Activate([this] {
+            _isRemoteConfigFetched = true;
+            Log::Info("Remote data loaded and ready (last fetch time " + std::to_string(_service->LastFetchTime()) +
+                      ").");
+            Settle(true);
+        });
+    });
+}
+
+void AnalyticsController::Settle(bool fetched) {
+    if (_settled) return;
+    _settled = true;
+    if (IsFirstSession && IsFirstSession()) SendCustomEvent(fetched ? "FIRST_SESSION_RC" : "FIRST_SESSION_NORC");
+    if (ApplyConfig && _service) ApplyConfig(*_service);
+    Log::Info(std::string("Remote Config Fected: ") + (fetched ? "True" : "False"));
+    RemoteConfigFetched.Raise(fetched);
+}
+
+void AnalyticsController::SendCustomEvent(const std::string& eventName) {
+    Log::Info("Sending event " + eventName);
+    if (IsAvailable()) {
+        _service->LogEvent(eventName, {});
+    } else {
+        _failedEventList.push_back(eventName);
+    }
+}
+
+void AnalyticsController::SendStringEvent(const std::string& eventName) {
+    SendCustomEvent(eventName);
+    // The social mirror joins when the social layer exists.
+}
+
+void AnalyticsController::SendCrashLog(const std::string& line) {
+    if (IsAvailable()) _service->CrashLog(line);
+}
+
+void AnalyticsController::SendEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
+    // Parameterised events go straight to the service, which keeps them until it can send.
+    if (_service) _service->LogEvent(name, parameters);
+}
+
+void AnalyticsController::SendRunStartEvent(int episode, int runCount) {
+    AnalyticsParameter ep{"episode", "", static_cast<double>(episode), true, true};
+    AnalyticsParameter rc{"run_count", "", static_cast<double>(runCount), true, true};
+    SendEvent("run_start", {ep, rc});
+}
+
+void AnalyticsController::SendRunCompleteEvent(int episode, int runCount, int levelReached) {
+    AnalyticsParameter ep{"episode", "", static_cast<double>(episode), true, true};
+    AnalyticsParameter lv{"level_reached", "", static_cast<double>(levelReached), true, true};
+    AnalyticsParameter rc{"run_count", "", static_cast<double>(runCount), true, true};
+    SendEvent("run_complete", {ep, lv, rc});
+}
+
+void AnalyticsController::SendPending() {
+    // Newest first, as the service expects.
+    while (!_failedEventList.empty()) {
+        std::string name = _failedEventList.back();
+        _failedEventList.pop_back();
+        _service->LogEvent(name, {});
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The game's one door to the analytics service: checks that it can run, fetches and activates
+// remote configuration and announces the result, and sends the game's events. Parameterless
+// events sent before the service is available wait in a queue.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/services/AnalyticsService.h"
+
+class AnalyticsController : public Component {
+public:
+    /// Raised once per start-up when remote configuration has settled: true when fresh values
+    /// were fetched and activated.
+    static inline Event<bool> RemoteConfigFetched;
+
+    /// The service this controller talks to (the registry installs it before Init).
+    void SetService(std::shared_ptr<AnalyticsService> service) { _service = std::move(service); }
+    AnalyticsService* Service() const { return _service.get(); }
+
+    /// Where the configuration's default table comes from, and who reads the settled values.
+    std::function<std::map<std::string, std::string>()> ConfigDefaults;
+    std::function<void(const AnalyticsService&)> ApplyConfig;
+    /// Whether the player is in their first session (from the profile).
+    std::function<bool()> IsFirstSession;
+
+    void Init();
+    bool IsAvailable() const { return _status == AnalyticsService::DependencyStatus::Available; }
+    bool IsRemoteConfigFetched() const { return _isRemoteConfigFetched; }
+
+    void SendCustomEvent(const std::string& eventName);
+    void SendStringEvent(const std::string& eventName);
+    void SendCrashLog(const std::string& line);
+    void SendRunStartEvent(int episode, int runCount);
+    void SendRunCompleteEvent(int episode, int runCount, int levelReached);
+    void SendEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters);
+
+    const std::vector<std::string>& PendingEvents() const { return _failedEventList; }
+
+    void Update() override;
+
+private:
+    void OnDependencies(AnalyticsService::DependencyStatus status);
+    void ConfigureRemoteConfig();
+    void Settle(bool fetched);
+    void SendPending();
+
+    std::shared_ptr<AnalyticsService> _service;
+    AnalyticsService::DependencyStatus _status = AnalyticsService::DependencyStatus::UnavailableOther;
+    std::vector<std::string> _failedEventList;
+    bool _isRemoteConfigFetched = false;
+    bool _initialised = false;
+    bool _settled = false;
+};

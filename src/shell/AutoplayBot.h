@@ -1,0 +1,23 @@
+#pragma once
+// A bot that taps what a player would, so that a headless run can reach and play a battle by
+// itself: in the menu it presses the play button.
+
+#include "platform/core/Component.h"
+#include "platform/math/Vector2.h"
+
+class AutoplayBot : public Component {
+public:
+    /// Seconds the bot waits on a screen before it taps, as a player would look first.
+    float ThinkSeconds = 1.0f;
+
+    void Update() override;
+    /// Feeds the queued tap into the input before a frame; the app loop calls it, since input
+    /// injected during a frame would be cleared before anyone read it.
+    static void BeforeFrame();
+
+private:
+    /// Queues a tap at a window point: down in the next frame, up in the one after.
+    void Tap(Vector2 windowPoint);
+    double _sceneSeenAt = -1.0;
+    const void* _scene = nullptr;
+};

@@ -1,0 +1,180 @@
+#include "shell/GameScenes.h"
+
+#include <memory>
+
+#include "battle/CameraController.h"
+#include "battle/DungeonMobSpawner.h"
+#include "battle/GameController.h"
+#include "battle/GameplayUI.h"
+#include "battle/LevelController.h"
+#include "battle/SpawnController.h"
+#include "battle/WorldController.h"
+#include "economy/ConfigController.h"
+#include "economy/EconomyController.h"
+#include "economy/GameResources.h"
+#include "economy/PersistenceSettings.h"
+#include "economy/SettingsController.h"
+#include "economy/UserController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/log/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/services/LocalAnalyticsService.h"
+#include "platform/services/ServiceRemoteConfigSource.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/SafeArea.h"
+#include "services/AnalyticsController.h"
+#include "shell/AutoplayBot.h"
+#include "shell/ControllerManager.h"
+#include "shell/LoadingUI.h"
+#include "shell/MainPageUI.h"
+#include "shell/MenuSceneController.h"
+#include "shell/MenuTopBar.h"
+#include "shell/PWPopupController.h"
+#include "shell/SceneLoadingController.h"
+#include "shell/SceneNames.h"
+#include "shell/ScreenFade.h"
+#include "shell/SessionController.h"
+#include "shell/SettingsPopup.h"
+#include "shell/ShellTheme.h"
+#include "shell/StarterSceneController.h"
+
+namespace {
+std::shared_ptr<AnalyticsService> MakeAnalytics(const GameServiceOptions& options) {
+    LocalAnalyticsSettings settings;
+    settings.ReadyAfterSeconds = options.AnalyticsReadyAfter;
+    settings.Available = !options.AnalyticsUnavailable;
+    settings.FetchSeconds = options.RemoteConfigDelay;
+    settings.FetchSucceeds = !options.RemoteConfigFails;
+    if (!options.RemoteConfigFile.empty()) {
+        std::string error;
+        if (!LocalAnalyticsService::LoadRemoteValues(options.RemoteConfigFile, settings.RemoteValues, &error))
+            Log::Error("Remote configuration file ignored: " + error);
+    }
+    return std::make_shared<LocalAnalyticsService>(settings);
+}
+}  // namespace
+
+bool RegisterGameScenes(const GameServiceOptions& options, std::string* error) {
+    // Bad design data or build settings stop the game before anything is shown.
+    if (auto settings = PersistenceSettings::Load(Paths::DataDir()); !settings) {
+        if (error) *error = settings.Error;
+        return false;
+    }
+    GameResources check;
+    if (auto loaded = check.Load(Paths::DataDir()); !loaded) {
+        if (error) *error = loaded.Error;
+        return false;
+    }
+    SceneManager::Register(SceneNames::Starter,
+                           [options](Scene& scene) { GameScenes::BuildStarterScene(scene, options); });
+    SceneManager::Register(SceneNames::Menu, [](Scene& scene) { GameScenes::BuildMenuScene(scene); });
+    SceneManager::Register(SceneNames::Gameplay, [](Scene& scene) { GameScenes::BuildGameplayScene(scene); });
+    return true;
+}
+
+namespace GameScenes {
+
+GameObject* BuildRegistry(const GameServiceOptions& options) {
+    auto* object = GameObject::Create("ControllerManager");
+    auto* registry = object->AddComponent<ControllerManager>();
+    if (ControllerManager::Instance != registry) {
+        // A registry is already in charge; this copy goes.
+        GameObject::Destroy(object);
+        return ControllerManager::Instance ? ControllerManager::Instance->GetGameObject() : nullptr;
+    }
+    object->AddComponent<EventSystem>();
+
+    registry->GameResources = object->AddComponent<GameResources>();
+    if (auto loaded = registry->GameResources->Load(Paths::DataDir()); !loaded)
+        Log::Error("Design data: " + loaded.Error);
+    registry->ConfigController = object->AddComponent<ConfigController>();
+    registry->UserController = object->AddComponent<UserController>();
+    registry->SettingsController = object->AddComponent<SettingsController>();
+
+    registry->AnalyticsController = object->AddComponent<AnalyticsController>();
+    registry->AnalyticsController->SetService(MakeAnalytics(options));
+    ConfigController* config = registry->ConfigController;
+    UserController* user = registry->UserController;
+    registry->AnalyticsController->ConfigDefaults = [config] {
+        return ServiceRemoteConfigSource::ToText(config->RemoteConfigDefaultsDictionary);
+    };
+    registry->AnalyticsController->ApplyConfig = [config](const AnalyticsService& service) {
+        ServiceRemoteConfigSource source(service);
+        config->UpdateRemoteConfigDefaults(&source);
+    };
+    registry->AnalyticsController->IsFirstSession = [user] { return user->GetCurrentUser().IsFirstSession; };
+
+    registry->SceneLoadingController = object->AddComponent<SceneLoadingController>();
+    auto* fade = GameObject::Create("DarkImage", &object->GetTransform());
+    registry->SceneLoadingController->DarkImage = fade->AddComponent<ScreenFade>();
+    registry->SceneLoadingController->DarkImage->SortOrder = 1000;
+    fade->SetActive(false);
+
+    auto* popups = object->AddComponent<PWPopupController>();
+    popups->BuildCanvas();
+    popups->RegisterBuiltInTemplates();
+    registry->PopupController = popups;
+
+    registry->SessionController = object->AddComponent<SessionController>();
+    if (options.Autoplay) object->AddComponent<AutoplayBot>();
+    return object;
+}
+
+void BuildStarterScene(Scene&, const GameServiceOptions& options) {
+    BuildRegistry(options);
+    auto* starter = GameObject::Create("StarterSceneController");
+    starter->AddComponent<StarterSceneController>();
+    auto* loading = GameObject::Create("LoadingCanvas");
+    loading->AddComponent<LoadingUI>()->Build();
+}
+
+void BuildMenuScene(Scene&) {
+    auto* controllers = GameObject::Create("MenuSceneController");
+    auto* menu = controllers->AddComponent<MenuSceneController>();
+    menu->EconomyController = controllers->AddComponent<EconomyController>();
+
+    auto* canvasObject = GameObject::Create("MenuCanvas");
+    canvasObject->AddComponent<Canvas>();
+    canvasObject->AddComponent<RectTransform>()->SetStretch();
+    auto* background = ShellTheme::Panel(canvasObject, "Background", ShellTheme::Background, 0.0f);
+    background->GetComponent<RectTransform>()->SetStretch();
+    auto* safe = GameObject::Create("SafeArea", &canvasObject->GetTransform());
+    safe->AddComponent<RectTransform>()->SetStretch();
+    safe->AddComponent<SafeArea>();
+
+    auto* top = GameObject::Create("TopBar", &safe->GetTransform());
+    top->AddComponent<RectTransform>()->SetHorizontalStretch(1.0f, 140, -90);
+    top->AddComponent<MenuTopBar>()->Build();
+
+    auto* page = GameObject::Create("BattlePage", &safe->GetTransform());
+    page->AddComponent<RectTransform>()->SetStretch(0, 0, 240, 0);
+    page->AddComponent<MainPageUI>()->Build();
+}
+
+void BuildGameplayScene(Scene&) {
+    auto* cameraObject = GameObject::Create("Main Camera");
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->OrthographicSize = 10.0f;
+    camera->BackgroundColor = Color::Rgb8(74, 112, 68);
+
+    auto* controllers = GameObject::Create("GameController");
+    auto* game = controllers->AddComponent<GameController>();
+    game->WorldController = controllers->AddComponent<WorldController>();
+    game->LevelController = controllers->AddComponent<LevelController>();
+    game->SpawnController = controllers->AddComponent<SpawnController>();
+    game->EconomyController = controllers->AddComponent<EconomyController>();
+    game->CameraController = cameraObject->AddComponent<CameraController>();
+    game->DungeonMobSpawner = controllers->AddComponent<DungeonMobSpawner>();
+
+    auto* hud = GameObject::Create("GameplayCanvas");
+    game->GameplayUI = hud->AddComponent<GameplayUI>();
+    game->GameplayUI->Build();
+}
+
+}  // namespace GameScenes

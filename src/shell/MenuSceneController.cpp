@@ -1,0 +1,36 @@
+#include "shell/MenuSceneController.h"
+
+#include "economy/BigAmount.h"
+#include "economy/UserController.h"
+#include "platform/input/Input.h"
+#include "shell/ControllerManager.h"
+#include "shell/SceneLoadingController.h"
+#include "shell/SceneNames.h"
+
+void MenuSceneController::Awake() {
+    Instance = this;
+    if (auto* registry = ControllerManager::Instance) {
+        _userController = registry->UserController;
+        _popupController = registry->PopupController;
+    }
+    IsGameStarted = true;
+}
+
+void MenuSceneController::Start() {
+    // The workshop, card and events pages join here as they are built.
+}
+
+void MenuSceneController::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void MenuSceneController::Update() {
+    // Development keys: a pile of crowns, and a fresh menu.
+    if (Input::GetKeyDown(Key::C) && _userController) {
+        _userController->SetCrown(_userController->GetCurrentUser().Crown + BigAmount(300000000));
+    }
+    if (Input::GetKeyDown(Key::R)) {
+        if (auto* loader = ControllerManager::Instance ? ControllerManager::Instance->SceneLoadingController : nullptr)
+            loader->OpenScene(SceneNames::Menu, SceneTransition::Black);
+    }
+}

@@ -1,0 +1,34 @@
+#include "shell/SessionController.h"
+
+#include <string>
+
+#include "economy/UserController.h"
+#include "platform/time/Time.h"
+#include "services/AnalyticsController.h"
+#include "shell/ControllerManager.h"
+
+std::string SessionController::RetentionEventName(std::int64_t nowUtc, std::int64_t registerTime) {
+    return "D" + std::to_string((nowUtc - registerTime) / 86400);
+}
+
+void SessionController::Init() {
+    if (auto* registry = ControllerManager::Instance) {
+        User = registry->UserController;
+        Analytics = registry->AnalyticsController;
+    }
+    _initialised = true;
+    StartRoutine(PLAY_TIME_INTERVAL, [this] {
+        if (Analytics) Analytics->SendCustomEvent("playTime30secs");
+        return PLAY_TIME_INTERVAL;
+    });
+    SendRetentionEvent();
+}
+
+void SessionController::OnApplicationFocus(bool hasFocus) {
+    if (hasFocus && _initialised) SendRetentionEvent();
+}
+
+void SessionController::SendRetentionEvent() {
+    if (!Analytics || !User) return;
+    Analytics->SendCustomEvent(RetentionEventName(Time::UtcNow(), User->GetCurrentUser().RegisterTime));
+}

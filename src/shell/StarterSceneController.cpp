@@ -1,0 +1,70 @@
+#include "shell/StarterSceneController.h"
+
+#include "economy/ConfigController.h"
+#include "economy/UserController.h"
+#include "platform/log/Log.h"
+#include "services/AnalyticsController.h"
+#include "shell/ControllerManager.h"
+#include "shell/SceneLoadingController.h"
+#include "shell/SceneNames.h"
+#include "shell/SessionController.h"
+
+void StarterSceneController::Awake() {
+    _remoteConfig = AnalyticsController::RemoteConfigFetched.Subscribe([this](bool f) { OnRemoteConfigReady(f); });
+}
+
+void StarterSceneController::OnDestroy() { _remoteConfig.Reset(); }
+
+void StarterSceneController::Start() {
+    auto* registry = ControllerManager::Instance;
+    if (!registry) {
+        Log::Error("StarterSceneController: no controller registry");
+        return;
+    }
+    _userController = registry->UserController;
+    _analyticsController = registry->AnalyticsController;
+    _sessionController = registry->SessionController;
+
+    if (_userController) _userController->InitUser();
+    if (_sessionController) _sessionController->Init();
+    if (_analyticsController) _analyticsController->Init();
+    _startWait = Delay(START_WAIT_SECONDS, [this] {
+        Log::Info("Game Started - Waited 6 seconds");
+        StartGame();
+    });
+}
+
+void StarterSceneController::OnRemoteConfigReady(bool isFetched) {
+    Log::Info(std::string("Remote Config Ready, isFetched: ") + (isFetched ? "True" : "False"));
+    if (_startWait.IsPending()) {
+        Log::Info("Stopping the start wait");
+        _startWait.Cancel();
+        StartGame();
+    }
+}
+
+bool StarterSceneController::IsOnboardingEnabled() {
+    auto* registry = ControllerManager::Instance;
+    return registry && registry->ConfigController && registry->ConfigController->GetDefaultBool(ConfigController::ONBOARDING_KEY);
+}
+
+void StarterSceneController::StartGame() {
+    if (_gameStarted) return;
+    _gameStarted = true;
+    GameReady.Raise();
+
+    std::string target = SceneNames::Menu;
+    if (_userController && IsOnboardingEnabled() && _userController->GetRunCount() == 0) {
+        _userController->SetUserInGame(true);
+        _userController->SetRunCount(_userController->GetRunCount() + 1);
+        _userController->SetLevel(1);
+        if (_analyticsController &&
+            _userController->GetCurrentEpisode() == _userController->GetHighestEpisode())
+            _analyticsController->SendRunStartEvent(_userController->GetCurrentEpisode(),
+                                                    _userController->GetRunCount());
+        target = SceneNames::Gameplay;
+    }
+    if (auto* loader = ControllerManager::Instance ? ControllerManager::Instance->SceneLoadingController : nullptr)
+        loader->OpenScene(target, SceneTransition::Black);
+    if (_userController) _userController->IncreaseSessionCount();
+}
