@@ -1,5 +1,77 @@
 #include <CLI/CLI.hpp>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "app/tool/ToolCommands.h"
+#include "economy/BigAmount.h"
+#include "economy/Methods.h"
 
-void RegisterNotateCommands(CLI::App& /*app*/) {}
+namespace {
+struct NotateOptions {
+    std::string Value;
+    int Decimals = 2;
+    bool Float = false;
+    std::string Locale;
+};
+
+std::optional<double> ParseReal(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    double value = 0.0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+std::optional<int64_t> ParseExponent(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    int64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+/// "999.9", "-1000", or a mantissa and a base-10 exponent ("5.5e13", "1e303") that may lie far beyond
+/// the range of a double.
+std::optional<BigAmount> ParseAmount(const std::string& text) {
+    size_t e = text.find_first_of("eE");
+    if (e == std::string::npos) {
+        auto value = ParseReal(text);
+        if (!value || !std::isfinite(*value)) return std::nullopt;
+        return BigAmount(*value);
+    }
+    auto mantissa = ParseReal(std::string_view(text).substr(0, e));
+    auto exponent = ParseExponent(std::string_view(text).substr(e + 1));
+    if (!mantissa || !exponent || !std::isfinite(*mantissa)) return std::nullopt;
+    return BigAmount::FromMantissaExponent(*mantissa, *exponent);
+}
+
+void RunNotate(const NotateOptions& options) {
+    std::optional<BigAmount> amount = ParseAmount(options.Value);
+    if (!amount) {
+        std::cerr << "Not an amount: \"" << options.Value << "\" (write 999.9, -1000 or 5.5e13)\n";
+        throw CLI::RuntimeError(2);
+    }
+    if (!options.Locale.empty()) Methods::SetLocale(options.Locale);
+    std::cout << (options.Float ? Methods::NotateFloat(*amount, options.Decimals)
+                                : Methods::Notate(*amount, options.Decimals))
+              << "\n";
+}
+}  // namespace
+
+void RegisterNotateCommands(CLI::App& app) {
+    auto options = std::make_shared<NotateOptions>();
+    auto* notate = app.add_subcommand("notate", "Show an amount as the game writes it");
+    notate->add_option("VALUE", options->Value, "Amount: decimal text (999.9) or mantissa and exponent (5.5e13)")
+        ->required();
+    notate->add_option("DECIMALS", options->Decimals, "Decimals after scaling (and below 1000 with --float)")
+        ->required();
+    notate->add_flag("--float", options->Float, "Format as a value with a fractional part (NotateFloat)");
+    notate->add_option("--locale", options->Locale, "Device locale for amounts below 1000 (default: from LANG)");
+    notate->callback([options] { RunNotate(*options); });
+}
