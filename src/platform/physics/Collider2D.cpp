@@ -120,8 +120,11 @@ void Collider2D::Build() {
         for (Transform* p = t.Parent(); p && !root; p = p->Parent())
             if (p->GetGameObject()->GetComponent<Rigidbody2D>()) root = p->GetGameObject();
         b2BodyDef def;
-        // A child of a rigid body rides along with it; kinematic so it still meets static colliders' bodies.
-        def.type = root ? b2_kinematicBody : b2_staticBody;
+        // A child of a rigid body rides along with it, placed each step. Dynamic (not kinematic)
+        // so that it still meets static colliders, as the body it belongs to would.
+        def.type = root ? b2_dynamicBody : b2_staticBody;
+        def.gravityScale = 0.0f;
+        def.fixedRotation = true;
         Vector3 p = t.Position();
         _ownPosition = p.XY();
         _ownAngle = t.Rotation().EulerZ();
@@ -170,6 +173,7 @@ void Collider2D::Release() {
     _attached = nullptr;
     _bodyRoot = nullptr;
     if (rb) rb->RefreshMass();
+    if (_world) _world->DeliverIfIdle();
 }
 
 void Collider2D::Sync(std::uint32_t matrixVersion) {
@@ -193,6 +197,12 @@ void Collider2D::Sync(std::uint32_t matrixVersion) {
             _ownPosition = p.XY();
             _ownAngle = angle;
             PhysicsHandles::Body(_ownBody)->SetTransform(b2Vec2(p.x, p.y), angle * DEG_TO_RAD);
+        }
+        // A rider is placed, never pushed: whatever it bumped into last step is forgotten.
+        b2Body* body = PhysicsHandles::Body(_ownBody);
+        if (body->GetType() == b2_dynamicBody) {
+            body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+            body->SetAngularVelocity(0.0f);
         }
     }
 }

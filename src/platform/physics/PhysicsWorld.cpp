@@ -40,6 +40,7 @@ Collider2D* ColliderOf(b2Fixture* fixture) {
 class ContactQueue : public b2ContactListener {
 public:
     explicit ContactQueue(std::vector<PendingContact>& out) : _out(out) {}
+
     void BeginContact(b2Contact* contact) override { Push(contact, true); }
     void EndContact(b2Contact* contact) override { Push(contact, false); }
 
@@ -126,6 +127,11 @@ bool LayerFilter::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
 b2World* PhysicsHandles::World(PhysicsWorld& world) { return &world._state->World; }
 
 PhysicsWorld::PhysicsWorld(Scene* scene) : _state(std::make_unique<State>(scene)) {}
+
+void PhysicsWorld::DeliverIfIdle() {
+    auto& s = *_state;
+    if (!s.Stepping && !s.Delivering && !s.World.IsLocked() && !s.Pending.empty()) Deliver();
+}
 
 PhysicsWorld::~PhysicsWorld() {
     // Components outlive their world when it goes first (explicit cleanup, engine reset).
@@ -232,6 +238,10 @@ void PhysicsWorld::Step(float dt) {
     const std::uint32_t version = Physics2D::MatrixVersion();
     for (auto* c : s.Colliders) c->Sync(version);
     for (auto* rb : s.Bodies) rb->PreStep(dt);
+    // Pairs made by teleports and re-filtering since the last step touch in this step, not the
+    // next one. The manager belongs to the world, which is not const; Box2D only hands out a
+    // const view of it.
+    const_cast<b2ContactManager&>(s.World.GetContactManager()).FindNewContacts();
     s.World.Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
     for (auto* rb : s.Bodies) rb->PostStep();
     ++s.Steps;
@@ -245,6 +255,8 @@ void PhysicsWorld::Deliver() {
     if (s.Delivering) return;
     s.Delivering = true;
     // Handlers may add contacts (exits of the colliders they disable); they are delivered too.
+    // A beginning that is dropped takes its matching end with it, so listeners stay balanced.
+    std::vector<std::pair<Collider2D*, Collider2D*>> dropped;
     size_t i = 0;
     for (; i < s.Pending.size() && i < MAX_CONTACTS_PER_DELIVERY; ++i) {
         PendingContact contact = s.Pending[i];
@@ -253,7 +265,17 @@ void PhysicsWorld::Deliver() {
         if (!a || !b) continue;
         const bool enter = contact.Kind == ContactKind::TriggerEnter || contact.Kind == ContactKind::CollisionEnter;
         // A collider switched off by an earlier handler hears no more beginnings.
-        if (enter && (!a->IsInWorld() || !b->IsInWorld())) continue;
+        if (enter && (!a->IsInWorld() || !b->IsInWorld())) {
+            dropped.emplace_back(a, b);
+            continue;
+        }
+        if (!enter) {
+            auto it = std::find(dropped.begin(), dropped.end(), std::make_pair(a, b));
+            if (it != dropped.end()) {
+                dropped.erase(it);
+                continue;
+            }
+        }
         Notify(a, b, contact.Kind);
         a = contact.A.Get();
         b = contact.B.Get();

@@ -73,6 +73,9 @@ private:
     void Add(Collider2D* collider);
     void Remove(Collider2D* collider);
     void Deliver();
+    /// Contacts that end between steps (a collider switched off) are delivered at once, once
+    /// Box2D has returned from the call that ended them.
+    void DeliverIfIdle();
     /// Rebuilds the stand-alone colliders at or below `root` (a rigid body arrived there).
     void RefreshCollidersUnder(const Transform& root);
 

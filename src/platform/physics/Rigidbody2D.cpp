@@ -66,7 +66,10 @@ void Rigidbody2D::OnEnable() {
 
 void Rigidbody2D::OnDisable() {
     // Runs before OnDestroy too, while IsActiveAndEnabled may still read true.
-    if (_body && !RefuseWhileLocked()) PhysicsHandles::Body(_body)->SetEnabled(false);
+    if (_body && !RefuseWhileLocked()) {
+        PhysicsHandles::Body(_body)->SetEnabled(false);
+        _world->DeliverIfIdle();
+    }
 }
 
 void Rigidbody2D::OnDestroy() {
@@ -114,8 +117,11 @@ void Rigidbody2D::DestroyBody() {
     _angularVelocity = body->GetAngularVelocity() * RAD_TO_DEG;
     for (auto* c : GetGameObject()->GetComponents<Collider2D>())
         if (c->_attached == this) c->Release();
-    if (_world) PhysicsHandles::World(*_world)->DestroyBody(body);
     _body = nullptr;
+    if (_world) {
+        PhysicsHandles::World(*_world)->DestroyBody(body);
+        _world->DeliverIfIdle();
+    }
 }
 
 void Rigidbody2D::RefreshMass() {
@@ -138,6 +144,7 @@ void Rigidbody2D::RefreshMass() {
 void Rigidbody2D::UpdateEnabled() {
     if (!_body || RefuseWhileLocked()) return;
     PhysicsHandles::Body(_body)->SetEnabled(_simulated && IsActiveAndEnabled() && !GetGameObject()->IsDestroyPending());
+    _world->DeliverIfIdle();
 }
 
 void Rigidbody2D::Teleport() {
@@ -172,7 +179,13 @@ void Rigidbody2D::PreStep(float dt) {
     const bool hadRotation = _hasMoveRotation;
     _hasMovePosition = _hasMoveRotation = false;
     if (!body->IsEnabled()) return;
-    if (dt <= 0.0f || _type == RigidbodyType2D::Static) {
+    // Box2D caps how far a body travels in one step; a longer move is a teleport.
+    const bool farMove = hadPosition && (b2Vec2(_movePosition.x, _movePosition.y) - body->GetPosition()).Length() >=
+                                            0.99f * b2_maxTranslation;
+    const bool farTurn =
+        hadRotation && std::fabs(DeltaAngle(body->GetAngle() * RAD_TO_DEG, _moveRotation)) * DEG_TO_RAD >=
+                           0.99f * b2_maxRotation;
+    if (dt <= 0.0f || _type == RigidbodyType2D::Static || farMove || farTurn) {
         b2Vec2 p = hadPosition ? b2Vec2(_movePosition.x, _movePosition.y) : body->GetPosition();
         float a = hadRotation ? _moveRotation * DEG_TO_RAD : body->GetAngle();
         body->SetTransform(p, a);
@@ -223,6 +236,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     if (!_body || RefuseWhileLocked()) return;
     PhysicsHandles::Body(_body)->SetType(ToBox2D(type));
     RefreshMass();
+    _world->DeliverIfIdle();
 }
 
 void Rigidbody2D::SetMass(float mass) {
