@@ -119,8 +119,6 @@ void EventSystem::PointerMove(Vector2 window) {
             _press = nullptr;
             _clickEligible = false;
         }
-        _lastCanvasPos = e.Position;
-        return;
     }
     if (_dragging) {
         const PointerEventData e = MakeEvent(window);

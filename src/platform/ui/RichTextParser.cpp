@@ -103,7 +103,9 @@ private:
         const size_t close = _text.find('>', start + 1);
         if (close == std::string_view::npos) return 0;
         const std::string_view body = _text.substr(start + 1, close - start - 1);
-        if (body.find('<') != std::string_view::npos || body.size() > 64) return 0;
+        if (body.empty() || std::isspace(static_cast<unsigned char>(body.front())) ||
+            body.find('<') != std::string_view::npos || body.size() > 64)
+            return 0;
         const size_t len = close - start + 1;
         const std::string lower = Lower(Trim(body));
         const size_t eq = lower.find('=');

@@ -134,8 +134,12 @@ Button* UiFactory::CreateButton(const std::string& name, Transform* parent, cons
     edge->ShadowColor = UiPalette::Shadow;
     edge->ShadowOffset = {0.0f, -6.0f};
 
+    // The face hangs from the top so its resting position is 0, the place a press button
+    // returns it to; the darker edge shows below it.
     RectTransform* content = CreateStretch("Content", &go->GetTransform());
-    content->SetStretch(0, 0, 0, BUTTON_EDGE);
+    content->Pivot = {0.5f, 1.0f};
+    content->SizeDelta = {0.0f, -BUTTON_EDGE};
+    content->AnchoredPosition = {0.0f, 0.0f};
     auto* face = content->GetGameObject()->AddComponent<Image>();
     face->Shape = ImageShape::Rounded;
     face->CornerRadius = radius;
