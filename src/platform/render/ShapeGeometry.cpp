@@ -114,9 +114,15 @@ std::vector<int> ShapeGeometry::Triangulate(const std::vector<Vector2>& p) {
     if (n < 3) return tris;
     std::vector<int> idx(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) idx[static_cast<size_t>(i)] = i;
+    if (IsConvex(p)) {
+        // Circles, rounded boxes and capsules: a fan, without the cost of ear clipping.
+        tris.reserve(static_cast<size_t>(n - 2) * 3);
+        for (int i = 1; i + 1 < n; ++i) tris.insert(tris.end(), {0, i, i + 1});
+        return tris;
+    }
     if (SignedArea2(p) < 0.0f) std::reverse(idx.begin(), idx.end());
 
-    // Ear clipping: O(n^2), plenty for sprite and icon outlines.
+    // Ear clipping: O(n^2) or so, plenty for icon outlines.
     int guard = 0;
     while (idx.size() > 3 && guard < n * n) {
         ++guard;
@@ -154,6 +160,24 @@ std::vector<int> ShapeGeometry::Triangulate(const std::vector<Vector2>& p) {
         for (size_t i = 1; i + 1 < idx.size(); ++i) tris.insert(tris.end(), {idx[0], idx[i], idx[i + 1]});
     }
     return tris;
+}
+
+bool ShapeGeometry::IsConvex(const std::vector<Vector2>& p) {
+    const size_t n = p.size();
+    if (n < 3) return false;
+    float sign = 0.0f;
+    float turned = 0.0f;
+    for (size_t i = 0; i < n; ++i) {
+        const Vector2 a = p[i], b = p[(i + 1) % n], c = p[(i + 2) % n];
+        const float cross = Cross(a, b, c);
+        if (cross == 0.0f) continue;
+        if (sign == 0.0f) sign = cross;
+        if ((cross > 0.0f) != (sign > 0.0f)) return false;
+        // A star turns the same way at every vertex but winds round more than once.
+        const Vector2 u = b - a, v = c - b;
+        turned += std::atan2(u.x * v.y - u.y * v.x, u.x * v.x + u.y * v.y);
+    }
+    return sign != 0.0f && std::fabs(turned) < 2.0f * PI + 0.1f;
 }
 
 std::vector<Vector2> ShapeGeometry::Clean(const std::vector<Vector2>& points) {

@@ -29,6 +29,8 @@ public:
     /// Triangle indices for a simple polygon (convex or concave, either winding); a fan when the
     /// polygon is not simple.
     static std::vector<int> Triangulate(const std::vector<Vector2>& points);
+    /// True when every turn goes the same way and the outline winds round once.
+    static bool IsConvex(const std::vector<Vector2>& points);
     /// Drops repeated consecutive points and a closing point equal to the first.
     static std::vector<Vector2> Clean(const std::vector<Vector2>& points);
 };

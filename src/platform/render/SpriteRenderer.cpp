@@ -110,10 +110,18 @@ void SpriteRenderer::Draw(Renderer& renderer, const Camera& camera) {
     }
 
     const int segments = ShapeGeometry::CircleSegments(std::max(halfPx.x, halfPx.y) + outlinePx);
+    // The transform is composed once; each point then costs a rotation and a mapping.
+    const Vector3 position = t.Position();
+    const Quaternion rotation = t.Rotation();
     auto toScreen = [&](const std::vector<Vector2>& local) {
         std::vector<Vector2> out;
         out.reserve(local.size());
-        for (const Vector2& p : local) out.push_back(camera.WorldToScreenPoint(LocalToWorld(p)).XY());
+        for (const Vector2& l : local) {
+            Vector2 p = l + Offset;
+            if (FlipX) p.x = -p.x;
+            const Vector3 world = position + rotation * Vector3{p.x * scale.x, p.y * scale.y, 0.0f};
+            out.push_back(camera.WorldToScreenPoint(world).XY());
+        }
         return out;
     };
     if (hasOutline) {
