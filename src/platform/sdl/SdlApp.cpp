@@ -73,7 +73,6 @@ int RunHeadless(const AppOptions& o) {
         return 2;
     }
     Screen::SetSize(o.Width, o.Height);
-    Application::ScreenSize = Screen::Size();
     for (int frame = 0; o.Frames < 0 || frame < o.Frames; ++frame) {
         if (Engine::QuitRequested()) break;
         CallIf(o.BeforeFrame);
@@ -153,7 +152,6 @@ int RunWindowed(const AppOptions& o) {
         Screen::SetSize(pw, ph);
     };
     updateSize();
-    Application::ScreenSize = Screen::Size();
 
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
