@@ -7,6 +7,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
+#include "platform/render/Screen.h"
 #include "platform/time/Time.h"
 #include "shell/SceneNames.h"
 
@@ -19,7 +20,7 @@ void ControllerManager::Awake() {
     // A seed given on the command line (or by a test) wins, so seeded runs replay.
     if (!Random::IsSeeded()) Random::Seed(static_cast<std::uint64_t>(Time::WallMilliseconds()));
 
-    OrginalResolution = Application::ScreenSize;
+    OrginalResolution = Screen::Size();
     const int width = static_cast<int>(OrginalResolution.x);
     const int height = static_cast<int>(OrginalResolution.y);
     Log::Info("Original Resolution width: " + std::to_string(width) + ", height " + std::to_string(height));

@@ -10,6 +10,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
+#include "platform/render/Screen.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/SqliteKeyValueStore.h"
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
                      "  velmora --headless --frames 600 --screenshot menu.png\n";
         return 2;
     }
-    Application::ScreenSize = {static_cast<float>(width), static_cast<float>(height)};
+    Screen::SetSize(width, height);
     SceneManager::LoadScene(SceneNames::Starter);
     SceneManager::CommitPendingLoad();
     options.BeforeFrame = [] { AutoplayBot::BeforeFrame(); };

@@ -1,6 +1,6 @@
 #pragma once
-// Device settings the game asks for (frame rate, sleep, touch, render resolution) and the screen
-// it found; the window adapter reads and applies them.
+// Device settings the game asks for (frame rate, sleep, touch, render resolution); the window
+// adapter reads and applies them.
 
 #include "platform/math/Vector2.h"
 
@@ -11,7 +11,7 @@ public:
     static inline bool MultiTouchEnabled = true;
     static inline bool RunInBackground = true;
     static inline bool FullScreen = false;
-    /// The screen's size in pixels as the adapter found it at start.
+    /// Mirrors Screen::Size() for the adapter's own use.
     static inline Vector2 ScreenSize{540.0f, 960.0f};
     /// The size the game asked to render at; zero until it asks.
     static inline Vector2 RequestedResolution{};

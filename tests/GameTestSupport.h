@@ -1,0 +1,59 @@
+#pragma once
+// Fixture for game tests: the real scenes with the real registry, design data and service
+// stand-ins, a fixed clock, an in-memory store, and helpers to reach the registry's controllers.
+
+#include <string>
+
+#include "TestSupport.h"
+#include "economy/PersistenceSettings.h"
+#include "platform/core/Paths.h"
+#include "platform/render/Screen.h"
+#include "platform/services/LocalAnalyticsService.h"
+#include "services/AnalyticsController.h"
+#include "shell/ControllerManager.h"
+#include "shell/GameScenes.h"
+#include "shell/SceneNames.h"
+
+class GameTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Screen::Reset();
+        Screen::SetSize(540, 960);
+        Paths::SetDataDir(VELMORA_SOURCE_DATA_DIR);
+        ASSERT_TRUE(PersistenceSettings::Load(Paths::DataDir()).Ok);
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        Screen::Reset();
+    }
+
+    /// Registers the scenes with `options` and opens the starter scene, as the app does.
+    void StartGame(const GameServiceOptions& options) {
+        std::string error;
+        ASSERT_TRUE(RegisterGameScenes(options, &error)) << error;
+        SceneManager::LoadScene(SceneNames::Starter);
+        SceneManager::CommitPendingLoad();
+    }
+    /// The persistent registry with its controllers, standing in for a started app.
+    ControllerManager* Registry(const GameServiceOptions& options = {}) {
+        std::string error;
+        EXPECT_TRUE(RegisterGameScenes(options, &error)) << error;
+        GameScenes::BuildRegistry(options);
+        return ControllerManager::Instance;
+    }
+    std::string ActiveSceneName() const {
+        Scene* s = SceneManager::ActiveScene();
+        return s ? s->Name() : "";
+    }
+    LocalAnalyticsService* Analytics() const {
+        auto* registry = ControllerManager::Instance;
+        return registry ? dynamic_cast<LocalAnalyticsService*>(registry->AnalyticsController->Service()) : nullptr;
+    }
+    bool AnalyticsSent(const std::string& name) const {
+        if (auto* a = Analytics())
+            for (auto& e : a->Events())
+                if (e.Name == name) return true;
+        return false;
+    }
+};

@@ -1,0 +1,153 @@
+#include "GameTestSupport.h"
+#include "battle/GameController.h"
+#include "battle/Level.h"
+#include "battle/LevelController.h"
+#include "battle/SpawnController.h"
+#include "battle/WorldController.h"
+#include "economy/UserController.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UiDriver.h"
+#include "shell/PWPopupController.h"
+#include "shell/Popup.h"
+#include "shell/SettingsPopup.h"
+
+namespace {
+// Stands in for the end-of-run popup, recording what it was opened with.
+class ProbeEndPopup : public Popup {
+public:
+    bool IsEpisodeCompleted = false;
+    double OpenedAt = -1;
+    void Init(Action onComplete) override {
+        _callback = std::move(onComplete);
+        EnsureRoot();
+        OpenedAt = Time::TimeSinceStart();
+    }
+};
+}  // namespace
+
+class SessionFlowTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        auto* registry = Registry();
+        Popups = registry->PopupController;
+        Popups->EndGamePopup = {"EndGamePopup", [](Transform* parent) {
+                                    auto* o = GameObject::Create("EndGamePopup", parent);
+                                    o->AddComponent<ProbeEndPopup>();
+                                    return o;
+                                }};
+        Popups->WriteEndGameValue = [](Popup& p, bool v) { static_cast<ProbeEndPopup&>(p).IsEpisodeCompleted = v; };
+        registry->UserController->InitUser();
+        States = GameController::StateChanged.Subscribe([this](GameState s) { Seen.push_back(s); });
+        LevelStart = Level::LevelLoaded.Subscribe([this] { LevelStartedAfter = Seen.size(); });
+    }
+    void OpenGameplay(GameType type) {
+        GameController::GameType = type;
+        SceneManager::LoadScene(SceneNames::Gameplay);
+        SceneManager::CommitPendingLoad();
+        Frames(1);
+    }
+    ProbeEndPopup* EndPopup() const { return dynamic_cast<ProbeEndPopup*>(Popups->ActivePopup()); }
+    void TearDown() override {
+        GameController::GameType = GameType::Default;
+        GameTest::TearDown();
+    }
+
+    PWPopupController* Popups = nullptr;
+    std::vector<GameState> Seen;
+    size_t LevelStartedAfter = 0;
+    Subscription States;
+    Subscription LevelStart;
+};
+
+TEST_F(SessionFlowTest, StartSequenceAnnouncesTheStatesBeforeTheLevelStarts) {
+    OpenGameplay(GameType::Default);
+    EXPECT_EQ(Seen, (std::vector<GameState>{GameState::Loading, GameState::Loaded, GameState::LevelDataLoaded,
+                                            GameState::Playing}));
+    EXPECT_EQ(LevelStartedAfter, 0u) << "the level's own start runs on the next frame";
+    Frames(1);
+    EXPECT_EQ(LevelStartedAfter, 4u);
+    EXPECT_TRUE(Log::WasCaptured("GameController InitControllers End"));
+    EXPECT_TRUE(Log::WasCaptured("GameController Start End"));
+}
+
+TEST_F(SessionFlowTest, EndPathsAndTheirDelays) {
+    struct Case {
+        const char* Name;
+        GameType Type;
+        int Crowns;
+        std::function<void()> End;
+        bool Completed;
+        double Delay;
+    };
+    const std::vector<Case> cases = {
+        {"failed", GameType::Default, 5, [] { SpawnController::RunFailed.Raise(); }, false, 1.5},
+        {"completed", GameType::Default, 5, [] { LevelController::EpisodeCompleted.Raise(); }, true, 1.5},
+        {"end round", GameType::Default, 5, [] { SettingsPopup::EndRoundButtonClicked.Raise(); }, false, 0.0},
+        {"event run without crowns", GameType::EventBoss, 0, [] { SpawnController::RunFailed.Raise(); }, false, 1.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        OpenGameplay(c.Type);
+        GameController::Instance->WorldController->Crown = BigAmount(c.Crowns);
+        const double endedAt = Time::TimeSinceStart();
+        c.End();
+        EXPECT_EQ(GameController::Instance->CurrentState(), GameState::EndGame);
+        Seconds(2.0f);
+        ASSERT_NE(EndPopup(), nullptr);
+        EXPECT_EQ(EndPopup()->IsEpisodeCompleted, c.Completed);
+        // A show waits for the (empty) close first, so the popup opens within a frame of its time.
+        EXPECT_NEAR(EndPopup()->OpenedAt - endedAt, c.Delay, 2.5 * kFrame);
+        Popups->KillActivePopup();
+        Frames(1);
+    }
+}
+
+TEST_F(SessionFlowTest, DefaultRunWithoutCrownsGoesStraightToTheMenu) {
+    auto* user = ControllerManager::Instance->UserController;
+    user->SetUserInGame(true);
+    OpenGameplay(GameType::Default);
+    SpawnController::RunFailed.Raise();
+    Seconds(1.4f);
+    EXPECT_EQ(ActiveSceneName(), SceneNames::Gameplay);
+    Seconds(1.0f);  // the 1.5 s delay, then the 0.5 s fade
+    EXPECT_EQ(ActiveSceneName(), SceneNames::Menu);
+    EXPECT_EQ(Popups->ActivePopup(), nullptr);
+    EXPECT_FALSE(user->IsUserInGame());
+}
+
+TEST_F(SessionFlowTest, SettingsButtonPausesAndClosingResumesOrEndRoundEnds) {
+    OpenGameplay(GameType::EventDungeon);
+    Frames(1);
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("SettingsButton")));
+    EXPECT_EQ(GameController::Instance->CurrentState(), GameState::Paused);
+    Seconds(0.5f);
+    ASSERT_NE(Popups->ActivePopup(), nullptr);
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("CloseButton")));
+    Seconds(0.5f);
+    EXPECT_EQ(GameController::Instance->CurrentState(), GameState::Playing);
+    EXPECT_EQ(Popups->ActivePopup(), nullptr);
+
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("SettingsButton")));
+    Seconds(0.5f);
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("EndRoundButton")));
+    EXPECT_EQ(GameController::Instance->CurrentState(), GameState::EndGame);
+    Seconds(0.5f);
+    EXPECT_NE(EndPopup(), nullptr) << "the settings popup closes and the end popup replaces it";
+}
+
+TEST_F(SessionFlowTest, PauseDoesNotLookAtTheState) {
+    OpenGameplay(GameType::Default);
+    auto* game = GameController::Instance;
+    game->ChangeState(GameState::EndGame);
+    game->PauseGame(false);
+    EXPECT_EQ(game->CurrentState(), GameState::Playing);
+}
+
+TEST_F(SessionFlowTest, GoldShortcutAddsTenToTheTwelfth) {
+    OpenGameplay(GameType::Default);
+    Input::InjectKeyDown(Key::G);
+    Frames(1);
+    Input::InjectKeyUp(Key::G);
+    EXPECT_EQ(GameController::Instance->WorldController->Gold, BigAmount::FromMantissaExponent(1.0, 13));
+}

@@ -1,0 +1,146 @@
+#include "GameTestSupport.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiDriver.h"
+#include "shell/PWPopupController.h"
+#include "shell/Popup.h"
+#include "shell/RateUsPopup.h"
+
+namespace {
+class TestPopup : public Popup {
+public:
+    static inline int Opened = 0;
+    void Init(Action onComplete) override {
+        ++Opened;
+        _callback = std::move(onComplete);
+        EnsureRoot();
+    }
+};
+Prefab TestTemplate(const char* name, bool closeOnDark = true) {
+    return {name, [name, closeOnDark](Transform* parent) {
+                auto* o = GameObject::Create(name, parent);
+                o->AddComponent<TestPopup>()->CloseOnClickDark = closeOnDark;
+                return o;
+            }};
+}
+}  // namespace
+
+class PopupManagerTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        Popups = Registry()->PopupController;
+        TestPopup::Opened = 0;
+    }
+    float DarkAlpha() const { return Popups->DarkImage->GetColor().a; }
+    bool DarkShown() const { return Popups->DarkImage->GetGameObject()->ActiveSelf(); }
+    std::string ActiveName() const { return Popups->ActivePopup() ? Popups->ActivePopup()->GetGameObject()->Name : ""; }
+    PWPopupController* Popups = nullptr;
+};
+
+TEST_F(PopupManagerTest, ShowDimsAndPulses) {
+    Popups->ShowPopup(TestTemplate("A"), nullptr);
+    EXPECT_TRUE(DarkShown());
+    Frames(4);
+    float peak = 0;
+    for (int i = 0; i < 20; ++i) {
+        Frames(1);
+        peak = std::max(peak, Popups->ActivePopup()->GetTransform().LocalScale.x);
+    }
+    EXPECT_NEAR(DarkAlpha(), PopupController::DARK_ALPHA, 1e-4f);
+    EXPECT_NEAR(peak, 1.02f, 0.003f);
+    EXPECT_FLOAT_EQ(Popups->ActivePopup()->GetTransform().LocalScale.x, 1.0f);
+}
+
+TEST_F(PopupManagerTest, OpeningBWhileAIsOpenClosesAWithoutItsCallback) {
+    int aCallbacks = 0, bCallbacks = 0;
+    Popups->ShowPopup(TestTemplate("A"), [&] { ++aCallbacks; });
+    Seconds(0.5f);
+    const double asked = Time::TimeSinceStart();
+    Popups->ShowPopup(TestTemplate("B"), [&] { ++bCallbacks; });
+    EXPECT_EQ(ActiveName(), "A") << "A stays active while it fades";
+    EXPECT_FLOAT_EQ(Popups->ActivePopup()->GetTransform().LocalScale.x, 0.0f) << "but vanishes at once";
+    double shownAt = -1;
+    for (int i = 0; i < 30 && shownAt < 0; ++i) {
+        Frames(1);
+        if (ActiveName() == "B") shownAt = Time::TimeSinceStart();
+    }
+    EXPECT_NEAR(shownAt - asked, 0.2, 2.5 * kFrame);
+    EXPECT_EQ(aCallbacks, 0);
+    Popups->CloseActivePopup(true, Popups->ActivePopup()->Callback());
+    Seconds(0.5f);
+    EXPECT_EQ(bCallbacks, 1);
+    EXPECT_FALSE(DarkShown());
+    EXPECT_FALSE(Popups->IsPopupActive());
+}
+
+TEST_F(PopupManagerTest, DarkTapClosesOnlyWhenAllowed) {
+    int calls = 0;
+    Popups->ShowPopup(TestTemplate("Sticky", false), [&] { ++calls; });
+    Seconds(0.5f);
+    UiDriver::Click(Popups->DarkImage->GetGameObject());
+    Seconds(0.5f);
+    EXPECT_EQ(ActiveName(), "Sticky");
+
+    Popups->ShowPopup(TestTemplate("Loose"), [&] { ++calls; });
+    Seconds(0.5f);
+    EXPECT_EQ(calls, 0);
+    ASSERT_TRUE(UiDriver::Click(Popups->DarkImage->GetGameObject()));
+    Seconds(0.5f);
+    EXPECT_FALSE(Popups->IsPopupActive());
+    EXPECT_EQ(calls, 1) << "the dark tap runs the popup's stored callback";
+}
+
+TEST_F(PopupManagerTest, ClosingWithNothingOpenRunsTheActionAtOnce) {
+    int calls = 0;
+    Popups->CloseActivePopup(true, [&] { ++calls; });
+    EXPECT_EQ(calls, 1);
+    Popups->ShowPopup(TestTemplate("A"), nullptr);
+    Frames(2);
+    Popups->CloseActivePopup(true, nullptr);  // no action: nothing runs, nothing breaks
+    Seconds(0.5f);
+    EXPECT_FALSE(Popups->IsPopupActive());
+}
+
+TEST_F(PopupManagerTest, TwoShowsDuringOneCloseOpenOnlyTheLatest) {
+    Popups->ShowPopup(TestTemplate("A"), nullptr);
+    Seconds(0.5f);
+    Popups->ShowPopup(TestTemplate("B"), nullptr);
+    Frames(2);
+    Popups->ShowPopup(TestTemplate("C"), nullptr);
+    Seconds(1.0f);
+    EXPECT_EQ(ActiveName(), "C");
+    EXPECT_EQ(TestPopup::Opened, 2) << "A and C; B was replaced before it opened";
+    int live = 0;
+    for (auto* t : Popups->PopupCanvas->GetGameObject()->GetTransform().Children())
+        live += t->GetGameObject()->GetComponent<Popup>() ? 1 : 0;
+    EXPECT_EQ(live, 1);
+}
+
+TEST_F(PopupManagerTest, KillRemovesAtOnceAndMissingTemplatesOpenNothing) {
+    Popups->ShowPopup(TestTemplate("A"), nullptr);
+    Frames(2);
+    Popups->KillActivePopup();
+    EXPECT_FALSE(Popups->IsPopupActive());
+    EXPECT_FALSE(DarkShown());
+    Popups->ShowPopup(Prefab{}, nullptr);
+    Frames(2);
+    EXPECT_FALSE(Popups->IsPopupActive());
+}
+
+TEST_F(PopupManagerTest, RatingStarsLightUpToTheTappedOne) {
+    Popups->ShowRateUsPopup(nullptr);
+    Seconds(0.5f);
+    auto* rate = dynamic_cast<RateUsPopup*>(Popups->ActivePopup());
+    ASSERT_NE(rate, nullptr);
+    EXPECT_FALSE(UiDriver::IsInteractable(UiDriver::FindByName("RateButton")));
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("Star3")));
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("Star5")));
+    EXPECT_EQ(rate->RateValue(), 5);
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("Star2")));
+    EXPECT_EQ(rate->RateValue(), 2);
+    EXPECT_TRUE(UiDriver::IsInteractable(UiDriver::FindByName("RateButton")));
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("LaterButton")));
+    Seconds(0.5f);
+    EXPECT_FALSE(Popups->IsPopupActive());
+}

@@ -1,0 +1,137 @@
+#include "GameTestSupport.h"
+#include "economy/ConfigController.h"
+#include "platform/core/Application.h"
+#include "economy/UserController.h"
+#include "shell/LoadingUI.h"
+#include "shell/SessionController.h"
+#include "shell/StarterSceneController.h"
+
+class StartupTest : public GameTest {
+protected:
+    /// Counts how often each scene became active.
+    void CountScenes() {
+        _scenes = SceneManager::ActiveSceneChanged().Subscribe([this](const std::string& n) { Opened.push_back(n); });
+    }
+    int Opens(const std::string& name) const { return static_cast<int>(std::count(Opened.begin(), Opened.end(), name)); }
+    int Sessions() const { return ControllerManager::Instance->UserController->GetSessionCount(); }
+    std::vector<std::string> Opened;
+
+private:
+    Subscription _scenes;
+};
+
+TEST_F(StartupTest, RemoteConfigAtTwoSecondsOpensTheMenuThen) {
+    GameServiceOptions options;
+    options.AnalyticsReadyAfter = 1.0f;
+    options.RemoteConfigDelay = 0.95f;
+    StartGame(options);
+    CountScenes();
+    Seconds(1.9f);
+    EXPECT_EQ(ActiveSceneName(), SceneNames::Starter);
+    Seconds(0.8f);  // the report at ~2 s, then the 0.5 s fade
+    EXPECT_EQ(ActiveSceneName(), SceneNames::Menu);
+    Seconds(8.0f);
+    EXPECT_EQ(Opens(SceneNames::Menu), 1);
+    EXPECT_EQ(Sessions(), 1);
+    EXPECT_FALSE(Log::WasCaptured("Game Started - Waited 6 seconds"));
+    EXPECT_TRUE(Log::WasCaptured("Remote Config Ready, isFetched: True"));
+}
+
+TEST_F(StartupTest, LateRemoteConfigStartsNothingAfterTheWait) {
+    GameServiceOptions options;
+    options.AnalyticsReadyAfter = 6.5f;
+    options.RemoteConfigDelay = 0.5f;
+    StartGame(options);
+    CountScenes();
+    Seconds(6.1f);
+    EXPECT_TRUE(Log::WasCaptured("Game Started - Waited 6 seconds"));
+    Seconds(3.0f);  // the late report arrives at ~7 s, when the starter scene is gone
+    EXPECT_TRUE(Log::WasCaptured("Remote Config Fected: True"));
+    EXPECT_EQ(Opens(SceneNames::Menu), 1);
+    EXPECT_EQ(Sessions(), 1);
+}
+
+TEST_F(StartupTest, WithoutAnalyticsTheBarCreepsThenJumpsAtSixSeconds) {
+    GameServiceOptions options;
+    options.AnalyticsReadyAfter = -1.0f;
+    StartGame(options);
+    auto* loading = SceneManager::ActiveScene()->Find("LoadingCanvas")->GetComponent<LoadingUI>();
+    Seconds(4.0f);
+    EXPECT_NEAR(loading->BarFill(), 0.95f, 0.01f);
+    Seconds(2.0f + 2 * kFrame);
+    EXPECT_FLOAT_EQ(loading->BarFill(), 1.0f);
+    EXPECT_TRUE(Log::WasCaptured("Game Started - Waited 6 seconds"));
+    Seconds(1.0f);
+    EXPECT_EQ(ActiveSceneName(), SceneNames::Menu);
+    EXPECT_EQ(Sessions(), 1);
+    // Events sent while the service never answered wait in the queue.
+    auto& pending = ControllerManager::Instance->AnalyticsController->PendingEvents();
+    EXPECT_NE(std::find(pending.begin(), pending.end(), "D0"), pending.end());
+}
+
+TEST_F(StartupTest, FirstStartWithOnboardingGoesStraightIntoARun) {
+    StartGame({});
+    auto* registry = ControllerManager::Instance;
+    registry->ConfigController->RemoteConfigDefaultsDictionary[ConfigController::ONBOARDING_KEY] = true;
+    Seconds(3.0f);
+    EXPECT_EQ(ActiveSceneName(), SceneNames::Gameplay);
+    auto* user = registry->UserController;
+    EXPECT_EQ(user->GetRunCount(), 1);
+    EXPECT_EQ(user->GetLevel(), 1);
+    EXPECT_TRUE(user->IsUserInGame());
+    EXPECT_TRUE(AnalyticsSent("run_start"));
+}
+
+TEST_F(StartupTest, LaterStartsOpenTheMenuEvenWithOnboarding) {
+    StartGame({});
+    auto* registry = ControllerManager::Instance;
+    registry->ConfigController->RemoteConfigDefaultsDictionary[ConfigController::ONBOARDING_KEY] = true;
+    Frames(1);  // the profile is loaded on the first frame
+    registry->UserController->SetRunCount(3);
+    Seconds(3.0f);
+    EXPECT_EQ(ActiveSceneName(), SceneNames::Menu);
+    EXPECT_FALSE(AnalyticsSent("run_start"));
+}
+
+TEST_F(StartupTest, SecondRegistryLeavesTheFirstInCharge) {
+    StartGame({});
+    auto* first = ControllerManager::Instance;
+    GameScenes::BuildRegistry({});
+    EXPECT_EQ(ControllerManager::Instance, first);
+    EXPECT_TRUE(Log::WasCaptured("ControllerManager already exist!"));
+}
+
+TEST_F(StartupTest, WideScreensRenderAtThreeQuarters) {
+    struct Case {
+        int Width, Height;
+        bool Changed;
+    };
+    for (Case c : {Case{1000, 2000, true}, Case{999, 1998, false}}) {
+        Engine::Reset();
+        Application::RequestedResolution = {};
+        Screen::SetSize(c.Width, c.Height);
+        StartGame({});
+        if (c.Changed) {
+            EXPECT_EQ(Application::RequestedResolution, (Vector2{750, 1500}));
+            EXPECT_TRUE(Log::WasCaptured("New Resolution width: 750, height 1500"));
+        } else {
+            EXPECT_EQ(Application::RequestedResolution, Vector2{});
+        }
+    }
+}
+
+TEST(SessionSignals, RetentionDayCountsWholeDays) {
+    const std::int64_t reg = 1'700'000'000;
+    EXPECT_EQ(SessionController::RetentionEventName(reg, reg), "D0");
+    EXPECT_EQ(SessionController::RetentionEventName(reg + 86399, reg), "D0");
+    EXPECT_EQ(SessionController::RetentionEventName(reg + 86400, reg), "D1");
+    EXPECT_EQ(SessionController::RetentionEventName(reg + 10 * 86400 + 5, reg), "D10");
+}
+
+TEST_F(StartupTest, PlayTimeIsSentEveryThirtySeconds) {
+    StartGame({});
+    Seconds(95.0f, 0.1f);
+    int sent = 0;
+    for (auto& e : Analytics()->Events()) sent += e.Name == "playTime30secs" ? 1 : 0;
+    EXPECT_EQ(sent, 3);
+}
