@@ -70,8 +70,9 @@ public:
     double ToDouble() const {
         using namespace BigAmountDetail;
         if (_mantissa == 0.0) return 0.0;
-        if (_exponent > POW10_MAX) return _mantissa > 0 ? std::numeric_limits<double>::infinity()
-                                                        : -std::numeric_limits<double>::infinity();
+        if (_exponent > POW10_MAX)
+            return _mantissa > 0 ? std::numeric_limits<double>::infinity()
+                                 : -std::numeric_limits<double>::infinity();
         if (_exponent < 0) {
             // Dividing by an exact power keeps 1.5e-1 at 0.15 where multiplying by 1e-1 would not.
             if (_exponent >= -POW10_MAX) return _mantissa / POW10[-_exponent + POW10_OFFSET];
@@ -105,18 +106,21 @@ public:
         if (gap > MAX_SIGNIFICANT_DIGITS) return big;
         // Summing as 14-digit integers and rounding keeps sums of whole amounts whole (299 + 18 = 317).
         double sum = std::nearbyint(1e14 * big._mantissa +
-                                    1e14 * small._mantissa / BigAmountDetail::POW10[gap + BigAmountDetail::POW10_OFFSET]);
+                                    1e14 * small._mantissa /
+                                        BigAmountDetail::POW10[gap + BigAmountDetail::POW10_OFFSET]);
         return FromMantissaExponent(sum, big._exponent - 14);
     }
     friend BigAmount operator-(const BigAmount& a, const BigAmount& b) { return a + (-b); }
     friend BigAmount operator*(const BigAmount& a, const BigAmount& b) {
         if (a._mantissa == 0.0 || b._mantissa == 0.0) return BigAmount();
-        return FromMantissaExponent(a._mantissa * b._mantissa, BigAmountDetail::SaturatingAdd(a._exponent, b._exponent));
+        return FromMantissaExponent(a._mantissa * b._mantissa,
+                                    BigAmountDetail::SaturatingAdd(a._exponent, b._exponent));
     }
     /// Division by zero gives zero: a bad data value must not poison every amount derived from it.
     friend BigAmount operator/(const BigAmount& a, const BigAmount& b) {
         if (a._mantissa == 0.0 || b._mantissa == 0.0) return BigAmount();
-        return FromMantissaExponent(a._mantissa / b._mantissa, BigAmountDetail::SaturatingAdd(a._exponent, -b._exponent));
+        return FromMantissaExponent(a._mantissa / b._mantissa,
+                                    BigAmountDetail::SaturatingAdd(a._exponent, -b._exponent));
     }
     BigAmount& operator+=(const BigAmount& o) { return *this = *this + o; }
     BigAmount& operator-=(const BigAmount& o) { return *this = *this - o; }

@@ -35,8 +35,8 @@ void to_json(nlohmann::ordered_json& json, const BigAmount& amount) {
 
 void from_json(const nlohmann::ordered_json& json, BigAmount& amount) {
     if (!TryReadBigAmount(json, amount))
-        throw nlohmann::ordered_json::type_error::create(302, "BigAmount needs a finite mantissa and an integral exponent",
-                                                         &json);
+        throw nlohmann::ordered_json::type_error::create(
+            302, "BigAmount needs a finite mantissa and an integral exponent", &json);
 }
 
 bool TryReadBigAmount(const nlohmann::ordered_json& json, BigAmount& out) {

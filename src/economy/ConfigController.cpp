@@ -60,7 +60,9 @@ template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 }  // namespace
 
-ConfigController::ConfigController() { BuildDefaults(); }
+ConfigController::ConfigController() {
+    BuildDefaults();
+}
 
 void ConfigController::Awake() {
     _timeout = REQUEST_TIMEOUT;
@@ -91,7 +93,9 @@ void ConfigController::ListenTo(Event<bool>& fetched, const RemoteConfigSource* 
     _fetchedSubscription = fetched.Subscribe([this](bool isFetched) { OnRemoteConfigFetched(isFetched); });
 }
 
-void ConfigController::OnRemoteConfigFetched(bool /*isFetched*/) { UpdateRemoteConfigDefaults(_source); }
+void ConfigController::OnRemoteConfigFetched(bool /*isFetched*/) {
+    UpdateRemoteConfigDefaults(_source);
+}
 
 void ConfigController::UpdateRemoteConfigDefaults(const RemoteConfigSource* source) {
     if (!source || !source->IsAvailable()) return;

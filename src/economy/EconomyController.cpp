@@ -48,10 +48,12 @@ void EconomyController::SetCollaborators(GameResources* resources, UserControlle
     UpdateMultipliers();
 }
 
-void EconomyController::Init(const RunEconomySource* world, GameType gameType, std::function<int()> dungeonEnemyIndex) {
+void EconomyController::Init(const RunEconomySource* world, GameType gameType,
+                             std::function<int()> dungeonEnemyIndex) {
     _world = world;
     _gameType = gameType;
-    _dungeonEnemyIndex = gameType == GameType::EventDungeon ? std::move(dungeonEnemyIndex) : std::function<int()>{};
+    _dungeonEnemyIndex =
+        gameType == GameType::EventDungeon ? std::move(dungeonEnemyIndex) : std::function<int()>{};
 }
 
 const ConfigController& EconomyController::Config() const {
@@ -70,15 +72,21 @@ const User& EconomyController::CurrentUser() const {
 // ---------------------------------------------------------------------------------------------------------
 // In-run prices
 
-BigAmount EconomyController::RoundCost(const BigAmount& cost) { return cost < THOUSAND ? cost.Floor() : cost; }
+BigAmount EconomyController::RoundCost(const BigAmount& cost) {
+    return cost < THOUSAND ? cost.Floor() : cost;
+}
 
 float EconomyController::GetCostBase(UpgradeType upgradeType) const {
     const ConfigController& c = Config();
     switch (upgradeType) {
-        case UpgradeType::Unit: return c.BaseUnitCost;
-        case UpgradeType::Power: return c.BasePowerCost;
-        case UpgradeType::Health: return c.BaseHealthCost;
-        case UpgradeType::AttackSpeed: return c.BaseAttackSpeedCost;
+        case UpgradeType::Unit:
+            return c.BaseUnitCost;
+        case UpgradeType::Power:
+            return c.BasePowerCost;
+        case UpgradeType::Health:
+            return c.BaseHealthCost;
+        case UpgradeType::AttackSpeed:
+            return c.BaseAttackSpeedCost;
     }
     return UNKNOWN_TYPE_VALUE;
 }
@@ -86,20 +94,28 @@ float EconomyController::GetCostBase(UpgradeType upgradeType) const {
 float EconomyController::GetCostGrowthRate(UpgradeType upgradeType) const {
     const ConfigController& c = Config();
     switch (upgradeType) {
-        case UpgradeType::Unit: return c.UnitCostGrowthFactor;
-        case UpgradeType::Power: return c.PowerCostGrowthFactor;
-        case UpgradeType::Health: return c.HealthCostGrowthFactor;
-        case UpgradeType::AttackSpeed: return c.AttackSpeedCostGrowthFactor;
+        case UpgradeType::Unit:
+            return c.UnitCostGrowthFactor;
+        case UpgradeType::Power:
+            return c.PowerCostGrowthFactor;
+        case UpgradeType::Health:
+            return c.HealthCostGrowthFactor;
+        case UpgradeType::AttackSpeed:
+            return c.AttackSpeedCostGrowthFactor;
     }
     return UNKNOWN_TYPE_VALUE;
 }
 
 double EconomyController::GetCostDecrease(UpgradeType upgradeType) const {
     switch (upgradeType) {
-        case UpgradeType::Unit: return UnitCostDecrease;
-        case UpgradeType::Power: return PowerCostDecrease;
-        case UpgradeType::Health: return HealthCostDecrease;
-        case UpgradeType::AttackSpeed: return AttackSpeedCostDecrease;
+        case UpgradeType::Unit:
+            return UnitCostDecrease;
+        case UpgradeType::Power:
+            return PowerCostDecrease;
+        case UpgradeType::Health:
+            return HealthCostDecrease;
+        case UpgradeType::AttackSpeed:
+            return AttackSpeedCostDecrease;
     }
     return 1.0;
 }
@@ -117,7 +133,8 @@ BigAmount EconomyController::GetUpgradeCost(int unitId, UpgradeType upgradeType)
 BigAmount EconomyController::GetUpgradeCostAt(int level, int order, UpgradeType upgradeType) const {
     double orderFactor = GetUnitOrderCostMultiplier(order);
     double reduction = GetCostDecrease(upgradeType) * static_cast<double>(PERCENT);
-    return RoundCost(BigAmount(GetCostBase(upgradeType)) * BigAmount(GetCostGrowthRate(upgradeType)).Pow(level) *
+    return RoundCost(BigAmount(GetCostBase(upgradeType)) *
+                     BigAmount(GetCostGrowthRate(upgradeType)).Pow(level) *
                      BigAmount(orderFactor * (1.0 - reduction)));
 }
 
@@ -126,10 +143,14 @@ BigAmount EconomyController::GetUpgradeCostAt(int level, int order, UpgradeType 
 
 float EconomyController::GetUnitBaseValue(const UnitData& unitData, UpgradeType upgradeType) const {
     switch (upgradeType) {
-        case UpgradeType::Power: return unitData.BasePower;
-        case UpgradeType::Health: return unitData.BaseHealth;
-        case UpgradeType::AttackSpeed: return unitData.BaseAttackSpeed;
-        case UpgradeType::Unit: break;
+        case UpgradeType::Power:
+            return unitData.BasePower;
+        case UpgradeType::Health:
+            return unitData.BaseHealth;
+        case UpgradeType::AttackSpeed:
+            return unitData.BaseAttackSpeed;
+        case UpgradeType::Unit:
+            break;
     }
     return UNKNOWN_TYPE_VALUE;
 }
@@ -137,10 +158,14 @@ float EconomyController::GetUnitBaseValue(const UnitData& unitData, UpgradeType 
 float EconomyController::GetUpgradeValueGrowthRate(UpgradeType upgradeType) const {
     const ConfigController& c = Config();
     switch (upgradeType) {
-        case UpgradeType::Power: return c.PowerValueGrowthFactor;
-        case UpgradeType::Health: return c.HealthValueGrowthFactor;
-        case UpgradeType::AttackSpeed: return c.AttackSpeedValueGrowthFactor;
-        case UpgradeType::Unit: break;
+        case UpgradeType::Power:
+            return c.PowerValueGrowthFactor;
+        case UpgradeType::Health:
+            return c.HealthValueGrowthFactor;
+        case UpgradeType::AttackSpeed:
+            return c.AttackSpeedValueGrowthFactor;
+        case UpgradeType::Unit:
+            break;
     }
     return UNKNOWN_TYPE_VALUE;
 }
@@ -164,10 +189,17 @@ BigAmount EconomyController::GetUpgradeValueAt(const UnitData& unitData, int lev
                                                UpgradeType upgradeType) const {
     double valueMultiplier = 1.0;
     switch (upgradeType) {
-        case UpgradeType::Unit: return BigAmount(level);
-        case UpgradeType::Power: valueMultiplier = PowerMultiplier; break;
-        case UpgradeType::Health: valueMultiplier = HealthMultiplier; break;
-        case UpgradeType::AttackSpeed: valueMultiplier = AttackSpeedMultiplier; break;
+        case UpgradeType::Unit:
+            return BigAmount(level);
+        case UpgradeType::Power:
+            valueMultiplier = PowerMultiplier;
+            break;
+        case UpgradeType::Health:
+            valueMultiplier = HealthMultiplier;
+            break;
+        case UpgradeType::AttackSpeed:
+            valueMultiplier = AttackSpeedMultiplier;
+            break;
     }
     float orderMultiplier = GetUnitOrderValueMultiplier(order, upgradeType);
     return BigAmount(GetUnitBaseValue(unitData, upgradeType)) *
@@ -190,10 +222,13 @@ BigAmount EconomyController::GetMobUnitValue(int unitId, UpgradeType upgradeType
 }
 
 BigAmount EconomyController::GetMobUnitValueAt(const UnitData& unitData, int level, int episode,
-                                               UpgradeType upgradeType, const BigAmount& eventMultiplier) const {
+                                               UpgradeType upgradeType,
+                                               const BigAmount& eventMultiplier) const {
     switch (upgradeType) {
-        case UpgradeType::Unit: return BigAmount(level);
-        case UpgradeType::AttackSpeed: return BigAmount(unitData.BaseAttackSpeed);
+        case UpgradeType::Unit:
+            return BigAmount(level);
+        case UpgradeType::AttackSpeed:
+            return BigAmount(unitData.BaseAttackSpeed);
         case UpgradeType::Health:
         case UpgradeType::Power: {
             BigAmount health = BigAmount(level + episode - 2) + BigAmount(unitData.BaseHealth) *
@@ -218,7 +253,8 @@ BigAmount EconomyController::GetLevelGrowthFactor(int episode, int level) const 
 
 BigAmount EconomyController::GetEpisodeGrowthFactor(int episode) const {
     const ConfigController& c = Config();
-    if (const EpisodeDifficultyJSON* entry = c.DifficultyJSON.ForEpisode(episode)) return BigAmount(entry->EGF);
+    if (const EpisodeDifficultyJSON* entry = c.DifficultyJSON.ForEpisode(episode))
+        return BigAmount(entry->EGF);
     // Episodes count from 1; a stored 0 or less would take the root of a negative number.
     float steps = static_cast<float>(std::max(episode - 1, 0));
     return BigAmount(c.EpisodeGrowthFactor).Pow(static_cast<double>(std::sqrt(steps)));
@@ -243,7 +279,8 @@ BigAmount EconomyController::GetDungeonMultiplierAt(int highestTier, int dungeon
     } else {
         Log::Error("No dungeon stages in the catalogue; dungeon strength factor is 1");
     }
-    return BigAmount(highestTier).Pow(EVENT_TIER_EXPONENT) * startHp * BigAmount(DUNGEON_WAVE_GROWTH).Pow(enemyIndex);
+    return BigAmount(highestTier).Pow(EVENT_TIER_EXPONENT) * startHp *
+           BigAmount(DUNGEON_WAVE_GROWTH).Pow(enemyIndex);
 }
 
 BigAmount EconomyController::GetBossMultiplier() const {
@@ -275,17 +312,21 @@ double EconomyController::GetIAPCrownMultipliers() const {
 // ---------------------------------------------------------------------------------------------------------
 // Menu prices and values
 
-BigAmount EconomyController::GetWorkshopUpgradeCost(int level, const WorkshopUpgradeData& prestigeBadgeData) const {
+BigAmount EconomyController::GetWorkshopUpgradeCost(int level,
+                                                    const WorkshopUpgradeData& prestigeBadgeData) const {
     if (prestigeBadgeData.IsOverrideCost) {
         const PolynomialData& p = prestigeBadgeData.CostPolynomailData;
-        return GameUtilities::GetPolynomialValueInt(p.Base, p.GrowthRate * static_cast<float>(level), p.Exponent, 1.0);
+        return GameUtilities::GetPolynomialValueInt(p.Base, p.GrowthRate * static_cast<float>(level),
+                                                    p.Exponent, 1.0);
     }
     const ConfigController& c = Config();
     float linear = c.WsUpgradeCostBase + c.WsUpgradeCostGrowthFactor * static_cast<float>(level);
-    return RoundCost(BigAmount(linear) + BigAmount(c.WsUpgradeCostBase) * BigAmount(c.WsUpgradeCostExponential).Pow(level));
+    return RoundCost(BigAmount(linear) +
+                     BigAmount(c.WsUpgradeCostBase) * BigAmount(c.WsUpgradeCostExponential).Pow(level));
 }
 
-BigAmount EconomyController::GetWorkshopUpgradeValue(int level, const WorkshopUpgradeData& workshopUpgradeData) {
+BigAmount EconomyController::GetWorkshopUpgradeValue(int level,
+                                                     const WorkshopUpgradeData& workshopUpgradeData) {
     return GameUtilities::GetPolynomial(level, workshopUpgradeData.ValuePolynomialData);
 }
 
@@ -309,23 +350,35 @@ void EconomyController::SetGameSpeed(float gameSpeed) {
 
 const BigAmount& EconomyController::GetPotionPowerMultiplier(int unitId) const {
     switch (unitId) {
-        case 0: return WarriorPowerMultiplier;
-        case 1: return ArcherPowerMultiplier;
-        case 2: return BladePowerMultiplier;
-        case 3: return WizardPowerMultiplier;
-        case 4: return HealerPowerMultiplier;
-        default: return ONE;
+        case 0:
+            return WarriorPowerMultiplier;
+        case 1:
+            return ArcherPowerMultiplier;
+        case 2:
+            return BladePowerMultiplier;
+        case 3:
+            return WizardPowerMultiplier;
+        case 4:
+            return HealerPowerMultiplier;
+        default:
+            return ONE;
     }
 }
 
 const BigAmount& EconomyController::GetPotionHealthMultiplier(int unitId) const {
     switch (unitId) {
-        case 0: return WarriorHealthMultiplier;
-        case 1: return ArcherHealthMultiplier;
-        case 2: return BladeHealthMultiplier;
-        case 3: return WizardHealthMultiplier;
-        case 4: return HealerHealthMultiplier;
-        default: return ONE;
+        case 0:
+            return WarriorHealthMultiplier;
+        case 1:
+            return ArcherHealthMultiplier;
+        case 2:
+            return BladeHealthMultiplier;
+        case 3:
+            return WizardHealthMultiplier;
+        case 4:
+            return HealerHealthMultiplier;
+        default:
+            return ONE;
     }
 }
 
@@ -379,18 +432,41 @@ void EconomyController::ApplyCards() {
         if (card == CardEnum::None) continue;
         double* field = nullptr;
         switch (card) {
-            case CardEnum::Power: field = &CardAttackMultiplier; break;
-            case CardEnum::AttackSpeed: field = &CardAttackSpeedMultiplier; break;
-            case CardEnum::Health: field = &CardHealthMultiplier; break;
-            case CardEnum::HealthRegen: field = &CardHealthRegenMultiplier; break;
-            case CardEnum::Range: field = &CardRangeMultiplier; break;
-            case CardEnum::Cash: field = &CardCashMultiplier; break;
-            case CardEnum::Crowns: field = &CardCrownsMultiplier; break;
-            case CardEnum::CriticalChance: field = &CardCriticalChanceMultiplier; break;
-            case CardEnum::ExtraDefense: field = &CardDefenseMultiplier; break;
-            case CardEnum::Shield: field = &CardAbsoluteDefenseMultiplier; break;
-            case CardEnum::MaxUnit: field = &CardMaxUnitAddition; break;
-            default: break;  // the special cards work elsewhere
+            case CardEnum::Power:
+                field = &CardAttackMultiplier;
+                break;
+            case CardEnum::AttackSpeed:
+                field = &CardAttackSpeedMultiplier;
+                break;
+            case CardEnum::Health:
+                field = &CardHealthMultiplier;
+                break;
+            case CardEnum::HealthRegen:
+                field = &CardHealthRegenMultiplier;
+                break;
+            case CardEnum::Range:
+                field = &CardRangeMultiplier;
+                break;
+            case CardEnum::Cash:
+                field = &CardCashMultiplier;
+                break;
+            case CardEnum::Crowns:
+                field = &CardCrownsMultiplier;
+                break;
+            case CardEnum::CriticalChance:
+                field = &CardCriticalChanceMultiplier;
+                break;
+            case CardEnum::ExtraDefense:
+                field = &CardDefenseMultiplier;
+                break;
+            case CardEnum::Shield:
+                field = &CardAbsoluteDefenseMultiplier;
+                break;
+            case CardEnum::MaxUnit:
+                field = &CardMaxUnitAddition;
+                break;
+            default:
+                break;  // the special cards work elsewhere
         }
         if (!field) continue;
         int stars = GameUtilities::GetCardStarCount(user.CardCountDictionary.GetOr(name, 0));
@@ -406,31 +482,81 @@ void EconomyController::ApplyPotions() {
         if (!data) continue;
         BigAmount* field = nullptr;
         switch (upgrade) {
-            case PotionUpgrade::WarriorPower: field = &WarriorPowerMultiplier; break;
-            case PotionUpgrade::WarriorHealth: field = &WarriorHealthMultiplier; break;
-            case PotionUpgrade::WarriorSplashDamage: field = &WarriorSplashDamage; break;
-            case PotionUpgrade::WarriorShield: field = &WarriorShieldInterval; break;
-            case PotionUpgrade::WarriorUnlimitedShield: field = &WarriorShieldPercentage; break;
-            case PotionUpgrade::ArcherPower: field = &ArcherPowerMultiplier; break;
-            case PotionUpgrade::ArcherHealth: field = &ArcherHealthMultiplier; break;
-            case PotionUpgrade::ArcherTimeBomb: field = &ArcherTimeBombInterval; break;
-            case PotionUpgrade::ArcherTimeBombExpansion: field = &ArcherTimeBombAreaRadius; break;
-            case PotionUpgrade::ArcherProgrammedTimeBomb: field = &ArcherTimeBombDamagePercentage; break;
-            case PotionUpgrade::BladePower: field = &BladePowerMultiplier; break;
-            case PotionUpgrade::BladeHealth: field = &BladeHealthMultiplier; break;
-            case PotionUpgrade::BladeSplashDamage: field = &BladeSplashDamage; break;
-            case PotionUpgrade::BladeStun: field = &BladeStunInterval; break;
-            case PotionUpgrade::BladeStunDuration: field = &BladeStunDuration; break;
-            case PotionUpgrade::WizardPower: field = &WizardPowerMultiplier; break;
-            case PotionUpgrade::WizardHealth: field = &WizardHealthMultiplier; break;
-            case PotionUpgrade::WizardPoison: field = &WizardPoisonInterval; break;
-            case PotionUpgrade::WizardPoisonPower: field = &WizardPoisonPower; break;
-            case PotionUpgrade::WizardStun: field = &WizardStunInterval; break;
-            case PotionUpgrade::WizardStunDuration: field = &WizardStunDuration; break;
-            case PotionUpgrade::HealerPower: field = &HealerPowerMultiplier; break;
-            case PotionUpgrade::HealerHealth: field = &HealerHealthMultiplier; break;
-            case PotionUpgrade::HealerTeamHeal: field = &HealerTeamHealInterval; break;
-            case PotionUpgrade::HealerTeamHealPower: field = &HealerTeamHealPower; break;
+            case PotionUpgrade::WarriorPower:
+                field = &WarriorPowerMultiplier;
+                break;
+            case PotionUpgrade::WarriorHealth:
+                field = &WarriorHealthMultiplier;
+                break;
+            case PotionUpgrade::WarriorSplashDamage:
+                field = &WarriorSplashDamage;
+                break;
+            case PotionUpgrade::WarriorShield:
+                field = &WarriorShieldInterval;
+                break;
+            case PotionUpgrade::WarriorUnlimitedShield:
+                field = &WarriorShieldPercentage;
+                break;
+            case PotionUpgrade::ArcherPower:
+                field = &ArcherPowerMultiplier;
+                break;
+            case PotionUpgrade::ArcherHealth:
+                field = &ArcherHealthMultiplier;
+                break;
+            case PotionUpgrade::ArcherTimeBomb:
+                field = &ArcherTimeBombInterval;
+                break;
+            case PotionUpgrade::ArcherTimeBombExpansion:
+                field = &ArcherTimeBombAreaRadius;
+                break;
+            case PotionUpgrade::ArcherProgrammedTimeBomb:
+                field = &ArcherTimeBombDamagePercentage;
+                break;
+            case PotionUpgrade::BladePower:
+                field = &BladePowerMultiplier;
+                break;
+            case PotionUpgrade::BladeHealth:
+                field = &BladeHealthMultiplier;
+                break;
+            case PotionUpgrade::BladeSplashDamage:
+                field = &BladeSplashDamage;
+                break;
+            case PotionUpgrade::BladeStun:
+                field = &BladeStunInterval;
+                break;
+            case PotionUpgrade::BladeStunDuration:
+                field = &BladeStunDuration;
+                break;
+            case PotionUpgrade::WizardPower:
+                field = &WizardPowerMultiplier;
+                break;
+            case PotionUpgrade::WizardHealth:
+                field = &WizardHealthMultiplier;
+                break;
+            case PotionUpgrade::WizardPoison:
+                field = &WizardPoisonInterval;
+                break;
+            case PotionUpgrade::WizardPoisonPower:
+                field = &WizardPoisonPower;
+                break;
+            case PotionUpgrade::WizardStun:
+                field = &WizardStunInterval;
+                break;
+            case PotionUpgrade::WizardStunDuration:
+                field = &WizardStunDuration;
+                break;
+            case PotionUpgrade::HealerPower:
+                field = &HealerPowerMultiplier;
+                break;
+            case PotionUpgrade::HealerHealth:
+                field = &HealerHealthMultiplier;
+                break;
+            case PotionUpgrade::HealerTeamHeal:
+                field = &HealerTeamHealInterval;
+                break;
+            case PotionUpgrade::HealerTeamHealPower:
+                field = &HealerTeamHealPower;
+                break;
         }
         if (field) *field = GetPotionUpgradeValue(level, *data);
     }
@@ -451,7 +577,8 @@ void EconomyController::ApplyWorkshop() {
     double v = 0;
     using W = WorkshopUpgrade;
     PowerMultiplier = valueOf(W::Power, v) ? v * CardAttackMultiplier : CardAttackMultiplier;
-    AttackSpeedMultiplier = valueOf(W::AttackSpeed, v) ? v * CardAttackSpeedMultiplier : CardAttackSpeedMultiplier;
+    AttackSpeedMultiplier =
+        valueOf(W::AttackSpeed, v) ? v * CardAttackSpeedMultiplier : CardAttackSpeedMultiplier;
     CriticalChance = valueOf(W::CriticalChance, v) ? v * CardCriticalChanceMultiplier : 0;
     CriticalFactorMultiplier = valueOf(W::CriticalFactor, v) ? v : 1;
     if (valueOf(W::MoveSpeed, v)) {
@@ -476,7 +603,8 @@ void EconomyController::ApplyWorkshop() {
     ReviveChance = valueOf(W::ReviveChance, v) ? v : 0;
     CashKillMultiplier = valueOf(W::CashKillBonus, v) ? v * CardCashMultiplier : CardCashMultiplier;
     CashLevelBonusMultiplier = valueOf(W::CashLevelBonus, v) ? v * CardCashMultiplier : CardCashMultiplier;
-    CrownsKillBonusMultiplier = valueOf(W::CrownsKillBonus, v) ? v * CardCrownsMultiplier : CardCrownsMultiplier;
+    CrownsKillBonusMultiplier =
+        valueOf(W::CrownsKillBonus, v) ? v * CardCrownsMultiplier : CardCrownsMultiplier;
     CrownsLevelBonus = valueOf(W::CrownsLevelBonus, v) ? v * CardCrownsMultiplier : 0;
     PowerCostDecrease = valueOf(W::PowerCostDecrease, v) ? v : 0;
     HealthCostDecrease = valueOf(W::HealthCostDecrease, v) ? v : 0;

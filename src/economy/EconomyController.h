@@ -112,7 +112,9 @@ public:
     void SetWorld(const RunEconomySource* world) { _world = world; }
     void SetGameType(GameType gameType) { _gameType = gameType; }
     GameType GetGameType() const { return _gameType; }
-    void SetDungeonEnemyIndexSource(std::function<int()> enemyIndex) { _dungeonEnemyIndex = std::move(enemyIndex); }
+    void SetDungeonEnemyIndexSource(std::function<int()> enemyIndex) {
+        _dungeonEnemyIndex = std::move(enemyIndex);
+    }
     /// The capture mode's switch that stops power and health from growing with the unit order.
     void SetOrderMultiplierSwitch(std::function<bool()> isOrderMultiplierOff) {
         _isOrderMultiplierOff = std::move(isOrderMultiplierOff);
@@ -133,7 +135,8 @@ public:
     /// A player unit kind's current stat (its count for Unit).
     BigAmount GetUpgradeValue(int unitId, UpgradeType upgradeType) const;
     /// The same stat for a kind at `level` and `order`.
-    BigAmount GetUpgradeValueAt(const UnitData& unitData, int level, int order, UpgradeType upgradeType) const;
+    BigAmount GetUpgradeValueAt(const UnitData& unitData, int level, int order,
+                                UpgradeType upgradeType) const;
     float GetUnitBaseValue(const UnitData& unitData, UpgradeType upgradeType) const;
     float GetUpgradeValueGrowthRate(UpgradeType upgradeType) const;
     /// UnitOrderValueMultiplier ^ order for power and health, 1 otherwise (and under the capture switch).

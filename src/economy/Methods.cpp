@@ -15,14 +15,14 @@
 int Methods::Notation = 0;
 
 const std::array<const char*, 102> Methods::StandardNotation = {
-    "",    "K",    "M",    "B",    "T",    "q",    "Q",    "s",    "S",    "O",    "N",    "D",    "aa",  "ab",
-    "ac",  "ad",   "ae",   "af",   "ag",   "ah",   "ai",   "aj",   "ak",   "al",   "am",   "an",   "ao",  "ap",
-    "aq",  "ar",   "as",   "at",   "au",   "av",   "ay",   "az",   "ba",   "bb",   "bc",   "bd",   "be",  "bf",
-    "bg",  "bh",   "bi",   "bj",   "bk",   "bl",   "bm",   "OQd",  "NQd",  "Qi",   "UQi",  "DQi",  "TQi", "QaQi",
-    "QtQi", "SxQi", "SpQi", "OQi",  "NQi",  "Se",   "USe",  "DSe",  "TSe",  "QaSe", "QtSe", "SxSe", "SpSe", "OSe",
-    "NSe", "St",   "USt",  "DSt",  "TSt",  "QaSt", "QtSt", "SxSt", "SpSt", "OSt",  "NSt",  "Og",   "UOg", "DOg",
-    "TOg", "QaOg", "QtOg", "SxOg", "SpOg", "OOg",  "NOg",  "Nn",   "UNn",  "DNn",  "TNn",  "QaNn", "QtNn", "SxNn",
-    "SpNn", "ONn", "NNn",  "Ce",
+    "",     "K",    "M",    "B",    "T",    "q",    "Q",    "s",    "S",    "O",    "N",    "D",    "aa",
+    "ab",   "ac",   "ad",   "ae",   "af",   "ag",   "ah",   "ai",   "aj",   "ak",   "al",   "am",   "an",
+    "ao",   "ap",   "aq",   "ar",   "as",   "at",   "au",   "av",   "ay",   "az",   "ba",   "bb",   "bc",
+    "bd",   "be",   "bf",   "bg",   "bh",   "bi",   "bj",   "bk",   "bl",   "bm",   "OQd",  "NQd",  "Qi",
+    "UQi",  "DQi",  "TQi",  "QaQi", "QtQi", "SxQi", "SpQi", "OQi",  "NQi",  "Se",   "USe",  "DSe",  "TSe",
+    "QaSe", "QtSe", "SxSe", "SpSe", "OSe",  "NSe",  "St",   "USt",  "DSt",  "TSt",  "QaSt", "QtSt", "SxSt",
+    "SpSt", "OSt",  "NSt",  "Og",   "UOg",  "DOg",  "TOg",  "QaOg", "QtOg", "SxOg", "SpOg", "OOg",  "NOg",
+    "Nn",   "UNn",  "DNn",  "TNn",  "QaNn", "QtNn", "SxNn", "SpNn", "ONn",  "NNn",  "Ce",
 };
 
 const std::array<std::array<const char*, 10>, 3> Methods::StandardPrefixes = {{
@@ -124,11 +124,17 @@ void Methods::SetLocale(const std::string& localeName) {
     ++g_localeGeneration;
 }
 
-std::string Methods::CurrentLocale() { return Cache().DeviceLocale->getName(); }
+std::string Methods::CurrentLocale() {
+    return Cache().DeviceLocale->getName();
+}
 
-std::string Methods::Notate(const BigAmount& number, int fractions) { return Format(number, fractions, false); }
+std::string Methods::Notate(const BigAmount& number, int fractions) {
+    return Format(number, fractions, false);
+}
 
-std::string Methods::NotateFloat(const BigAmount& number, int fractions) { return Format(number, fractions, true); }
+std::string Methods::NotateFloat(const BigAmount& number, int fractions) {
+    return Format(number, fractions, true);
+}
 
 std::string Methods::Format(const BigAmount& number, int fractions, bool keepFractions) {
     fractions = std::clamp(fractions, 0, MAX_FRACTIONS);

@@ -8,7 +8,9 @@
 #include "economy/BigAmountJson.h"
 
 namespace {
-BigAmount Big(double mantissa, int64_t exponent) { return BigAmount::FromMantissaExponent(mantissa, exponent); }
+BigAmount Big(double mantissa, int64_t exponent) {
+    return BigAmount::FromMantissaExponent(mantissa, exponent);
+}
 
 void ExpectParts(const BigAmount& value, double mantissa, int64_t exponent) {
     EXPECT_DOUBLE_EQ(value.Mantissa(), mantissa);
@@ -23,8 +25,10 @@ TEST(BigAmountTest, ConstructionNormalisesMantissaIntoOneToTen) {
         int64_t exponent;
     };
     const Case cases[] = {
-        {0.0, 0.0, 0},       {1.0, 1.0, 0},         {-1.0, -1.0, 0},      {1234.0, 1.234, 3},
-        {999.9, 9.999, 2},   {0.00015, 1.5, -4},    {-0.5, -5.0, -1},     {1e308, 1.0, 308},
+        {0.0, 0.0, 0},       {1.0, 1.0, 0},
+        {-1.0, -1.0, 0},     {1234.0, 1.234, 3},
+        {999.9, 9.999, 2},   {0.00015, 1.5, -4},
+        {-0.5, -5.0, -1},    {1e308, 1.0, 308},
         {1e-300, 1.0, -300}, {9.999999999999999, 9.999999999999999, 0},
     };
     for (const Case& c : cases) {
@@ -79,7 +83,8 @@ TEST(BigAmountTest, PowersWithIntegerAndRealExponents) {
     EXPECT_EQ(BigAmount().Pow(3), BigAmount());
     ExpectParts(BigAmount(10).Pow(400), 1.0, 400);
     // 1.48^2 in the float the tuning value is held in.
-    EXPECT_DOUBLE_EQ(BigAmount(1.48f).Pow(2).ToDouble(), static_cast<double>(1.48f) * static_cast<double>(1.48f));
+    EXPECT_DOUBLE_EQ(BigAmount(1.48f).Pow(2).ToDouble(),
+                     static_cast<double>(1.48f) * static_cast<double>(1.48f));
     // Past the range of a double the power still lands.
     BigAmount big = BigAmount(7).Pow(1000);
     EXPECT_EQ(big.Exponent(), 845);
@@ -95,9 +100,9 @@ TEST(BigAmountTest, PowersWithIntegerAndRealExponents) {
 }
 
 TEST(BigAmountTest, ComparisonsOrderBySignExponentAndMantissa) {
-    const BigAmount ordered[] = {Big(-5, 300), BigAmount(-1000), BigAmount(-999), BigAmount(-0.5), BigAmount(),
-                                 BigAmount(1e-5), BigAmount(0.5), BigAmount(5), BigAmount(999), BigAmount(1000),
-                                 Big(5, 300),     Big(1, 301)};
+    const BigAmount ordered[] = {Big(-5, 300),   BigAmount(-1000), BigAmount(-999), BigAmount(-0.5),
+                                 BigAmount(),    BigAmount(1e-5),  BigAmount(0.5),  BigAmount(5),
+                                 BigAmount(999), BigAmount(1000),  Big(5, 300),     Big(1, 301)};
     for (size_t i = 0; i < std::size(ordered); ++i)
         for (size_t j = 0; j < std::size(ordered); ++j) {
             SCOPED_TRACE(testing::Message() << i << " vs " << j);
@@ -117,8 +122,8 @@ TEST(BigAmountTest, FloorAndRound) {
         double round;
     };
     const Case cases[] = {
-        {2.7, 2, 3},   {-2.3, -3, -2}, {0.5, 0, 0},   {1.5, 1, 2},     {2.5, 2, 2},       {3.5, 3, 4},
-        {-2.5, -3, -2}, {0.05, 0, 0},  {-0.05, -1, 0}, {0.4999, 0, 0}, {999.99, 999, 1000}, {0, 0, 0},
+        {2.7, 2, 3},    {-2.3, -3, -2}, {0.5, 0, 0},    {1.5, 1, 2},    {2.5, 2, 2},         {3.5, 3, 4},
+        {-2.5, -3, -2}, {0.05, 0, 0},   {-0.05, -1, 0}, {0.4999, 0, 0}, {999.99, 999, 1000}, {0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
@@ -144,7 +149,8 @@ TEST(BigAmountTest, ToDoubleIsExactForWholeAmountsAndClampsOutOfRange) {
 TEST(BigAmountJsonTest, StoredFormRoundTripsInMemberOrder) {
     EXPECT_EQ(ToJsonText(BigAmount(1234.5)), R"({"mantissa":1.2345,"exponent":3})");
     EXPECT_EQ(ToJsonText(BigAmount()), R"({"mantissa":0.0,"exponent":0})");
-    for (const BigAmount& value : {BigAmount(0.1), BigAmount(-7), Big(5.5, 13), Big(1, 303), Big(3.25, -40)}) {
+    for (const BigAmount& value :
+         {BigAmount(0.1), BigAmount(-7), Big(5.5, 13), Big(1, 303), Big(3.25, -40)}) {
         BigAmount back;
         ASSERT_TRUE(TryParseBigAmountJson(ToJsonText(value), back));
         EXPECT_EQ(back, value);

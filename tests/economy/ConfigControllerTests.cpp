@@ -108,8 +108,8 @@ TEST_F(ConfigControllerTest, PresentKeysOverwriteFieldsAndAbsentOrMistypedOnesLe
         {"EGF_KEY", 2.5},
         {"INTER_FILL_KEY", true},
         {"RC_VERSION_KEY", std::string("7")},
-        {"BASE_U_CST_KEY", std::string("9")},   // wrong type
-        {"ONBOARDING_KEY", 1.0},                // wrong type
+        {"BASE_U_CST_KEY", std::string("9")},  // wrong type
+        {"ONBOARDING_KEY", 1.0},               // wrong type
         {"RC_VERSION_KEY_OTHER", std::string("x")},
         {"LGF_KEY", std::numeric_limits<double>::infinity()},
     };
@@ -149,7 +149,8 @@ TEST_F(ConfigControllerTest, UnavailableServiceChangesNothing) {
 }
 
 TEST_F(ConfigControllerTest, DifficultyTextReplacesTheTableOnlyWhenItParses) {
-    Remote.Values = {{"DIFF_JSON_KEY", std::string(R"({"Episodes":[{"EGF":1.5,"LGF":1.2},{"EGF":2,"LGF":1.3}]})")}};
+    Remote.Values = {
+        {"DIFF_JSON_KEY", std::string(R"({"Episodes":[{"EGF":1.5,"LGF":1.2},{"EGF":2,"LGF":1.3}]})")}};
     Config.UpdateRemoteConfigDefaults(&Remote);
     ASSERT_EQ(Config.DifficultyJSON.Episodes.size(), 2u);
     EXPECT_FLOAT_EQ(Config.DifficultyJSON.Episodes[0].EGF, 1.5f);
@@ -158,7 +159,7 @@ TEST_F(ConfigControllerTest, DifficultyTextReplacesTheTableOnlyWhenItParses) {
 
     const char* broken[] = {
         "{not json",
-        R"({"Episodes": [{"EGF": 1.5}]})",          // a missing factor would zero the episode's enemies
+        R"({"Episodes": [{"EGF": 1.5}]})",  // a missing factor would zero the episode's enemies
         R"({"Episodes": {"EGF": 1.5, "LGF": 1}})",
         R"([1, 2])",
     };

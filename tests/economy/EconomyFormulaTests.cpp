@@ -23,10 +23,12 @@ TEST_F(EconomyTest, UnitAndUpgradePricesGrowWithLevelAndOrder) {
     EconomyController* economy = NewEconomy();
     const int unitPrices[] = {3, 4, 5, 8, 11};
     for (int level = 0; level < 5; ++level)
-        EXPECT_EQ(economy->GetUpgradeCostAt(level, 0, UpgradeType::Unit), BigAmount(unitPrices[level])) << level;
+        EXPECT_EQ(economy->GetUpgradeCostAt(level, 0, UpgradeType::Unit), BigAmount(unitPrices[level]))
+            << level;
     const int powerPrices[] = {4, 5, 8};
     for (int level = 0; level < 3; ++level)
-        EXPECT_EQ(economy->GetUpgradeCostAt(level, 0, UpgradeType::Power), BigAmount(powerPrices[level])) << level;
+        EXPECT_EQ(economy->GetUpgradeCostAt(level, 0, UpgradeType::Power), BigAmount(powerPrices[level]))
+            << level;
     EXPECT_EQ(economy->GetUpgradeCostAt(0, 0, UpgradeType::Health), BigAmount(5));
     EXPECT_EQ(economy->GetUpgradeCostAt(0, 0, UpgradeType::AttackSpeed), BigAmount(6));
     EXPECT_EQ(economy->GetUpgradeCostAt(1, 0, UpgradeType::AttackSpeed), BigAmount(9));  // 6 x 1.62
@@ -63,8 +65,8 @@ TEST_F(EconomyTest, PricesAndStatsFollowTheRun) {
     run.Levels[{3, UpgradeType::Unit}] = 4;
     economy->Init(&run, GameType::Default);
 
-    EXPECT_EQ(economy->GetUpgradeCost(3, UpgradeType::Power), EconomyController::RoundCost(
-                                                                  BigAmount(4.0f) * BigAmount(1.48f).Pow(2) * BigAmount(25.0)));
+    EXPECT_EQ(economy->GetUpgradeCost(3, UpgradeType::Power),
+              EconomyController::RoundCost(BigAmount(4.0f) * BigAmount(1.48f).Pow(2) * BigAmount(25.0)));
     EXPECT_EQ(economy->GetUpgradeCost(0, UpgradeType::Power), BigAmount(4));
     EXPECT_EQ(economy->GetUpgradeValue(3, UpgradeType::Unit), BigAmount(4));
 
@@ -72,7 +74,8 @@ TEST_F(EconomyTest, PricesAndStatsFollowTheRun) {
     BigAmount power = economy->GetUpgradeValue(3, UpgradeType::Power);
     ExpectNearRelative(power, wizard.BasePower * std::pow(static_cast<double>(1.22f), 2) * 10.0, 1e-6);
     // Attack speed never carries the order factor.
-    ExpectNearRelative(economy->GetUpgradeValueAt(wizard, 0, 4, UpgradeType::AttackSpeed), wizard.BaseAttackSpeed);
+    ExpectNearRelative(economy->GetUpgradeValueAt(wizard, 0, 4, UpgradeType::AttackSpeed),
+                       wizard.BaseAttackSpeed);
     // Health of the same kind joined first carries no factor of 10.
     EXPECT_EQ(economy->GetUpgradeValueAt(wizard, 3, 1, UpgradeType::Health),
               economy->GetUpgradeValueAt(wizard, 3, 0, UpgradeType::Health) * BigAmount(10));
@@ -197,7 +200,8 @@ TEST_F(EconomyTest, WorkshopPotionAndCardPricesAndValues) {
     WorkshopUpgradeData own;
     own.IsOverrideCost = true;
     own.CostPolynomailData = {10.0f, 2.0f, 2.0f, PolynomialOption::BaseLevelSumLevel, false};
-    EXPECT_EQ(economy->GetWorkshopUpgradeCost(3, own), BigAmount(46));  // 10 + (2 x 3)^2; form and flag ignored
+    EXPECT_EQ(economy->GetWorkshopUpgradeCost(3, own),
+              BigAmount(46));  // 10 + (2 x 3)^2; form and flag ignored
     own.CostPolynomailData = {0.5f, 1.5f, 1.0f, PolynomialOption::BaseLevel, false};
     EXPECT_EQ(economy->GetWorkshopUpgradeCost(1, own), BigAmount(2));  // floor(0.5 + 1.5)
 
@@ -222,7 +226,8 @@ TEST_F(EconomyTest, GameSpeedIsAnnouncedAndStartsAtOneInEveryController) {
     EconomyController* economy = NewEconomy();
     EXPECT_EQ(economy->GameSpeed, 1.0f);
     std::vector<float> heard;
-    Subscription sub = EconomyController::GameSpeedChanged.Subscribe([&](float speed) { heard.push_back(speed); });
+    Subscription sub =
+        EconomyController::GameSpeedChanged.Subscribe([&](float speed) { heard.push_back(speed); });
     economy->SetGameSpeed(2.0f);
     economy->SetGameSpeed(3.0f);
     EXPECT_EQ(economy->GameSpeed, 3.0f);

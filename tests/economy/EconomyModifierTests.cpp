@@ -8,7 +8,8 @@
 
 namespace {
 double WorkshopValue(GameResources* resources, const char* key, int level) {
-    return EconomyController::GetWorkshopUpgradeValue(level, *resources->GetWorkshopUpgradeData(key)).ToDouble();
+    return EconomyController::GetWorkshopUpgradeValue(level, *resources->GetWorkshopUpgradeData(key))
+        .ToDouble();
 }
 double CardValue(GameResources* resources, CardEnum card, int copies) {
     int stars = GameUtilities::GetCardStarCount(copies);
@@ -18,17 +19,17 @@ double CardValue(GameResources* resources, CardEnum card, int copies) {
 
 TEST_F(EconomyTest, FreshProfileLeavesNeutralModifiers) {
     EconomyController* e = NewEconomy();
-    for (double multiplier : {e->PowerMultiplier, e->AttackSpeedMultiplier, e->CriticalFactorMultiplier,
-                              e->MoveSpeedMultiplier, e->AttackRangeMultiplier, e->ProjectileSpeedMultiplier,
-                              e->AreaDamageRadiusMultiplier, e->HealthMultiplier, e->KnockbackForce,
-                              e->CashKillMultiplier, e->CashLevelBonusMultiplier, e->CrownsKillBonusMultiplier,
-                              e->RicochetCount, e->MultishotCount})
+    for (double multiplier :
+         {e->PowerMultiplier, e->AttackSpeedMultiplier, e->CriticalFactorMultiplier, e->MoveSpeedMultiplier,
+          e->AttackRangeMultiplier, e->ProjectileSpeedMultiplier, e->AreaDamageRadiusMultiplier,
+          e->HealthMultiplier, e->KnockbackForce, e->CashKillMultiplier, e->CashLevelBonusMultiplier,
+          e->CrownsKillBonusMultiplier, e->RicochetCount, e->MultishotCount})
         EXPECT_EQ(multiplier, 1.0);
-    for (double zero : {e->CriticalChance, e->RicochetChance, e->MultishotChance, e->KnockbackChance,
-                        e->ReviveChance, e->HealthRegen, e->DefensePercentage, e->DefenseAbsolute,
-                        e->CrownsLevelBonus, e->PowerCostDecrease, e->HealthCostDecrease,
-                        e->AttackSpeedCostDecrease, e->UnitCostDecrease, e->StartCash, e->InterestPerLevel,
-                        e->CardMaxUnitAddition})
+    for (double zero :
+         {e->CriticalChance, e->RicochetChance, e->MultishotChance, e->KnockbackChance, e->ReviveChance,
+          e->HealthRegen, e->DefensePercentage, e->DefenseAbsolute, e->CrownsLevelBonus, e->PowerCostDecrease,
+          e->HealthCostDecrease, e->AttackSpeedCostDecrease, e->UnitCostDecrease, e->StartCash,
+          e->InterestPerLevel, e->CardMaxUnitAddition})
         EXPECT_EQ(zero, 0.0);
     EXPECT_EQ(e->MaxUnitCount, 20.0);
     EXPECT_EQ(e->WarriorShieldPercentage, BigAmount(20));
@@ -41,18 +42,20 @@ TEST_F(EconomyTest, FreshProfileLeavesNeutralModifiers) {
 TEST_F(EconomyTest, CardsWorkAloneOrOnlyThroughTheirWorkshopCounterpart) {
     Users->SetCardCounts([] {
         UserController::IntMap counts;
-        counts.Set("Power", 3);           // 2 stars: curve level 1
+        counts.Set("Power", 3);  // 2 stars: curve level 1
         counts.Set("CriticalChance", 40);
         counts.Set("DeathRay", 5);
         counts.Set("MaxUnit", 0);
         counts.Set("Range", 12);
         return counts;
     }());
-    Users->SetSelectedCards({"Power", "CriticalChance", "DeathRay", "None", "NoSuchCard", "MaxUnit", "Range"});
+    Users->SetSelectedCards(
+        {"Power", "CriticalChance", "DeathRay", "None", "NoSuchCard", "MaxUnit", "Range"});
     EconomyController* e = NewEconomy();
 
     double power = CardValue(Resources, CardEnum::Power, 3);
-    EXPECT_DOUBLE_EQ(power, EconomyController::GetCardValue(1, Resources->GetCardData(CardEnum::Power)).ToDouble());
+    EXPECT_DOUBLE_EQ(power,
+                     EconomyController::GetCardValue(1, Resources->GetCardData(CardEnum::Power)).ToDouble());
     EXPECT_DOUBLE_EQ(e->CardAttackMultiplier, power);
     EXPECT_DOUBLE_EQ(e->PowerMultiplier, power);
     EXPECT_DOUBLE_EQ(e->AttackRangeMultiplier, CardValue(Resources, CardEnum::Range, 12));
@@ -112,7 +115,8 @@ TEST_F(EconomyTest, BuiltUpProfileCombinesWorkshopCardsAndPotions) {
     }());
     EconomyController* e = NewEconomy();
 
-    EXPECT_DOUBLE_EQ(e->PowerMultiplier, WorkshopValue(Resources, "Power", 5) * CardValue(Resources, CardEnum::Power, 10));
+    EXPECT_DOUBLE_EQ(e->PowerMultiplier,
+                     WorkshopValue(Resources, "Power", 5) * CardValue(Resources, CardEnum::Power, 10));
     EXPECT_DOUBLE_EQ(e->CriticalChance, WorkshopValue(Resources, "CriticalChance", 3) *
                                             CardValue(Resources, CardEnum::CriticalChance, 5));
     EXPECT_DOUBLE_EQ(e->HealthMultiplier, WorkshopValue(Resources, "Health", 2));
@@ -151,9 +155,12 @@ TEST_F(EconomyTest, WholeCountUpgradesRoundHalvesToEven) {
         LoadCatalogue([value = value](const std::string& file, nlohmann::json& root) {
             if (file != GameResources::WORKSHOP_UPGRADES_FILE) return;
             for (auto& record : root)
-                if (record["WorkshopUpgrade"] == "MultishotCount" || record["WorkshopUpgrade"] == "RicochetCount")
-                    record["ValuePolynomialData"] = {{"Base", value},           {"GrowthRate", 0},
-                                                     {"Exponent", 1},           {"PolynomialOption", "BaseLevel"},
+                if (record["WorkshopUpgrade"] == "MultishotCount" ||
+                    record["WorkshopUpgrade"] == "RicochetCount")
+                    record["ValuePolynomialData"] = {{"Base", value},
+                                                     {"GrowthRate", 0},
+                                                     {"Exponent", 1},
+                                                     {"PolynomialOption", "BaseLevel"},
                                                      {"IsInteger", false}};
         });
         Users->SetWorkshopUpgradeDataLevels([] {

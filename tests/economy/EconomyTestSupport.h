@@ -49,16 +49,17 @@ protected:
 
     /// Loads the authored data, letting `patch` change any file first.
     void LoadCatalogue(const Patch& patch = {}) {
-        DataLoadResult result = Resources->Load([&](const std::string& relative) -> std::optional<std::string> {
-            std::ifstream in(std::string(VELMORA_SOURCE_DATA_DIR) + "/" + relative);
-            if (!in) return std::nullopt;
-            std::stringstream text;
-            text << in.rdbuf();
-            if (!patch) return text.str();
-            nlohmann::json root = nlohmann::json::parse(text.str());
-            patch(relative, root);
-            return root.dump();
-        });
+        DataLoadResult result =
+            Resources->Load([&](const std::string& relative) -> std::optional<std::string> {
+                std::ifstream in(std::string(VELMORA_SOURCE_DATA_DIR) + "/" + relative);
+                if (!in) return std::nullopt;
+                std::stringstream text;
+                text << in.rdbuf();
+                if (!patch) return text.str();
+                nlohmann::json root = nlohmann::json::parse(text.str());
+                patch(relative, root);
+                return root.dump();
+            });
         ASSERT_TRUE(result.Ok) << result.Error;
     }
 

@@ -6,7 +6,9 @@
 #include "economy/Methods.h"
 
 namespace {
-BigAmount Big(double mantissa, int64_t exponent) { return BigAmount::FromMantissaExponent(mantissa, exponent); }
+BigAmount Big(double mantissa, int64_t exponent) {
+    return BigAmount::FromMantissaExponent(mantissa, exponent);
+}
 
 class NotationTest : public ::testing::Test {
 protected:
@@ -92,10 +94,9 @@ TEST_F(NotationTest, GeneratedNamesPastExponent303) {
         const char* name;
     };
     const Case cases[] = {
-        {303, "Ce"},        {305, "Ce"},      {306, "UCe"},     {333, "DcCe"},   {336, "UDcCe"},
-        {603, "Dn"},        {2997, "ONnNe"},  {3000, "NNnNe"},  {3003, "MI"},    {3006, "MI-U"},
-        {3033, "MI-Dc"},
-        {6003, "DMI"},      {30003, "DcMI"},  {3000003, "MC-MI"}, {3000000003.0, "NA-MC-MI"},
+        {303, "Ce"},     {305, "Ce"},     {306, "UCe"},    {333, "DcCe"},      {336, "UDcCe"},
+        {603, "Dn"},     {2997, "ONnNe"}, {3000, "NNnNe"}, {3003, "MI"},       {3006, "MI-U"},
+        {3033, "MI-Dc"}, {6003, "DMI"},   {30003, "DcMI"}, {3000003, "MC-MI"}, {3000000003.0, "NA-MC-MI"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.exponent);

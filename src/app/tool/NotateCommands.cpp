@@ -67,11 +67,14 @@ void RunNotate(const NotateOptions& options) {
 void RegisterNotateCommands(CLI::App& app) {
     auto options = std::make_shared<NotateOptions>();
     auto* notate = app.add_subcommand("notate", "Show an amount as the game writes it");
-    notate->add_option("VALUE", options->Value, "Amount: decimal text (999.9) or mantissa and exponent (5.5e13)")
+    notate
+        ->add_option("VALUE", options->Value,
+                     "Amount: decimal text (999.9) or mantissa and exponent (5.5e13)")
         ->required();
     notate->add_option("DECIMALS", options->Decimals, "Decimals after scaling (and below 1000 with --float)")
         ->required();
     notate->add_flag("--float", options->Float, "Format as a value with a fractional part (NotateFloat)");
-    notate->add_option("--locale", options->Locale, "Device locale for amounts below 1000 (default: from LANG)");
+    notate->add_option("--locale", options->Locale,
+                       "Device locale for amounts below 1000 (default: from LANG)");
     notate->callback([options] { RunNotate(*options); });
 }

@@ -69,7 +69,8 @@ void CheckRange(const TableOptions& options) {
 
 UpgradeType ParseType(const std::string& text) {
     UpgradeType type;
-    if (!TryParseUpgradeType(text, type)) Fail("Unknown upgrade type \"" + text + "\" (Unit, Power, Health, AttackSpeed)", 2);
+    if (!TryParseUpgradeType(text, type))
+        Fail("Unknown upgrade type \"" + text + "\" (Unit, Power, Health, AttackSpeed)", 2);
     return type;
 }
 
@@ -77,13 +78,15 @@ void RunUnitTable(const TableOptions& options) {
     CheckRange(options);
     UpgradeType type = ParseType(options.Type);
     auto context = LoadContext(options);
-    if (!context->Resources.HasUnitData(options.UnitId)) Fail("Unknown unit id " + std::to_string(options.UnitId), 2);
+    if (!context->Resources.HasUnitData(options.UnitId))
+        Fail("Unknown unit id " + std::to_string(options.UnitId), 2);
     const UnitData& unit = context->Resources.GetUnitData(options.UnitId);
     std::cout << "level\tcost\tvalue\n";
     for (int level = options.From; level <= options.To; ++level) {
         BigAmount cost = context->Economy.GetUpgradeCostAt(level, options.Order, type);
         BigAmount value = context->Economy.GetUpgradeValueAt(unit, level, options.Order, type);
-        std::cout << level << "\t" << Methods::Notate(cost, 2) << "\t" << Methods::NotateFloat(value, 2) << "\n";
+        std::cout << level << "\t" << Methods::Notate(cost, 2) << "\t" << Methods::NotateFloat(value, 2)
+                  << "\n";
     }
 }
 
@@ -91,11 +94,13 @@ void RunEnemyTable(const TableOptions& options) {
     CheckRange(options);
     if (options.Episode < 1) Fail("Episodes count from 1", 2);
     auto context = LoadContext(options);
-    if (!context->Resources.HasUnitData(options.UnitId)) Fail("Unknown unit id " + std::to_string(options.UnitId), 2);
+    if (!context->Resources.HasUnitData(options.UnitId))
+        Fail("Unknown unit id " + std::to_string(options.UnitId), 2);
     const UnitData& unit = context->Resources.GetUnitData(options.UnitId);
     BigAmount eventMultiplier(1);
     if (options.Event == "dungeon") {
-        if (options.Stage < 0 || options.Stage >= static_cast<int>(context->Resources.DungeonEventDatas().size()))
+        if (options.Stage < 0 ||
+            options.Stage >= static_cast<int>(context->Resources.DungeonEventDatas().size()))
             Fail("No dungeon stage " + std::to_string(options.Stage), 2);
         eventMultiplier = context->Economy.GetDungeonMultiplierAt(options.Tier, options.Stage, options.Wave);
     } else if (options.Event == "boss") {
@@ -124,10 +129,12 @@ void RunWorkshopTable(const TableOptions& options) {
         found = true;
         for (int level = 0; level <= data.MaxLevel; ++level) {
             // At the highest level there is nothing left to buy.
-            std::string cost =
-                level < data.MaxLevel ? Methods::Notate(context->Economy.GetWorkshopUpgradeCost(level, data), 2) : "MAXED";
+            std::string cost = level < data.MaxLevel
+                                   ? Methods::Notate(context->Economy.GetWorkshopUpgradeCost(level, data), 2)
+                                   : "MAXED";
             std::cout << name << "\t" << level << "\t" << cost << "\t"
-                      << Methods::NotateFloat(EconomyController::GetWorkshopUpgradeValue(level, data), 2) << "\n";
+                      << Methods::NotateFloat(EconomyController::GetWorkshopUpgradeValue(level, data), 2)
+                      << "\n";
         }
     }
     if (!found) Fail("Unknown workshop upgrade \"" + options.Name + "\"", 2);
@@ -146,11 +153,14 @@ void RunPotionTable(const TableOptions& options) {
             if (options.Name.empty() || options.Name == name) {
                 found = true;
                 for (int level = 0; level <= data.MaxLevel; ++level) {
-                    std::string cost = level < data.MaxLevel
-                                           ? Methods::Notate(EconomyController::GetPotionUpgradeCost(level, order), 2)
-                                           : "MAXED";
+                    std::string cost =
+                        level < data.MaxLevel
+                            ? Methods::Notate(EconomyController::GetPotionUpgradeCost(level, order), 2)
+                            : "MAXED";
                     std::cout << name << "\t" << order << "\t" << level << "\t" << cost << "\t"
-                              << Methods::NotateFloat(EconomyController::GetPotionUpgradeValue(level, data), 2) << "\n";
+                              << Methods::NotateFloat(EconomyController::GetPotionUpgradeValue(level, data),
+                                                      2)
+                              << "\n";
                 }
             }
             ++order;
@@ -173,7 +183,8 @@ void RunCardTable(const TableOptions& options) {
         for (size_t i = 0; i < firstCopies.size(); ++i) {
             int stars = GameUtilities::GetCardStarCount(firstCopies[i]);
             std::cout << name << "\t" << stars << "\t" << firstCopies[i] << "\t"
-                      << Methods::NotateFloat(EconomyController::GetCardValue(stars - 1, card), card.ValueFraction)
+                      << Methods::NotateFloat(EconomyController::GetCardValue(stars - 1, card),
+                                              card.ValueFraction)
                       << "\n";
         }
     }
@@ -195,7 +206,8 @@ void RegisterTableCommands(CLI::App& app) {
         auto options = std::make_shared<TableOptions>();
         options->To = lastLevel;
         CLI::App* sub = table->add_subcommand(name, description);
-        sub->add_option("--data-dir", options->DataDir, "Design data folder (default: found next to the tool)");
+        sub->add_option("--data-dir", options->DataDir,
+                        "Design data folder (default: found next to the tool)");
         return std::pair{sub, options};
     };
     auto levels = [](CLI::App* sub, TableOptions& options) {
@@ -203,7 +215,8 @@ void RegisterTableCommands(CLI::App& app) {
         sub->add_option("--to", options.To, "Last level");
     };
 
-    auto [unit, unitOptions] = command("unit", "Gold price and stat of a player unit kind by upgrade level", 20);
+    auto [unit, unitOptions] =
+        command("unit", "Gold price and stat of a player unit kind by upgrade level", 20);
     unit->add_option("UNIT_ID", unitOptions->UnitId, "Unit id (0 Warrior .. 4 Healer)")->required();
     unit->add_option("--type", unitOptions->Type, "Unit, Power, Health or AttackSpeed");
     unit->add_option("--order", unitOptions->Order, "Position in the army's joining order (0 first)");
@@ -221,7 +234,8 @@ void RegisterTableCommands(CLI::App& app) {
     levels(enemy, *enemyOptions);
     enemy->callback([o = enemyOptions] { RunEnemyTable(*o); });
 
-    auto [workshop, workshopOptions] = command("workshop", "Crown price and value of workshop upgrades by level", 0);
+    auto [workshop, workshopOptions] =
+        command("workshop", "Crown price and value of workshop upgrades by level", 0);
     workshop->add_option("NAME", workshopOptions->Name, "One upgrade (default: all)");
     workshop->callback([o = workshopOptions] { RunWorkshopTable(*o); });
 
