@@ -267,6 +267,16 @@ TEST_F(SdlRenderTest, HeadlessRunStepsFixedFramesAndReportsFailures) {
     EXPECT_NEAR(Time::TimeSinceStart(), 0.1, 1e-4);
     EXPECT_EQ(Screen::Size(), Vector2(300, 400));
 
+    // Without a frame count the run lasts until something asks to quit.
+    options.Frames = -1;
+    before = 0;
+    options.BeforeFrame = [&] {
+        if (++before == 3) Engine::RequestQuit();
+    };
+    EXPECT_EQ(SdlApp::Run(options), 0);
+    EXPECT_EQ(before, 3);
+    options.Frames = 6;
+
     options.Screenshot = (dir / "missing-folder" / "shot.png").string();
     EXPECT_NE(SdlApp::Run(options), 0);
     EXPECT_FALSE(std::filesystem::exists(options.Screenshot));
