@@ -96,5 +96,12 @@ void GameController::ShowEndGamePopup(bool isEpisodeCompleted) {
             registry->SceneLoadingController->OpenScene(SceneNames::Menu, SceneTransition::Black);
         return;
     }
-    if (popups) popups->ShowEndGamePopup(isEpisodeCompleted, nullptr);
+    if (popups && popups->EndGamePopup) {
+        popups->ShowEndGamePopup(isEpisodeCompleted, nullptr);
+        return;
+    }
+    // Without an end screen the run would be stuck in EndGame: go back to the menu instead.
+    Log::Error("EndGamePopup template is missing; returning to the menu");
+    if (registry && registry->SceneLoadingController)
+        registry->SceneLoadingController->OpenScene(SceneNames::Menu, SceneTransition::Black);
 }

@@ -58,6 +58,13 @@ std::shared_ptr<AnalyticsService> MakeAnalytics(const GameServiceOptions& option
     }
     return std::make_shared<LocalAnalyticsService>(settings);
 }
+/// A scene's economy takes the catalogue, profile and tuning from the registry and folds the
+/// player's cards, potions and workshop levels into its modifiers.
+void WireEconomy(EconomyController* economy) {
+    auto* registry = ControllerManager::Instance;
+    if (!registry) return;
+    economy->SetCollaborators(registry->GameResources, registry->UserController, registry->ConfigController);
+}
 }  // namespace
 
 bool RegisterGameScenes(const GameServiceOptions& options, std::string* error) {
@@ -138,6 +145,7 @@ void BuildMenuScene(Scene&) {
     auto* controllers = GameObject::Create("MenuSceneController");
     auto* menu = controllers->AddComponent<MenuSceneController>();
     menu->EconomyController = controllers->AddComponent<EconomyController>();
+    WireEconomy(menu->EconomyController);
 
     auto* canvasObject = GameObject::Create("MenuCanvas");
     canvasObject->AddComponent<Canvas>();
@@ -169,6 +177,7 @@ void BuildGameplayScene(Scene&) {
     game->LevelController = controllers->AddComponent<LevelController>();
     game->SpawnController = controllers->AddComponent<SpawnController>();
     game->EconomyController = controllers->AddComponent<EconomyController>();
+    WireEconomy(game->EconomyController);
     game->CameraController = cameraObject->AddComponent<CameraController>();
     game->DungeonMobSpawner = controllers->AddComponent<DungeonMobSpawner>();
 
