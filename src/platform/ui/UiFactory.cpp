@@ -148,14 +148,14 @@ Button* UiFactory::CreateButton(const std::string& name, Transform* parent, cons
 
     // A soft highlight across the top half of the face.
     RectTransform* shine = CreateRect("Shine", &content->GetTransform());
-    shine->AnchorMin = {0, 0.5f};
+    shine->AnchorMin = {0, 0.62f};
     shine->AnchorMax = {1, 1};
-    shine->SizeDelta = {-2 * radius * 0.6f, -10.0f};
-    shine->AnchoredPosition = {0, -4.0f};
+    shine->SizeDelta = {-radius * 0.9f, -12.0f};
+    shine->AnchoredPosition = {0, -6.0f};
     auto* shineImage = shine->GetGameObject()->AddComponent<Image>();
     shineImage->Shape = ImageShape::Rounded;
-    shineImage->CornerRadius = radius * 0.6f;
-    shineImage->SetColor(Color{1, 1, 1, 0.16f});
+    shineImage->CornerRadius = radius * 0.5f;
+    shineImage->SetColor(Color{1, 1, 1, 0.13f});
     shineImage->RaycastTarget = false;
 
     Text* text = CreateLabel("Label", &content->GetTransform(), label, std::min(56.0f, size.y * 0.42f),
