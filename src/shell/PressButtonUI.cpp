@@ -6,7 +6,9 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 
-void PressButtonUI::Awake() { ReadRestingPosition(); }
+void PressButtonUI::Awake() {
+    ReadRestingPosition();
+}
 
 // Screens built in code may add the content after this component; read it again then.
 void PressButtonUI::Start() {

@@ -6,12 +6,14 @@ class UiDriverTest : public UiTest {};
 TEST_F(UiDriverTest, FindsByPathOrNameAndReadsWhatIsShown) {
     Image* panel = UiFactory::CreatePanel("Panel", Root());
     panel->GetRectTransform()->SizeDelta = {800, 600};
-    Button* play = UiFactory::CreateButton("PlayButton", &panel->GetGameObject()->GetTransform(), "<b>PLAY</b>");
+    Button* play =
+        UiFactory::CreateButton("PlayButton", &panel->GetGameObject()->GetTransform(), "<b>PLAY</b>");
     int clicks = 0;
     Subs.push_back(play->OnClick.Subscribe([&] { ++clicks; }));
 
     EXPECT_EQ(UiDriver::Find("Canvas/Panel/PlayButton"), play->GetGameObject());
-    EXPECT_EQ(UiDriver::Find("Panel/PlayButton/Content/Label"), UiFactory::ButtonLabel(play)->GetGameObject());
+    EXPECT_EQ(UiDriver::Find("Panel/PlayButton/Content/Label"),
+              UiFactory::ButtonLabel(play)->GetGameObject());
     EXPECT_EQ(UiDriver::FindByName("PlayButton"), play->GetGameObject());
     EXPECT_EQ(UiDriver::Find("Canvas/Panel/Nope"), nullptr);
     EXPECT_EQ(UiDriver::Find(""), nullptr);
@@ -28,7 +30,8 @@ TEST_F(UiDriverTest, FindsByPathOrNameAndReadsWhatIsShown) {
     UiDriver::Click(play->GetGameObject());
     EXPECT_EQ(clicks, 1);
     UiDriver::Step();
-    EXPECT_EQ(UiFactory::ButtonFace(play)->StateTint(), play->DisabledTint) << "a disabled button looks dimmed";
+    EXPECT_EQ(UiFactory::ButtonFace(play)->StateTint(), play->DisabledTint)
+        << "a disabled button looks dimmed";
 }
 
 TEST_F(UiDriverTest, ShownMeansActiveVisibleAndOnScreen) {

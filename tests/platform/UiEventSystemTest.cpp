@@ -26,12 +26,16 @@ TEST_F(UiEventSystemTest, LaterSiblingsAndChildrenAreHitFirst) {
     UiDriver::Click(UiDriver::Find("Canvas/Over"));
     EXPECT_EQ(over, 1);
     // The overlap belongs to the later sibling; the part of Under outside it is Under's.
-    Input::InjectPointerDown({150, 1920 - 150}); UiDriver::Step();
-    Input::InjectPointerUp({150, 1920 - 150}); UiDriver::Step();
+    Input::InjectPointerDown({150, 1920 - 150});
+    UiDriver::Step();
+    Input::InjectPointerUp({150, 1920 - 150});
+    UiDriver::Step();
     EXPECT_EQ(under, 0) << "the child covers that corner";
     EXPECT_EQ(child, 1);
-    Input::InjectPointerDown({400, 1920 - 400}); UiDriver::Step();
-    Input::InjectPointerUp({400, 1920 - 400}); UiDriver::Step();
+    Input::InjectPointerDown({400, 1920 - 400});
+    UiDriver::Step();
+    Input::InjectPointerUp({400, 1920 - 400});
+    UiDriver::Step();
     EXPECT_EQ(over, 2);
     EXPECT_EQ(under, 0);
     EXPECT_TRUE(UiDriver::IsHittable(UiDriver::Find("Canvas/Under/Child")));
@@ -102,22 +106,28 @@ TEST_F(UiEventSystemTest, MasksClipHitsAndInactiveObjectsAreSkipped) {
     Button* inside = ClickBox("Row", &view->GetGameObject()->GetTransform(), {0, 200, 300, 400}, &clicks);
     // The row's centre (150, 400) is outside the view: nothing is hit there.
     EXPECT_FALSE(UiDriver::IsHittable(inside->GetGameObject()));
-    Input::InjectPointerDown({150, 1920 - 250}); UiDriver::Step();
-    Input::InjectPointerUp({150, 1920 - 250}); UiDriver::Step();
+    Input::InjectPointerDown({150, 1920 - 250});
+    UiDriver::Step();
+    Input::InjectPointerUp({150, 1920 - 250});
+    UiDriver::Step();
     EXPECT_EQ(clicks, 1) << "the visible part still works";
     inside->GetGameObject()->SetActive(false);
-    Input::InjectPointerDown({150, 1920 - 250}); UiDriver::Step();
-    Input::InjectPointerUp({150, 1920 - 250}); UiDriver::Step();
+    Input::InjectPointerDown({150, 1920 - 250});
+    UiDriver::Step();
+    Input::InjectPointerUp({150, 1920 - 250});
+    UiDriver::Step();
     EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(UiEventSystemTest, DraggingAListCancelsTheClickOnTheRowUnderThePointer) {
     ScrollRect* list = UiFactory::CreateScrollList("List", Root());
-    list->GetGameObject()->GetComponent<RectTransform>()->SetFixed(RectTransform::BottomLeft, {600, 800}, {0, 0});
+    list->GetGameObject()->GetComponent<RectTransform>()->SetFixed(RectTransform::BottomLeft, {600, 800},
+                                                                   {0, 0});
     int clicks = 0;
     Button* row = UiFactory::CreateButton("Row", &list->Content->GetGameObject()->GetTransform(), "Row");
     Subs.push_back(row->OnClick.Subscribe([&] { ++clicks; }));
-    for (int i = 0; i < 8; ++i) UiFactory::CreateButton("Filler", &list->Content->GetGameObject()->GetTransform(), "x");
+    for (int i = 0; i < 8; ++i)
+        UiFactory::CreateButton("Filler", &list->Content->GetGameObject()->GetTransform(), "x");
 
     UiDriver::Drag(row->GetGameObject(), {0, 200}, 10);
     EXPECT_EQ(clicks, 0);

@@ -95,12 +95,15 @@ TEST_F(UiLayoutTest, VerticalGroupStacksChildrenAndFitsItsHeight) {
     layout->FitHeightToContent = true;
     std::vector<RectTransform*> rows;
     for (int i = 0; i < 3; ++i) {
-        RectTransform* row = UiFactory::CreateRect("Row" + std::to_string(i), &list->GetGameObject()->GetTransform());
+        RectTransform* row =
+            UiFactory::CreateRect("Row" + std::to_string(i), &list->GetGameObject()->GetTransform());
         row->SizeDelta = {50, 100.0f + 10 * i};
         rows.push_back(row);
     }
     // A hidden row and one that opts out take no room.
-    UiFactory::CreateRect("Hidden", &list->GetGameObject()->GetTransform())->GetGameObject()->SetActive(false);
+    UiFactory::CreateRect("Hidden", &list->GetGameObject()->GetTransform())
+        ->GetGameObject()
+        ->SetActive(false);
     UiFactory::CreateRect("Free", &list->GetGameObject()->GetTransform())
         ->GetGameObject()
         ->AddComponent<LayoutElement>()
@@ -151,7 +154,8 @@ TEST_F(UiLayoutTest, GridFillsRowsFromTheTopLeft) {
     layout->Padding = {10, 10, 10, 10};
     layout->FitHeightToContent = true;
     std::vector<RectTransform*> cells;
-    for (int i = 0; i < 5; ++i) cells.push_back(UiFactory::CreateRect("Cell", &grid->GetGameObject()->GetTransform()));
+    for (int i = 0; i < 5; ++i)
+        cells.push_back(UiFactory::CreateRect("Cell", &grid->GetGameObject()->GetTransform()));
     MainCanvas->RebuildLayout();
     // 680 inner width fits three 200-wide cells with 30 between them.
     ExpectRect(cells[0]->WorldRect(), {10, 1920 - 10 - 250, 200, 250});

@@ -57,7 +57,8 @@ protected:
                                        {IconKind::Ticket, "<sprite=0>3"},
                                        {IconKind::Potion, "<sprite=0>1.2M"}};
         for (const Currency& c : currencies) {
-            Image* pill = UiFactory::CreatePanel("Pill", &bar->GetGameObject()->GetTransform(), UiPalette::BackgroundDeep, 40);
+            Image* pill = UiFactory::CreatePanel("Pill", &bar->GetGameObject()->GetTransform(),
+                                                 UiPalette::BackgroundDeep, 40);
             pill->OutlineWidth = 2;
             pill->ShadowColor = Color::Clear();
             pill->GetRectTransform()->SizeDelta = {240, 84};
@@ -67,7 +68,8 @@ protected:
             t->SpriteIcon = c.Icon;
         }
 
-        Text* title = UiFactory::CreateLabel("PageTitle", safe, "WORKSHOP", 84, UiPalette::Gold, TextAlignH::Center, true);
+        Text* title = UiFactory::CreateLabel("PageTitle", safe, "WORKSHOP", 84, UiPalette::Gold,
+                                             TextAlignH::Center, true);
         title->GetRectTransform()->SetHorizontalStretch(1, 130, -140);
 
         // The list of upgrades.
@@ -97,9 +99,11 @@ protected:
             Text* value = UiFactory::CreateLabel("Value", &row->GetGameObject()->GetTransform(), r.Value, 40,
                                                  UiPalette::TextMuted, TextAlignH::Left);
             value->GetRectTransform()->SetFixed(RectTransform::BottomLeft, {300, 60}, {184, 30});
-            Button* buy = UiFactory::CreateButton("BuyButton", &row->GetGameObject()->GetTransform(), "",
-                                                  r.Affordable ? ButtonStyle::Gold : ButtonStyle::Grey, {270, 120});
-            buy->GetGameObject()->GetComponent<RectTransform>()->SetFixed(RectTransform::Right, {270, 120}, {-24, 0});
+            Button* buy =
+                UiFactory::CreateButton("BuyButton", &row->GetGameObject()->GetTransform(), "",
+                                        r.Affordable ? ButtonStyle::Gold : ButtonStyle::Grey, {270, 120});
+            buy->GetGameObject()->GetComponent<RectTransform>()->SetFixed(RectTransform::Right, {270, 120},
+                                                                          {-24, 0});
             Text* price = UiFactory::ButtonLabel(buy);
             price->SpriteIcon = IconKind::Crown;
             if (r.Price)
@@ -113,7 +117,8 @@ protected:
         Image* track = UiFactory::CreatePanel("Progress", safe, UiPalette::BackgroundDeep, 22);
         track->ShadowColor = Color::Clear();
         track->GetRectTransform()->SetHorizontalStretch(0, 44, 420, 200, 200);
-        Image* fill = UiFactory::CreatePanel("Fill", &track->GetGameObject()->GetTransform(), UiPalette::ButtonGreen, 22);
+        Image* fill = UiFactory::CreatePanel("Fill", &track->GetGameObject()->GetTransform(),
+                                             UiPalette::ButtonGreen, 22);
         fill->OutlineWidth = 0;
         fill->ShadowColor = Color::Clear();
         fill->GetRectTransform()->SetStretch();
@@ -140,12 +145,14 @@ protected:
         auto* iconLayout = icons->GetGameObject()->AddComponent<HorizontalLayoutGroup>();
         iconLayout->Spacing = 22;
         iconLayout->ChildAlignment = TextAnchor::MiddleCenter;
-        for (IconKind k : {IconKind::Star, IconKind::Lock, IconKind::Cog, IconKind::PointingHand, IconKind::GoldCoin,
-                           IconKind::Heart, IconKind::Check, IconKind::Close, IconKind::Plus, IconKind::Play})
+        for (IconKind k :
+             {IconKind::Star, IconKind::Lock, IconKind::Cog, IconKind::PointingHand, IconKind::GoldCoin,
+              IconKind::Heart, IconKind::Check, IconKind::Close, IconKind::Plus, IconKind::Play})
             UiFactory::CreateIcon("Icon", &icons->GetGameObject()->GetTransform(), k, 86);
 
         Play = UiFactory::CreateButton("PlayButton", safe, "PLAY", ButtonStyle::Green, {560, 170});
-        Play->GetGameObject()->GetComponent<RectTransform>()->SetFixed(RectTransform::Bottom, {560, 170}, {0, 60});
+        Play->GetGameObject()->GetComponent<RectTransform>()->SetFixed(RectTransform::Bottom, {560, 170},
+                                                                       {0, 60});
     }
     Button* Play = nullptr;
 };
@@ -167,9 +174,11 @@ TEST_F(UiSampleScreenTest, RendersTheSampleScreen) {
     // The unaffordable price is drawn red, the affordable one white on gold.
     GameObject* list = UiDriver::Find("Canvas/Safe/Panel/List/Viewport/Content");
     ASSERT_NE(list, nullptr);
-    const Rect red = UiDriver::WindowRect(list->GetTransform().GetChild(1)->Find("BuyButton")->GetGameObject());
+    const Rect red =
+        UiDriver::WindowRect(list->GetTransform().GetChild(1)->Find("BuyButton")->GetGameObject());
     EXPECT_TRUE(HasColorIn(img, red, UiPalette::PriceUnaffordable, 60));
-    const Rect gold = UiDriver::WindowRect(list->GetTransform().GetChild(0)->Find("BuyButton")->GetGameObject());
+    const Rect gold =
+        UiDriver::WindowRect(list->GetTransform().GetChild(0)->Find("BuyButton")->GetGameObject());
     EXPECT_TRUE(HasColorIn(img, gold, UiPalette::Gold, 40));
     EXPECT_FALSE(HasColorIn(img, gold, UiPalette::PriceUnaffordable, 30));
 }

@@ -15,7 +15,8 @@ protected:
         list->GetGameObject()->GetComponent<RectTransform>()->SetFixed(RectTransform::BottomLeft, {600, 800});
         UiFactory::ListLayout(list)->Padding = {};
         for (int i = 0; i < rows; ++i) {
-            Image* row = Box("Row" + std::to_string(i), &list->Content->GetGameObject()->GetTransform(), {0, 0, 600, 100});
+            Image* row = Box("Row" + std::to_string(i), &list->Content->GetGameObject()->GetTransform(),
+                             {0, 0, 600, 100});
             row->RaycastTarget = false;
         }
         MainCanvas->RebuildLayout();
@@ -72,8 +73,8 @@ TEST_F(UiScrollTest, ATweenMayMoveTheContentAndTheViewLeavesItThere) {
     ScrollRect* list = MakeList();
     RectTransform* content = list->Content.Get();
     content->SetAnchoredY(0.0f);
-    Tweens::To([content] { return content->AnchoredY(); }, [content](float y) { content->SetAnchoredY(y); }, 825.0f,
-               0.5f);
+    Tweens::To([content] { return content->AnchoredY(); }, [content](float y) { content->SetAnchoredY(y); },
+               825.0f, 0.5f);
     UiDriver::Step(40);
     EXPECT_NEAR(content->AnchoredY(), 825.0f, 0.01f);
     UiDriver::Step(30);

@@ -4,7 +4,9 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 
-void Button::Awake() { _restScale = GetTransform().LocalScale.x; }
+void Button::Awake() {
+    _restScale = GetTransform().LocalScale.x;
+}
 
 bool Button::IsInteractable() const {
     return Interactable && GetGameObject() && CanvasGroup::InteractableOf(GetGameObject());
@@ -37,13 +39,17 @@ void Button::Update() {
     ApplyLook();
 }
 
-void Button::OnDisable() { SetPressed(false); }
+void Button::OnDisable() {
+    SetPressed(false);
+}
 
 void Button::OnPointerDown(const PointerEventData&) {
     if (IsInteractable()) SetPressed(true);
 }
 
-void Button::OnPointerUp(const PointerEventData&) { SetPressed(false); }
+void Button::OnPointerUp(const PointerEventData&) {
+    SetPressed(false);
+}
 
 void Button::OnPointerClick(const PointerEventData&) {
     if (IsInteractable()) OnClick.Raise();

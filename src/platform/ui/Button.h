@@ -3,11 +3,11 @@
 // target graphic (and optionally shrinks); not interactable (its own flag or a canvas group
 // above it), it is drawn dimmed and ignores the pointer.
 
+#include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/math/Color.h"
 #include "platform/ui/PointerHandler.h"
-#include "platform/core/Component.h"
 
 class Graphic;
 

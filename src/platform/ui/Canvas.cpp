@@ -61,15 +61,25 @@ bool HasEnabled(const GameObject* node, bool mask) {
 }
 }  // namespace
 
-void Canvas::Awake() { Registry().push_back(this); }
+void Canvas::Awake() {
+    Registry().push_back(this);
+}
 
-void Canvas::OnDestroy() { std::erase(Registry(), this); }
+void Canvas::OnDestroy() {
+    std::erase(Registry(), this);
+}
 
-const std::vector<Canvas*>& Canvas::All() { return Registry(); }
+const std::vector<Canvas*>& Canvas::All() {
+    return Registry();
+}
 
-Vector2 Canvas::WindowSize() { return Screen::Size(); }
+Vector2 Canvas::WindowSize() {
+    return Screen::Size();
+}
 
-Rect Canvas::WindowSafeArea() { return Screen::SafeArea(); }
+Rect Canvas::WindowSafeArea() {
+    return Screen::SafeArea();
+}
 
 float Canvas::ScaleFactorFor(Vector2 window) const {
     if (window.x < 1.0f || window.y < 1.0f || ReferenceResolution.x < 1.0f || ReferenceResolution.y < 1.0f)
@@ -148,8 +158,8 @@ void Canvas::DrawScreen(Renderer& renderer) {
     DrawNode(renderer, GetGameObject(), root, UiSpace{}, 1.0f, scale, window);
 }
 
-void Canvas::DrawNode(Renderer& renderer, GameObject* node, const Rect& parentLayout, const UiSpace& parentSpace,
-                      float alpha, float pixelScale, Vector2 windowSize) {
+void Canvas::DrawNode(Renderer& renderer, GameObject* node, const Rect& parentLayout,
+                      const UiSpace& parentSpace, float alpha, float pixelScale, Vector2 windowSize) {
     if (!node->ActiveSelf()) return;
     Rect layout;
     UiSpace space;
@@ -180,7 +190,8 @@ void Canvas::DrawNode(Renderer& renderer, GameObject* node, const Rect& parentLa
     if (mask) renderer.PushClip(ctx.WindowRect);
     // Copy: a draw call never changes the hierarchy, but keep the walk safe if one does.
     const std::vector<Transform*> children = node->GetTransform().Children();
-    for (auto* child : children) DrawNode(renderer, child->GetGameObject(), layout, space, alpha, pixelScale, windowSize);
+    for (auto* child : children)
+        DrawNode(renderer, child->GetGameObject(), layout, space, alpha, pixelScale, windowSize);
     if (mask) renderer.PopClip();
 }
 
@@ -190,7 +201,8 @@ Graphic* Canvas::Raycast(Vector2 canvasPoint) {
     return RaycastNode(GetGameObject(), CanvasRect(), UiSpace{}, canvasPoint);
 }
 
-Graphic* Canvas::RaycastNode(GameObject* node, const Rect& parentLayout, const UiSpace& parentSpace, Vector2 point) {
+Graphic* Canvas::RaycastNode(GameObject* node, const Rect& parentLayout, const UiSpace& parentSpace,
+                             Vector2 point) {
     if (!node->ActiveSelf()) return nullptr;
     Rect layout;
     UiSpace space;

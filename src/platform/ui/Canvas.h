@@ -16,7 +16,7 @@ class Graphic;
 class Renderer;
 
 enum class CanvasScaleMode {
-    Expand,              ///< scale = min(w / refW, h / refH): the whole reference fits, extra space extends it
+    Expand,  ///< scale = min(w / refW, h / refH): the whole reference fits, extra space extends it
     MatchWidthOrHeight,  ///< blend of the width and height ratios by `MatchWidthOrHeight` (0 width, 1 height)
     ConstantPixelSize,   ///< one canvas unit per pixel
 };

@@ -23,17 +23,24 @@ void Deliver(GameObject* object, F&& call) {
     if (!object) return;
     std::vector<std::pair<Ref<Component>, PointerHandler*>> handlers;
     for (auto& c : object->Components())
-        if (auto* h = dynamic_cast<PointerHandler*>(c.get())) handlers.emplace_back(Ref<Component>(c.get()), h);
+        if (auto* h = dynamic_cast<PointerHandler*>(c.get()))
+            handlers.emplace_back(Ref<Component>(c.get()), h);
     for (auto& [ref, handler] : handlers)
         if (Component* c = ref.Get(); c && c->IsActiveAndEnabled()) call(*handler);
 }
 }  // namespace
 
-void EventSystem::Awake() { Systems().push_back(this); }
+void EventSystem::Awake() {
+    Systems().push_back(this);
+}
 
-void EventSystem::OnDestroy() { std::erase(Systems(), this); }
+void EventSystem::OnDestroy() {
+    std::erase(Systems(), this);
+}
 
-EventSystem* EventSystem::Current() { return Systems().empty() ? nullptr : Systems().back(); }
+EventSystem* EventSystem::Current() {
+    return Systems().empty() ? nullptr : Systems().back();
+}
 
 bool EventSystem::Raycast(Vector2 windowPoint, UiRaycastHit& hit) {
     std::vector<Canvas*> canvases;
@@ -122,7 +129,8 @@ void EventSystem::PointerMove(Vector2 window) {
     }
     if (_dragging) {
         const PointerEventData e = MakeEvent(window);
-        if (e.Delta.x != 0.0f || e.Delta.y != 0.0f) Deliver(_drag.Get(), [&](PointerHandler& h) { h.OnDrag(e); });
+        if (e.Delta.x != 0.0f || e.Delta.y != 0.0f)
+            Deliver(_drag.Get(), [&](PointerHandler& h) { h.OnDrag(e); });
         _lastCanvasPos = e.Position;
     }
 }

@@ -14,9 +14,9 @@ class Renderer;
 struct UiDrawContext {
     Renderer* Target = nullptr;
     const Canvas* Owner = nullptr;
-    Rect WindowRect;         ///< the element's rect in window pixels (top-left origin)
-    float Alpha = 1.0f;      ///< canvas-group alpha of the element
-    float PixelScale = 1.0f; ///< window pixels per canvas unit, local scales included
+    Rect WindowRect;          ///< the element's rect in window pixels (top-left origin)
+    float Alpha = 1.0f;       ///< canvas-group alpha of the element
+    float PixelScale = 1.0f;  ///< window pixels per canvas unit, local scales included
 };
 
 class Graphic : public Component {

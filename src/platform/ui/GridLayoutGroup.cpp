@@ -48,8 +48,8 @@ void GridLayoutGroup::ApplyLayout(const Canvas&) {
     for (size_t i = 0; i < children.size(); ++i) {
         const int col = static_cast<int>(i) % columns;
         const int row = static_cast<int>(i) / columns;
-        const Rect cell{left + col * (CellSize.x + Spacing.x), top - row * (CellSize.y + Spacing.y) - CellSize.y,
-                        CellSize.x, CellSize.y};
+        const Rect cell{left + col * (CellSize.x + Spacing.x),
+                        top - row * (CellSize.y + Spacing.y) - CellSize.y, CellSize.x, CellSize.y};
         children[i]->SetRectInParent(cell, own);
     }
 }

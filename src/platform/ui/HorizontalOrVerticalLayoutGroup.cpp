@@ -39,8 +39,9 @@ void HorizontalOrVerticalLayoutGroup::ApplyLayout(const Canvas&) {
         const Vector2 pref = PreferredSize(children[i]);
         const Vector2 current = children[i]->Size();
         along[i] = controlAlong ? (_vertical ? pref.y : pref.x) : (_vertical ? current.y : current.x);
-        across[i] = controlAcross ? (expandAcross ? innerAcross : std::min(innerAcross, _vertical ? pref.x : pref.y))
-                                  : (_vertical ? current.x : current.y);
+        across[i] = controlAcross
+                        ? (expandAcross ? innerAcross : std::min(innerAcross, _vertical ? pref.x : pref.y))
+                        : (_vertical ? current.x : current.y);
         total += along[i];
         const Vector2 flex = Flexible(children[i]);
         flexTotal += controlAlong ? (expandAlong ? 1.0f : (_vertical ? flex.y : flex.x)) : 0.0f;

@@ -71,10 +71,20 @@ void Backdrop(const Pen& p, Color rim, Color fill) {
 }
 
 void Crown(const Pen& p) {
-    p.Poly({{0.12f, 0.80f}, {0.05f, 0.30f}, {0.31f, 0.52f}, {0.50f, 0.18f}, {0.69f, 0.52f}, {0.95f, 0.30f},
+    p.Poly({{0.12f, 0.80f},
+            {0.05f, 0.30f},
+            {0.31f, 0.52f},
+            {0.50f, 0.18f},
+            {0.69f, 0.52f},
+            {0.95f, 0.30f},
             {0.88f, 0.80f}},
            GOLD_DARK);
-    p.Poly({{0.17f, 0.74f}, {0.12f, 0.40f}, {0.32f, 0.58f}, {0.50f, 0.29f}, {0.68f, 0.58f}, {0.88f, 0.40f},
+    p.Poly({{0.17f, 0.74f},
+            {0.12f, 0.40f},
+            {0.32f, 0.58f},
+            {0.50f, 0.29f},
+            {0.68f, 0.58f},
+            {0.88f, 0.40f},
             {0.83f, 0.74f}},
            GOLD);
     p.Round(0.10f, 0.70f, 0.90f, 0.86f, 0.04f, GOLD_DARK);
@@ -87,7 +97,8 @@ void Crown(const Pen& p) {
 }
 
 void Gem(const Pen& p) {
-    const Color dark = Color::Rgb8(150, 30, 160), mid = Color::Rgb8(222, 70, 220), light = Color::Rgb8(255, 160, 250);
+    const Color dark = Color::Rgb8(150, 30, 160), mid = Color::Rgb8(222, 70, 220),
+                light = Color::Rgb8(255, 160, 250);
     p.Poly({{0.26f, 0.14f}, {0.74f, 0.14f}, {0.96f, 0.38f}, {0.50f, 0.92f}, {0.04f, 0.38f}}, dark);
     p.Poly({{0.30f, 0.20f}, {0.70f, 0.20f}, {0.86f, 0.38f}, {0.14f, 0.38f}}, light);
     p.Poly({{0.14f, 0.42f}, {0.86f, 0.42f}, {0.50f, 0.84f}}, mid);
@@ -191,12 +202,12 @@ void Hand(const Pen& p) {
         float U0, V0, U1, V1, R;
     };
     const Part parts[] = {
-        {0.30f, 0.04f, 0.48f, 0.60f, 0.09f},   // index finger
-        {0.26f, 0.50f, 0.86f, 0.96f, 0.14f},   // palm
-        {0.46f, 0.42f, 0.64f, 0.62f, 0.08f},   // curled middle finger
-        {0.60f, 0.45f, 0.76f, 0.64f, 0.08f},   // ring finger
-        {0.72f, 0.50f, 0.86f, 0.68f, 0.07f},   // little finger
-        {0.14f, 0.60f, 0.50f, 0.76f, 0.08f},   // thumb
+        {0.30f, 0.04f, 0.48f, 0.60f, 0.09f},  // index finger
+        {0.26f, 0.50f, 0.86f, 0.96f, 0.14f},  // palm
+        {0.46f, 0.42f, 0.64f, 0.62f, 0.08f},  // curled middle finger
+        {0.60f, 0.45f, 0.76f, 0.64f, 0.08f},  // ring finger
+        {0.72f, 0.50f, 0.86f, 0.68f, 0.07f},  // little finger
+        {0.14f, 0.60f, 0.50f, 0.76f, 0.08f},  // thumb
     };
     const float rim = 0.035f;
     for (const Part& q : parts) p.Round(q.U0 - rim, q.V0 - rim, q.U1 + rim, q.V1 + rim, q.R + rim, INK);
@@ -234,10 +245,13 @@ void Close(const Pen& p) {
     p.Line(0.78f, 0.22f, 0.22f, 0.78f, 0.16f, WHITE);
 }
 
-void Play(const Pen& p) { p.Poly({{0.26f, 0.14f}, {0.86f, 0.50f}, {0.26f, 0.86f}}, WHITE); }
+void Play(const Pen& p) {
+    p.Poly({{0.26f, 0.14f}, {0.86f, 0.50f}, {0.26f, 0.86f}}, WHITE);
+}
 
 void Check(const Pen& p) {
-    p.Poly({{0.08f, 0.52f}, {0.21f, 0.39f}, {0.40f, 0.58f}, {0.79f, 0.19f}, {0.92f, 0.32f}, {0.40f, 0.84f}}, WHITE);
+    p.Poly({{0.08f, 0.52f}, {0.21f, 0.39f}, {0.40f, 0.58f}, {0.79f, 0.19f}, {0.92f, 0.32f}, {0.40f, 0.84f}},
+           WHITE);
 }
 
 void Plus(const Pen& p) {

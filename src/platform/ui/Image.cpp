@@ -7,7 +7,9 @@
 #include "platform/ui/IconPainter.h"
 
 namespace {
-Rect Inset(const Rect& r, float d) { return {r.x + d, r.y + d, std::max(0.0f, r.width - 2 * d), std::max(0.0f, r.height - 2 * d)}; }
+Rect Inset(const Rect& r, float d) {
+    return {r.x + d, r.y + d, std::max(0.0f, r.width - 2 * d), std::max(0.0f, r.height - 2 * d)};
+}
 
 float OriginAngle(FillOrigin origin) {
     switch (origin) {
@@ -24,7 +26,9 @@ float OriginAngle(FillOrigin origin) {
 }
 }  // namespace
 
-void Image::SetFillAmount(float amount) { FillAmount = std::clamp(amount, 0.0f, 1.0f); }
+void Image::SetFillAmount(float amount) {
+    FillAmount = std::clamp(amount, 0.0f, 1.0f);
+}
 
 void Image::OnDraw(const UiDrawContext& ctx) {
     Renderer& r = *ctx.Target;
@@ -73,8 +77,8 @@ void Image::OnDraw(const UiDrawContext& ctx) {
     if (ShadowColor.a > 0.0f) {
         Color shadow = ShadowColor;
         shadow.a *= ctx.Alpha * color.a;
-        const Rect at{rect.x + ShadowOffset.x * ctx.PixelScale, rect.y - ShadowOffset.y * ctx.PixelScale, rect.width,
-                      rect.height};
+        const Rect at{rect.x + ShadowOffset.x * ctx.PixelScale, rect.y - ShadowOffset.y * ctx.PixelScale,
+                      rect.width, rect.height};
         drawShape(at, shadow, Color::Clear());
     }
 
@@ -113,7 +117,8 @@ void Image::OnDraw(const UiDrawContext& ctx) {
                 r.FillArc(c, std::min(rect.width, rect.height) * 0.5f, 0.0f, start, sweep, color);
             } else {
                 // A pie large enough to cover the rect, clipped to it.
-                const float reach = 0.5f * std::sqrt(rect.width * rect.width + rect.height * rect.height) + 1.0f;
+                const float reach =
+                    0.5f * std::sqrt(rect.width * rect.width + rect.height * rect.height) + 1.0f;
                 r.PushClip(rect);
                 r.FillArc(c, reach, 0.0f, start, sweep, color);
                 r.PopClip();

@@ -4,7 +4,9 @@
 #include "platform/ui/Canvas.h"
 
 namespace {
-float Axis(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
+float Axis(Vector2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 bool IsRootCanvasObject(const GameObject* go) {
     auto* canvas = go->GetComponent<Canvas>();
     return canvas && canvas->IsRootCanvas();
@@ -64,9 +66,13 @@ UiSpace RectTransform::Space() const {
     return out;
 }
 
-Rect RectTransform::WorldRect() const { return Space().Apply(LayoutRect()); }
+Rect RectTransform::WorldRect() const {
+    return Space().Apply(LayoutRect());
+}
 
-Vector2 RectTransform::Size() const { return LayoutRect().Size(); }
+Vector2 RectTransform::Size() const {
+    return LayoutRect().Size();
+}
 
 void RectTransform::SetStretch(float left, float right, float top, float bottom) {
     AnchorMin = {0, 0};

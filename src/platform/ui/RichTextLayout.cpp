@@ -191,8 +191,10 @@ private:
             total += _lines[i].Height * (i + 1 < _lines.size() ? _s.LineSpacing : 1.0f);
         float widest = 0.0f;
         for (const auto& l : _lines) widest = std::max(widest, l.Width);
-        const float vFactor = _s.AlignV == TextAlignV::Top ? 0.0f : (_s.AlignV == TextAlignV::Middle ? 0.5f : 1.0f);
-        const float hFactor = _s.AlignH == TextAlignH::Left ? 0.0f : (_s.AlignH == TextAlignH::Center ? 0.5f : 1.0f);
+        const float vFactor =
+            _s.AlignV == TextAlignV::Top ? 0.0f : (_s.AlignV == TextAlignV::Middle ? 0.5f : 1.0f);
+        const float hFactor =
+            _s.AlignH == TextAlignH::Left ? 0.0f : (_s.AlignH == TextAlignH::Center ? 0.5f : 1.0f);
         float y = (_s.Height - total) * vFactor;
         for (const auto& line : _lines) {
             const size_t lineStart = out.Runs.size();
@@ -230,9 +232,9 @@ private:
                     out.Runs.push_back(std::move(p));
                 } else {
                     // Keep spaces inside a run so it draws as one string.
-                    if (out.Runs.size() > lineStart && !out.Runs.back().IsSprite && out.Runs.back().Size == a.Run->Size &&
-                        out.Runs.back().Bold == a.Run->Bold && out.Runs.back().HasColor == a.Run->HasColor &&
-                        out.Runs.back().Tint == a.Run->Tint) {
+                    if (out.Runs.size() > lineStart && !out.Runs.back().IsSprite &&
+                        out.Runs.back().Size == a.Run->Size && out.Runs.back().Bold == a.Run->Bold &&
+                        out.Runs.back().HasColor == a.Run->HasColor && out.Runs.back().Tint == a.Run->Tint) {
                         out.Runs.back().Content += a.Content;
                         out.Runs.back().Box.width += a.Width;
                     }
@@ -257,8 +259,8 @@ private:
 };
 }  // namespace
 
-TextLayoutResult RichTextLayout::Layout(const std::vector<RichTextRun>& runs, const TextLayoutSettings& settings,
-                                        const Measure& measure) {
+TextLayoutResult RichTextLayout::Layout(const std::vector<RichTextRun>& runs,
+                                        const TextLayoutSettings& settings, const Measure& measure) {
     return Builder(settings, measure).Build(runs);
 }
 

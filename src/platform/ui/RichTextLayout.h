@@ -30,9 +30,9 @@ struct PlacedTextRun {
 
 struct TextLayoutResult {
     std::vector<PlacedTextRun> Runs;
-    Vector2 Extent;     ///< width and height of the laid-out block
+    Vector2 Extent;  ///< width and height of the laid-out block
     int LineCount = 0;
-    bool Fits = true;   ///< false when the block is wider or taller than the box
+    bool Fits = true;  ///< false when the block is wider or taller than the box
 };
 
 struct TextLayoutSettings {

@@ -110,8 +110,9 @@ private:
         const std::string lower = Lower(Trim(body));
         const size_t eq = lower.find('=');
         const std::string name = Lower(Trim(std::string_view(lower).substr(0, eq)));
-        const std::string_view value =
-            eq == std::string::npos ? std::string_view{} : Trim(std::string_view(body).substr(body.find('=') + 1));
+        const std::string_view value = eq == std::string::npos
+                                           ? std::string_view{}
+                                           : Trim(std::string_view(body).substr(body.find('=') + 1));
 
         if (name == "sprite" || name == "sprite index") {
             int index = 0;
@@ -208,8 +209,8 @@ private:
         Fill(run);
         if (!_runs.empty()) {
             RichTextRun& last = _runs.back();
-            if (last.Type == RichTextRun::Kind::Text && last.Size == run.Size && last.HasColor == run.HasColor &&
-                last.Tint == run.Tint && last.Bold == run.Bold) {
+            if (last.Type == RichTextRun::Kind::Text && last.Size == run.Size &&
+                last.HasColor == run.HasColor && last.Tint == run.Tint && last.Bold == run.Bold) {
                 last.Content.append(s);
                 return;
             }
@@ -260,12 +261,12 @@ bool RichTextParser::TryParseColor(std::string_view value, Color& out) {
         Color Value;
     };
     static const Named NAMES[] = {
-        {"red", Color::Rgb8(255, 0, 0)},          {"green", Color::Rgb8(0, 255, 0)},
-        {"blue", Color::Rgb8(0, 0, 255)},         {"white", Color::Rgb8(255, 255, 255)},
-        {"black", Color::Rgb8(0, 0, 0)},          {"yellow", Color::Rgb8(255, 255, 0)},
-        {"orange", Color::Rgb8(255, 128, 0)},     {"purple", Color::Rgb8(160, 32, 240)},
-        {"grey", Color::Rgb8(128, 128, 128)},     {"gray", Color::Rgb8(128, 128, 128)},
-        {"cyan", Color::Rgb8(0, 255, 255)},       {"magenta", Color::Rgb8(255, 0, 255)},
+        {"red", Color::Rgb8(255, 0, 0)},      {"green", Color::Rgb8(0, 255, 0)},
+        {"blue", Color::Rgb8(0, 0, 255)},     {"white", Color::Rgb8(255, 255, 255)},
+        {"black", Color::Rgb8(0, 0, 0)},      {"yellow", Color::Rgb8(255, 255, 0)},
+        {"orange", Color::Rgb8(255, 128, 0)}, {"purple", Color::Rgb8(160, 32, 240)},
+        {"grey", Color::Rgb8(128, 128, 128)}, {"gray", Color::Rgb8(128, 128, 128)},
+        {"cyan", Color::Rgb8(0, 255, 255)},   {"magenta", Color::Rgb8(255, 0, 255)},
         {"pink", Color::Rgb8(255, 105, 180)},
     };
     const std::string lower = Lower(value);

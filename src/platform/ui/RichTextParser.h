@@ -15,7 +15,7 @@ struct RichTextRun {
     Kind Type = Kind::Text;
     std::string Content;  ///< UTF-8 text of a Text run
     int SpriteIndex = 0;
-    float Size = 0.0f;    ///< font size in canvas units
+    float Size = 0.0f;      ///< font size in canvas units
     bool HasColor = false;  ///< false: the text's own colour
     Color Tint = Color::White();
     bool Bold = false;

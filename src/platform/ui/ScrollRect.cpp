@@ -9,8 +9,12 @@
 #include "platform/ui/RectTransform.h"
 
 namespace {
-float& AxisRef(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float AxisOf(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
+float& AxisRef(Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+float AxisOf(Vector2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 }  // namespace
 
 RectTransform* ScrollRect::ViewRect() const {
@@ -123,7 +127,9 @@ void ScrollRect::SetVerticalNormalizedPosition(float value) {
     OnValueChanged.Raise(p);
 }
 
-void ScrollRect::OnPointerDown(const PointerEventData&) { _velocity = {}; }
+void ScrollRect::OnPointerDown(const PointerEventData&) {
+    _velocity = {};
+}
 
 void ScrollRect::OnBeginDrag(const PointerEventData& event) {
     if (!Content) return;
@@ -157,7 +163,9 @@ void ScrollRect::OnDrag(const PointerEventData& event) {
     SetContentPosition(position);
 }
 
-void ScrollRect::OnEndDrag(const PointerEventData&) { _dragging = false; }
+void ScrollRect::OnEndDrag(const PointerEventData&) {
+    _dragging = false;
+}
 
 void ScrollRect::Update() {
     RectTransform* c = Content.Get();
@@ -189,7 +197,8 @@ void ScrollRect::Update() {
                 AxisRef(_velocity, axis) = 0.0f;
             }
         }
-        if (MovementType == ScrollMovement::Clamped) position += CalculateOffset(position - c->AnchoredPosition);
+        if (MovementType == ScrollMovement::Clamped)
+            position += CalculateOffset(position - c->AnchoredPosition);
         SetContentPosition(position);
     }
     if (_dragging && Inertia && _hasPrev) {

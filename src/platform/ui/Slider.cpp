@@ -32,9 +32,13 @@ float Slider::NormalizedValue() const {
     return range == 0.0f ? 0.0f : std::clamp((_value - MinValue) / range, 0.0f, 1.0f);
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(MinValue + (MaxValue - MinValue) * std::clamp(t, 0.0f, 1.0f)); }
+void Slider::SetNormalizedValue(float t) {
+    SetValue(MinValue + (MaxValue - MinValue) * std::clamp(t, 0.0f, 1.0f));
+}
 
-bool Slider::IsInteractable() const { return Interactable && CanvasGroup::InteractableOf(GetGameObject()); }
+bool Slider::IsInteractable() const {
+    return Interactable && CanvasGroup::InteractableOf(GetGameObject());
+}
 
 void Slider::SetFromPointer(const PointerEventData& event) {
     if (!IsInteractable()) return;
@@ -45,11 +49,17 @@ void Slider::SetFromPointer(const PointerEventData& event) {
     SetNormalizedValue((event.Position.x - r.x) / r.width);
 }
 
-void Slider::OnPointerDown(const PointerEventData& event) { SetFromPointer(event); }
+void Slider::OnPointerDown(const PointerEventData& event) {
+    SetFromPointer(event);
+}
 
-void Slider::OnDrag(const PointerEventData& event) { SetFromPointer(event); }
+void Slider::OnDrag(const PointerEventData& event) {
+    SetFromPointer(event);
+}
 
-void Slider::Update() { UpdateVisuals(); }
+void Slider::Update() {
+    UpdateVisuals();
+}
 
 void Slider::UpdateVisuals() {
     const float t = NormalizedValue();

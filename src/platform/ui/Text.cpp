@@ -5,7 +5,9 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/IconPainter.h"
 
-Text::Text() { RaycastTarget = false; }
+Text::Text() {
+    RaycastTarget = false;
+}
 
 void Text::SetText(std::string text) {
     if (text == _text) return;
@@ -13,7 +15,9 @@ void Text::SetText(std::string text) {
     _runsSize = -1.0f;
 }
 
-std::string Text::PlainText() const { return RichTextParser::PlainText(_text); }
+std::string Text::PlainText() const {
+    return RichTextParser::PlainText(_text);
+}
 
 const std::vector<RichTextRun>& Text::Runs() const {
     if (_runsSize != FontSize || _runsBold != Bold) {
@@ -24,9 +28,10 @@ const std::vector<RichTextRun>& Text::Runs() const {
     return _runs;
 }
 
-const TextLayoutResult& Text::LayoutFor(Vector2 size, float pixelScale, const RichTextLayout::Measure& measure) {
-    LayoutKey key{_text, FontSize, MinFontSize, size.x, size.y, pixelScale, LineSpacing, AlignH, AlignV, Wrap, BestFit,
-                  Bold};
+const TextLayoutResult& Text::LayoutFor(Vector2 size, float pixelScale,
+                                        const RichTextLayout::Measure& measure) {
+    LayoutKey key{_text,       FontSize, MinFontSize, size.x, size.y,  pixelScale,
+                  LineSpacing, AlignH,   AlignV,      Wrap,   BestFit, Bold};
     if (key == _key) return _layout;
     _key = std::move(key);
     ++_layoutPasses;
@@ -79,12 +84,13 @@ void Text::OnDraw(const UiDrawContext& ctx) {
     Renderer& r = *ctx.Target;
     const float ps = ctx.PixelScale;
     const Vector2 box{ctx.WindowRect.width / ps, ctx.WindowRect.height / ps};
-    const TextLayoutResult& layout = LayoutFor(box, ps, [&r, ps](const std::string& s, float size, bool bold) {
-        TextStyle style;
-        style.Size = size * ps;
-        style.Bold = bold;
-        return r.MeasureText(s, style) / ps;
-    });
+    const TextLayoutResult& layout =
+        LayoutFor(box, ps, [&r, ps](const std::string& s, float size, bool bold) {
+            TextStyle style;
+            style.Size = size * ps;
+            style.Bold = bold;
+            return r.MeasureText(s, style) / ps;
+        });
 
     Color own = DrawColor();
     const Color tint = StateTint();

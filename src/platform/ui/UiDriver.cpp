@@ -77,7 +77,9 @@ Rect UiDriver::WindowRect(const GameObject* element) {
     return canvas->CanvasRectToWindow(rt->WorldRect());
 }
 
-Vector2 UiDriver::WindowCenter(const GameObject* element) { return WindowRect(element).Center(); }
+Vector2 UiDriver::WindowCenter(const GameObject* element) {
+    return WindowRect(element).Center();
+}
 
 bool UiDriver::IsHittable(const GameObject* element) {
     if (!element || !element->ActiveInHierarchy()) return false;

@@ -47,9 +47,9 @@ public:
     static Image* CreateIcon(const std::string& name, Transform* parent, IconKind icon, float size);
 
     /// A label; bold labels get a dark outline so they read over bright art.
-    static Text* CreateLabel(const std::string& name, Transform* parent, const std::string& text, float size = 40.0f,
-                             Color color = UiPalette::TextWhite, TextAlignH align = TextAlignH::Center,
-                             bool bold = false);
+    static Text* CreateLabel(const std::string& name, Transform* parent, const std::string& text,
+                             float size = 40.0f, Color color = UiPalette::TextWhite,
+                             TextAlignH align = TextAlignH::Center, bool bold = false);
 
     /// A button: the object carries the darker edge and the Button; its first child "Content"
     /// holds the face and the "Label" text (the part a press button moves).
