@@ -46,7 +46,9 @@ protected:
         AnimationLibrary::Clear();
         EngineTest::TearDown();
     }
-    int Count(const std::string& name) const { return static_cast<int>(std::count(Heard.begin(), Heard.end(), name)); }
+    int Count(const std::string& name) const {
+        return static_cast<int>(std::count(Heard.begin(), Heard.end(), name));
+    }
 
     GameObject* Owner = nullptr;
     GameObject* Visual = nullptr;
@@ -63,13 +65,13 @@ TEST_F(AnimatorTest, EventsFireOncePerCrossingWhateverTheStepSize) {
         int Hits, Completes;
     };
     const Case cases[] = {
-        {"AttackState", 1.0f, {0.49f, 0.01f, 0.01f}, 1, 0},        // lands exactly on the hit
-        {"AttackState", 1.0f, {3.2f}, 3, 3},                      // one step over three loops
+        {"AttackState", 1.0f, {0.49f, 0.01f, 0.01f}, 1, 0},         // lands exactly on the hit
+        {"AttackState", 1.0f, {3.2f}, 3, 3},                        // one step over three loops
         {"AttackState", 1.0f, {0.25f, 0.25f, 0.25f, 0.25f}, 1, 1},  // ends exactly on the loop
-        {"AttackState", 2.0f, {0.3f}, 1, 0},                      // speed 2: 0.6 s of clip
+        {"AttackState", 2.0f, {0.3f}, 1, 0},                        // speed 2: 0.6 s of clip
         {"AttackState", 2.0f, {1.0f}, 2, 2},
-        {"AttackState", 0.0f, {5.0f}, 0, 0},                      // frozen
-        {"OnceState", 1.0f, {5.0f, 5.0f}, 1, 1},                  // a one-shot clip stops at its end
+        {"AttackState", 0.0f, {5.0f}, 0, 0},      // frozen
+        {"OnceState", 1.0f, {5.0f, 5.0f}, 1, 1},  // a one-shot clip stops at its end
     };
     for (const Case& c : cases) {
         Heard.clear();
@@ -165,7 +167,8 @@ TEST_F(AnimatorTest, BadEntriesAreLoggedAndSkipped) {
     EXPECT_EQ(AnimationLibrary::LoadText(text, "bad.json"), 1);
     EXPECT_NE(AnimationLibrary::Clip("Fine"), nullptr);
     EXPECT_EQ(AnimationLibrary::Clip("LateEvent"), nullptr);
-    EXPECT_TRUE(Log::WasCaptured("AnimationLibrary: bad.json $.clips[0] (NoLength).length: expected a positive number of seconds"));
+    EXPECT_TRUE(Log::WasCaptured(
+        "AnimationLibrary: bad.json $.clips[0] (NoLength).length: expected a positive number of seconds"));
     EXPECT_EQ(AnimationLibrary::LoadText("{ not json", "broken.json"), 0);
     Anim->Play("NoSuchState");
     EXPECT_EQ(Anim->CurrentState(), "IdleState");
@@ -178,7 +181,8 @@ TEST_F(AnimatorTest, TheAuthoredClipsLoad) {
         auto clip = AnimationLibrary::Clip(name);
         ASSERT_NE(clip, nullptr) << name;
         EXPECT_TRUE(clip->Loop) << name;
-        auto hit = std::find_if(clip->Events.begin(), clip->Events.end(), [](auto& e) { return e.Name == "Hit"; });
+        auto hit =
+            std::find_if(clip->Events.begin(), clip->Events.end(), [](auto& e) { return e.Name == "Hit"; });
         EXPECT_NE(hit, clip->Events.end()) << name;
         EXPECT_EQ(clip->Events.back().Name, "Complete") << name;
     }

@@ -124,7 +124,8 @@ TEST_F(PhysicsWorldTest, DestroyedObjectsLeaveTheWorldSafely) {
     ASSERT_EQ(std::count(Log.begin(), Log.end(), "b +a"), 1);
     Log.clear();
     b->GetComponent<Collider2D>()->SetEnabled(false);
-    EXPECT_EQ(Log, (std::vector<std::string>{"a -b", "b -a"})) << "a switched-off collider ends its contacts at once";
+    EXPECT_EQ(Log, (std::vector<std::string>{"a -b", "b -a"}))
+        << "a switched-off collider ends its contacts at once";
     GameObject::Destroy(a);
     Frames(1);
     EXPECT_EQ(World->BodyCount(), 1);
@@ -139,11 +140,16 @@ TEST_F(PhysicsWorldTest, TheLayerMatrixDecidesWhichPairsTouch) {
         bool Touch;
     };
     const Case cases[] = {
-        {L::HOME_CHARACTER, L::ENEMY, true},        {L::HOME_CHARACTER, L::HOME_CHARACTER, true},
-        {L::HOME_PROJECTILE, L::ENEMY, true},       {L::HOME_PROJECTILE, L::HOME_CHARACTER, false},
-        {L::HOME_PROJECTILE, L::DUNGEON_ENEMY, false}, {L::HOME_PROJECTILE, L::ENEMY_PROJECTILE, false},
-        {L::ENEMY_PROJECTILE, L::HOME_CHARACTER, true}, {L::ENEMY_PROJECTILE, L::ENEMY, true},
-        {L::ENEMY_PROJECTILE, L::ENEMY_PROJECTILE, false}, {L::DUNGEON_ENEMY, L::HOME_CHARACTER, true},
+        {L::HOME_CHARACTER, L::ENEMY, true},
+        {L::HOME_CHARACTER, L::HOME_CHARACTER, true},
+        {L::HOME_PROJECTILE, L::ENEMY, true},
+        {L::HOME_PROJECTILE, L::HOME_CHARACTER, false},
+        {L::HOME_PROJECTILE, L::DUNGEON_ENEMY, false},
+        {L::HOME_PROJECTILE, L::ENEMY_PROJECTILE, false},
+        {L::ENEMY_PROJECTILE, L::HOME_CHARACTER, true},
+        {L::ENEMY_PROJECTILE, L::ENEMY, true},
+        {L::ENEMY_PROJECTILE, L::ENEMY_PROJECTILE, false},
+        {L::DUNGEON_ENEMY, L::HOME_CHARACTER, true},
     };
     float x = 0.0f;
     for (const Case& c : cases) {
@@ -163,7 +169,8 @@ TEST_F(PhysicsWorldTest, IgnoringAPairAtRunTimeEndsAndRestoresContacts) {
     Physics2D::IgnoreLayerCollision(PhysicsLayers::HOME_CHARACTER, PhysicsLayers::ENEMY, true);
     World->Step(0.02f);
     EXPECT_TRUE(Log.empty()) << ::testing::PrintToString(Log);
-    EXPECT_EQ(Physics2D::OverlapCircleAll({0.45f, 0.0f}, 0.01f, -1).size(), 2u) << "queries ignore the matrix";
+    EXPECT_EQ(Physics2D::OverlapCircleAll({0.45f, 0.0f}, 0.01f, -1).size(), 2u)
+        << "queries ignore the matrix";
 
     Physics2D::IgnoreLayerCollision(PhysicsLayers::HOME_CHARACTER, PhysicsLayers::ENEMY, false);
     World->Step(0.02f);
@@ -216,7 +223,8 @@ TEST_F(PhysicsWorldTest, OverlapCircleHonoursTheLayerMaskAndInactiveObjects) {
     EXPECT_TRUE(Physics2D::OverlapCircleAll({0.0f, 0.0f}, 1.0f, 128).empty());
     enemy->SetActive(true);
     enemy->GetTransform().LocalPosition = {20.0f, 0.0f, 0.0f};
-    EXPECT_TRUE(Physics2D::OverlapCircleAll({0.0f, 0.0f}, 1.0f, 128).empty()) << "a moved transform is seen at once";
+    EXPECT_TRUE(Physics2D::OverlapCircleAll({0.0f, 0.0f}, 1.0f, 128).empty())
+        << "a moved transform is seen at once";
     EXPECT_EQ(Physics2D::OverlapCircleAll({20.0f, 0.0f}, 0.1f, 128).size(), 1u);
 }
 

@@ -30,7 +30,9 @@ void Bad(const std::string& source, const std::string& node, const std::string& 
     Log::Error("AnimationLibrary: " + source + " " + node + ": " + why);
 }
 
-bool IsNumber(const Json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
+bool IsNumber(const Json& j) {
+    return j.is_number() && std::isfinite(j.get<double>());
+}
 
 // Keys are [time, x, y, z] for positions and scales (z optional) and [time, degrees] for rotations.
 bool ReadTrack(const Json& keys, AnimationClip::Property property, AnimationClip::Track& track,
@@ -109,7 +111,8 @@ bool ReadClip(const Json& j, AnimationClip& clip, const std::string& source, con
             }
             clip.Events.push_back({time, e["name"].get<std::string>()});
         }
-        std::stable_sort(clip.Events.begin(), clip.Events.end(), [](auto& a, auto& b) { return a.Time < b.Time; });
+        std::stable_sort(clip.Events.begin(), clip.Events.end(),
+                         [](auto& a, auto& b) { return a.Time < b.Time; });
     }
     if (j.contains("tracks")) {
         const Json& tracks = j["tracks"];
@@ -141,7 +144,8 @@ bool ReadClip(const Json& j, AnimationClip& clip, const std::string& source, con
     return true;
 }
 
-bool ReadController(const Json& j, AnimatorController& c, const std::string& source, const std::string& node) {
+bool ReadController(const Json& j, AnimatorController& c, const std::string& source,
+                    const std::string& node) {
     if (!j.is_object() || !j.contains("name") || !j["name"].is_string() || !j.contains("states") ||
         !j["states"].is_object() || j["states"].empty()) {
         Bad(source, node, "a controller needs a name and a states object");
@@ -214,7 +218,8 @@ int AnimationLibrary::LoadText(const std::string& text, const std::string& sourc
         const Json& controllers = root["controllers"];
         for (size_t i = 0; controllers.is_array() && i < controllers.size(); ++i) {
             AnimatorController c;
-            if (!ReadController(controllers[i], c, source, "$.controllers[" + std::to_string(i) + "]")) continue;
+            if (!ReadController(controllers[i], c, source, "$.controllers[" + std::to_string(i) + "]"))
+                continue;
             AddController(std::move(c));
             ++added;
         }

@@ -28,8 +28,9 @@ bool Animator::SetController(const std::string& name) {
 void Animator::SetController(const AnimatorController& controller) {
     _states.clear();
     for (auto& [state, clipName] : controller.States) SetState(state, clipName);
-    _defaultState = controller.DefaultState.empty() && !controller.States.empty() ? controller.States.front().first
-                                                                                  : controller.DefaultState;
+    _defaultState = controller.DefaultState.empty() && !controller.States.empty()
+                        ? controller.States.front().first
+                        : controller.DefaultState;
     if (CurrentState().empty() && !_defaultState.empty()) Play(_defaultState);
 }
 
@@ -54,7 +55,9 @@ void Animator::SetState(const std::string& state, std::shared_ptr<const Animatio
     if (_defaultState.empty()) _defaultState = state;
 }
 
-bool Animator::HasState(const std::string& state) const { return FindState(state) != nullptr; }
+bool Animator::HasState(const std::string& state) const {
+    return FindState(state) != nullptr;
+}
 
 std::shared_ptr<const AnimationClip> Animator::FindState(const std::string& state) const {
     for (auto& entry : _states)
@@ -187,17 +190,20 @@ void Animator::Start() {
 
 void Animator::Bind(const AnimationClip& clip) {
     for (auto& track : clip.Tracks) {
-        auto it = std::find_if(_bindings.begin(), _bindings.end(), [&](auto& b) { return b.Path == track.Path; });
+        auto it =
+            std::find_if(_bindings.begin(), _bindings.end(), [&](auto& b) { return b.Path == track.Path; });
         if (it != _bindings.end() && it->Target) continue;
         Transform* t = track.Path.empty() ? &GetTransform() : GetTransform().Find(track.Path);
         if (!t) {
             if (std::find(_missingPaths.begin(), _missingPaths.end(), track.Path) == _missingPaths.end()) {
                 _missingPaths.push_back(track.Path);
-                Log::Warning("Animator: " + GetGameObject()->Name + " has no child " + track.Path + " for " + clip.Name);
+                Log::Warning("Animator: " + GetGameObject()->Name + " has no child " + track.Path + " for " +
+                             clip.Name);
             }
             continue;
         }
-        Binding b{track.Path, Ref<GameObject>(t->GetGameObject()), t->LocalPosition, t->LocalRotation, t->LocalScale};
+        Binding b{track.Path, Ref<GameObject>(t->GetGameObject()), t->LocalPosition, t->LocalRotation,
+                  t->LocalScale};
         if (it != _bindings.end())
             *it = std::move(b);
         else
@@ -219,18 +225,23 @@ void Animator::ApplyPose() {
     for (auto& layer : _layers) {
         if (!layer.Clip) continue;
         const AnimationClip& clip = *layer.Clip;
-        const float t = clip.Loop ? static_cast<float>(std::fmod(layer.Time, static_cast<double>(clip.Length)))
-                                  : static_cast<float>(std::min(layer.Time, static_cast<double>(clip.Length)));
+        const float t = clip.Loop
+                            ? static_cast<float>(std::fmod(layer.Time, static_cast<double>(clip.Length)))
+                            : static_cast<float>(std::min(layer.Time, static_cast<double>(clip.Length)));
         for (auto& track : clip.Tracks) {
             for (size_t i = 0; i < _bindings.size(); ++i) {
                 if (_bindings[i].Path != track.Path) continue;
                 const Vector3 v = track.Sample(t);
                 switch (track.Target) {
-                    case AnimationClip::Property::Position: poses[i].Position = _bindings[i].Position + v; break;
+                    case AnimationClip::Property::Position:
+                        poses[i].Position = _bindings[i].Position + v;
+                        break;
                     case AnimationClip::Property::Rotation:
                         poses[i].Rotation = _bindings[i].Rotation * Quaternion::AngleZ(v.z);
                         break;
-                    case AnimationClip::Property::Scale: poses[i].Scale = Vector3::Scale(_bindings[i].Scale, v); break;
+                    case AnimationClip::Property::Scale:
+                        poses[i].Scale = Vector3::Scale(_bindings[i].Scale, v);
+                        break;
                 }
                 break;
             }

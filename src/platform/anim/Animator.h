@@ -73,7 +73,7 @@ private:
     struct Layer {
         std::string State;
         std::shared_ptr<const AnimationClip> Clip;
-        double Time = 0.0;  // seconds since the state began, not wrapped
+        double Time = 0.0;    // seconds since the state began, not wrapped
         bool AtStart = true;  // an event at the very start time is still due
     };
 
@@ -81,8 +81,8 @@ private:
     void Bind(const AnimationClip& clip);
     void ApplyPose();
     /// False when a handler changed the state or destroyed the animator: stop at once.
-    bool FireEvents(const AnimationClip& clip, double from, double to, bool includeStart, const Ref<Animator>& self,
-                    std::uint64_t generation);
+    bool FireEvents(const AnimationClip& clip, double from, double to, bool includeStart,
+                    const Ref<Animator>& self, std::uint64_t generation);
 
     std::vector<std::pair<std::string, std::shared_ptr<const AnimationClip>>> _states;
     std::string _defaultState;

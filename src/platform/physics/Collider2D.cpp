@@ -25,7 +25,9 @@ float AngleDistance(float a, float b) {
     return std::min(d, 360.0f - d);
 }
 
-float Extent(float v) { return std::isfinite(v) ? std::max(MIN_EXTENT, std::fabs(v)) : MIN_EXTENT; }
+float Extent(float v) {
+    return std::isfinite(v) ? std::max(MIN_EXTENT, std::fabs(v)) : MIN_EXTENT;
+}
 }  // namespace
 
 Collider2D::~Collider2D() {
@@ -69,8 +71,12 @@ void Collider2D::Awake() {
     _layer = GetGameObject()->Layer;
 }
 
-void Collider2D::OnEnable() { Build(); }
-void Collider2D::OnDisable() { Release(); }
+void Collider2D::OnEnable() {
+    Build();
+}
+void Collider2D::OnDisable() {
+    Release();
+}
 
 void Collider2D::OnDestroy() {
     Release();
@@ -145,7 +151,8 @@ void Collider2D::Build() {
         circle.m_radius = Extent(desc.Radius * std::max(std::fabs(_scale.x), std::fabs(_scale.y)));
         fd.shape = &circle;
     } else {
-        box.SetAsBox(Extent(desc.Size.x * _scale.x * 0.5f), Extent(desc.Size.y * _scale.y * 0.5f), offset, 0.0f);
+        box.SetAsBox(Extent(desc.Size.x * _scale.x * 0.5f), Extent(desc.Size.y * _scale.y * 0.5f), offset,
+                     0.0f);
         fd.shape = &box;
     }
     fd.isSensor = _isTrigger;
@@ -192,7 +199,8 @@ void Collider2D::Sync(std::uint32_t matrixVersion) {
     if (_ownBody) {
         Vector3 p = t.Position();
         float angle = t.Rotation().EulerZ();
-        if (std::fabs(p.x - _ownPosition.x) > POSITION_EPSILON || std::fabs(p.y - _ownPosition.y) > POSITION_EPSILON ||
+        if (std::fabs(p.x - _ownPosition.x) > POSITION_EPSILON ||
+            std::fabs(p.y - _ownPosition.y) > POSITION_EPSILON ||
             AngleDistance(angle, _ownAngle) > ANGLE_EPSILON) {
             _ownPosition = p.XY();
             _ownAngle = angle;

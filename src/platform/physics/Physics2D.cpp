@@ -44,7 +44,9 @@ MatrixState& M() {
     return s;
 }
 
-bool ValidLayer(int layer) { return layer >= 0 && layer < PhysicsLayers::LAYER_COUNT; }
+bool ValidLayer(int layer) {
+    return layer >= 0 && layer < PhysicsLayers::LAYER_COUNT;
+}
 }  // namespace
 
 void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
@@ -56,23 +58,31 @@ void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
     ++M().Version;
 }
 
-bool Physics2D::GetIgnoreLayerCollision(int a, int b) { return !LayersCollide(a, b); }
+bool Physics2D::GetIgnoreLayerCollision(int a, int b) {
+    return !LayersCollide(a, b);
+}
 
 bool Physics2D::LayersCollide(int a, int b) {
     if (!ValidLayer(a) || !ValidLayer(b)) return false;
     return (M().Masks[a] & PhysicsLayers::Mask(b)) != 0;
 }
 
-std::uint32_t Physics2D::GetLayerCollisionMask(int layer) { return ValidLayer(layer) ? M().Masks[layer] : 0u; }
+std::uint32_t Physics2D::GetLayerCollisionMask(int layer) {
+    return ValidLayer(layer) ? M().Masks[layer] : 0u;
+}
 
 void Physics2D::ResetCollisionMatrix() {
     M().Masks = DefaultMatrix();
     ++M().Version;
 }
 
-std::uint32_t Physics2D::MatrixVersion() { return M().Version; }
+std::uint32_t Physics2D::MatrixVersion() {
+    return M().Version;
+}
 
-PhysicsWorld& Physics2D::ActiveWorld() { return PhysicsWorld::ForScene(SceneManager::ActiveScene()); }
+PhysicsWorld& Physics2D::ActiveWorld() {
+    return PhysicsWorld::ForScene(SceneManager::ActiveScene());
+}
 
 std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 center, float radius, int layerMask) {
     return ActiveWorld().OverlapCircleAll(center, radius, layerMask);

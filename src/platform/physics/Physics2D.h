@@ -33,7 +33,8 @@ public:
     /// The world of the active scene (made on first use).
     static PhysicsWorld& ActiveWorld();
     /// Colliders on the layers of `layerMask` overlapping the circle, in the active world.
-    static std::vector<Collider2D*> OverlapCircleAll(Vector2 center, float radius, int layerMask = ALL_LAYERS);
+    static std::vector<Collider2D*> OverlapCircleAll(Vector2 center, float radius,
+                                                     int layerMask = ALL_LAYERS);
     static void OverlapCircleAll(Vector2 center, float radius, int layerMask, std::vector<Collider2D*>& out);
     /// The closest collider along the ray in the active world.
     static RaycastHit2D Raycast(Vector2 origin, Vector2 direction,

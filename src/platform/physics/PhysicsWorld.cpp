@@ -71,10 +71,18 @@ void Notify(Collider2D* self, Collider2D* other, ContactKind kind) {
         auto* listener = dynamic_cast<ContactListener*>(object->Components()[i].get());
         if (!listener) continue;
         switch (kind) {
-            case ContactKind::TriggerEnter: listener->OnTriggerEnter2D(other); break;
-            case ContactKind::TriggerExit: listener->OnTriggerExit2D(other); break;
-            case ContactKind::CollisionEnter: listener->OnCollisionEnter2D(other); break;
-            case ContactKind::CollisionExit: listener->OnCollisionExit2D(other); break;
+            case ContactKind::TriggerEnter:
+                listener->OnTriggerEnter2D(other);
+                break;
+            case ContactKind::TriggerExit:
+                listener->OnTriggerExit2D(other);
+                break;
+            case ContactKind::CollisionEnter:
+                listener->OnCollisionEnter2D(other);
+                break;
+            case ContactKind::CollisionExit:
+                listener->OnCollisionExit2D(other);
+                break;
         }
     }
 }
@@ -101,6 +109,9 @@ struct PhysicsWorld::State {
         // Teleported static colliders must still wake what they land on; the battle's bodies
         // move all the time anyway.
         World.SetAllowSleeping(false);
+        // Nothing in a top-down battle moves fast enough against a wall to tunnel (triggers never
+        // use time of impact anyway); the sweep would cost a seventh of a crowded step.
+        World.SetContinuousPhysics(false);
     }
     Scene* Owner;
     std::vector<PendingContact> Pending;
@@ -124,7 +135,9 @@ bool LayerFilter::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     return !a->MovesWith(*b);
 }
 
-b2World* PhysicsHandles::World(PhysicsWorld& world) { return &world._state->World; }
+b2World* PhysicsHandles::World(PhysicsWorld& world) {
+    return &world._state->World;
+}
 
 PhysicsWorld::PhysicsWorld(Scene* scene) : _state(std::make_unique<State>(scene)) {}
 
@@ -189,26 +202,50 @@ void PhysicsWorld::DestroyAll() {
     all.clear();
 }
 
-size_t PhysicsWorld::WorldCount() { return R().Worlds.size(); }
+size_t PhysicsWorld::WorldCount() {
+    return R().Worlds.size();
+}
 
-bool PhysicsWorld::IsLocked() const { return _state->World.IsLocked(); }
-bool PhysicsWorld::IsDelivering() const { return _state->Delivering; }
-Scene* PhysicsWorld::GetScene() const { return _state->Owner; }
-std::int64_t PhysicsWorld::StepCount() const { return _state->Steps; }
-int PhysicsWorld::BodyCount() const { return _state->World.GetBodyCount(); }
-size_t PhysicsWorld::PendingContactCount() const { return _state->Pending.size(); }
+bool PhysicsWorld::IsLocked() const {
+    return _state->World.IsLocked();
+}
+bool PhysicsWorld::IsDelivering() const {
+    return _state->Delivering;
+}
+Scene* PhysicsWorld::GetScene() const {
+    return _state->Owner;
+}
+std::int64_t PhysicsWorld::StepCount() const {
+    return _state->Steps;
+}
+int PhysicsWorld::BodyCount() const {
+    return _state->World.GetBodyCount();
+}
+size_t PhysicsWorld::PendingContactCount() const {
+    return _state->Pending.size();
+}
 
 Vector2 PhysicsWorld::Gravity() const {
     b2Vec2 g = _state->World.GetGravity();
     return {g.x, g.y};
 }
 
-void PhysicsWorld::SetGravity(Vector2 gravity) { _state->World.SetGravity(b2Vec2(gravity.x, gravity.y)); }
+void PhysicsWorld::SetGravity(Vector2 gravity) {
+    _state->World.SetGravity(b2Vec2(gravity.x, gravity.y));
+}
 
-void PhysicsWorld::Add(Rigidbody2D* body) { _state->Bodies.push_back(body); }
-void PhysicsWorld::Remove(Rigidbody2D* body) { std::erase(_state->Bodies, body); }
-void PhysicsWorld::Add(Collider2D* collider) { _state->Colliders.push_back(collider); }
-void PhysicsWorld::Remove(Collider2D* collider) { std::erase(_state->Colliders, collider); }
+void PhysicsWorld::Add(Rigidbody2D* body) {
+    _state->Bodies.push_back(body);
+}
+void PhysicsWorld::Remove(Rigidbody2D* body) {
+    std::erase(_state->Bodies, body);
+}
+void PhysicsWorld::Add(Collider2D* collider) {
+    _state->Colliders.push_back(collider);
+}
+void PhysicsWorld::Remove(Collider2D* collider) {
+    std::erase(_state->Colliders, collider);
+}
 
 void PhysicsWorld::RefreshCollidersUnder(const Transform& root) {
     std::vector<Collider2D*> affected;
@@ -263,7 +300,8 @@ void PhysicsWorld::Deliver() {
         Collider2D* a = contact.A.Get();
         Collider2D* b = contact.B.Get();
         if (!a || !b) continue;
-        const bool enter = contact.Kind == ContactKind::TriggerEnter || contact.Kind == ContactKind::CollisionEnter;
+        const bool enter =
+            contact.Kind == ContactKind::TriggerEnter || contact.Kind == ContactKind::CollisionEnter;
         // A collider switched off by an earlier handler hears no more beginnings.
         if (enter && (!a->IsInWorld() || !b->IsInWorld())) {
             dropped.emplace_back(a, b);
@@ -286,7 +324,8 @@ void PhysicsWorld::Deliver() {
     s.Delivering = false;
 }
 
-void PhysicsWorld::OverlapCircleAll(Vector2 center, float radius, int layerMask, std::vector<Collider2D*>& out) {
+void PhysicsWorld::OverlapCircleAll(Vector2 center, float radius, int layerMask,
+                                    std::vector<Collider2D*>& out) {
     if (!(radius >= 0.0f) || !std::isfinite(center.x) || !std::isfinite(center.y)) return;
     auto& s = *_state;
     if (s.World.IsLocked()) {
@@ -351,7 +390,8 @@ RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float dist
         std::uint32_t Mask;
         RaycastHit2D* Hit;
         float Length;
-        float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+        float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                            float fraction) override {
             Collider2D* c = ColliderOf(fixture);
             if (!c || (PhysicsLayers::Mask(c->FilterLayer()) & Mask) == 0) return -1.0f;
             Hit->Collider = c;

@@ -21,9 +21,12 @@ constexpr float ANGLE_EPSILON = 1e-3f;
 
 b2BodyType ToBox2D(RigidbodyType2D type) {
     switch (type) {
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
-        default: return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
     }
 }
 
@@ -56,7 +59,9 @@ bool Rigidbody2D::RefuseWhileLocked() const {
     return false;
 }
 
-void Rigidbody2D::Awake() { CreateBody(); }
+void Rigidbody2D::Awake() {
+    CreateBody();
+}
 
 void Rigidbody2D::OnEnable() {
     if (!_body) CreateBody();
@@ -143,7 +148,8 @@ void Rigidbody2D::RefreshMass() {
 
 void Rigidbody2D::UpdateEnabled() {
     if (!_body || RefuseWhileLocked()) return;
-    PhysicsHandles::Body(_body)->SetEnabled(_simulated && IsActiveAndEnabled() && !GetGameObject()->IsDestroyPending());
+    PhysicsHandles::Body(_body)->SetEnabled(_simulated && IsActiveAndEnabled() &&
+                                            !GetGameObject()->IsDestroyPending());
     _world->DeliverIfIdle();
 }
 
@@ -163,7 +169,8 @@ void Rigidbody2D::SyncTransform() {
     Transform& t = GetTransform();
     Vector3 p = t.Position();
     float angle = t.Rotation().EulerZ();
-    if (std::fabs(p.x - _syncedPosition.x) > POSITION_EPSILON || std::fabs(p.y - _syncedPosition.y) > POSITION_EPSILON ||
+    if (std::fabs(p.x - _syncedPosition.x) > POSITION_EPSILON ||
+        std::fabs(p.y - _syncedPosition.y) > POSITION_EPSILON ||
         AngleDistance(angle, _syncedAngle) > ANGLE_EPSILON) {
         _syncedPosition = p.XY();
         _syncedAngle = angle;
@@ -180,8 +187,9 @@ void Rigidbody2D::PreStep(float dt) {
     _hasMovePosition = _hasMoveRotation = false;
     if (!body->IsEnabled()) return;
     // Box2D caps how far a body travels in one step; a longer move is a teleport.
-    const bool farMove = hadPosition && (b2Vec2(_movePosition.x, _movePosition.y) - body->GetPosition()).Length() >=
-                                            0.99f * b2_maxTranslation;
+    const bool farMove =
+        hadPosition && (b2Vec2(_movePosition.x, _movePosition.y) - body->GetPosition()).Length() >=
+                           0.99f * b2_maxTranslation;
     const bool farTurn =
         hadRotation && std::fabs(DeltaAngle(body->GetAngle() * RAD_TO_DEG, _moveRotation)) * DEG_TO_RAD >=
                            0.99f * b2_maxRotation;
@@ -282,7 +290,8 @@ Vector2 Rigidbody2D::Velocity() const {
 
 void Rigidbody2D::SetVelocity(Vector2 velocity) {
     _velocity = velocity;
-    if (_body && !RefuseWhileLocked()) PhysicsHandles::Body(_body)->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
+    if (_body && !RefuseWhileLocked())
+        PhysicsHandles::Body(_body)->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
 }
 
 float Rigidbody2D::AngularVelocity() const {
@@ -291,7 +300,8 @@ float Rigidbody2D::AngularVelocity() const {
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     _angularVelocity = degreesPerSecond;
-    if (_body && !RefuseWhileLocked()) PhysicsHandles::Body(_body)->SetAngularVelocity(degreesPerSecond * DEG_TO_RAD);
+    if (_body && !RefuseWhileLocked())
+        PhysicsHandles::Body(_body)->SetAngularVelocity(degreesPerSecond * DEG_TO_RAD);
 }
 
 Vector2 Rigidbody2D::Position() const {
@@ -305,7 +315,8 @@ float Rigidbody2D::Rotation() const {
 }
 
 void Rigidbody2D::AddForce(Vector2 force) {
-    if (_body && !RefuseWhileLocked()) PhysicsHandles::Body(_body)->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
+    if (_body && !RefuseWhileLocked())
+        PhysicsHandles::Body(_body)->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
 }
 
 void Rigidbody2D::AddImpulse(Vector2 impulse) {
