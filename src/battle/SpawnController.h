@@ -1,18 +1,45 @@
 #pragma once
-// Spawns and arranges the army and the enemies, and tells the run when the army is wiped out.
+// Spawns, removes and arranges the player's army, answers the characters' queries for their
+// opponents, hands out projectiles, and decides what the death of a home unit means: a revive,
+// a loss counted in the run, or, when no unit is left alive, the failure of the run.
 
+#include <string>
+
+#include "combat/CharacterList.h"
+#include "economy/CharacterType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
+class Character;
 class EconomyController;
 class GameController;
+class GameObject;
 class LevelController;
+class PoolController;
+class Projectile;
+class Transform;
 class WorldController;
+struct Prefab;
 
 class SpawnController : public Component {
 public:
+    /// The army is wiped out.
     static inline Event<> RunFailed;
+    /// The settings popup's end-round request, relayed to the run.
     static inline Event<> OnEndRoundButtonClicked;
+
+    /// Living home characters in spawn order; dead ones stay until they are despawned.
+    CharacterList HomeCharacters;
+    /// Parent of spawned characters and projectiles (the scene root when null).
+    Transform* GameplayTransform = nullptr;
+    /// Formation anchor: the centre of the first row.
+    Transform* SpawnTransform = nullptr;
+    /// Spacing between neighbouring places, across and between rows.
+    float offsetDistance = 0.5f;
+    /// Places per row.
+    int rowLimit = 20;
+    /// Pools of characters and projectiles (from the scene).
+    PoolController* Pool = nullptr;
 
     void Setup(GameController* game, WorldController* world, LevelController* level, EconomyController* economy) {
         _gameController = game;
@@ -20,16 +47,45 @@ public:
         _levelController = level;
         _economyController = economy;
     }
+
+    /// Spawns `count` units of unit id `characterId` from the pool; home units join the army and
+    /// take their provisional places.
+    void SpawnCharacter(bool isHome, int characterId, int count);
+    /// Places the characters of `characterType` from `characters` (all home characters when null).
+    void ArrangeUnits(CharacterType characterType, const CharacterList* characters = nullptr);
+    /// Takes the character off its side's list and back to the pool (or destroys it).
+    void DespawnCharacter(Character* character);
+    /// The unit popup's remove: the first living home unit of that id dies as far as everyone
+    /// listening is concerned, and goes.
+    void DestroyCharacter(int unitId);
+    /// The live list of the other side: the level's enemies for a home asker, the army otherwise.
+    CharacterList& GetOppositeCharacters(bool isHome);
+    /// A new list of the home characters of that unit id, in army order.
+    CharacterList GetCharactersOfUnitId(int unitId, bool isHome) const;
+    /// A projectile from the pool under GameplayTransform; null for an unknown template.
+    Projectile* SpawnProjectile(const std::string& templateName);
+    Projectile* SpawnProjectile(const Prefab& projectileTemplate);
+    /// Back to the pool (destroyed when it did not come from one).
+    void DespawnProjectile(Projectile* projectile);
     /// The settings popup's end-round button: relays the request to the run.
     void EndRoundButtonClicked();
+
+    void OnCharacterDied(Character* character);
+    void OnLevelLoaded();
 
     void Awake() override;
     void OnDestroy() override;
 
 private:
+    GameObject* SpawnObject(const Prefab& prefab);
+    bool IsCaptureUnitButtonsOn() const;
+
     GameController* _gameController = nullptr;
     WorldController* _worldController = nullptr;
     LevelController* _levelController = nullptr;
     EconomyController* _economyController = nullptr;
+    CharacterList _noCharacters;
     Subscription _endRound;
+    Subscription _characterDied;
+    Subscription _levelLoaded;
 };

@@ -1,0 +1,14 @@
+#pragma once
+// A standing axe-swinger: it strikes through one blade collider and never moves (its body is
+// kinematic).
+
+#include "combat/MovableCharacter.h"
+
+class AxeCollider;
+
+class AxeCharacter : public MovableCharacter {
+public:
+    ::AxeCollider* AxeCollider = nullptr;
+
+    void InitializeCharacter(bool isHome, bool fromPool) override;
+};

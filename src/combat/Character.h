@@ -1,0 +1,167 @@
+#pragma once
+// Base of every fighter on the battlefield: its stats (taken from the economy), the damage it
+// deals and receives, poison, regeneration, death, the side's tint and layer, and the class-wide
+// events the army world, spawning, the HUD and the army screen listen to.
+
+#include <cstdint>
+#include <vector>
+
+#include "battle/GameState.h"
+#include "combat/CharacterList.h"
+#include "economy/BigAmount.h"
+#include "economy/UpgradeType.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/math/Color.h"
+
+class CameraController;
+class Collider2D;
+class EconomyController;
+class GameResources;
+class ParticleBurst;
+class SpawnController;
+class SpriteRenderer;
+class Transform;
+class UserController;
+class WorldController;
+struct UnitData;
+
+class Character : public Component {
+public:
+    /// Raised at every initialization, right after the stats are computed.
+    static inline Event<Character*> CharacterSpawned;
+    /// Raised once per death (and by spawning when it removes a living unit).
+    static inline Event<Character*> CharacterDied;
+    /// The damaged character, the dealer (may be null), the health actually removed.
+    static inline Event<Character*, Character*, BigAmount> CharacterReceivedDamage;
+
+    /// Tint of poisoned characters and of their death effect.
+    static constexpr Color POISON_COLOR = Color::Rgb8(78, 197, 25);
+    /// Health at or below this counts as dead.
+    static constexpr double DEATH_HEALTH = 0.01;
+    static constexpr int HOME_SORTING_ORDER = 200;
+    static constexpr int ENEMY_SORTING_ORDER = 100;
+
+    // --- Parts of the object template ---
+    /// Body collider; off while dead.
+    ::Collider2D* Collider2D = nullptr;
+    /// Design record of the kind (owned by the catalogue).
+    const ::UnitData* UnitData = nullptr;
+    /// Child holding the visuals; hidden while dead.
+    Transform* CharacterTransform = nullptr;
+    /// Played at death; may be absent.
+    ParticleBurst* DeadParticleSystem = nullptr;
+    /// Tinted per side and by poison.
+    std::vector<SpriteRenderer*> SpriteRenderers;
+
+    // --- Fighting state ---
+    bool IsDead = false;
+    /// World units.
+    float AttackDistance = 0.0f;
+    BigAmount Health;
+    BigAmount MaxHealth;
+    BigAmount AttackPower;
+    double MoveSpeed = 0.0;
+    /// Attack animation speed, game speed included.
+    double AttackSpeed = 1.0;
+    /// Percent, 0-100.
+    float CriticalChance = 0.0f;
+    double CriticalFactor = 1.0;
+    /// Game speed included.
+    double ProjectileSpeed = 0.0;
+    /// Without the game speed (physics-moved shots).
+    double ProjectileSpeedRigidbody = 0.0;
+    double AreaDamageRadius = 0.0;
+    float RicochetChance = 0.0f;
+    double RicochetCount = 0.0;
+    float MultishotChance = 0.0f;
+    double MultishotCount = 0.0;
+    /// Percent of MaxHealth per second (home units).
+    double HealthRegen = 0.0;
+    double DefensePercentage = 0.0;
+    double DefenseAbsolute = 0.0;
+    float KnockbackChance = 0.0f;
+    float KnockbackForce = 0.0f;
+
+    // --- Collaborators (taken at creation; the gameplay ones again at initialization) ---
+    ::SpawnController* SpawnController = nullptr;
+    ::GameResources* GameResources = nullptr;
+    ::UserController* UserController = nullptr;
+    ::EconomyController* EconomyController = nullptr;
+    ::CameraController* CameraController = nullptr;
+
+    bool IsHome = false;
+    /// Came from the pool and goes back to it; false: destroyed at despawn.
+    bool FromPool = true;
+    /// New at every initialization; keys saved health and projectile hit lists.
+    std::int64_t CharacterId = 0;
+    /// May attack only once fully inside the camera view.
+    bool IsDungeonEnemy = false;
+
+    bool IsInitialized() const { return _isInitialized; }
+    bool IsPaused() const { return _isPaused; }
+    bool IsPoisoned() const { return _isPoisoned; }
+    double PoisonPercentage() const { return _poisonPercentage; }
+
+    // --- Lifecycle hooks (the spec's slot order) ---
+    void Awake() override;
+    void OnDestroy() override;
+    virtual void OnEndRound() {}
+    virtual void OnGameSpeedChanged(float gameSpeed);
+    /// Prepares the character for a fight: new id, poison cleared, alive, stats, events, tint.
+    virtual void InitializeCharacter(bool isHome, bool fromPool);
+    virtual void SetLayer();
+    void OnSpawn() override {}
+    void OnDespawn() override {}
+    void Update() override;
+    /// The damage pipeline (defence for home units, cap at health, death at 0.01).
+    virtual void TakeDamage(Character* dealer, const BigAmount& damage);
+    virtual void Die();
+    virtual void OnStateChanged(GameState gameState);
+
+    /// Recomputes the stats from the economy.
+    void UpdateValues(bool isInitial);
+    void OnUnitUpgraded(int unitId, UpgradeType upgradeType);
+
+    /// One normal hit (home units may roll a critical).
+    void DealDamage(Character* enemyCharacter);
+    /// A hit of `percentage` percent of AttackPower, never critical.
+    void DealSplashDamage(Character* enemyCharacter, double percentage);
+    /// Adds poison (fraction of current health per second); poison stacks.
+    void Poison(Character* poisonCharacter, double percentage);
+
+    void AssignSpriteColors();
+    void SetDungeonEnemy(bool isDungeonEnemy);
+    /// The enemy tint of the current run kind.
+    Color EnemyTint() const;
+
+    double GetPotionPowerMultiplier(int unitId) const;
+    double GetPotionHealthMultiplier(int unitId) const;
+    double GetPotionAreaRadius(int unitId) const;
+
+    /// The chance test of the game: succeeds when a uniform draw in [0, 100] is at most `chance`.
+    static bool RollChance(double chance);
+
+protected:
+    /// Takes the collaborators from the registry and the gameplay scene's controller.
+    void FindCollaborators();
+    /// Steps 2 onwards of the pipeline, after a kind adjusted the damage.
+    void ApplyDamage(Character* dealer, BigAmount damage);
+    /// The base death: flag, visuals hidden, event, effect.
+    void DieBase();
+    /// The poison tint on every sprite.
+    void ApplyPoisonTint();
+
+    bool _isInitialized = false;
+    bool _isPaused = false;
+    double _poisonPercentage = 0.0;
+    bool _isPoisoned = false;
+    Ref<Character> _poisonCharacter;
+    ::WorldController* _worldController = nullptr;
+
+private:
+    Subscription _unitUpgraded;
+    Subscription _runFailed;
+    Subscription _gameSpeedChanged;
+    Subscription _stateChanged;
+};
