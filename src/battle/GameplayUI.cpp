@@ -9,24 +9,25 @@
 #include "platform/ui/Text.h"
 #include "shell/ControllerManager.h"
 #include "shell/PWPopupController.h"
-#include "shell/ShellTheme.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiFactory.h"
 
 void GameplayUI::Build() {
     GameObject* root = GetGameObject();
     root->AddComponent<Canvas>()->SortOrder = 10;
     root->AddComponent<RectTransform>()->SetStretch();
-    auto* safe = GameObject::Create("SafeArea", &root->GetTransform());
-    safe->AddComponent<RectTransform>()->SetStretch();
-    safe->AddComponent<SafeArea>();
+    RectTransform* safe = UiFactory::CreateStretch("SafeArea", &root->GetTransform());
+    safe->GetGameObject()->AddComponent<SafeArea>();
 
-    auto* bar = ShellTheme::Panel(safe, "TopBar", ShellTheme::PanelDark.WithAlpha(0.85f), 0.0f);
-    bar->GetComponent<RectTransform>()->SetHorizontalStretch(1.0f, 150, -75);
-    auto* level = ShellTheme::Label(bar, "LevelText", "", 64, ShellTheme::TextLight, true);
-    ShellTheme::Place(level, RectTransform::Center, {600, 120}, {0, 0});
-    LevelText = level->GetComponent<Text>();
-    auto* settings = ShellTheme::IconButton(bar, "SettingsButton", IconKind::Cog, ShellTheme::PanelLight, 110);
-    ShellTheme::Place(settings, RectTransform::Right, {110, 110}, {-30, 0});
-    settings->GetComponent<Button>()->OnClick.Subscribe([this] { OnSettingsButtonClicked(); }).Release();
+    Image* bar = UiFactory::CreateImage("TopBar", &safe->GetTransform(), UiPalette::PanelInset.WithAlpha(0.85f));
+    bar->GetRectTransform()->SetHorizontalStretch(1.0f, 150, -75);
+    LevelText = UiFactory::CreateLabel("LevelText", &bar->GetTransform(), "", 64, UiPalette::TextWhite,
+                                       TextAlignH::Center, true);
+    LevelText->GetRectTransform()->SetFixed(RectTransform::Center, {600, 120});
+    Button* settings =
+        UiFactory::CreateIconButton("SettingsButton", &bar->GetTransform(), IconKind::Cog, ButtonStyle::Grey, 110);
+    UiFactory::RectOf(settings)->SetFixed(RectTransform::Right, {110, 110}, {-30, 0});
+    settings->OnClick.Subscribe([this] { OnSettingsButtonClicked(); }).Release();
 }
 
 void GameplayUI::OnSettingsButtonClicked() {

@@ -41,7 +41,7 @@
 #include "shell/ScreenFade.h"
 #include "shell/SessionController.h"
 #include "shell/SettingsPopup.h"
-#include "shell/ShellTheme.h"
+#include "platform/ui/UiFactory.h"
 #include "shell/StarterSceneController.h"
 
 namespace {
@@ -147,14 +147,12 @@ void BuildMenuScene(Scene&) {
     menu->EconomyController = controllers->AddComponent<EconomyController>();
     WireEconomy(menu->EconomyController);
 
-    auto* canvasObject = GameObject::Create("MenuCanvas");
-    canvasObject->AddComponent<Canvas>();
-    canvasObject->AddComponent<RectTransform>()->SetStretch();
-    auto* background = ShellTheme::Panel(canvasObject, "Background", ShellTheme::Background, 0.0f);
-    background->GetComponent<RectTransform>()->SetStretch();
-    auto* safe = GameObject::Create("SafeArea", &canvasObject->GetTransform());
-    safe->AddComponent<RectTransform>()->SetStretch();
-    safe->AddComponent<SafeArea>();
+    Canvas* canvas = UiFactory::CreateCanvas("MenuCanvas");
+    Transform* root = &canvas->GetTransform();
+    UiFactory::CreateImage("Background", root, UiPalette::Background)->GetRectTransform()->SetStretch();
+    RectTransform* safeRect = UiFactory::CreateStretch("SafeArea", root);
+    safeRect->GetGameObject()->AddComponent<SafeArea>();
+    GameObject* safe = safeRect->GetGameObject();
 
     auto* top = GameObject::Create("TopBar", &safe->GetTransform());
     top->AddComponent<RectTransform>()->SetHorizontalStretch(1.0f, 140, -90);

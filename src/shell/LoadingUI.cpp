@@ -6,7 +6,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "shell/ShellTheme.h"
+#include "platform/ui/UiFactory.h"
 #include "shell/StarterSceneController.h"
 
 void LoadingUI::Awake() {
@@ -25,31 +25,30 @@ void LoadingUI::Build() {
     GameObject* root = GetGameObject();
     Canvas = root->AddComponent<::Canvas>();
     root->AddComponent<RectTransform>()->SetStretch();
+    Transform* t = &root->GetTransform();
 
-    auto* background = ShellTheme::Panel(root, "Splash", ShellTheme::Background, 0.0f);
-    background->GetComponent<RectTransform>()->SetStretch();
-
-    auto* crest = ShellTheme::Icon(root, "Crest", IconKind::Crown, ShellTheme::Gold, {300, 300});
-    crest->GetComponent<RectTransform>()->SetFixed(RectTransform::Center, {300, 300}, {0, 330});
-    auto* title = ShellTheme::Label(root, "Title", "VELMORA", 150, ShellTheme::Gold, true);
-    title->GetComponent<RectTransform>()->SetFixed(RectTransform::Center, {1000, 200}, {0, 90});
-    auto* tagline = ShellTheme::Label(root, "Tagline", "Build your army. Hold the line.", 46, ShellTheme::TextDim);
-    tagline->GetComponent<RectTransform>()->SetFixed(RectTransform::Center, {1000, 80}, {0, -20});
+    UiFactory::CreateImage("Splash", t, UiPalette::Background)->GetRectTransform()->SetStretch();
+    Image* crest = UiFactory::CreateIcon("Crest", t, IconKind::Crown, 300);
+    crest->GetRectTransform()->SetFixed(RectTransform::Center, {300, 300}, {0, 330});
+    Text* title = UiFactory::CreateLabel("Title", t, "VELMORA", 150, UiPalette::Gold, TextAlignH::Center, true);
+    title->GetRectTransform()->SetFixed(RectTransform::Center, {1000, 200}, {0, 90});
+    Text* tagline = UiFactory::CreateLabel("Tagline", t, "Build your army. Hold the line.", 46, UiPalette::TextMuted);
+    tagline->GetRectTransform()->SetFixed(RectTransform::Center, {1000, 80}, {0, -20});
 
     // The bar: a frame, and the fill whose width shows progress from the frame's left edge.
-    auto* frame = ShellTheme::Panel(root, "LoadingBarFrame", ShellTheme::PanelDark, 24.0f);
-    frame->GetComponent<RectTransform>()->SetFixed(RectTransform::Center, {BAR_WIDTH + 24, BAR_HEIGHT + 24},
-                                                  {0, -420});
-    auto* fill = ShellTheme::Panel(frame, "LoadingBar", ShellTheme::Gold, 18.0f);
-    LoadingBar = fill->GetComponent<RectTransform>();
+    Image* frame = UiFactory::CreatePanel("LoadingBarFrame", t, UiPalette::PanelInset, 24.0f);
+    frame->GetRectTransform()->SetFixed(RectTransform::Center, {BAR_WIDTH + 24, BAR_HEIGHT + 24}, {0, -420});
+    Image* fill = UiFactory::CreateImage("LoadingBar", &frame->GetTransform(), UiPalette::Gold);
+    fill->Shape = ImageShape::Rounded;
+    fill->CornerRadius = BAR_HEIGHT * 0.5f;
+    LoadingBar = fill->GetRectTransform();
     LoadingBar->AnchorMin = LoadingBar->AnchorMax = {0.0f, 0.5f};
     LoadingBar->Pivot = {0.0f, 0.5f};
     LoadingBar->AnchoredPosition = {12.0f, 0.0f};
     LoadingBar->SizeDelta = {0.0f, BAR_HEIGHT};
 
-    auto* text = ShellTheme::Label(root, "LoadingText", "Loading...", 44, ShellTheme::TextLight);
-    text->GetComponent<RectTransform>()->SetFixed(RectTransform::Center, {800, 70}, {0, -500});
-    LoadingText = text->GetComponent<Text>();
+    LoadingText = UiFactory::CreateLabel("LoadingText", t, "Loading...", 44, UiPalette::TextWhite);
+    LoadingText->GetRectTransform()->SetFixed(RectTransform::Center, {800, 70}, {0, -500});
 }
 
 void LoadingUI::Start() {

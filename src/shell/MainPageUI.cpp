@@ -3,6 +3,7 @@
 #include "battle/GameController.h"
 #include "economy/UserController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/log/Log.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/Button.h"
@@ -11,18 +12,20 @@
 #include "shell/ControllerManager.h"
 #include "shell/SceneLoadingController.h"
 #include "shell/SceneNames.h"
-#include "shell/ShellTheme.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
 
 void MainPageUI::Build() {
-    GameObject* page = GetGameObject();
-    auto* crest = ShellTheme::Icon(page, "Emblem", IconKind::Crown, ShellTheme::Gold, {360, 360});
-    ShellTheme::Place(crest, RectTransform::Center, {360, 360}, {0, 360});
-    auto* title = ShellTheme::Label(page, "GameTitle", "VELMORA", 140, ShellTheme::Gold, true);
-    ShellTheme::Place(title, RectTransform::Center, {1000, 180}, {0, 110});
+    Transform* page = &GetTransform();
+    Image* crest = UiFactory::CreateIcon("Emblem", page, IconKind::Crown, 360);
+    crest->GetRectTransform()->SetFixed(RectTransform::Center, {360, 360}, {0, 360});
+    Text* title = UiFactory::CreateLabel("GameTitle", page, "VELMORA", 140, UiPalette::Gold, TextAlignH::Center, true);
+    title->GetRectTransform()->SetFixed(RectTransform::Center, {1000, 180}, {0, 110});
 
-    auto* play = ShellTheme::TextButton(page, "PlayButton", "PLAY", ShellTheme::Green, {620, 210}, 96);
-    ShellTheme::Place(play, RectTransform::Center, {620, 210}, {0, -330});
-    PlayButton = play->GetComponent<Button>();
+    PlayButton = UiFactory::CreateButton("PlayButton", page, "PLAY", ButtonStyle::Green, {620, 210});
+    UiFactory::RectOf(PlayButton)->SetFixed(RectTransform::Center, {620, 210}, {0, -330});
+    UiFactory::ButtonLabel(PlayButton)->FontSize = 96;
     PlayButton->OnClick.Subscribe([this] { OnPlayButtonClicked(); }).Release();
 }
 

@@ -3,12 +3,14 @@
 #include "economy/Methods.h"
 #include "economy/UserController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "shell/ControllerManager.h"
 #include "shell/PWPopupController.h"
-#include "shell/ShellTheme.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiFactory.h"
 
 void MenuTopBar::Awake() {
     _crowns = UserController::CrownChanged.Subscribe([this] { Refresh(); });
@@ -21,24 +23,23 @@ void MenuTopBar::OnDestroy() {
 }
 
 void MenuTopBar::Build() {
-    GameObject* bar = GetGameObject();
+    Transform* bar = &GetTransform();
     auto pill = [&](const char* name, IconKind icon, float x) {
-        auto* panel = ShellTheme::Panel(bar, name, ShellTheme::PanelDark, 40.0f);
-        ShellTheme::Place(panel, RectTransform::Left, {330, 96}, {x, 0});
-        auto* label = ShellTheme::Label(panel, "Amount", "", 50, ShellTheme::TextLight, true);
-        label->GetComponent<RectTransform>()->SetStretch(20, 20, 0, 0);
-        auto* text = label->GetComponent<Text>();
+        Image* panel = UiFactory::CreatePanel(name, bar, UiPalette::PanelInset, 40.0f);
+        panel->GetRectTransform()->SetFixed(RectTransform::Left, {330, 96}, {x, 0});
+        Text* text = UiFactory::CreateLabel("Amount", &panel->GetTransform(), "", 50, UiPalette::TextWhite,
+                                            TextAlignH::Center, true);
+        text->GetRectTransform()->SetStretch(20, 20, 0, 0);
         text->SpriteIcon = icon;
         return text;
     };
     CrownText = pill("Crowns", IconKind::Crown, 30);
     GemText = pill("Gems", IconKind::Gem, 390);
-    auto* settings = ShellTheme::IconButton(bar, "SettingsButton", IconKind::Cog, ShellTheme::PanelLight, 110);
-    ShellTheme::Place(settings, RectTransform::Right, {110, 110}, {-30, 0});
-    settings->GetComponent<Button>()->OnClick.Subscribe([this] { OnSettingsButtonClicked(); }).Release();
-    auto* title = ShellTheme::Label(bar, "PageTitle", "BATTLE", 60, ShellTheme::TextLight, true);
-    ShellTheme::Place(title, RectTransform::Bottom, {600, 80}, {0, -90});
-    PageTitleText = title->GetComponent<Text>();
+    Button* settings = UiFactory::CreateIconButton("SettingsButton", bar, IconKind::Cog, ButtonStyle::Grey, 110);
+    UiFactory::RectOf(settings)->SetFixed(RectTransform::Right, {110, 110}, {-30, 0});
+    settings->OnClick.Subscribe([this] { OnSettingsButtonClicked(); }).Release();
+    PageTitleText = UiFactory::CreateLabel("PageTitle", bar, "BATTLE", 60, UiPalette::TextWhite, TextAlignH::Center, true);
+    PageTitleText->GetRectTransform()->SetFixed(RectTransform::Bottom, {600, 80}, {0, -90});
 }
 
 void MenuTopBar::Refresh() {

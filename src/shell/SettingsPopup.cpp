@@ -4,13 +4,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
 #include "shell/ControllerManager.h"
 #include "shell/PWPopupController.h"
 #include "shell/PopupLayout.h"
-#include "shell/ShellTheme.h"
 
 namespace {
 Prefab MakeTemplate(const char* name, bool menu) {
@@ -23,6 +22,9 @@ Prefab MakeTemplate(const char* name, bool menu) {
 }
 SettingsController* SettingsOwner() {
     return ControllerManager::Instance ? ControllerManager::Instance->SettingsController : nullptr;
+}
+PWPopupController* Popups() {
+    return ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
 }
 }  // namespace
 
@@ -38,25 +40,23 @@ void SettingsPopup::Init(Action onComplete) {
 void SettingsPopup::Build() {
     EnsureRoot();
     Button* close = nullptr;
-    const float height = IsMenu ? 760.0f : 1000.0f;
+    const float height = IsMenu ? 700.0f : 1060.0f;
     GameObject* panel = PopupLayout::Frame(GetGameObject(), "SETTINGS", {860, height}, &close);
     close->OnClick.Subscribe([this] { OnCloseClicked(); }).Release();
 
-    auto row = [&](const char* name, float y, Color color, auto onClick) {
-        auto* button = ShellTheme::TextButton(panel, name, "", color, {640, 150}, 54);
-        ShellTheme::Place(button, RectTransform::Top, {640, 150}, {0, y});
-        button->GetComponent<Button>()->OnClick.Subscribe(onClick).Release();
-        return button->GetTransform().Find("Content/Label")->GetGameObject()->GetComponent<Text>();
+    float y = -180.0f;
+    auto row = [&](const char* name, const char* caption, ButtonStyle style, std::function<void()> onClick) {
+        Button* button = UiFactory::CreateButton(name, &panel->GetTransform(), caption, style, {640, 150});
+        UiFactory::RectOf(button)->SetFixed(RectTransform::Top, {640, 150}, {0, y});
+        button->OnClick.Subscribe(std::move(onClick)).Release();
+        y -= 180.0f;
+        return UiFactory::ButtonLabel(button);
     };
-    _soundLabel = row("SoundButton", -170, ShellTheme::Blue, [this] { ToggleMusic(); });
-    _vibrationLabel = row("HapticButton", -350, ShellTheme::Blue, [this] { ToggleVibration(); });
+    _soundLabel = row("SoundButton", "", ButtonStyle::Blue, [this] { ToggleMusic(); });
+    _vibrationLabel = row("HapticButton", "", ButtonStyle::Blue, [this] { ToggleVibration(); });
     if (!IsMenu) {
-        auto* rate = ShellTheme::TextButton(panel, "RateButton", "RATE US", ShellTheme::Green, {640, 150}, 54);
-        ShellTheme::Place(rate, RectTransform::Top, {640, 150}, {0, -530});
-        rate->GetComponent<Button>()->OnClick.Subscribe([this] { OpenRateUs(); }).Release();
-        auto* end = ShellTheme::TextButton(panel, "EndRoundButton", "END ROUND", ShellTheme::Red, {640, 150}, 54);
-        ShellTheme::Place(end, RectTransform::Top, {640, 150}, {0, -710});
-        end->GetComponent<Button>()->OnClick.Subscribe([this] { OnEndRoundButtonClicked(); }).Release();
+        row("RateButton", "RATE US", ButtonStyle::Gold, [this] { OpenRateUs(); });
+        row("EndRoundButton", "END ROUND", ButtonStyle::Red, [this] { OnEndRoundButtonClicked(); });
     }
     RefreshLabels();
 }
@@ -84,11 +84,9 @@ void SettingsPopup::OnEndRoundButtonClicked() { EndRoundButtonClicked.Raise(); }
 void SettingsPopup::OpenRateUs() {
     Log::Info("Open Rate Us");
     if (_callback) _callback();
-    if (auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr)
-        popups->ShowRateUsPopup(nullptr);
+    if (auto* popups = Popups()) popups->ShowRateUsPopup(nullptr);
 }
 
 void SettingsPopup::OnCloseClicked() {
-    if (auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr)
-        popups->CloseActivePopup(true, _callback);
+    if (auto* popups = Popups()) popups->CloseActivePopup(true, _callback);
 }

@@ -6,6 +6,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/TimerManager.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tweens.h"
 
@@ -26,6 +27,7 @@ void ForEachScene(F&& f) {
 
 void Engine::Reset() {
     SceneManager::Reset();
+    PhysicsWorld::DestroyAll();
     TimerManager::Reset();
     Tweens::Reset();
     Input::Reset();

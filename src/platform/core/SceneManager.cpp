@@ -43,15 +43,16 @@ void SceneManager::CommitPendingLoad() {
     if (!s.HasPending) return;
     s.HasPending = false;
     std::string name = s.Pending;
-    if (s.Active) {
-        // Unload first: the old scene's objects unsubscribe before the new ones subscribe.
-        auto old = std::move(s.Active);
-        old->DestroyAll();
-    }
+    // Unload first: the old scene's objects unsubscribe before the new ones subscribe. Its
+    // (now empty) shell lives until the change is announced, so the new scene never shares its
+    // address and per-scene state keyed by it (the physics world) cannot be inherited.
+    auto old = std::move(s.Active);
+    if (old) old->DestroyAll();
     s.Active = std::make_unique<Scene>(name);
     Time::MarkSceneLoaded();
     s.Builders[name](*s.Active);
     s.Changed.Raise(name);
+    old.reset();
 }
 
 Scene* SceneManager::ActiveScene() { return S().Active.get(); }

@@ -169,6 +169,23 @@ Button* UiFactory::CreateButton(const std::string& name, Transform* parent, cons
     return button;
 }
 
+Button* UiFactory::CreateIconButton(const std::string& name, Transform* parent, IconKind icon, ButtonStyle style,
+                                    float diameter) {
+    Button* button = CreateButton(name, parent, "", style, {diameter, diameter});
+    auto* edge = button->GetGameObject()->GetComponent<Image>();
+    edge->Shape = ImageShape::Circle;
+    Image* face = ButtonFace(button);
+    face->Shape = ImageShape::Circle;
+    if (auto* shine = face->GetTransform().Find("Shine")) shine->GetGameObject()->SetActive(false);
+    Image* glyph = CreateIcon("Icon", &face->GetTransform(), icon, diameter * 0.56f);
+    glyph->SetColor(UiPalette::TextWhite);
+    return button;
+}
+
+RectTransform* UiFactory::RectOf(const Component* component) {
+    return component ? component->GetGameObject()->GetComponent<RectTransform>() : nullptr;
+}
+
 Image* UiFactory::ButtonFace(const Button* button) {
     if (!button) return nullptr;
     Transform* content = button->GetGameObject()->GetTransform().Find("Content");

@@ -12,6 +12,7 @@
 #include "platform/ui/UiPalette.h"
 
 class Button;
+class Component;
 class Canvas;
 class EventSystem;
 class GameObject;
@@ -55,6 +56,11 @@ public:
     /// holds the face and the "Label" text (the part a press button moves).
     static Button* CreateButton(const std::string& name, Transform* parent, const std::string& label,
                                 ButtonStyle style = ButtonStyle::Green, Vector2 size = {360.0f, 130.0f});
+    /// A round button showing an icon on its face (settings, close).
+    static Button* CreateIconButton(const std::string& name, Transform* parent, IconKind icon,
+                                    ButtonStyle style = ButtonStyle::Grey, float diameter = 110.0f);
+    /// The rect transform of the element `component` sits on.
+    static RectTransform* RectOf(const Component* component);
     /// The face image of a button made by CreateButton.
     static Image* ButtonFace(const Button* button);
     static Text* ButtonLabel(const Button* button);
