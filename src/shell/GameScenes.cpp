@@ -38,7 +38,6 @@
 #include "shell/PWPopupController.h"
 #include "shell/SceneLoadingController.h"
 #include "shell/SceneNames.h"
-#include "shell/ScreenFade.h"
 #include "shell/SessionController.h"
 #include "shell/SettingsPopup.h"
 #include "platform/ui/UiFactory.h"
@@ -118,10 +117,7 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     registry->AnalyticsController->IsFirstSession = [user] { return user->GetCurrentUser().IsFirstSession; };
 
     registry->SceneLoadingController = object->AddComponent<SceneLoadingController>();
-    auto* fade = GameObject::Create("DarkImage", &object->GetTransform());
-    registry->SceneLoadingController->DarkImage = fade->AddComponent<ScreenFade>();
-    registry->SceneLoadingController->DarkImage->SortOrder = 1000;
-    fade->SetActive(false);
+    registry->SceneLoadingController->BuildOverlay();
 
     auto* popups = object->AddComponent<PWPopupController>();
     popups->BuildCanvas();

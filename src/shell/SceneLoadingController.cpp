@@ -5,7 +5,17 @@
 #include "platform/log/Log.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/tween/Tweens.h"
-#include "shell/ScreenFade.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiFactory.h"
+
+void SceneLoadingController::BuildOverlay() {
+    Canvas* canvas = UiFactory::CreateCanvas("SceneFadeCanvas", 1000, &GetTransform());
+    DarkImage = UiFactory::CreateImage("DarkImage", &canvas->GetTransform(), _darkColor);
+    DarkImage->GetRectTransform()->SetStretch();
+    DarkImage->GetGameObject()->SetActive(false);
+}
 
 void SceneLoadingController::OpenScene(const std::string& sceneName, SceneTransition transition) {
     if (!DarkImage) {
@@ -16,10 +26,10 @@ void SceneLoadingController::OpenScene(const std::string& sceneName, SceneTransi
     _fade.Kill(false);
     _sceneChanged.Reset();
     _transitioning = true;
-    ScreenFade* overlay = DarkImage;
-    overlay->FadeColor = transition == SceneTransition::White ? _whiteColor : _darkColor;
+    Image* overlay = DarkImage;
+    overlay->SetColor(transition == SceneTransition::White ? _whiteColor : _darkColor);
     overlay->GetGameObject()->SetActive(true);
-    _fade = Tweens::To([overlay] { return overlay->FadeColor.a; }, [overlay](float a) { overlay->FadeColor.a = a; },
+    _fade = Tweens::To([overlay] { return overlay->GetColor().a; }, [overlay](float a) { overlay->SetAlpha(a); },
                        1.0f, _fadeInSpeed)
                 .SetTarget(*overlay)
                 .OnComplete([this, sceneName] {
@@ -32,8 +42,8 @@ void SceneLoadingController::OpenScene(const std::string& sceneName, SceneTransi
 
 void SceneLoadingController::OnActiveSceneChanged() {
     _sceneChanged.Reset();
-    ScreenFade* overlay = DarkImage;
-    _fade = Tweens::To([overlay] { return overlay->FadeColor.a; }, [overlay](float a) { overlay->FadeColor.a = a; },
+    Image* overlay = DarkImage;
+    _fade = Tweens::To([overlay] { return overlay->GetColor().a; }, [overlay](float a) { overlay->SetAlpha(a); },
                        0.0f, _fadeOutSpeed)
                 .SetTarget(*overlay)
                 .OnComplete([this, overlay] {

@@ -10,12 +10,16 @@
 #include "platform/tween/TweenHandle.h"
 #include "shell/SceneTransition.h"
 
-class ScreenFade;
+class Image;
 
 class SceneLoadingController : public Component {
 public:
-    /// The overlay; inactive while no transition runs.
-    ScreenFade* DarkImage = nullptr;
+    /// The full-screen overlay image (on a canvas above everything, so it also takes the taps
+    /// while a change runs); inactive while no transition runs.
+    Image* DarkImage = nullptr;
+
+    /// Builds the overlay's canvas and image under this object.
+    void BuildOverlay();
 
     void OpenScene(const std::string& sceneName, SceneTransition transition);
     bool IsTransitioning() const { return _transitioning; }

@@ -40,7 +40,7 @@ void SettingsPopup::Init(Action onComplete) {
 void SettingsPopup::Build() {
     EnsureRoot();
     Button* close = nullptr;
-    const float height = IsMenu ? 700.0f : 1060.0f;
+    const float height = IsMenu ? 560.0f : 1000.0f;
     GameObject* panel = PopupLayout::Frame(GetGameObject(), "SETTINGS", {860, height}, &close);
     close->OnClick.Subscribe([this] { OnCloseClicked(); }).Release();
 

@@ -1,0 +1,67 @@
+#include "GameTestSupport.h"
+#include "platform/input/Input.h"
+#include "platform/render/PixelImage.h"
+#include "platform/sdl/SdlApp.h"
+#include "platform/ui/UiDriver.h"
+#include "battle/GameController.h"
+#include "economy/UserController.h"
+#include "platform/ui/Image.h"
+#include "shell/PWPopupController.h"
+#include "shell/Popup.h"
+
+namespace {
+int Brightness(PixelImage::Pixel p) { return p.R + p.G + p.B; }
+}  // namespace
+
+class MenuScreenTest : public GameTest {};
+
+// The menu as a player sees it, and the settings popup over the dimmed menu; the pictures are
+// written to the build folder for a look.
+TEST_F(MenuScreenTest, SettingsPopupOpensOverTheDimmedMenuAndDarkTapCloses) {
+    StartGame({});
+    Seconds(3.0f);
+    ASSERT_EQ(ActiveSceneName(), SceneNames::Menu);
+    PixelImage before;
+    std::string error;
+    ASSERT_TRUE(SdlApp::RenderToImage(540, 960, before, &error)) << error;
+    SdlApp::RenderToPng(std::string(VELMORA_BINARY_DIR) + "/menu-screen.png", 540, 960);
+
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("SettingsButton")));
+    Seconds(0.5f);
+    auto* popups = ControllerManager::Instance->PopupController;
+    ASSERT_TRUE(popups->IsPopupActive());
+    EXPECT_EQ(popups->ActivePopup()->GetGameObject()->Name, "MenuSettingsPopup");
+    PixelImage after;
+    ASSERT_TRUE(SdlApp::RenderToImage(540, 960, after, &error)) << error;
+    SdlApp::RenderToPng(std::string(VELMORA_BINARY_DIR) + "/menu-settings-popup.png", 540, 960);
+    // The play button at the bottom is outside the popup: it is dimmed, not covered.
+    const int x = 270, y = 800;
+    EXPECT_LT(Brightness(after.At(x, y)), Brightness(before.At(x, y)) * 0.7);
+    EXPECT_GT(Brightness(after.At(x, y)), 0);
+
+    // A tap on the dark, below the panel.
+    Input::InjectPointerDown({270, 900});
+    Frames(1);
+    Input::InjectPointerUp({270, 900});
+    Seconds(0.5f);
+    EXPECT_FALSE(popups->IsPopupActive());
+}
+
+TEST_F(MenuScreenTest, PlayStartsOneRunEvenWhenTappedTwice) {
+    StartGame({});
+    Seconds(3.0f);
+    ASSERT_EQ(ActiveSceneName(), SceneNames::Menu);
+    auto* user = ControllerManager::Instance->UserController;
+    Store->Set("world", "{}");
+    GameObject* play = UiDriver::FindByName("PlayButton");
+    ASSERT_TRUE(UiDriver::Click(play));
+    UiDriver::Click(play);  // lands on the fade overlay, which takes the tap
+    EXPECT_EQ(user->GetRunCount(), 1);
+    EXPECT_TRUE(user->IsUserInGame());
+    EXPECT_FALSE(Store->Has("world")) << "the stored run is cleared";
+    EXPECT_TRUE(Log::WasCaptured("world clear finished."));
+    Seconds(1.0f);
+    EXPECT_EQ(ActiveSceneName(), SceneNames::Gameplay);
+    EXPECT_EQ(GameController::GameType, GameType::Default);
+    EXPECT_TRUE(AnalyticsSent("run_start"));
+}
