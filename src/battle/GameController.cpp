@@ -50,7 +50,7 @@ void GameController::InitControllers() {
     if (GameplayUI) GameplayUI->Init(this);
     if (SpawnController) SpawnController->Setup(this, WorldController, LevelController, EconomyController);
     if (LevelController) LevelController->Setup(WorldController, this, CameraController, SpawnController, GameplayUI);
-    if (EconomyController) EconomyController->Init(nullptr, GameType);
+    if (EconomyController) EconomyController->Init(WorldController, GameType);
     if (WorldController) WorldController->Init(this);
     Log::Info("GameController InitControllers End");
 }

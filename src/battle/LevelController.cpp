@@ -1,13 +1,234 @@
 #include "battle/LevelController.h"
 
-#include "battle/Level.h"
-#include "platform/core/GameObject.h"
+#include <algorithm>
 
-void LevelController::LoadLevel() {
-    auto* object = GameObject::Create("Level");
-    object->AddComponent<Level>();
-    _level = object;
+#include "battle/CameraController.h"
+#include "battle/GameController.h"
+#include "battle/GameState.h"
+#include "battle/Level.h"
+#include "battle/LevelLibrary.h"
+#include "battle/WorldController.h"
+#include "combat/Character.h"
+#include "economy/GameResources.h"
+#include "economy/UserController.h"
+#include "platform/core/GameObject.h"
+#include "platform/log/Log.h"
+#include "platform/time/Time.h"
+#include "shell/ControllerManager.h"
+
+namespace {
+UserController* Profile() { return ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr; }
+const GameResources* Resources() {
+    return ControllerManager::Instance ? ControllerManager::Instance->GameResources : nullptr;
+}
+// The tier's entry of a per-tier list, growing the list when a damaged profile lacks it.
+int& TierEntry(std::vector<std::int32_t>& list, int tier) {
+    const size_t index = static_cast<size_t>(std::max(tier, 1) - 1);
+    if (list.size() <= index) list.resize(index + 1, 0);
+    return list[index];
+}
+}  // namespace
+
+void LevelController::Awake() {
+    _gameType = GameController::GameType;
+    _levelLoaded = Level::LevelLoaded.Subscribe([this] { OnLevelLoaded(); });
+    _levelCompleted = Level::LevelCompleted.Subscribe([this] { OnLevelCompleted(); });
+    _stateChanged = GameController::StateChanged.Subscribe([this](GameState s) { OnStateChanged(s); });
+}
+
+void LevelController::OnDestroy() {
+    _levelLoaded.Reset();
+    _levelCompleted.Reset();
+    _stateChanged.Reset();
+}
+
+std::string LevelController::DefaultLevelPath(int level) { return "Levels/Level" + std::to_string(level); }
+std::string LevelController::BossLevelPath(int bossLevel) { return "BossLevel/Level" + std::to_string(bossLevel); }
+std::string LevelController::DungeonLevelPath() { return "DungeonLevel/Level1"; }
+
+Level* LevelController::CurrentLevel() const { return _level.Get(); }
+
+bool LevelController::IsEndGame() const {
+    return _gameController && _gameController->CurrentState() == GameState::EndGame;
+}
+
+std::vector<const UnitData*> LevelController::GetAvailableUnits() const {
+    const GameResources* resources = Resources();
+    const UserController* user = Profile();
+    if (!resources || !user || _gameType == ::GameType::EventDungeon) return {};
+    const auto& episodes = resources->EpisodeDatas();
+    if (episodes.empty()) return {};
+    const int n = static_cast<int>(episodes.size());
+    const int key = _gameType == ::GameType::EventBoss ? user->GetEventBossLevel() : user->GetCurrentEpisode() - 1;
+    return episodes[static_cast<size_t>(((key % n) + n) % n)].Enemies;
+}
+
+void LevelController::Instantiate(const std::string& path) {
+    const LevelData* data = LevelLibrary::Find(path);
+    Level* level = nullptr;
+    if (data) {
+        level = LevelLibrary::Instantiate(*data, GetAvailableUnits());
+    } else {
+        // Start-up checks every level file; an empty level keeps a broken install playable.
+        Log::Error("Level resource \"" + path + "\" is missing");
+        level = GameObject::Create("MissingLevel")->AddComponent<Level>();
+    }
+    const Vector2 anchor = _cameraController ? _cameraController->GetLevelPosition(LEVEL_PADDING) : Vector2{};
+    level->GetTransform().SetPosition({anchor.x, anchor.y, 0.0f});
+    _level = level;
     _isLevelLoaded = true;
 }
 
-GameObject* LevelController::CurrentLevel() const { return _level.Get(); }
+void LevelController::LoadLevel() {
+    switch (_gameType) {
+        case ::GameType::EventDungeon: LoadDungeonLevel(); break;
+        case ::GameType::EventBoss: LoadBossProgressLevel(); break;
+        default: LoadDefaultLevel(); break;
+    }
+}
+
+void LevelController::LoadDefaultLevel() {
+    Instantiate(DefaultLevelPath(_worldController ? _worldController->GetLevel() : 1));
+}
+
+void LevelController::LoadDungeonLevel() { Instantiate(DungeonLevelPath()); }
+
+void LevelController::LoadBossProgressLevel() {
+    _isBossLevel = false;
+    Instantiate(DefaultLevelPath(_worldController ? _worldController->GetLevel() : 1));
+}
+
+void LevelController::LoadBossLevel() {
+    _isBossLevel = true;
+    const UserController* user = Profile();
+    Instantiate(BossLevelPath((user ? user->GetEventBossLevel() : 0) + 1));
+}
+
+void LevelController::DestroyLevel() {
+    if (Level* level = _level.Get()) GameObject::Destroy(level->GetGameObject());
+    _level.Reset();
+}
+
+void LevelController::CompleteLevel() {
+    Level* level = _level.Get();
+    if (!level) return;
+    level->CompleteLevel();
+}
+
+void LevelController::Update() {
+    if (_gameType != ::GameType::EventBoss || _isBossLevel || _loadBoss || !_isPlaying) return;
+    _bossRemainingTime -= Time::DeltaTime();
+    if (_bossRemainingTime <= 0.0f) {
+        _loadBoss = true;
+        CompleteLevel();
+    }
+}
+
+void LevelController::OnStateChanged(GameState state) {
+    if (state == GameState::Playing)
+        _isPlaying = true;
+    else if (state == GameState::Paused || state == GameState::EndGame)
+        _isPlaying = false;
+}
+
+void LevelController::OnLevelLoaded() {
+    // Only a level numbered 1 restarts the countdown; boss levels carry other numbers.
+    if (_gameType == ::GameType::EventBoss && _level && _level->No == 1) _bossRemainingTime = BOSS_DURATION;
+    LevelLoaded.Raise();
+}
+
+void LevelController::OnLevelCompleted() {
+    switch (_gameType) {
+        case ::GameType::EventDungeon: OnDungeonLevelCompleted(); break;
+        case ::GameType::EventBoss: OnBossLevelCompleted(); break;
+        default: OnDefaultLevelCompleted(); break;
+    }
+}
+
+void LevelController::OnDefaultLevelCompleted() {
+    if (IsEndGame() || !_worldController) return;
+    if (_worldController->GetLevel() >= EPISODE_LEVELS) {
+        EpisodeCompleted.Raise();
+        return;
+    }
+    DestroyLevel();
+    _worldController->WorldModel.Level += 1;
+    LoadLevel();
+    if (UserController* user = Profile()) user->SetLevel(_worldController->GetLevel());
+    _worldController->SaveWorldData();
+    LevelCompleted.Raise();
+}
+
+void LevelController::OnDungeonLevelCompleted() {
+    UserController* user = Profile();
+    if (IsEndGame() || !user || !_worldController) return;
+    const int d = user->GetEventDungeonLevel();
+    const int t = user->GetHighestEventDungeonTier();
+    std::vector<std::int32_t> list = user->GetHighestEventDungeonLevels();
+    const int best = TierEntry(list, t);
+    const int n = d + 1;
+    if (best < n) {
+        const BigAmount potions(t * n * 10);
+        _worldController->SetPotion(_worldController->Potion + potions);
+        user->SetPotion(user->GetPotion() + potions);
+        _worldController->EventRewardGem += n;
+    }
+    user->SetEventDungeonLevel(n);
+    if (d >= DUNGEON_LEVELS - 1) {
+        if (t == static_cast<int>(list.size())) {
+            list.push_back(0);
+            user->SetHighestEventDungeonTier(t + 1);
+        }
+        TierEntry(list, t) = n;
+        user->SetHighestEventDungeonLevels(list);
+        EpisodeCompleted.Raise();
+        return;
+    }
+    if (best < n) TierEntry(list, t) = n;
+    user->SetHighestEventDungeonLevels(list);
+    DestroyLevel();
+    LoadLevel();
+    LevelCompleted.Raise();
+}
+
+void LevelController::OnBossLevelCompleted() {
+    UserController* user = Profile();
+    if (IsEndGame() || !user || !_worldController) return;
+    const int b = user->GetEventBossLevel();
+    const int t = user->GetHighestEventBossTier();
+    std::vector<std::int32_t> list = user->GetHighestEventBossLevels();
+    const int best = TierEntry(list, t);
+    const int n = b + 1;
+    if (_isBossLevel && best < n) {
+        _worldController->EventRewardGem += n;
+        const BigAmount potions(t * n * 10);
+        _worldController->SetPotion(_worldController->Potion + potions);
+        user->SetPotion(user->GetPotion() + potions);
+    }
+    if (_isBossLevel && b >= BOSS_LEVELS - 1) {
+        list.push_back(0);
+        user->SetHighestEventBossTier(t + 1);
+        user->SetHighestEventBossLevels(list);
+        EpisodeCompleted.Raise();
+        return;
+    }
+    if (_isBossLevel) {
+        if (b >= best) TierEntry(list, t) = n;
+        user->SetHighestEventBossLevels(list);
+        user->SetEventBossLevel(n);
+    }
+    if (_worldController->GetLevel() == EPISODE_LEVELS) {
+        DestroyLevel();
+        LoadBossLevel();
+    } else if (_loadBoss) {
+        _loadBoss = false;
+        DestroyLevel();
+        _worldController->WorldModel.Level = 1;
+        LoadBossLevel();
+    } else {
+        DestroyLevel();
+        _worldController->WorldModel.Level += 1;
+        LoadLevel();
+    }
+    LevelCompleted.Raise();
+}

@@ -1,23 +1,41 @@
 #pragma once
-// Loads the level object for the run's game type, and announces when a level has started, has
-// been cleared, and when the last level of the episode or event has fallen.
+// Loads the level object for the run's game type, notices when a level has been cleared, pays the
+// event rewards, advances to the next level, runs the boss countdown, and announces when a level
+// has started, has been cleared, and when the last level of the episode or event has fallen.
 
+#include <string>
+#include <vector>
+
+#include "battle/GameType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 
+enum class GameState;
 class CameraController;
 class GameController;
 class GameObject;
 class GameplayUI;
+class Level;
 class SpawnController;
 class WorldController;
+struct UnitData;
 
 class LevelController : public Component {
 public:
     static inline Event<> LevelLoaded;
     static inline Event<> LevelCompleted;
     static inline Event<> EpisodeCompleted;
+
+    static constexpr int EPISODE_LEVELS = 30;
+    static constexpr int MAX_EPISODES = 10;
+    static constexpr float BOSS_DURATION = 45.0f;
+    /// Boss levels of the boss event; clearing the last ends the run.
+    static constexpr int BOSS_LEVELS = 7;
+    /// Dungeon levels of the dungeon event; clearing the last ends the run.
+    static constexpr int DUNGEON_LEVELS = 10;
+    /// Top margin of the level anchor, as a share of the screen height.
+    static constexpr float LEVEL_PADDING = 0.04f;
 
     void Setup(WorldController* world, GameController* game, CameraController* camera, SpawnController* spawn,
                GameplayUI* ui) {
@@ -27,17 +45,63 @@ public:
         _spawnController = spawn;
         _gameplayUI = ui;
     }
+
     /// Creates the level object for the current game type.
     void LoadLevel();
+    void LoadDefaultLevel();
+    void LoadDungeonLevel();
+    void LoadBossProgressLevel();
+    void LoadBossLevel();
+    /// Forces the current level to count as cleared (the boss countdown's expiry).
+    void CompleteLevel();
+
     bool IsLevelLoaded() const { return _isLevelLoaded; }
-    GameObject* CurrentLevel() const;
+    /// The current level object's level, or null before the first load.
+    Level* CurrentLevel() const;
+    bool IsBossLevel() const { return _isBossLevel; }
+    bool IsLoadBoss() const { return _loadBoss; }
+    bool IsPlaying() const { return _isPlaying; }
+    float BossRemainingTime() const { return _bossRemainingTime; }
+    void SetBossRemainingTime(float seconds) { _bossRemainingTime = seconds; }
+    ::GameType GameType() const { return _gameType; }
+
+    /// The enemy kinds the current run's levels generate from.
+    std::vector<const UnitData*> GetAvailableUnits() const;
+    /// Resource path of a level ("Levels/Level7", "BossLevel/Level2", "DungeonLevel/Level1").
+    static std::string DefaultLevelPath(int level);
+    static std::string BossLevelPath(int bossLevel);
+    static std::string DungeonLevelPath();
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void OnLevelLoaded();
+    void OnLevelCompleted();
+    void OnDefaultLevelCompleted();
+    void OnDungeonLevelCompleted();
+    void OnBossLevelCompleted();
+    void OnStateChanged(GameState state);
 
 private:
+    /// Instantiates the resource, keeps its level and moves it to the camera's level anchor.
+    void Instantiate(const std::string& path);
+    void DestroyLevel();
+    bool IsEndGame() const;
+
     WorldController* _worldController = nullptr;
     GameController* _gameController = nullptr;
     CameraController* _cameraController = nullptr;
     SpawnController* _spawnController = nullptr;
     GameplayUI* _gameplayUI = nullptr;
-    Ref<GameObject> _level;
+    Ref<Level> _level;
     bool _isLevelLoaded = false;
+    bool _isPlaying = false;
+    bool _isBossLevel = false;
+    bool _loadBoss = false;
+    float _bossRemainingTime = BOSS_DURATION;
+    ::GameType _gameType = ::GameType::Default;
+    Subscription _levelLoaded;
+    Subscription _levelCompleted;
+    Subscription _stateChanged;
 };

@@ -1,30 +1,152 @@
 #pragma once
-// Owns the state of one run (army, gold, level reached, rewards earned) and keeps it in the
-// key-value store so that an interrupted default run can be resumed.
+// Owns the state of one run (army, gold, level reached, damage dealt, rewards earned), pays the
+// battle's rewards, sells units and upgrades, restores the army when the scene starts, and keeps the
+// run state in the key-value store so that an interrupted default run can be resumed.
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "battle/GameType.h"
+#include "battle/WorldModel.h"
 #include "economy/BigAmount.h"
+#include "economy/RunEconomySource.h"
+#include "economy/UpgradeType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
+enum class GameState;
+class Character;
+class EconomyController;
 class GameController;
+class GameResources;
+class GameplayUI;
+class SpawnController;
+class UserController;
 
-class WorldController : public Component {
+class WorldController : public Component, public RunEconomySource {
 public:
-    static inline Event<> GoldChanged;
-    static inline Event<> CrownChanged;
-    static inline Event<> PotionChanged;
-    static inline Event<> UnitUpgraded;
+    static constexpr const char* WORLD_KEY = "world";
+    static constexpr const char* WORLD_HASH_KEY = "world_hash";
+    /// Seconds between two disk flushes of the run state at most.
+    static constexpr double FLUSH_INTERVAL = 3.0;
 
-    void Init(GameController* gameController) { _gameController = gameController; }
+    static inline Event<BigAmount> GoldChanged;
+    static inline Event<BigAmount> CrownChanged;
+    static inline Event<BigAmount> PotionChanged;
+    static inline Event<int, UpgradeType> UnitUpgraded;
+
+    /// What a purchase came to; only Success changed anything.
+    enum class PurchaseResult {
+        Success,
+        NotEnoughGold,
+        /// The kind is not in the army (upgrades) or already is (unlock), or the id is unknown.
+        UnknownUnit,
+        /// The army is at its size limit (extra units).
+        ArmyFull,
+        /// Every kind is in the army already (unlock).
+        NothingToUnlock,
+        /// The run is over.
+        RunEnded,
+        /// The run state or the economy is not there yet.
+        NotReady,
+    };
+    static const char* PurchaseResultName(PurchaseResult result);
+
+    /// The run state; an empty placeholder (no units, no gold) until LoadLevelData.
+    ::WorldModel WorldModel;
+    /// The run's gold (the run state's own field).
+    BigAmount& Gold = WorldModel.Gold;
+    /// Crowns, potions and gems earned in this run; not stored.
+    BigAmount Crown;
+    BigAmount Potion;
+    int EventRewardGem = 0;
+
+    void Init(GameController* gameController);
     /// Prepares the run state for the current game type.
     void LoadLevelData();
+    void LoadDefaultGame();
+    /// Spawns the army from the run state and sets the starting gold.
+    void LoadUnits();
+    void LoadUnitHps();
 
-    /// Crowns earned in this run.
-    BigAmount Crown;
-    BigAmount Gold;
+    void SetGold(const BigAmount& gold);
+    void SetCrown(const BigAmount& crown);
+    void SetPotion(const BigAmount& potion);
 
+    std::vector<UnitModel>& GetUnitModels() { return WorldModel.UnitModels; }
+    const ::WorldModel& GetWorldModel() const { return WorldModel; }
+    int GetUnitOrder(int unitId) const override;
+    int GetUpgradeLevel(int unitId, UpgradeType upgradeType) const override;
+    int GetLevel() const override { return WorldModel.Level; }
+    BigAmount GetDamageOfUnit(int unitId) const;
+
+    // --- Purchases (HUD buttons, army panel and the simulator call these) ---
+    /// Gold price of the next new kind: 250 x 10^(kinds in the army).
+    BigAmount GetNewUnitCost() const;
+    /// Gold price of the next purchase of `upgradeType` for a kind in the army.
+    BigAmount GetUpgradeCost(int unitId, UpgradeType upgradeType) const;
+    /// The army's size is below MaxUnitCount (truncated).
+    bool CanSpawnUnit() const;
+    /// Buys a new kind: pays, adds it to the army, spawns one unit and saves.
+    PurchaseResult AddNewUnit(int unitId);
+    /// Buys one level of `upgradeType` for a kind in the army (an extra unit for Unit): pays, spawns
+    /// for Unit, saves and raises UnitUpgraded.
+    PurchaseResult BuyUpgrade(int unitId, UpgradeType upgradeType);
+    /// Kinds that could still be unlocked, in id order.
+    std::vector<int> GetLockedUnitIds() const;
+    /// Stores the unlock popup's latest offer and saves.
+    void SetUnlockDraw(const std::vector<int>& lastBallOrders, int lastBallOrderIndex);
+    /// A unit of the kind was lost for good (the spawn controller's call).
+    void IncreaseDeadCount(int unitId);
+    /// Relays an upgrade bought elsewhere as UnitUpgraded.
+    void OnUpgradeButtonClicked(int unitId, UpgradeType upgradeType);
+
+    // --- Saving ---
+    void SaveWorldData();
+    void ForceSaveLevelData();
+    void ClearLevelData();
+    bool IsSavePending() const { return _savePending; }
+    double LastFlushTime() const { return _lastFlushTime; }
+    /// The stored run state came with a matching hash (gold and health are restored).
+    bool IsVerifiedStore() const { return _isVerifiedStore; }
+    /// Applies the capture mode's options on every resume; nothing without capture mode.
+    void CheckCreative();
+
+    void Awake() override;
     void Update() override;
+    void OnDestroy() override;
+
+    // --- Event handlers ---
+    void OnStateChanged(GameState state);
+    void OnCharacterSpawned(Character* character);
+    void OnCharacterDied(Character* character);
+    void OnCharacterReceivedDamage(Character* damaged, Character* dealer, const BigAmount& damage);
+    void OnTankHitDamage(const BigAmount& damage);
+    void OnLevelCompleted();
+
+    /// Why a stored run state cannot be played (unknown kind, impossible counts...), or "" when it can.
+    static std::string ValidateStored(const ::WorldModel& model, int maxUnitCount, const GameResources& resources);
 
 private:
+    UserController* User() const;
+    BigAmount CrownReward(double base) const;
+    /// Starting a fresh run state after a stored one could not be used.
+    void StartNewRun();
+
     GameController* _gameController = nullptr;
+    EconomyController* _economyController = nullptr;
+    GameplayUI* _gameplayUI = nullptr;
+    SpawnController* _spawnController = nullptr;
+    ::GameType _gameType = ::GameType::Default;
+    bool _savePending = false;
+    double _lastFlushTime = -1.0;
+    bool _isVerifiedStore = false;
+    bool _isPlaying = false;
+    Subscription _stateChanged;
+    Subscription _characterSpawned;
+    Subscription _characterDied;
+    Subscription _characterDamaged;
+    Subscription _tankHit;
+    Subscription _levelCompleted;
 };
