@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "battle/BattlefieldGround.h"
 #include "battle/CameraController.h"
 #include "battle/DungeonMobSpawner.h"
 #include "battle/GameController.h"
@@ -174,6 +175,9 @@ void BuildGameplayScene(Scene&) {
     WireEconomy(game->EconomyController);
     game->CameraController = cameraObject->AddComponent<CameraController>();
     game->DungeonMobSpawner = controllers->AddComponent<DungeonMobSpawner>();
+    game->DungeonMobSpawner->SetLevelController(game->LevelController);
+    game->CameraController->CreateWalls();
+    GameObject::Create("Battlefield")->AddComponent<BattlefieldGround>();
 
     auto* hud = GameObject::Create("GameplayCanvas");
     game->GameplayUI = hud->AddComponent<GameplayUI>();

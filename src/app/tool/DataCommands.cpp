@@ -4,6 +4,7 @@
 
 #include "app/tool/DataDirectory.h"
 #include "app/tool/ToolCommands.h"
+#include "battle/LevelLibrary.h"
 #include "economy/GameResources.h"
 #include "economy/PersistenceSettings.h"
 
@@ -27,6 +28,11 @@ void RunDataCheck(const DataCheckOptions& options) {
         std::cerr << result.Error << "\n";
         throw CLI::RuntimeError(1);
     }
+    if (DataLoadResult result = LevelLibrary::Load(dir, resources); !result) {
+        std::cerr << result.Error << "\n";
+        throw CLI::RuntimeError(1);
+    }
+    std::cout << "Levels: " << LevelLibrary::ResourcePaths().size() << " level files are valid\n";
     std::cout << "Design data in " << dir << " is valid: " << resources.UnitDatas().size() << " unit kinds, "
               << resources.CardDatas().size() << " cards, " << resources.WorkshopUpgradeDatas().size()
               << " workshop upgrades in " << resources.WorkshopUpgradeGroups().size() << " groups, "

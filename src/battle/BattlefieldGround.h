@@ -1,0 +1,29 @@
+#pragma once
+// The battlefield's backdrop: a ground in the episode's colours with a tinted enemy zone under
+// the level anchor, mown lanes and a centre line, so the field reads at a glance.
+
+#include "platform/core/Component.h"
+#include "platform/math/Color.h"
+
+class SpriteRenderer;
+
+class BattlefieldGround : public Component {
+public:
+    /// Drawn beneath every character and effect.
+    static constexpr int SORTING_ORDER = -1000;
+    static constexpr Color BASE_GROUND = Color::Rgb8(86, 128, 74);
+    static constexpr Color LANE_GROUND = Color::Rgb8(94, 138, 80);
+    /// How strongly the episode's enemy colour tints the enemy zone.
+    static constexpr float ENEMY_ZONE_TINT = 0.22f;
+
+    /// The enemy colour of the current episode (or event) that tints the field.
+    Color EpisodeColor() const;
+    /// Builds (or rebuilds) the backdrop's sprites from the episode and the level anchor.
+    void Build();
+
+    void Start() override;
+
+private:
+    SpriteRenderer* AddSprite(const char* name, float x, float y, float width, float height, Color color,
+                              int orderOffset);
+};
