@@ -13,8 +13,11 @@
 #include "platform/math/Color.h"
 
 class Character;
+class GameObject;
+class SpawnController;
 class SpriteRenderer;
 class Transform;
+struct Prefab;
 
 class Projectile : public Component {
 public:
@@ -43,7 +46,7 @@ public:
     void OnDespawn() override;
 
     bool IsDespawned() const { return _isDespawned; }
-    Character* Shooter() const { return _character.Get(); }
+    Character* Shooter() const;
     const std::vector<std::int64_t>& HitCharacterIds() const { return _characterIds; }
     float Lifetime() const { return _lifetime; }
     void SetLifetime(float seconds) { _lifetime = seconds; }
@@ -62,14 +65,20 @@ protected:
     bool WasHit(std::int64_t characterId) const;
     /// The shooter's side: home shots go to layer 6, enemy shots to 8 (the object and its children).
     void SetShotLayer();
+    /// An effect object from the projectile pools under the gameplay root, already told OnSpawn.
+    GameObject* SpawnEffect(const Prefab& effect);
+    void DespawnEffect(GameObject* effect);
 
     float _lifetime = DEFAULT_LIFETIME;
     TimerHandle _timeoutCoroutine;
     TimerHandle _removeRoutine;
-    bool _isDespawned = true;
+    bool _isDespawned = false;
     std::vector<std::int64_t> _characterIds;
     Ref<Character> _character;
     Color _enemyColor = Color::White();
+    /// The side of the last shot, kept for when its shooter is gone.
+    bool _isHomeShot = true;
+    Ref<::SpawnController> _spawnController;
 
 private:
     Subscription _levelCompleted;

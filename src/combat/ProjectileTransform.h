@@ -29,4 +29,6 @@ protected:
     BigAmount _attackPower;
     bool _isShoot = false;
     bool _isHit = false;
+    /// The shooter's speed as last seen (it may be gone mid-flight).
+    double _speed = 0.0;
 };

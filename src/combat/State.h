@@ -3,7 +3,9 @@
 // the driver forwards Enter/Exit on transitions and the frame, tick and physics-step calls while
 // it is current. The helpers below are the moves most states share: push toward a target and turn.
 
+#include "combat/CharacterList.h"
 #include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
 
 class Character;
 class MovableCharacter;
@@ -39,6 +41,13 @@ protected:
     /// True when a dungeon enemy may attack from where it stands (always true for others);
     /// a dungeon enemy that may moves to the enemy layer.
     bool MayEngage();
+    /// The live list of the other side (empty without a spawn controller).
+    CharacterList& Opposites() const;
+    /// The live list of the home side.
+    CharacterList& HomeCharacters() const;
+    Vector3 Position() const;
+    /// The unit's body radius (0 without a data record).
+    static float RadiusOf(const Character& character);
 
     StateController* _stateController;
     MovableCharacter* _character;

@@ -1,0 +1,10 @@
+#include "combat/AxeStateController.h"
+
+#include "combat/AxeIdleState.h"
+#include "combat/IdleState.h"
+#include "combat/PauseState.h"
+
+void AxeStateController::CreateStates() {
+    Register<IdleState, AxeIdleState>();
+    Register<PauseState, PauseState>();
+}

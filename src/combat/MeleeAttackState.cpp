@@ -1,0 +1,59 @@
+#include "combat/MeleeAttackState.h"
+
+#include "combat/AttackState.h"
+#include "combat/IdleState.h"
+#include "combat/MeleeCharacter.h"
+#include "combat/StateController.h"
+#include "combat/Util.h"
+#include "economy/UnitData.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/time/Time.h"
+
+void MeleeAttackState::Enter() {
+    if (!_meleeCharacter) _meleeCharacter = dynamic_cast<MeleeCharacter*>(_character);
+    _hit = _character->AttackAnimationHit.Subscribe([this] { OnHit(); });
+    _completed = _character->AttackAnimationCompleted.Subscribe([this] { OnCompleted(); });
+    if (auto* animator = _character->Animator) {
+        animator->Speed = static_cast<float>(_character->AttackSpeed);
+        animator->Play(AttackState::KEY_NAME, 0, 0.0f);
+    }
+}
+
+void MeleeAttackState::Exit() {
+    if (auto* animator = _character->Animator) {
+        animator->Speed = 0.0f;
+        animator->Rebind();
+        animator->Update(0.0f);
+    }
+    _hit.Reset();
+    _completed.Reset();
+}
+
+void MeleeAttackState::FixedUpdate() {
+    Character* target = _character->TargetCharacter.Get();
+    if (!target) return;
+    PushToward(*target);
+    bool melee = _character->UnitData && _character->UnitData->CharacterType == CharacterType::Melee;
+    _targetRotation = TurnToward(*target, Time::FixedDeltaTime * (melee ? 500.0f : 40.0f));
+}
+
+void MeleeAttackState::OnHit() {
+    Character* target = _character->TargetCharacter.Get();
+    if (!target) return;
+    if (auto* movable = dynamic_cast<MovableCharacter*>(target); movable && Character::RollChance(_character->KnockbackChance))
+        movable->Knockback(Position(), _character->KnockbackForce);
+    _character->DealDamage(target);
+    if (_character->IsHome && _meleeCharacter && _meleeCharacter->IsSplashDamageEnabled) {
+        // The main target is inside the radius too, so it takes the splash on top of the hit.
+        for (Character* other :
+             Util::GetClosestCharactersInRadius(Position(), Opposites(), _character->AttackDistance * 1.15f))
+            _character->DealSplashDamage(other, _meleeCharacter->SplashDamagePercentage);
+    }
+}
+
+void MeleeAttackState::OnCompleted() {
+    Character* next = Util::GetClosestCharacterInRadius(Position(), Opposites(), _character->AttackDistance * 1.15f);
+    _character->TargetCharacter = next;
+    if (!next || next->IsDead) _stateController->SetState<IdleState>();
+}

@@ -1,0 +1,31 @@
+#include "combat/PhysicsController.h"
+
+#include "battle/GameController.h"
+#include "economy/EconomyController.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/time/Time.h"
+
+void PhysicsController::Awake() {
+    if (auto* game = GameController::Instance; game && game->EconomyController)
+        _gameSpeed = game->EconomyController->GameSpeed;
+    _gameSpeedChanged = EconomyController::GameSpeedChanged.Subscribe([this](float speed) { SetGameSpeed(speed); });
+}
+
+void PhysicsController::OnDestroy() { _gameSpeedChanged.Reset(); }
+
+void PhysicsController::SetGameSpeed(float gameSpeed) { _gameSpeed = gameSpeed; }
+
+void PhysicsController::Update() { Advance(Time::DeltaTime()); }
+
+int PhysicsController::Advance(float deltaTime) {
+    _timer += deltaTime * _gameSpeed;
+    int steps = 0;
+    PhysicsWorld& world = PhysicsWorld::ForScene(GetGameObject()->GetScene());
+    while (_timer >= Time::FixedDeltaTime) {
+        _timer -= Time::FixedDeltaTime;
+        world.Step(Time::FixedDeltaTime);
+        ++steps;
+    }
+    return steps;
+}

@@ -1,0 +1,139 @@
+#include "combat/Projectile.h"
+
+#include <algorithm>
+
+#include "battle/GameController.h"
+#include "battle/Level.h"
+#include "battle/SpawnController.h"
+#include "combat/Character.h"
+#include "combat/PoolController.h"
+#include "economy/GameUtilities.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/pool/Prefab.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace {
+// Every live projectile, in creation order, so a level's end can sweep the ones in flight.
+std::vector<Projectile*>& AllProjectiles() {
+    static std::vector<Projectile*> all;
+    return all;
+}
+}  // namespace
+
+void Projectile::Awake() {
+    AllProjectiles().push_back(this);
+    _levelCompleted = Level::LevelCompleted.Subscribe([this] { Despawn(); });
+    _runFailed = SpawnController::RunFailed.Subscribe([this] { Despawn(); });
+}
+
+void Projectile::OnDestroy() {
+    std::erase(AllProjectiles(), this);
+    _levelCompleted.Reset();
+    _runFailed.Reset();
+    CancelTimeout();
+}
+
+void Projectile::DespawnAllInFlight() {
+    const std::vector<Projectile*> all = AllProjectiles();
+    for (Projectile* p : all) p->Despawn();
+}
+
+void Projectile::OnSpawn() { _isDespawned = false; }
+
+void Projectile::OnDespawn() {
+    IsStunActivated = false;
+    IsAreaDamage = false;
+    RicochetCount = 0;
+    _characterIds.clear();
+    _isDespawned = true;
+    CancelTimeout();
+}
+
+void Projectile::Shoot(Character* character, Transform*, Transform*, BigAmount) {
+    _character = character;
+    if (character && character->SpawnController) _spawnController = character->SpawnController;
+    _isHomeShot = character && character->IsHome;
+    AssignEnemyColor();
+    StartTimeout();
+}
+
+void Projectile::AssignEnemyColor() {
+    Character* shooter = _character.Get();
+    const bool home = !shooter || shooter->IsHome;
+    if (!home) _enemyColor = shooter->EnemyTint();
+    for (auto* sprite : SpriteRenderers) {
+        if (!sprite) continue;
+        sprite->Tint = home ? Color::White() : _enemyColor;
+        sprite->SortingOrder = home ? HOME_SORTING_ORDER : ENEMY_SORTING_ORDER;
+    }
+}
+
+void Projectile::StartTimeout() {
+    CancelTimeout();
+    _timeoutCoroutine = Delay(_lifetime, [this] { Despawn(); });
+}
+
+void Projectile::CancelTimeout() {
+    _timeoutCoroutine.Cancel();
+    _removeRoutine.Cancel();
+}
+
+void Projectile::Despawn() {
+    if (_isDespawned) return;
+    CancelTimeout();
+    ::SpawnController* spawner = _spawnController.Get();
+    if (!spawner && GameController::Instance) spawner = GameController::Instance->SpawnController;
+    if (spawner) {
+        spawner->DespawnProjectile(this);
+        // A projectile that came from no pool is destroyed at the end of the frame; it is gone
+        // for the game from now on.
+        _isDespawned = true;
+        return;
+    }
+    // No scene controllers (a bare test scene): put it away as a pool would.
+    GetGameObject()->SetActive(false);
+    for (auto* component : GetGameObject()->GetComponentsInChildren<Component>(true)) component->OnDespawn();
+}
+
+void Projectile::DespawnAfterDelay(Transform* visual) {
+    if (visual) visual->GetGameObject()->SetActive(false);
+    _removeRoutine.Cancel();
+    _removeRoutine = Delay(REMOVE_DELAY, [this] { Despawn(); });
+}
+
+bool Projectile::WasHit(std::int64_t characterId) const {
+    return std::find(_characterIds.begin(), _characterIds.end(), characterId) != _characterIds.end();
+}
+
+void Projectile::SetShotLayer() {
+    GameUtilities::SetLayerAllChildren(GetGameObject(),
+                                       _isHomeShot ? PhysicsLayers::HOME_PROJECTILE : PhysicsLayers::ENEMY_PROJECTILE);
+}
+
+GameObject* Projectile::SpawnEffect(const Prefab& effect) {
+    ::SpawnController* spawner = _spawnController.Get();
+    if (!spawner && GameController::Instance) spawner = GameController::Instance->SpawnController;
+    Transform* root = spawner ? spawner->GameplayTransform : nullptr;
+    GameObject* object = nullptr;
+    if (spawner && spawner->Pool) {
+        object = spawner->Pool->SpawnProjectile(effect, root);
+    } else {
+        object = effect.Instantiate(root);
+        if (object)
+            for (auto* component : object->GetComponentsInChildren<Component>(true)) component->OnSpawn();
+    }
+    return object;
+}
+
+void Projectile::DespawnEffect(GameObject* effect) {
+    if (!effect) return;
+    ::SpawnController* spawner = _spawnController.Get();
+    if (!spawner && GameController::Instance) spawner = GameController::Instance->SpawnController;
+    if (spawner && spawner->Pool)
+        spawner->Pool->Despawn(effect);
+    else
+        GameObject::Destroy(effect);
+}
+
+Character* Projectile::Shooter() const { return _character.Get(); }

@@ -1,0 +1,73 @@
+#include "combat/State.h"
+
+#include <cmath>
+
+#include "battle/CameraController.h"
+#include "battle/SpawnController.h"
+#include "combat/MovableCharacter.h"
+#include "combat/Util.h"
+#include "economy/GameUtilities.h"
+#include "economy/UnitData.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/time/Time.h"
+
+namespace {
+CharacterList& NoCharacters() {
+    static CharacterList empty;
+    empty.clear();
+    return empty;
+}
+}  // namespace
+
+void State::PushToward(const Character& target) {
+    auto* body = _character->Rigidbody;
+    if (!body) return;
+    Vector3 direction = (target.GetTransform().Position() - Position()).Normalized();
+    if (_character->MoveSpeed > static_cast<double>(body->Velocity().Magnitude()))
+        body->AddForce(direction.XY() * std::sqrt(static_cast<float>(_character->MoveSpeed)));
+}
+
+Quaternion State::TurnToward(const Character& target, float maxDegrees) {
+    Quaternion facing = Util::GetFacing(Position(), target.GetTransform().Position());
+    Quaternion turned = Util::TurnStep(_character->GetTransform().Rotation(), facing, maxDegrees);
+    // Through the body, so the physics world sees a smooth turn.
+    if (auto* body = _character->Rigidbody)
+        body->MoveRotation(turned.EulerZ());
+    else
+        _character->GetTransform().SetRotation(turned);
+    return facing;
+}
+
+float State::GenericTurnDegrees() const {
+    float rotateSpeed = _character->UnitData ? _character->UnitData->RotateSpeed : 0.0f;
+    return rotateSpeed * 300.0f * Time::FixedDeltaTime;
+}
+
+bool State::MayEngage() {
+    if (!_character->IsDungeonEnemy) return true;
+    const CameraController* camera = _character->CameraController;
+    if (!camera) return false;
+    if (!GameUtilities::IsDungeonEnemyInsideCamera(Position().XY(), RadiusOf(*_character),
+                                                   camera->BottomLeftWorldPosition.XY(),
+                                                   camera->BottomRightWorldPosition.XY(),
+                                                   camera->TopLeftWorldPosition.XY()))
+        return false;
+    _character->GetGameObject()->Layer = PhysicsLayers::ENEMY;
+    return true;
+}
+
+CharacterList& State::Opposites() const {
+    if (!_character->SpawnController) return NoCharacters();
+    return _character->SpawnController->GetOppositeCharacters(_character->IsHome);
+}
+
+CharacterList& State::HomeCharacters() const {
+    if (!_character->SpawnController) return NoCharacters();
+    return _character->SpawnController->HomeCharacters;
+}
+
+Vector3 State::Position() const { return _character->GetTransform().Position(); }
+
+float State::RadiusOf(const Character& character) { return character.UnitData ? character.UnitData->Radius : 0.0f; }

@@ -1,0 +1,55 @@
+#include "combat/TankAttackState.h"
+
+#include "combat/AttackState.h"
+#include "combat/IdleState.h"
+#include "combat/StateController.h"
+#include "combat/TankCharacter.h"
+#include "combat/Util.h"
+#include "platform/anim/Animator.h"
+#include "platform/log/Log.h"
+
+void TankAttackState::Enter() {
+    _hit = _character->AttackAnimationHit.Subscribe([this] { OnHit(); });
+    _completed = _character->AttackAnimationCompleted.Subscribe([this] { OnCompleted(); });
+    if (auto* animator = _character->Animator) {
+        animator->Update(0.0f);
+        animator->Speed = static_cast<float>(_character->AttackSpeed);
+        animator->Play(AttackState::KEY_NAME, 0, 0.0f);
+    }
+}
+
+void TankAttackState::Exit() {
+    if (auto* animator = _character->Animator) {
+        animator->Speed = 0.0f;
+        animator->Rebind();
+        animator->Update(0.0f);
+    }
+    _hit.Reset();
+    _completed.Reset();
+}
+
+void TankAttackState::FixedUpdate() {
+    if (Character* target = _character->TargetCharacter.Get()) PushToward(*target);
+}
+
+void TankAttackState::OnHit() {
+    auto* tank = dynamic_cast<TankCharacter*>(_character);
+    if (!tank) return;
+    // Copy: a damage handler may change who is in contact.
+    CharacterList colliding = tank->CollidingCharacters;
+    for (const auto& entry : colliding) {
+        Character* other = entry.Get();
+        if (!other) continue;
+        other->TakeDamage(tank, BigAmount());
+        TankCharacter::TankHitDamage.Raise(tank->AttackPower);
+    }
+}
+
+void TankAttackState::OnCompleted() {
+    Character* next = Util::GetClosestCharacterInRadius(Position(), Opposites(), _character->AttackDistance * 1.15f);
+    _character->TargetCharacter = next;
+    if (!next || next->IsDead) {
+        Log::Info(LOST_TARGET_LOG);
+        _stateController->SetState<IdleState>();
+    }
+}
