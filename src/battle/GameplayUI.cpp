@@ -1,41 +1,202 @@
 #include "battle/GameplayUI.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "battle/GameController.h"
+#include "battle/HpParentUI.h"
+#include "battle/LevelController.h"
+#include "battle/WorldController.h"
+#include "combat/ArmyPageUI.h"
+#include "combat/Character.h"
+#include "economy/GameResources.h"
+#include "economy/Methods.h"
+#include "economy/UnitData.h"
+#include "economy/UserController.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/IconKind.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
 #include "shell/ControllerManager.h"
 #include "shell/PWPopupController.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/UiFactory.h"
+
+namespace {
+constexpr int SKIPPED_DUNGEON_KILL_ID = 50;
+UserController* Profile() { return ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr; }
+}  // namespace
+
+void GameplayUI::Awake() {
+    _state = GameController::StateChanged.Subscribe([this](GameState state) {
+        if (state == GameState::LevelDataLoaded) UpdateUI();
+        if (state == GameState::Playing) _playing = true;
+        if (state == GameState::Paused || state == GameState::EndGame) _playing = false;
+    });
+    _levelLoaded = LevelController::LevelLoaded.Subscribe([this] { OnLevelLoaded(); });
+    _crowns = UserController::CrownChanged.Subscribe([this] {
+        if (_gameController && _gameController->WorldController) SetCrown(_gameController->WorldController->Crown);
+    });
+    _potions = UserController::PotionChanged.Subscribe([this] {
+        if (auto* user = Profile()) SetPotion(user->GetPotion());
+    });
+    _gold = WorldController::GoldChanged.Subscribe([this](BigAmount gold) { SetGold(gold); });
+    _died = Character::CharacterDied.Subscribe([this](Character* character) {
+        if (_gameType != ::GameType::EventDungeon || !character || character->IsHome) return;
+        if (character->UnitData && character->UnitData->UnitId == SKIPPED_DUNGEON_KILL_ID) return;
+        ++_dungeonKills;
+        WriteDungeonProgress();
+    });
+}
+
+void GameplayUI::OnDestroy() {
+    _state.Reset();
+    _levelLoaded.Reset();
+    _crowns.Reset();
+    _potions.Reset();
+    _gold.Reset();
+    _died.Reset();
+}
+
+void GameplayUI::Init(GameController* gameController) {
+    _gameController = gameController;
+    if (ArmyPageUI) ArmyPageUI->Init(gameController);
+}
 
 void GameplayUI::Build() {
     GameObject* root = GetGameObject();
     root->AddComponent<Canvas>()->SortOrder = 10;
     root->AddComponent<RectTransform>()->SetStretch();
-    RectTransform* safe = UiFactory::CreateStretch("SafeArea", &root->GetTransform());
+    Transform* canvas = &root->GetTransform();
+
+    // Health labels follow characters in whole-canvas coordinates, under everything else.
+    RectTransform* hp = UiFactory::CreateStretch("HPParentUI", canvas);
+    HPParentUI = hp->GetGameObject()->AddComponent<HpParentUI>();
+
+    RectTransform* safe = UiFactory::CreateStretch("SafeArea", canvas);
     safe->GetGameObject()->AddComponent<SafeArea>();
 
-    Image* bar = UiFactory::CreateImage("TopBar", &safe->GetTransform(), UiPalette::PanelInset.WithAlpha(0.85f));
+    Image* bar = UiFactory::CreateImage("TopBar", &safe->GetTransform(), UiPalette::PanelInset.WithAlpha(0.88f));
     bar->GetRectTransform()->SetHorizontalStretch(1.0f, 150, -75);
-    LevelText = UiFactory::CreateLabel("LevelText", &bar->GetTransform(), "", 64, UiPalette::TextWhite,
-                                       TextAlignH::Center, true);
-    LevelText->GetRectTransform()->SetFixed(RectTransform::Center, {600, 120});
-    Button* settings =
-        UiFactory::CreateIconButton("SettingsButton", &bar->GetTransform(), IconKind::Cog, ButtonStyle::Grey, 110);
-    UiFactory::RectOf(settings)->SetFixed(RectTransform::Right, {110, 110}, {-30, 0});
+    TopBarParent = bar->GetGameObject();
+    Transform* top = &bar->GetTransform();
+    GoldText = UiFactory::CreateLabel("GoldText", top, "$0", 56, UiPalette::Gold, TextAlignH::Left, true);
+    GoldText->GetRectTransform()->SetFixed(RectTransform::Left, {330, 100}, {30, 0});
+    LevelText = UiFactory::CreateLabel("LevelText", top, "", 60, UiPalette::TextWhite, TextAlignH::Center, true);
+    LevelText->GetRectTransform()->SetFixed(RectTransform::Center, {420, 110});
+    Button* settings = UiFactory::CreateIconButton("SettingsButton", top, IconKind::Cog, ButtonStyle::Grey, 110);
+    UiFactory::RectOf(settings)->SetFixed(RectTransform::Right, {110, 110}, {-24, 0});
     settings->OnClick.Subscribe([this] { OnSettingsButtonClicked(); }).Release();
+
+    auto pill = [&](const char* name, IconKind icon, float x) {
+        Image* panel = UiFactory::CreatePanel(std::string(name) + "Pill", &safe->GetTransform(),
+                                              UiPalette::PanelInset.WithAlpha(0.85f), 34.0f);
+        panel->GetRectTransform()->SetFixed(RectTransform::TopLeft, {300, 84}, {x, -170});
+        Text* text = UiFactory::CreateLabel(name, &panel->GetTransform(), "", 46, UiPalette::TextWhite,
+                                            TextAlignH::Center, true);
+        text->GetRectTransform()->SetStretch(12, 12, 0, 0);
+        text->SpriteIcon = icon;
+        return text;
+    };
+    CrownText = pill("CrownText", IconKind::Crown, 24);
+    PotionText = pill("PotionText", IconKind::Potion, 24);
+    DungeonProgressText = UiFactory::CreateLabel("DungeonProgressText", &safe->GetTransform(), "", 44,
+                                                 UiPalette::TextWhite, TextAlignH::Center, true);
+    DungeonProgressText->GetRectTransform()->SetHorizontalStretch(1.0f, 70, -290);
+    BossIncomingText = UiFactory::CreateLabel("BossIncomingText", &safe->GetTransform(), "", 52,
+                                              UiPalette::ButtonRed, TextAlignH::Center, true);
+    BossIncomingText->GetRectTransform()->SetHorizontalStretch(1.0f, 80, -370);
+
+    RectTransform* army = UiFactory::CreateRect("ArmyPageUI", &safe->GetTransform());
+    army->SetHorizontalStretch(0.0f, 400, 200);
+    ArmyPageUI = army->GetGameObject()->AddComponent<::ArmyPageUI>();
+    ArmyPageUI->Build();
+}
+
+void GameplayUI::SetGold(const BigAmount& gold) {
+    if (GoldText) GoldText->SetText("$" + Methods::Notate(gold, 2));
+}
+
+void GameplayUI::SetCrown(const BigAmount& crown) {
+    if (CrownText) CrownText->SetText("<sprite=0>" + Methods::Notate(crown, 2));
+}
+
+void GameplayUI::SetPotion(const BigAmount& potion) {
+    if (PotionText) PotionText->SetText("<sprite=0>" + Methods::Notate(potion, 2));
+}
+
+void GameplayUI::UpdateUI() {
+    _gameType = GameController::GameType;
+    auto* user = Profile();
+    auto* registry = ControllerManager::Instance;
+    if (_gameType == ::GameType::EventDungeon && user && registry && registry->GameResources) {
+        const auto& stages = registry->GameResources->DungeonEventDatas();
+        const int index = std::clamp(user->GetEventDungeonLevel(), 0, static_cast<int>(stages.size()) - 1);
+        _dungeonEnemyCount = stages.empty() ? 0 : stages[static_cast<size_t>(index)].EnemyCount;
+    }
+    if (_gameController && _gameController->WorldController) {
+        SetGold(_gameController->WorldController->Gold);
+        SetCrown(_gameController->WorldController->Crown);
+    }
+    if (user) SetPotion(user->GetPotion());
+    auto show = [](Text* text, bool shown) {
+        if (!text) return;
+        GameObject* object = text->GetGameObject();
+        // Pills carry their label; hide the pill with it.
+        if (Transform* parent = object->GetTransform().Parent(); parent && parent->GetGameObject()->Name.ends_with("Pill"))
+            object = parent->GetGameObject();
+        object->SetActive(shown);
+    };
+    show(DungeonProgressText, _gameType == ::GameType::EventDungeon);
+    show(PotionText, _gameType != ::GameType::Default);
+    show(CrownText, _gameType == ::GameType::Default);
+    if (BossIncomingText) BossIncomingText->GetGameObject()->SetActive(false);
+}
+
+void GameplayUI::OnLevelLoaded() {
+    UpdateUI();
+    auto* user = Profile();
+    switch (_gameType) {
+        case ::GameType::EventBoss:
+            if (LevelText && user) LevelText->SetText("Boss " + std::to_string(user->GetEventBossLevel() + 1));
+            break;
+        case ::GameType::EventDungeon:
+            _dungeonKills = 0;
+            if (LevelText && user) LevelText->SetText("Dungeon " + std::to_string(user->GetEventDungeonLevel() + 1));
+            WriteDungeonProgress();
+            break;
+        case ::GameType::Default:
+            if (LevelText && _gameController && _gameController->WorldController)
+                LevelText->SetText("Level " + std::to_string(_gameController->WorldController->GetLevel()));
+            break;
+    }
+}
+
+void GameplayUI::WriteDungeonProgress() {
+    if (DungeonProgressText)
+        DungeonProgressText->SetText("Enemies defeated " + std::to_string(_dungeonKills) + "/" +
+                                     std::to_string(_dungeonEnemyCount));
+}
+
+void GameplayUI::Update() {
+    if (_gameType != ::GameType::EventBoss || !BossIncomingText || !_gameController) return;
+    auto* levels = _gameController->LevelController;
+    const bool counting = levels && !levels->IsBossLevel();
+    BossIncomingText->GetGameObject()->SetActive(counting);
+    if (counting) {
+        const int seconds = std::max(0, static_cast<int>(std::trunc(levels->BossRemainingTime())));
+        BossIncomingText->SetText("Boss incoming in " + std::to_string(seconds) + "s");
+    }
 }
 
 void GameplayUI::OnSettingsButtonClicked() {
     auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
     if (!popups || !_gameController) return;
-    GameController* game = _gameController;
-    game->PauseGame(true);
-    Ref<GameController> alive(game);
+    _gameController->PauseGame(true);
+    Ref<GameController> alive(_gameController);
     popups->ShowPopup(popups->SettingsPopup, [alive] {
         if (alive) alive->PauseGame(false);
     });

@@ -1,22 +1,58 @@
 #pragma once
-// The battle HUD: the level label and the settings button (which pauses the run while its popup
-// is open). Gold, upgrades and the army panel join it as the battle grows.
+// The battle HUD: the gold, crown and potion counters, the level label, the dungeon kill counter,
+// the boss countdown, the settings button (which pauses the run while its popup is open), the
+// army panel and the floating health labels.
 
+#include "battle/GameType.h"
+#include "economy/BigAmount.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
+class ArmyPageUI;
 class GameController;
+class HpParentUI;
 class Text;
 
 class GameplayUI : public Component {
 public:
+    ::ArmyPageUI* ArmyPageUI = nullptr;
+    HpParentUI* HPParentUI = nullptr;
+    Text* GoldText = nullptr;
     Text* LevelText = nullptr;
+    Text* CrownText = nullptr;
+    Text* PotionText = nullptr;
+    Text* DungeonProgressText = nullptr;
+    Text* BossIncomingText = nullptr;
+    GameObject* TopBarParent = nullptr;
 
-    void Init(GameController* gameController) { _gameController = gameController; }
+    void Init(GameController* gameController);
     /// Builds the HUD canvas under this object.
     void Build();
+
+    void SetGold(const BigAmount& gold);
+    void SetCrown(const BigAmount& crown);
+    void SetPotion(const BigAmount& potion);
+    void UpdateUI();
     void OnSettingsButtonClicked();
+    int DungeonKills() const { return _dungeonKills; }
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
 
 private:
+    void OnLevelLoaded();
+    void WriteDungeonProgress();
+
     GameController* _gameController = nullptr;
+    ::GameType _gameType = ::GameType::Default;
+    int _dungeonEnemyCount = 0;
+    int _dungeonKills = 0;
+    bool _playing = false;
+    Subscription _state;
+    Subscription _levelLoaded;
+    Subscription _crowns;
+    Subscription _potions;
+    Subscription _gold;
+    Subscription _died;
 };

@@ -1,0 +1,106 @@
+#include "battle/HpParentUI.h"
+
+#include <algorithm>
+
+#include "battle/HpUI.h"
+#include "combat/Character.h"
+#include "economy/UnitData.h"
+#include "platform/core/GameObject.h"
+#include "platform/log/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+
+void HpParentUI::Awake() {
+    _spawned = Character::CharacterSpawned.Subscribe([this](Character* c) { OnCharacterSpawned(c); });
+    _died = Character::CharacterDied.Subscribe([this](Character* c) { OnCharacterDied(c); });
+}
+
+void HpParentUI::OnDestroy() {
+    _spawned.Reset();
+    _died.Reset();
+}
+
+HpUI* HpParentUI::TakeLabel() {
+    if (!_free.empty()) {
+        HpUI* label = _free.back();
+        _free.pop_back();
+        label->GetGameObject()->SetActive(true);
+        return label;
+    }
+    RectTransform* rect = UiFactory::CreateRect("HpUI", &GetTransform());
+    rect->AnchorMin = rect->AnchorMax = {0, 0};
+    rect->SizeDelta = {200, 50};
+    auto* label = rect->GetGameObject()->AddComponent<HpUI>();
+    label->HPText = UiFactory::CreateLabel("HPText", &rect->GetTransform(), "", 30, UiPalette::TextWhite,
+                                           TextAlignH::Center, true);
+    label->HPText->GetRectTransform()->SetStretch();
+    return label;
+}
+
+HpUI* HpParentUI::LabelOf(const Character* character) const {
+    for (auto& e : _hpUIs)
+        if (e.Owner.Get() == character) return e.Label;
+    return nullptr;
+}
+
+void HpParentUI::OnCharacterSpawned(Character* character) {
+    if (!character || LabelOf(character)) return;
+    HpUI* label = TakeLabel();
+    label->GetTransform().SetAsFirstSibling();  // beneath the other labels
+    _hpUIs.push_back({Ref<Character>(character), label});
+    Place(character, label);
+}
+
+void HpParentUI::OnCharacterDied(Character* character) {
+    auto it = std::find_if(_hpUIs.begin(), _hpUIs.end(), [&](const Entry& e) { return e.Owner.Get() == character; });
+    if (it == _hpUIs.end()) {
+        Log::Error((character ? character->GetGameObject()->Name : std::string("?")) +
+                   " not contained in HpUIs dictionary");
+        return;
+    }
+    it->Label->GetGameObject()->SetActive(false);
+    _free.push_back(it->Label);
+    _hpUIs.erase(it);
+}
+
+void HpParentUI::Place(Character* character, HpUI* label) {
+    Camera* camera = Camera::Main();
+    Canvas* canvas = label->GetGameObject()->GetComponent<RectTransform>()->GetCanvas();
+    if (!camera || !canvas) return;
+    // A little above the body, so the label does not cover it.
+    const float lift = character->UnitData ? character->UnitData->Radius + 0.45f : 0.9f;
+    Vector3 world = character->GetTransform().Position() + Vector3{0, lift, 0};
+    Vector3 screen = camera->WorldToScreenPoint(world);
+    Vector2 point = canvas->WindowToCanvas({screen.x, screen.y});
+    label->GetGameObject()->GetComponent<RectTransform>()->AnchoredPosition = point;
+    if (character->UnitData && character->UnitData->UnitId == CASH_UNIT_ID)
+        label->SetText("$");
+    else
+        label->SetHealth(character->Health);
+}
+
+void HpParentUI::Update() {
+    // Characters that went without a death notice (a despawned pool object) drop their label.
+    for (size_t i = 0; i < _hpUIs.size();) {
+        Character* owner = _hpUIs[i].Owner.Get();
+        if (!owner || !owner->GetGameObject()->ActiveInHierarchy()) {
+            _hpUIs[i].Label->GetGameObject()->SetActive(false);
+            _free.push_back(_hpUIs[i].Label);
+            _hpUIs.erase(_hpUIs.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        Place(owner, _hpUIs[i].Label);
+        ++i;
+    }
+}
+
+void HpParentUI::ClearHPUIs() {
+    for (auto& e : _hpUIs) {
+        e.Label->GetGameObject()->SetActive(false);
+        _free.push_back(e.Label);
+    }
+    _hpUIs.clear();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The layer of floating health labels: one label per living character, following it on screen.
+// Labels are pooled: a dead character's label goes back and serves the next one.
+
+#include <map>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+
+class Character;
+class HpUI;
+
+class HpParentUI : public Component {
+public:
+    /// Unit id whose label reads "$" instead of its health.
+    static constexpr int CASH_UNIT_ID = 5;
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void ClearHPUIs();
+    size_t LabelCount() const { return _hpUIs.size(); }
+    HpUI* LabelOf(const Character* character) const;
+
+private:
+    void OnCharacterSpawned(Character* character);
+    void OnCharacterDied(Character* character);
+    HpUI* TakeLabel();
+    void Place(Character* character, HpUI* label);
+
+    struct Entry {
+        Ref<Character> Owner;
+        HpUI* Label = nullptr;
+    };
+    std::vector<Entry> _hpUIs;  // spawn order, so labels are updated in a stable order
+    std::vector<HpUI*> _free;
+    Subscription _spawned;
+    Subscription _died;
+};

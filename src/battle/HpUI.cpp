@@ -1,0 +1,16 @@
+#include "battle/HpUI.h"
+
+#include "economy/BigAmount.h"
+#include "economy/Methods.h"
+#include "platform/ui/Text.h"
+
+void HpUI::SetHealth(const BigAmount& health) {
+    std::string text = Methods::Notate(health, 0);
+    SetText(text == "0" ? "1" : text);
+}
+
+void HpUI::SetText(const std::string& text) {
+    if (text == _shown) return;
+    _shown = text;
+    if (HPText) HPText->SetText(text);
+}

@@ -1,0 +1,140 @@
+#include "battle/UpgradeButtonUI.h"
+
+#include "battle/GameController.h"
+#include "battle/WorldController.h"
+#include "combat/Character.h"
+#include "economy/EconomyController.h"
+#include "economy/Methods.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "shell/PressButtonUI.h"
+
+namespace {
+WorldController* World() { return GameController::Instance ? GameController::Instance->WorldController : nullptr; }
+EconomyController* Economy() {
+    return GameController::Instance ? GameController::Instance->EconomyController : nullptr;
+}
+const char* Caption(UpgradeType type) {
+    switch (type) {
+        case UpgradeType::Unit: return "UNITS";
+        case UpgradeType::Power: return "POWER";
+        case UpgradeType::Health: return "HEALTH";
+        case UpgradeType::AttackSpeed: return "SPEED";
+    }
+    return "";
+}
+}  // namespace
+
+UpgradeButtonUI* UpgradeButtonUI::Create(Transform* parent, ::UpgradeType type) {
+    ::Button* button = UiFactory::CreateButton(std::string("Upgrade") + UpgradeTypeName(type), parent, "",
+                                               type == ::UpgradeType::Unit ? ButtonStyle::Gold : ButtonStyle::Blue,
+                                               {236, 200});
+    GameObject* object = button->GetGameObject();
+    auto* ui = object->AddComponent<UpgradeButtonUI>();
+    ui->UpgradeType = type;
+    ui->Button = button;
+    ui->PressButtonUI = object->AddComponent<::PressButtonUI>();
+    Transform* face = &UiFactory::ButtonFace(button)->GetTransform();
+    Text* caption = UiFactory::ButtonLabel(button);
+    caption->SetText(Caption(type));
+    caption->FontSize = 34;
+    caption->GetRectTransform()->SetHorizontalStretch(1.0f, 50, -34, 8, 8);
+    ui->ValueText = UiFactory::CreateLabel("Value", face, "", 50, UiPalette::TextWhite, TextAlignH::Center, true);
+    ui->ValueText->GetRectTransform()->SetHorizontalStretch(0.5f, 60, 4, 8, 8);
+    ui->ValueText->BestFit = true;
+    ui->CostText = UiFactory::CreateLabel("Cost", face, "", 38, UiPalette::TextWhite, TextAlignH::Center, true);
+    ui->CostText->GetRectTransform()->SetHorizontalStretch(0.0f, 50, 34, 8, 8);
+    ui->CostText->BestFit = true;
+    return ui;
+}
+
+void UpgradeButtonUI::Awake() {
+    _gold = WorldController::GoldChanged.Subscribe([this](BigAmount gold) {
+        if (!_playing || _unitId < 0 || !Economy()) return;
+        const BigAmount cost = Economy()->GetUpgradeCost(_unitId, UpgradeType);
+        EnableButton(gold >= cost);
+        UpdateUI();
+    });
+    _state = GameController::StateChanged.Subscribe([this](GameState state) {
+        switch (state) {
+            case GameState::LevelDataLoaded: UpdateUI(); break;
+            case GameState::Playing:
+                _playing = true;
+                Refresh();
+                break;
+            case GameState::Paused: _playing = false; break;
+            case GameState::EndGame:
+                EnableButton(false);
+                _playing = false;
+                break;
+            default: break;
+        }
+    });
+    _spawned = Character::CharacterSpawned.Subscribe([this](Character* character) {
+        if (UpgradeType != ::UpgradeType::Unit || !character || !character->IsHome) return;
+        Refresh();
+    });
+}
+
+void UpgradeButtonUI::OnDestroy() {
+    _gold.Reset();
+    _state.Reset();
+    _spawned.Reset();
+    _hold.Reset();
+}
+
+void UpgradeButtonUI::Init(int unitId) {
+    _playing = GameController::Instance && GameController::Instance->CurrentState() == GameState::Playing;
+    _unitId = unitId;
+    _decimals = UpgradeType == ::UpgradeType::Unit ? 0 : 2;
+    if (Button && !_hold.IsActive()) {
+        Button->OnClick.Subscribe([this] { OnButtonClicked(); }).Release();
+        if (PressButtonUI)
+            _hold = PressButtonUI->ButtonHoldDown.Subscribe([this] {
+                if (Button->IsInteractable()) OnButtonClicked();
+            });
+    }
+    UpdateUI();
+    Refresh();
+}
+
+void UpgradeButtonUI::Refresh() {
+    auto* world = World();
+    auto* economy = Economy();
+    if (!world || !economy || _unitId < 0) return;
+    EnableButton(_playing && world->Gold >= economy->GetUpgradeCost(_unitId, UpgradeType));
+}
+
+void UpgradeButtonUI::UpdateUI() {
+    auto* economy = Economy();
+    if (!economy || _unitId < 0) return;
+    const BigAmount cost = economy->GetUpgradeCost(_unitId, UpgradeType);
+    const BigAmount value = economy->GetUpgradeValue(_unitId, UpgradeType);
+    if (ValueText)
+        ValueText->SetText(UpgradeType == ::UpgradeType::Unit ? Methods::Notate(value + BigAmount(1), 0)
+                                                              : Methods::NotateFloat(value, _decimals));
+    if (CostText) CostText->SetText("$" + Methods::Notate(cost, 2));
+}
+
+bool UpgradeButtonUI::CanSpawnUnit() const {
+    auto* world = World();
+    return world && world->CanSpawnUnit();
+}
+
+void UpgradeButtonUI::EnableButton(bool enabled) {
+    if (UpgradeType == ::UpgradeType::Unit) enabled = enabled && CanSpawnUnit();
+    _enabled = enabled;
+    if (Button) Button->Interactable = enabled;
+    if (CostText) CostText->SetColor(enabled ? UiPalette::TextWhite : DisabledCostColor);
+}
+
+void UpgradeButtonUI::OnButtonClicked() {
+    auto* world = World();
+    if (!world || _unitId < 0) return;
+    if (world->BuyUpgrade(_unitId, UpgradeType) != WorldController::PurchaseResult::Success) return;
+    UpgradeButtonClicked.Raise(_unitId, UpgradeType);
+}
