@@ -1,17 +1,234 @@
 #include "battle/SpawnController.h"
 
+#include <algorithm>
+
+#include "battle/GameController.h"
+#include "battle/Level.h"
+#include "battle/LevelController.h"
+#include "battle/WorldController.h"
+#include "combat/Character.h"
+#include "combat/MovableCharacter.h"
+#include "combat/PoolController.h"
+#include "combat/Projectile.h"
+#include "combat/ProjectilePrefabs.h"
+#include "combat/UnitPrefabs.h"
+#include "economy/EconomyController.h"
+#include "economy/GameResources.h"
+#include "economy/UnitData.h"
+#include "economy/UserController.h"
+#include "platform/core/GameObject.h"
+#include "platform/log/Log.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/pool/Prefab.h"
+#include "platform/random/Random.h"
 #include "shell/ControllerManager.h"
 #include "shell/PWPopupController.h"
 #include "shell/SettingsPopup.h"
 
 void SpawnController::Awake() {
     _endRound = SettingsPopup::EndRoundButtonClicked.Subscribe([this] { EndRoundButtonClicked(); });
+    _characterDied = Character::CharacterDied.Subscribe([this](Character* character) { OnCharacterDied(character); });
+    _levelLoaded = LevelController::LevelLoaded.Subscribe([this] { OnLevelLoaded(); });
 }
 
-void SpawnController::OnDestroy() { _endRound.Reset(); }
+void SpawnController::OnDestroy() {
+    _endRound.Reset();
+    _characterDied.Reset();
+    _levelLoaded.Reset();
+}
 
 void SpawnController::EndRoundButtonClicked() {
     if (auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr)
         popups->CloseActivePopup(true, nullptr);
     OnEndRoundButtonClicked.Raise();
+}
+
+GameObject* SpawnController::SpawnObject(const Prefab& prefab) {
+    if (Pool) return Pool->SpawnCharacter(prefab, GameplayTransform);
+    // Without a pool (tests, tools) a fresh copy stands in.
+    GameObject* object = prefab.Instantiate(GameplayTransform);
+    if (object)
+        for (auto* component : object->GetComponentsInChildren<Component>(true)) component->OnSpawn();
+    return object;
+}
+
+void SpawnController::SpawnCharacter(bool isHome, int characterId, int count) {
+    auto* registry = ControllerManager::Instance;
+    const GameResources* resources = registry ? registry->GameResources : nullptr;
+    if (!resources || !resources->HasUnitData(characterId)) {
+        Log::Error("SpawnCharacter: no unit data for id " + std::to_string(characterId));
+        return;
+    }
+    const UnitData& unitData = resources->GetUnitData(characterId);
+    const Prefab* prefab = UnitPrefabs::Find(unitData.Prefab);
+    if (!prefab) {
+        Log::Error("SpawnCharacter: no template \"" + unitData.Prefab + "\" for unit " + std::to_string(characterId));
+        return;
+    }
+    CharacterList spawned;
+    for (int i = 0; i < count; ++i) {
+        GameObject* object = SpawnObject(*prefab);
+        Character* character = object ? object->GetComponent<Character>() : nullptr;
+        if (!character) continue;
+        if (!isHome) continue;
+        if (_levelController && _levelController->IsLevelLoaded()) character->InitializeCharacter(true, true);
+        HomeCharacters.push_back(character);
+        spawned.push_back(character);
+    }
+    if (isHome) ArrangeUnits(unitData.CharacterType, &spawned);
+}
+
+void SpawnController::ArrangeUnits(CharacterType characterType, const CharacterList* characters) {
+    // A copy: placing units must not be disturbed by a list that changes meanwhile.
+    const CharacterList list = characters ? *characters : HomeCharacters;
+    const Vector3 anchor = SpawnTransform ? SpawnTransform->Position() : Vector3{};
+    const float baseY = characterType == CharacterType::Melee ? anchor.y : anchor.y - 1.0f;
+    const float d = offsetDistance;
+    const int limit = std::max(1, rowLimit);
+    const bool dungeon = GameController::GameType == GameType::EventDungeon;
+    Level* level = _levelController ? _levelController->CurrentLevel() : nullptr;
+
+    int k = 0;
+    int row = 0;
+    int side = -1;
+    for (const auto& handle : list) {
+        Character* character = handle.Get();
+        if (!character) continue;
+        if (auto* movable = dynamic_cast<MovableCharacter*>(character)) {
+            if (movable->Rigidbody) {
+                movable->Rigidbody->SetVelocity({});
+                movable->Rigidbody->SetAngularVelocity(0.0f);
+            }
+            movable->EnableTrailRenderer();
+        }
+        if (!character->UnitData || character->UnitData->CharacterType != characterType) continue;
+        Transform& transform = character->GetTransform();
+        if (dungeon) {
+            const Vector3 centre = level && level->SpawnTransform ? level->SpawnTransform->Position() : anchor;
+            transform.SetPosition(centre);
+            transform.SetRotation(Quaternion::Identity());
+            continue;
+        }
+        if (k > 0 && k % limit == 0) row += 1;
+        side = -side;
+        const float x = anchor.x + d * static_cast<float>(((k + 1) % limit) / 2) * static_cast<float>(side);
+        const float y = baseY - d * static_cast<float>(row);
+        transform.SetPosition({x, y, anchor.z});
+        transform.SetRotation(Quaternion::Identity());
+        k += 1;
+    }
+}
+
+void SpawnController::DespawnCharacter(Character* character) {
+    if (!character) return;
+    if (character->IsHome) {
+        std::erase_if(HomeCharacters, [character](const Ref<Character>& c) { return c.Get() == character; });
+    } else if (Level* level = _levelController ? _levelController->CurrentLevel() : nullptr) {
+        std::erase_if(level->Characters, [character](const Ref<Character>& c) { return c.Get() == character; });
+    }
+    GameObject* object = character->GetGameObject();
+    if (!object) return;
+    if (character->FromPool && Pool)
+        Pool->Despawn(object);
+    else
+        GameObject::Destroy(object);
+}
+
+void SpawnController::DestroyCharacter(int unitId) {
+    for (const auto& handle : HomeCharacters) {
+        Character* character = handle.Get();
+        if (!character || character->IsDead || !character->UnitData || character->UnitData->UnitId != unitId) continue;
+        Character::CharacterDied.Raise(character);
+        DespawnCharacter(character);
+        return;
+    }
+}
+
+CharacterList& SpawnController::GetOppositeCharacters(bool isHome) {
+    if (!isHome) return HomeCharacters;
+    Level* level = _levelController ? _levelController->CurrentLevel() : nullptr;
+    if (!level) {
+        _noCharacters.clear();
+        return _noCharacters;
+    }
+    return level->Characters;
+}
+
+CharacterList SpawnController::GetCharactersOfUnitId(int unitId, bool /*isHome*/) const {
+    CharacterList out;
+    for (const auto& handle : HomeCharacters) {
+        Character* character = handle.Get();
+        if (character && character->UnitData && character->UnitData->UnitId == unitId) out.push_back(character);
+    }
+    return out;
+}
+
+Projectile* SpawnController::SpawnProjectile(const std::string& templateName) {
+    const Prefab* prefab = ProjectilePrefabs::Find(templateName);
+    if (!prefab) {
+        Log::Error("SpawnProjectile: no template \"" + templateName + "\"");
+        return nullptr;
+    }
+    return SpawnProjectile(*prefab);
+}
+
+Projectile* SpawnController::SpawnProjectile(const Prefab& projectileTemplate) {
+    GameObject* object = nullptr;
+    if (Pool) {
+        object = Pool->SpawnProjectile(projectileTemplate, GameplayTransform);
+    } else {
+        object = projectileTemplate.Instantiate(GameplayTransform);
+        if (object)
+            for (auto* component : object->GetComponentsInChildren<Component>(true)) component->OnSpawn();
+    }
+    return object ? object->GetComponent<Projectile>() : nullptr;
+}
+
+void SpawnController::DespawnProjectile(Projectile* projectile) {
+    if (!projectile || !projectile->GetGameObject()) return;
+    if (Pool)
+        Pool->Despawn(projectile->GetGameObject());
+    else
+        GameObject::Destroy(projectile->GetGameObject());
+}
+
+void SpawnController::OnLevelLoaded() {
+    const CharacterList army = HomeCharacters;
+    for (const auto& handle : army)
+        if (Character* character = handle.Get(); character && !character->IsInitialized())
+            character->InitializeCharacter(true, true);
+    ArrangeUnits(CharacterType::Melee);
+    ArrangeUnits(CharacterType::Ranged);
+}
+
+void SpawnController::OnCharacterDied(Character* character) {
+    if (!character || !character->IsHome) return;
+    const int unitId = character->UnitData ? character->UnitData->UnitId : -1;
+    const double reviveChance = _economyController ? _economyController->ReviveChance : 0.0;
+    if (unitId >= 0 && Character::RollChance(reviveChance)) {
+        SpawnCharacter(true, unitId, 1);
+        return;
+    }
+    // The unit being reported counts as gone even when it was removed alive (the unit popup).
+    const bool allDead = std::all_of(HomeCharacters.begin(), HomeCharacters.end(), [character](const Ref<Character>& c) {
+        return !c || c.Get() == character || c->IsDead;
+    });
+    if (allDead && !(IsCaptureUnitButtonsOn && IsCaptureUnitButtonsOn())) {
+        if (SendLevelFailedEvent) {
+            const auto* registry = ControllerManager::Instance;
+            const auto* user = registry ? registry->UserController : nullptr;
+            int episode = 1;
+            int attempts = 0;
+            if (user) {
+                const auto& profile = user->GetCurrentUser();
+                episode = profile.CurrentEpisode;
+                const auto index = static_cast<size_t>(std::max(0, episode - 1));
+                if (index < profile.EpisodeAttemptCounts.size()) attempts = profile.EpisodeAttemptCounts[index];
+            }
+            SendLevelFailedEvent(episode, attempts, _worldController ? _worldController->GetWorldModel().Level : 0);
+        }
+        RunFailed.Raise();
+        return;
+    }
+    if (_worldController && unitId >= 0) _worldController->IncreaseDeadCount(unitId);
 }

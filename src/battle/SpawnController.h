@@ -3,6 +3,7 @@
 // opponents, hands out projectiles, and decides what the death of a home unit means: a revive,
 // a loss counted in the run, or, when no unit is left alive, the failure of the run.
 
+#include <functional>
 #include <string>
 
 #include "combat/CharacterList.h"
@@ -40,6 +41,10 @@ public:
     int rowLimit = 20;
     /// Pools of characters and projectiles (from the scene).
     PoolController* Pool = nullptr;
+    /// Capture mode's switch: while its unit buttons are on, a wiped-out army does not fail the run.
+    std::function<bool()> IsCaptureUnitButtonsOn;
+    /// Reports a failed level to game analytics (episode, attempts of that episode, run level).
+    std::function<void(int, int, int)> SendLevelFailedEvent;
 
     void Setup(GameController* game, WorldController* world, LevelController* level, EconomyController* economy) {
         _gameController = game;
@@ -78,7 +83,6 @@ public:
 
 private:
     GameObject* SpawnObject(const Prefab& prefab);
-    bool IsCaptureUnitButtonsOn() const;
 
     GameController* _gameController = nullptr;
     WorldController* _worldController = nullptr;

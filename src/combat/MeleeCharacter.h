@@ -24,6 +24,8 @@ public:
     void OnAttackAnimationComitted();
 
 protected:
+    void OnAnimationCommit() override { OnAttackAnimationComitted(); }
+
     double _shieldTimer = 0.0;
     double _shieldInterval = 0.0;
     bool _isShieldActive = false;

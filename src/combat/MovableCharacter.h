@@ -60,6 +60,8 @@ public:
     void BindParts();
 
 protected:
+    /// The attack clip's commit event; only the Warrior reacts.
+    virtual void OnAnimationCommit() {}
     /// The movable part of death, shared by every movable kind.
     void DieMovable();
     /// The state machine, looked up again if it was added after the character.

@@ -10,6 +10,8 @@
 #include "battle/LevelController.h"
 #include "battle/SpawnController.h"
 #include "battle/WorldController.h"
+#include "combat/PhysicsController.h"
+#include "combat/PoolController.h"
 #include "economy/ConfigController.h"
 #include "economy/EconomyController.h"
 #include "economy/GameResources.h"
@@ -178,6 +180,16 @@ void BuildGameplayScene(Scene&) {
     game->DungeonMobSpawner->SetLevelController(game->LevelController);
     game->CameraController->CreateWalls();
     GameObject::Create("Battlefield")->AddComponent<BattlefieldGround>();
+
+    // The battlefield: characters and projectiles live under one root; the army forms up at the
+    // spawn point near the bottom of the field.
+    auto* gameplayRoot = GameObject::Create("Gameplay");
+    auto* spawnPoint = GameObject::Create("SpawnPoint", &gameplayRoot->GetTransform());
+    spawnPoint->GetTransform().LocalPosition = {0.0f, -8.0f, 0.0f};
+    game->SpawnController->GameplayTransform = &gameplayRoot->GetTransform();
+    game->SpawnController->SpawnTransform = &spawnPoint->GetTransform();
+    game->SpawnController->Pool = controllers->AddComponent<PoolController>();
+    GameObject::Create("PhysicsController")->AddComponent<PhysicsController>();
 
     auto* hud = GameObject::Create("GameplayCanvas");
     game->GameplayUI = hud->AddComponent<GameplayUI>();

@@ -1,0 +1,29 @@
+#include "combat/BladeCharacter.h"
+
+#include "economy/EconomyController.h"
+#include "platform/time/Time.h"
+
+void BladeCharacter::InitializeCharacter(bool isHome, bool fromPool) {
+    MovableCharacter::InitializeCharacter(isHome, fromPool);
+    if (!IsHome || !EconomyController) return;
+    const ::EconomyController& economy = *EconomyController;
+    SplashDamagePercentage = economy.BladeSplashDamage.ToDouble();
+    IsSplashDamageEnabled = SplashDamagePercentage > 0.01;
+    _stunInterval = economy.BladeStunInterval.ToDouble();
+    IsStunEnabled = _stunInterval > 0.01;
+    StunDuration = economy.BladeStunDuration.ToDouble();
+    _stunTimer = _stunInterval;
+    IsStunActivated = false;
+}
+
+void BladeCharacter::Update() {
+    MovableCharacter::Update();
+    if (!_isInitialized) return;
+    if (IsStunEnabled && !IsStunActivated) {
+        _stunTimer -= Time::DeltaTime();
+        if (_stunTimer <= 0.0) {
+            IsStunActivated = true;
+            _stunTimer = _stunInterval;
+        }
+    }
+}

@@ -1,0 +1,295 @@
+#include "combat/Character.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "battle/CameraController.h"
+#include "battle/GameController.h"
+#include "battle/SpawnController.h"
+#include "battle/WorldController.h"
+#include "combat/ParticleBurst.h"
+#include "economy/EconomyController.h"
+#include "economy/EventData.h"
+#include "economy/GameResources.h"
+#include "economy/GameUtilities.h"
+#include "economy/UnitData.h"
+#include "economy/UserController.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/time/Time.h"
+#include "shell/ControllerManager.h"
+
+bool Character::RollChance(double chance) { return GameUtilities::IsRandom(static_cast<float>(chance)); }
+
+void Character::FindCollaborators() {
+    if (auto* registry = ControllerManager::Instance) {
+        if (!GameResources) GameResources = registry->GameResources;
+        if (!UserController) UserController = registry->UserController;
+    }
+    if (auto* game = GameController::Instance) {
+        if (!SpawnController) SpawnController = game->SpawnController;
+        if (!EconomyController) EconomyController = game->EconomyController;
+        if (!CameraController) CameraController = game->CameraController;
+        if (!_worldController) _worldController = game->WorldController;
+    }
+}
+
+void Character::Awake() {
+    FindCollaborators();
+    // Works whether the run announces an upgrade with its unit and type or with nothing.
+    _unitUpgraded = WorldController::UnitUpgraded.Subscribe([this](auto... args) {
+        if constexpr (sizeof...(args) == 2) {
+            const auto values = std::tuple(args...);
+            OnUnitUpgraded(static_cast<int>(std::get<0>(values)), static_cast<UpgradeType>(std::get<1>(values)));
+        } else {
+            OnUnitUpgraded(-1, UpgradeType::Unit);
+        }
+    });
+    _runFailed = SpawnController::RunFailed.Subscribe([this] { OnEndRound(); });
+    _gameSpeedChanged = EconomyController::GameSpeedChanged.Subscribe([this](float speed) { OnGameSpeedChanged(speed); });
+    _stateChanged = GameController::StateChanged.Subscribe([this](GameState state) { OnStateChanged(state); });
+}
+
+void Character::OnDestroy() {
+    _unitUpgraded.Reset();
+    _runFailed.Reset();
+    _gameSpeedChanged.Reset();
+    _stateChanged.Reset();
+}
+
+void Character::InitializeCharacter(bool isHome, bool fromPool) {
+    FindCollaborators();
+    CharacterId = GameUtilities::GetUniqueId();
+    FromPool = fromPool;
+    _poisonPercentage = 0.0;
+    _isPoisoned = false;
+    _poisonCharacter.Reset();
+    IsDead = false;
+    _isInitialized = true;
+    IsHome = isHome;
+    UpdateValues(true);
+    CharacterSpawned.Raise(this);
+    SetLayer();
+    AssignSpriteColors();
+}
+
+namespace {
+// Blade and sensor colliders sit on children; they filter by their own object's layer.
+void SetLayerRecursive(GameObject* object, int layer) {
+    object->Layer = layer;
+    for (auto* child : object->GetTransform().Children()) SetLayerRecursive(child->GetGameObject(), layer);
+}
+}  // namespace
+
+void Character::SetLayer() {
+    if (auto* object = GetGameObject())
+        SetLayerRecursive(object, IsHome ? PhysicsLayers::HOME_CHARACTER : PhysicsLayers::ENEMY);
+}
+
+void Character::SetDungeonEnemy(bool isDungeonEnemy) {
+    IsDungeonEnemy = isDungeonEnemy;
+    if (isDungeonEnemy)
+        if (auto* object = GetGameObject()) SetLayerRecursive(object, PhysicsLayers::DUNGEON_ENEMY);
+}
+
+Color Character::EnemyTint() const {
+    if (!GameResources) return Color::White();
+    switch (GameController::GameType) {
+        case GameType::EventBoss:
+            if (auto* data = GameResources->GetEventData(EventTypeEnum::Boss)) return data->Color;
+            return Color::White();
+        case GameType::EventDungeon:
+            if (auto* data = GameResources->GetEventData(EventTypeEnum::Dungeon)) return data->Color;
+            return Color::White();
+        case GameType::Default: {
+            const auto& episodes = GameResources->EpisodeDatas();
+            if (episodes.empty() || !UserController) return Color::White();
+            const int count = static_cast<int>(episodes.size());
+            // A stored episode below 1 must not index before the list.
+            int index = (UserController->GetCurrentUser().CurrentEpisode - 1) % count;
+            if (index < 0) index += count;
+            return episodes[static_cast<size_t>(index)].EnemyColor;
+        }
+    }
+    return Color::White();
+}
+
+void Character::AssignSpriteColors() {
+    const Color tint = IsHome ? Color::White() : EnemyTint();
+    const int order = IsHome ? HOME_SORTING_ORDER : ENEMY_SORTING_ORDER;
+    for (auto* sprite : SpriteRenderers) {
+        if (!sprite) continue;
+        sprite->Tint = tint;
+        sprite->SortingOrder = order;
+    }
+    if (!IsHome && DeadParticleSystem) DeadParticleSystem->StartColor = tint;
+}
+
+void Character::ApplyPoisonTint() {
+    for (auto* sprite : SpriteRenderers)
+        if (sprite) sprite->Tint = POISON_COLOR;
+    if (DeadParticleSystem) DeadParticleSystem->StartColor = POISON_COLOR;
+}
+
+double Character::GetPotionPowerMultiplier(int unitId) const {
+    if (!EconomyController) return 1.0;
+    switch (unitId) {
+        case 0: return EconomyController->WarriorPowerMultiplier.ToDouble();
+        case 1: return EconomyController->ArcherPowerMultiplier.ToDouble();
+        case 2: return EconomyController->BladePowerMultiplier.ToDouble();
+        case 3: return EconomyController->WizardPowerMultiplier.ToDouble();
+        case 4: return EconomyController->HealerPowerMultiplier.ToDouble();
+        default: return 1.0;
+    }
+}
+
+double Character::GetPotionHealthMultiplier(int unitId) const {
+    if (!EconomyController) return 1.0;
+    switch (unitId) {
+        case 0: return EconomyController->WarriorHealthMultiplier.ToDouble();
+        case 1: return EconomyController->ArcherHealthMultiplier.ToDouble();
+        case 2: return EconomyController->BladeHealthMultiplier.ToDouble();
+        case 3: return EconomyController->WizardHealthMultiplier.ToDouble();
+        case 4: return EconomyController->HealerHealthMultiplier.ToDouble();
+        default: return 1.0;
+    }
+}
+
+double Character::GetPotionAreaRadius(int unitId) const {
+    if (EconomyController && unitId == 1) return EconomyController->ArcherTimeBombAreaRadius.ToDouble();
+    return 1.0;
+}
+
+void Character::UpdateValues(bool isInitial) {
+    if (!UnitData) return;
+    const ::UnitData& data = *UnitData;
+    AttackDistance = data.AttackDistance;
+    if (!EconomyController) return;
+    const ::EconomyController& economy = *EconomyController;
+    const double gameSpeed = economy.GameSpeed;
+    const int u = data.UnitId;
+
+    if (IsHome) {
+        const BigAmount healthValue = economy.GetUpgradeValue(u, UpgradeType::Health) * BigAmount(GetPotionHealthMultiplier(u));
+        if (isInitial) {
+            Health = healthValue;
+            MaxHealth = Health;
+        } else {
+            const BigAmount ratio = Health / MaxHealth;
+            MaxHealth = healthValue;
+            Health = ratio * MaxHealth;
+        }
+        AttackPower = economy.GetUpgradeValue(u, UpgradeType::Power) * BigAmount(GetPotionPowerMultiplier(u));
+        MoveSpeed = economy.MoveSpeedMultiplier * data.MoveSpeed;
+        AttackSpeed = economy.GetUpgradeValue(u, UpgradeType::AttackSpeed).ToDouble() * gameSpeed;
+        CriticalChance = static_cast<float>(economy.CriticalChance);
+        CriticalFactor = economy.CriticalFactorMultiplier;
+        if (data.CharacterType == CharacterType::Ranged)
+            AttackDistance = data.AttackDistance * static_cast<float>(economy.AttackRangeMultiplier);
+        ProjectileSpeedRigidbody = economy.ProjectileSpeedMultiplier * data.ProjectileSpeed;
+        ProjectileSpeed = ProjectileSpeedRigidbody * gameSpeed;
+        const double areaFactor = GetPotionAreaRadius(u);
+        AreaDamageRadius = economy.AreaDamageRadiusMultiplier * data.AreaDamageRadius * areaFactor;
+        if (AreaDamageRadius == 0.0) AreaDamageRadius = areaFactor;
+        RicochetChance = static_cast<float>(economy.RicochetChance);
+        RicochetCount = economy.RicochetCount;
+        MultishotChance = static_cast<float>(economy.MultishotChance);
+        MultishotCount = economy.MultishotCount;
+        HealthRegen = economy.HealthRegen;
+        DefensePercentage = economy.DefensePercentage;
+        DefenseAbsolute = economy.DefenseAbsolute;
+        KnockbackChance = static_cast<float>(economy.KnockbackChance);
+        KnockbackForce = static_cast<float>(economy.KnockbackForce);
+    } else {
+        if (isInitial) Health = economy.GetMobUnitValue(u, UpgradeType::Health);
+        MaxHealth = Health;
+        AttackPower = economy.GetMobUnitValue(u, UpgradeType::Power);
+        MoveSpeed = data.MoveSpeed;
+        AttackSpeed = economy.GetMobUnitValue(u, UpgradeType::AttackSpeed).ToDouble() * gameSpeed;
+        ProjectileSpeed = static_cast<float>(data.ProjectileSpeed * static_cast<float>(gameSpeed));
+        ProjectileSpeedRigidbody = data.ProjectileSpeed;
+        AreaDamageRadius = data.AreaDamageRadius;
+    }
+}
+
+void Character::OnUnitUpgraded(int /*unitId*/, UpgradeType /*upgradeType*/) {
+    if (IsHome && !IsDead && _isInitialized) UpdateValues(false);
+}
+
+void Character::OnGameSpeedChanged(float gameSpeed) {
+    // A pooled character that never fought has no stats to keep; its initialization computes them.
+    if (_isInitialized) UpdateValues(false);
+    if (DeadParticleSystem) DeadParticleSystem->SimulationSpeed = gameSpeed;
+}
+
+void Character::Update() {
+    const float dt = Time::DeltaTime();
+    const BigAmount zero;
+    if (IsHome && !_isPaused && Health > zero && Health < MaxHealth) {
+        Health = BigAmount::Min(MaxHealth, Health + MaxHealth * BigAmount(HealthRegen * dt * 0.01));
+    }
+    if (_isPoisoned && !_isPaused && Health > zero) {
+        TakeDamage(_poisonCharacter.Get(), Health * BigAmount(_poisonPercentage * dt));
+    }
+}
+
+void Character::DealDamage(Character* enemyCharacter) {
+    if (!enemyCharacter) return;
+    BigAmount damage = AttackPower;
+    if (IsHome && RollChance(CriticalChance)) damage = AttackPower * BigAmount(CriticalFactor);
+    enemyCharacter->TakeDamage(this, damage);
+}
+
+void Character::DealSplashDamage(Character* enemyCharacter, double percentage) {
+    if (!enemyCharacter) return;
+    enemyCharacter->TakeDamage(this, AttackPower * BigAmount(percentage * static_cast<double>(0.01f)));
+}
+
+void Character::Poison(Character* poisonCharacter, double percentage) {
+    _poisonCharacter = poisonCharacter;
+    _isPoisoned = true;
+    _poisonPercentage += percentage;
+    ApplyPoisonTint();
+}
+
+void Character::TakeDamage(Character* dealer, const BigAmount& damage) {
+    if (!_isInitialized) return;
+    BigAmount amount = damage;
+    if (IsHome)
+        amount = BigAmount::Max(BigAmount(), amount * BigAmount(1.0 - DefensePercentage / 100.0) - BigAmount(DefenseAbsolute));
+    ApplyDamage(dealer, amount);
+}
+
+void Character::ApplyDamage(Character* dealer, BigAmount damage) {
+    // No hit heals, whatever the caller passed.
+    if (damage < BigAmount()) damage = BigAmount();
+    const BigAmount dealt = BigAmount::Min(Health, damage);
+    Health = Health - dealt;
+    CharacterReceivedDamage.Raise(this, dealer, dealt);
+    if (Health <= BigAmount(DEATH_HEALTH)) {
+        Health = BigAmount();
+        Die();
+    }
+}
+
+void Character::DieBase() {
+    IsDead = true;
+    if (CharacterTransform) CharacterTransform->GetGameObject()->SetActive(false);
+    CharacterDied.Raise(this);
+    if (DeadParticleSystem) DeadParticleSystem->Play();
+}
+
+void Character::Die() {
+    if (IsDead) return;
+    DieBase();
+}
+
+void Character::OnStateChanged(GameState gameState) {
+    if (!GetGameObject() || !GetGameObject()->ActiveInHierarchy()) return;
+    if (gameState == GameState::Paused)
+        _isPaused = true;
+    else if (gameState == GameState::Playing && _isPaused)
+        _isPaused = false;
+}

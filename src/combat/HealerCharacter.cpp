@@ -1,0 +1,28 @@
+#include "combat/HealerCharacter.h"
+
+#include "economy/EconomyController.h"
+#include "platform/core/Transform.h"
+#include "platform/time/Time.h"
+
+void HealerCharacter::InitializeCharacter(bool isHome, bool fromPool) {
+    RangeCharacter::InitializeCharacter(isHome, fromPool);
+    if (!IsHome || !EconomyController) return;
+    _teamHealInterval = EconomyController->HealerTeamHealInterval.ToDouble();
+    IsTeamHealEnabled = _teamHealInterval > 0.01;
+    TeamHealPower = EconomyController->HealerTeamHealPower.ToDouble() * 0.01;
+    _teamHealTimer = _teamHealInterval;
+    IsTeamHealActivated = false;
+}
+
+void HealerCharacter::Update() {
+    RangeCharacter::Update();
+    if (!_isInitialized) return;
+    if (IsTeamHealEnabled && !IsTeamHealActivated) {
+        _teamHealTimer -= Time::DeltaTime();
+        if (_teamHealTimer <= 0.0) {
+            IsTeamHealActivated = true;
+            _teamHealTimer = _teamHealInterval;
+        }
+    }
+    if (HealTransform) HealTransform->SetRotation(Quaternion::Identity());
+}
