@@ -1,0 +1,157 @@
+#include "GameTestSupport.h"
+#include "battle/DungeonMobSpawner.h"
+#include "battle/GameController.h"
+#include "battle/Level.h"
+#include "battle/LevelController.h"
+#include "battle/WorldController.h"
+#include "combat/Character.h"
+#include "economy/UserController.h"
+
+class LevelFlowTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        Registry()->UserController->InitUser();
+        User = ControllerManager::Instance->UserController;
+        Completed = LevelController::LevelCompleted.Subscribe([this] { ++LevelsCompleted; });
+        Episode = LevelController::EpisodeCompleted.Subscribe([this] { ++EpisodesCompleted; });
+    }
+    void TearDown() override {
+        GameController::GameType = GameType::Default;
+        GameTest::TearDown();
+    }
+    void OpenGameplay(GameType type) {
+        GameController::GameType = type;
+        SceneManager::LoadScene(SceneNames::Gameplay);
+        SceneManager::CommitPendingLoad();
+        Frames(2);
+    }
+    LevelController* Levels() const { return GameController::Instance->LevelController; }
+    WorldController* World() const { return GameController::Instance->WorldController; }
+    /// Kills every enemy of the current level and lets it notice.
+    void ClearLevel() {
+        Level* level = Levels()->CurrentLevel();
+        ASSERT_NE(level, nullptr);
+        for (auto& c : CharacterList(level->Characters))
+            if (c && !c->IsDead) c->Die();
+        Frames(2);
+    }
+
+    UserController* User = nullptr;
+    int LevelsCompleted = 0;
+    int EpisodesCompleted = 0;
+    Subscription Completed;
+    Subscription Episode;
+};
+
+TEST_F(LevelFlowTest, DefaultLevelsAdvanceAndTheThirtiethEndsTheEpisode) {
+    OpenGameplay(GameType::Default);
+    Level* first = Levels()->CurrentLevel();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->No, 1);
+    EXPECT_EQ(first->Characters.size(), 4u) << "level 1 generates its minimum";
+    ClearLevel();
+    EXPECT_EQ(World()->GetLevel(), 2);
+    EXPECT_EQ(User->GetLevel(), 2);
+    EXPECT_EQ(Levels()->CurrentLevel()->No, 2);
+    EXPECT_EQ(LevelsCompleted, 1);
+
+    World()->WorldModel.Level = 30;
+    Levels()->CurrentLevel()->CompleteLevel();
+    EXPECT_EQ(EpisodesCompleted, 1);
+    EXPECT_EQ(World()->GetLevel(), 30) << "nothing is loaded after the last level";
+    EXPECT_EQ(LevelsCompleted, 1);
+}
+
+TEST_F(LevelFlowTest, CompletionsAfterTheEndAreIgnored) {
+    OpenGameplay(GameType::Default);
+    GameController::Instance->ChangeState(GameState::EndGame);
+    ClearLevel();
+    EXPECT_EQ(World()->GetLevel(), 1);
+    EXPECT_EQ(LevelsCompleted, 0);
+}
+
+TEST_F(LevelFlowTest, DungeonPaysFirstClearsAndTheTenthOpensTheNextTier) {
+    User->SetHighestEventDungeonTier(2);
+    User->SetHighestEventDungeonLevels({10, 3});
+    User->SetEventDungeonLevel(2);
+    OpenGameplay(GameType::EventDungeon);
+    // A replayed level (best 3 >= 3) pays nothing; a new one pays tier x number x 10.
+    Levels()->CurrentLevel()->CompleteLevel();
+    EXPECT_EQ(World()->Potion, BigAmount(0));
+    EXPECT_EQ(User->GetEventDungeonLevel(), 3);
+    Frames(1);
+    Levels()->CurrentLevel()->CompleteLevel();
+    EXPECT_EQ(World()->Potion, BigAmount(2 * 4 * 10));
+    EXPECT_EQ(World()->EventRewardGem, 4);
+    EXPECT_EQ(User->GetHighestEventDungeonLevels(), (std::vector<std::int32_t>{10, 4}));
+
+    User->SetEventDungeonLevel(9);
+    const BigAmount potions = World()->Potion;
+    Frames(1);
+    Levels()->CurrentLevel()->CompleteLevel();
+    EXPECT_EQ(World()->Potion, potions + BigAmount(200));
+    EXPECT_EQ(World()->EventRewardGem, 4 + 10);
+    EXPECT_EQ(User->GetHighestEventDungeonTier(), 3);
+    EXPECT_EQ(User->GetHighestEventDungeonLevels(), (std::vector<std::int32_t>{10, 10, 0}));
+    EXPECT_EQ(EpisodesCompleted, 1);
+}
+
+TEST_F(LevelFlowTest, DungeonSendsItsWaveEvenlyAndSkipsTheIntervalAPauseCut) {
+    User->SetEventDungeonLevel(0);
+    OpenGameplay(GameType::EventDungeon);
+    DungeonMobSpawner* spawner = GameController::Instance->DungeonMobSpawner;
+    const int count = spawner->EnemyCount();
+    ASSERT_GT(count, 1);
+    const float interval = DungeonMobSpawner::SPAWN_TIME / static_cast<float>(count);
+    Level* level = Levels()->CurrentLevel();
+    const size_t authored = level->Characters.size();
+    Seconds(interval + 2 * kFrame);
+    EXPECT_EQ(level->Characters.size(), authored + 1);
+    const Vector3 centre = level->SpawnTransform->Position();
+    const Vector3 p = level->Characters.back()->GetTransform().Position();
+    EXPECT_NEAR(std::hypot(p.x - centre.x, p.y - centre.y), DungeonMobSpawner::SPAWN_DISTANCE, 0.05);
+    EXPECT_EQ(spawner->EnemyIndex, 2);
+
+    GameController::Instance->PauseGame(true);
+    Seconds(interval * 2.0f);
+    GameController::Instance->PauseGame(false);
+    EXPECT_EQ(level->Characters.size(), authored + 1) << "nothing arrives while paused";
+    Seconds(interval * 1.2f);
+    EXPECT_EQ(level->Characters.size(), authored + 2);
+    EXPECT_EQ(spawner->EnemyIndex, 4) << "the interrupted interval is not sent again";
+    EXPECT_FALSE(spawner->IsAllEnemiesSpawned);
+    EXPECT_FALSE(level->IsLevelCompleted());
+}
+
+TEST_F(LevelFlowTest, BossCountdownLeadsToTheBossesAndTheSeventhEndsTheRun) {
+    User->SetEventBossLevel(0);
+    OpenGameplay(GameType::EventBoss);
+    EXPECT_FALSE(Levels()->IsBossLevel());
+    EXPECT_NEAR(Levels()->BossRemainingTime(), LevelController::BOSS_DURATION, 0.05f);
+    Seconds(44.0f);
+    EXPECT_FALSE(Levels()->IsBossLevel());
+    Seconds(1.2f);
+    ASSERT_TRUE(Levels()->IsBossLevel()) << "the countdown's end brings boss 1";
+    EXPECT_EQ(World()->GetLevel(), 1);
+    const int completedBefore = LevelsCompleted;
+
+    Frames(1);
+    Levels()->CurrentLevel()->CompleteLevel();
+    EXPECT_EQ(User->GetEventBossLevel(), 1);
+    EXPECT_EQ(World()->EventRewardGem, 1);
+    EXPECT_EQ(World()->Potion, BigAmount(10));
+    EXPECT_FALSE(Levels()->IsBossLevel());
+    EXPECT_EQ(World()->GetLevel(), 2);
+    Frames(3);
+    EXPECT_TRUE(Levels()->IsBossLevel()) << "the spent countdown sends the next boss at once";
+    EXPECT_EQ(LevelsCompleted, completedBefore + 2);
+
+    User->SetEventBossLevel(6);
+    Levels()->LoadBossLevel();
+    Frames(1);
+    Levels()->CurrentLevel()->CompleteLevel();
+    EXPECT_EQ(EpisodesCompleted, 1);
+    EXPECT_EQ(User->GetHighestEventBossTier(), 2);
+    EXPECT_EQ(User->GetEventBossLevel(), 6) << "the seventh boss does not advance the stage";
+}
