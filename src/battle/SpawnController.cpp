@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/CameraController.h"
 #include "battle/GameController.h"
 #include "battle/Level.h"
 #include "battle/LevelController.h"
@@ -52,6 +53,14 @@ GameObject* SpawnController::SpawnObject(const Prefab& prefab) {
     return object;
 }
 
+void SpawnController::FitSpawnTransform() {
+    if (BottomBarMargin < 0.0f || !SpawnTransform || !_gameController || !_gameController->CameraController) return;
+    const Vector2 bar = _gameController->CameraController->GetBottomBarPosition();
+    Vector3 anchor = SpawnTransform->Position();
+    anchor.y = bar.y + BottomBarMargin;
+    SpawnTransform->SetPosition(anchor);
+}
+
 void SpawnController::SpawnCharacter(bool isHome, int characterId, int count) {
     auto* registry = ControllerManager::Instance;
     const GameResources* resources = registry ? registry->GameResources : nullptr;
@@ -75,7 +84,10 @@ void SpawnController::SpawnCharacter(bool isHome, int characterId, int count) {
         HomeCharacters.push_back(character);
         spawned.push_back(character);
     }
-    if (isHome) ArrangeUnits(unitData.CharacterType, &spawned);
+    if (isHome) {
+        FitSpawnTransform();
+        ArrangeUnits(unitData.CharacterType, &spawned);
+    }
 }
 
 void SpawnController::ArrangeUnits(CharacterType characterType, const CharacterList* characters) {
@@ -197,6 +209,7 @@ void SpawnController::OnLevelLoaded() {
     for (const auto& handle : army)
         if (Character* character = handle.Get(); character && !character->IsInitialized())
             character->InitializeCharacter(true, true);
+    FitSpawnTransform();
     ArrangeUnits(CharacterType::Melee);
     ArrangeUnits(CharacterType::Ranged);
 }

@@ -39,6 +39,9 @@ public:
     float offsetDistance = 0.5f;
     /// Places per row.
     int rowLimit = 20;
+    /// When 0 or more, the anchor is kept this far above the top of the HUD's bottom panel (the
+    /// camera fit decides where that is on each screen); negative: the anchor stays where it is.
+    float BottomBarMargin = -1.0f;
     /// Pools of characters and projectiles (from the scene).
     PoolController* Pool = nullptr;
     /// Capture mode's switch: while its unit buttons are on, a wiped-out army does not fail the run.
@@ -83,6 +86,7 @@ public:
 
 private:
     GameObject* SpawnObject(const Prefab& prefab);
+    void FitSpawnTransform();
 
     GameController* _gameController = nullptr;
     WorldController* _worldController = nullptr;

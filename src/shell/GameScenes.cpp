@@ -10,6 +10,7 @@
 #include "battle/LevelController.h"
 #include "battle/SpawnController.h"
 #include "battle/WorldController.h"
+#include "combat/ArmyPageUI.h"
 #include "combat/PhysicsController.h"
 #include "combat/PoolController.h"
 #include "economy/ConfigController.h"
@@ -186,6 +187,7 @@ void BuildGameplayScene(Scene&) {
     auto* gameplayRoot = GameObject::Create("Gameplay");
     auto* spawnPoint = GameObject::Create("SpawnPoint", &gameplayRoot->GetTransform());
     spawnPoint->GetTransform().LocalPosition = {0.0f, -8.0f, 0.0f};
+    game->SpawnController->BottomBarMargin = 2.2f;
     game->SpawnController->GameplayTransform = &gameplayRoot->GetTransform();
     game->SpawnController->SpawnTransform = &spawnPoint->GetTransform();
     game->SpawnController->Pool = controllers->AddComponent<PoolController>();
@@ -194,6 +196,10 @@ void BuildGameplayScene(Scene&) {
     auto* hud = GameObject::Create("GameplayCanvas");
     game->GameplayUI = hud->AddComponent<GameplayUI>();
     game->GameplayUI->Build();
+    // The field ends where the army panel begins.
+    if (game->GameplayUI->ArmyPageUI)
+        game->CameraController->BottomMenuRectTransform =
+            game->GameplayUI->ArmyPageUI->GetGameObject()->GetComponent<RectTransform>();
 }
 
 }  // namespace GameScenes
