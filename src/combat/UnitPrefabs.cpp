@@ -348,7 +348,7 @@ GameObject* BuildUnit(const UnitData& data, Transform* parent) {
     auto* dead = Child(root, "DeadEffect")->AddComponent<ParticleBurst>();
     character->DeadParticleSystem = dead;
 
-    auto* bar = Child(root, "HealthBar", {0, r + 0.22f, 0});
+    auto* bar = Child(root, "HealthBar", {0, r + 0.12f, 0});
     auto* back = Sprite(bar, SpriteShape::Box, {CharacterVisuals::BAR_WIDTH + 0.04f, CharacterVisuals::BAR_HEIGHT + 0.04f},
                         Color::Rgb8(20, 20, 24, 220), 0.0f);
     back->SortingOrder = CharacterVisuals::BAR_SORTING_ORDER;
@@ -360,7 +360,7 @@ GameObject* BuildUnit(const UnitData& data, Transform* parent) {
     visuals->HealthBar = &bar->GetTransform();
     visuals->HealthBarFill = fill;
     visuals->SideRing = ring;
-    visuals->BarHeightOffset = r + 0.22f;
+    visuals->BarHeightOffset = r + 0.12f;
     bar->SetActive(false);
     return root;
 }
