@@ -1,0 +1,65 @@
+#pragma once
+// Fixture for combat tests: characters from the real unit templates (see CharacterTest) on a
+// battlefield with a spawn controller and a level, so every state and projectile finds the
+// other side's live list as in a run; plus helpers to place units and step physics.
+
+#include "CharacterTestSupport.h"
+#include "battle/Level.h"
+#include "battle/LevelController.h"
+#include "battle/SpawnController.h"
+#include "combat/PhysicsController.h"
+#include "combat/PoolController.h"
+#include "combat/StateController.h"
+#include "platform/physics/PhysicsWorld.h"
+
+class CombatTest : public CharacterTest {
+protected:
+    void SetUp() override {
+        CharacterTest::SetUp();
+        auto* controllers = GameObject::Create("Controllers");
+        Levels = controllers->AddComponent<LevelController>();
+        Spawner = controllers->AddComponent<SpawnController>();
+        Spawner->Setup(nullptr, nullptr, Levels, Economy);
+        Spawner->Pool = controllers->AddComponent<PoolController>();
+        Levels->Setup(nullptr, nullptr, nullptr, Spawner, nullptr);
+        Levels->LoadLevel();
+        ASSERT_NE(Levels->CurrentLevel(), nullptr);
+        // An empty battlefield: the level's own formation goes, and its start (which gathers the
+        // army into formation) is over before the test places anyone.
+        Transform& level = Levels->CurrentLevel()->GetTransform();
+        while (level.ChildCount() > 0) GameObject::DestroyImmediate(level.GetChild(0)->GetGameObject());
+        Levels->CurrentLevel()->Characters.clear();
+        Frames(2);
+        Physics = GameObject::Create("PhysicsController")->AddComponent<PhysicsController>();
+    }
+
+    /// A fighter of `unitId` at `at`, initialized for its side and listed with it.
+    template <class T = MovableCharacter>
+    T* Spawn(int unitId, bool isHome, Vector3 at) {
+        T* c = Build<T>(unitId);
+        if (!c) return nullptr;
+        c->GetTransform().SetPosition(at);
+        c->InitializeCharacter(isHome, false);
+        c->SpawnController = Spawner;
+        c->EconomyController = Economy;
+        (isHome ? Spawner->HomeCharacters : Levels->CurrentLevel()->Characters).push_back(c);
+        return c;
+    }
+    /// The level's enemy list.
+    CharacterList& Enemies() { return Levels->CurrentLevel()->Characters; }
+
+    static StateController* Driver(MovableCharacter* c) {
+        return c->GetGameObject()->GetComponent<StateController>();
+    }
+    static std::string StateOf(MovableCharacter* c) { return Driver(c)->StateSerialized; }
+
+    /// Damage amounts as doubles, compared with a relative tolerance.
+    static void ExpectAmounts(const std::vector<double>& actual, const std::vector<double>& expected) {
+        ASSERT_EQ(actual.size(), expected.size());
+        for (size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 1e-6 * (1 + expected[i]));
+    }
+
+    LevelController* Levels = nullptr;
+    SpawnController* Spawner = nullptr;
+    PhysicsController* Physics = nullptr;
+};
