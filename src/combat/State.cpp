@@ -32,8 +32,10 @@ void State::PushToward(const Character& target) {
 Quaternion State::TurnToward(const Character& target, float maxDegrees) {
     Quaternion facing = Util::GetFacing(Position(), target.GetTransform().Position());
     Quaternion turned = Util::TurnStep(_character->GetTransform().Rotation(), facing, maxDegrees);
-    // Through the body, so the physics world sees a smooth turn.
-    if (auto* body = _character->Rigidbody)
+    // Through the body, so the physics world sees a smooth turn. A body with frozen rotation (every
+    // character's round body) is never turned by the simulation, so it is turned by its transform:
+    // the body's rotation move would also hold back the step's push.
+    if (auto* body = _character->Rigidbody; body && !body->FreezeRotation())
         body->MoveRotation(turned.EulerZ());
     else
         _character->GetTransform().SetRotation(turned);
