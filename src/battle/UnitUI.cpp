@@ -15,9 +15,9 @@ UnitUI* UnitUI::Create(Transform* parent) {
     auto* ui = card->GetGameObject()->AddComponent<UnitUI>();
     ui->TitleText = UiFactory::CreateLabel("Title", &card->GetTransform(), "", 44, UiPalette::Gold,
                                            TextAlignH::Left, true);
-    ui->TitleText->GetRectTransform()->SetHorizontalStretch(1.0f, 60, -30, 40, 40);
+    ui->TitleText->GetRectTransform()->SetHorizontalStretch(1.0f, 50, 0, 30, 30);
     RectTransform* row = UiFactory::CreateStretch("Buttons", &card->GetTransform());
-    row->SetStretch(20, 20, 64, 10);
+    row->SetStretch(20, 20, 56, 14);
     auto* layout = row->GetGameObject()->AddComponent<HorizontalLayoutGroup>();
     layout->Spacing = 20;
     layout->ChildControlWidth = true;

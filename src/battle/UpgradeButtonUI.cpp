@@ -42,12 +42,13 @@ UpgradeButtonUI* UpgradeButtonUI::Create(Transform* parent, ::UpgradeType type) 
     Text* caption = UiFactory::ButtonLabel(button);
     caption->SetText(Caption(type));
     caption->FontSize = 34;
-    caption->GetRectTransform()->SetHorizontalStretch(1.0f, 50, -34, 8, 8);
+    // Three rows on the face: what it buys, the value after buying, and the price.
+    caption->GetRectTransform()->SetHorizontalStretch(1.0f, 40, -8, 8, 8);
     ui->ValueText = UiFactory::CreateLabel("Value", face, "", 50, UiPalette::TextWhite, TextAlignH::Center, true);
-    ui->ValueText->GetRectTransform()->SetHorizontalStretch(0.5f, 60, 4, 8, 8);
+    ui->ValueText->GetRectTransform()->SetHorizontalStretch(0.5f, 56, 2, 8, 8);
     ui->ValueText->BestFit = true;
     ui->CostText = UiFactory::CreateLabel("Cost", face, "", 38, UiPalette::TextWhite, TextAlignH::Center, true);
-    ui->CostText->GetRectTransform()->SetHorizontalStretch(0.0f, 50, 34, 8, 8);
+    ui->CostText->GetRectTransform()->SetHorizontalStretch(0.0f, 44, 8, 8, 8);
     ui->CostText->BestFit = true;
     return ui;
 }

@@ -46,24 +46,24 @@ void ArmyPageUI::Build() {
     Transform* inside = &panel->GetTransform();
 
     RectTransform* tabs = UiFactory::CreateRect("UnitTabs", inside);
-    tabs->SetHorizontalStretch(1.0f, 130, -80, 24, 250);
+    tabs->SetHorizontalStretch(1.0f, 120, -16, 24, 260);
     auto* layout = tabs->GetGameObject()->AddComponent<HorizontalLayoutGroup>();
     layout->Spacing = 16;
     _tabs = &tabs->GetTransform();
 
-    _unlockButton = UiFactory::CreateButton("UnlockNewUnitButton", inside, "NEW UNIT", ButtonStyle::Green, {220, 130});
-    UiFactory::RectOf(_unlockButton)->SetFixed(RectTransform::TopRight, {220, 130}, {-20, -16});
+    _unlockButton = UiFactory::CreateButton("UnlockNewUnitButton", inside, "NEW UNIT", ButtonStyle::Green, {230, 120});
+    UiFactory::RectOf(_unlockButton)->SetFixed(RectTransform::TopRight, {230, 120}, {-20, -16});
     Text* caption = UiFactory::ButtonLabel(_unlockButton);
-    caption->FontSize = 34;
-    caption->GetRectTransform()->SetHorizontalStretch(1.0f, 50, -32, 8, 8);
+    caption->FontSize = 32;
+    caption->GetRectTransform()->SetHorizontalStretch(1.0f, 40, -8, 8, 8);
     _unlockCost = UiFactory::CreateLabel("Cost", &UiFactory::ButtonFace(_unlockButton)->GetTransform(), "", 40,
                                          UiPalette::TextWhite, TextAlignH::Center, true);
-    _unlockCost->GetRectTransform()->SetHorizontalStretch(0.0f, 56, 34, 8, 8);
+    _unlockCost->GetRectTransform()->SetHorizontalStretch(0.0f, 50, 10, 8, 8);
     _unlockCost->BestFit = true;
     _unlockButton->OnClick.Subscribe([this] { OnUnlockNewUnitButtonClicked(); }).Release();
 
     RectTransform* cardRoot = UiFactory::CreateStretch("SelectedUnit", inside);
-    cardRoot->SetStretch(0, 0, 160, 0);
+    cardRoot->SetStretch(0, 0, 150, 0);
     _card = UnitUI::Create(&cardRoot->GetTransform());
 }
 

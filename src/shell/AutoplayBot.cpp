@@ -10,6 +10,8 @@
 #include "shell/PWPopupController.h"
 #include "shell/SceneLoadingController.h"
 #include "shell/SceneNames.h"
+#include "battle/UpgradeButtonUI.h"
+#include "platform/ui/Button.h"
 
 namespace {
 enum class TapPhase { None, Down, Up };
@@ -45,10 +47,40 @@ void AutoplayBot::Update() {
     if (Time::TimeSinceStart() - _sceneSeenAt < ThinkSeconds) return;
     if (registry && registry->PopupController && registry->PopupController->IsPopupActive()) return;
 
+    if (scene->Name() == SceneNames::Gameplay) {
+        PlayBattle();
+        return;
+    }
     if (scene->Name() == SceneNames::Menu) {
         if (GameObject* play = UiDriver::FindByName("PlayButton"); play && UiDriver::IsInteractable(play)) {
             Tap(UiDriver::WindowCenter(play));
             _sceneSeenAt = Time::TimeSinceStart() + 1e9;  // once per visit
         }
     }
+}
+
+void AutoplayBot::PlayBattle() {
+    // A player glances at the panel now and then, buys a new kind when it is affordable, and
+    // otherwise the first upgrade of the selected kind it can afford; with nothing affordable it looks
+    // at the next kind.
+    if (Time::TimeSinceStart() < _nextBattleTap) return;
+    _nextBattleTap = Time::TimeSinceStart() + BattleTapSeconds;
+    if (GameObject* unlock = UiDriver::FindByName("UnlockNewUnitButton"); unlock && UiDriver::IsInteractable(unlock)) {
+        Tap(UiDriver::WindowCenter(unlock));
+        return;
+    }
+    GameObject* cheapest = nullptr;
+    Scene* scene = SceneManager::ActiveScene();
+    for (auto* button : scene->Find("GameplayCanvas")->GetComponentsInChildren<UpgradeButtonUI>()) {
+        if (!UiDriver::IsInteractable(button->GetGameObject())) continue;
+        if (!cheapest) cheapest = button->GetGameObject();
+    }
+    if (cheapest) {
+        Tap(UiDriver::WindowCenter(cheapest));
+        return;
+    }
+    GameObject* tabs = UiDriver::FindByName("UnitTabs");
+    if (!tabs || tabs->GetTransform().ChildCount() < 2) return;
+    _tabIndex = (_tabIndex + 1) % tabs->GetTransform().ChildCount();
+    Tap(UiDriver::WindowCenter(tabs->GetTransform().GetChild(_tabIndex)->GetGameObject()));
 }

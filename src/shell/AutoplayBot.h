@@ -1,6 +1,6 @@
 #pragma once
 // A bot that taps what a player would, so that a headless run can reach and play a battle by
-// itself: in the menu it presses the play button.
+// itself: in the menu it presses the play button; in battle it buys new kinds and upgrades.
 
 #include "platform/core/Component.h"
 #include "platform/math/Vector2.h"
@@ -9,6 +9,8 @@ class AutoplayBot : public Component {
 public:
     /// Seconds the bot waits on a screen before it taps, as a player would look first.
     float ThinkSeconds = 1.0f;
+    /// Seconds between two taps on the army panel during a battle.
+    float BattleTapSeconds = 0.6f;
 
     void Update() override;
     /// Feeds the queued tap into the input before a frame; the app loop calls it, since input
@@ -18,6 +20,9 @@ public:
 private:
     /// Queues a tap at a window point: down in the next frame, up in the one after.
     void Tap(Vector2 windowPoint);
+    void PlayBattle();
+    double _nextBattleTap = 0.0;
+    int _tabIndex = 0;
     double _sceneSeenAt = -1.0;
     const void* _scene = nullptr;
 };

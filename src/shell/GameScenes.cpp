@@ -8,6 +8,7 @@
 #include "battle/GameController.h"
 #include "battle/GameplayUI.h"
 #include "battle/LevelController.h"
+#include "battle/LevelLibrary.h"
 #include "battle/SpawnController.h"
 #include "battle/WorldController.h"
 #include "combat/ArmyPageUI.h"
@@ -79,6 +80,10 @@ bool RegisterGameScenes(const GameServiceOptions& options, std::string* error) {
     GameResources check;
     if (auto loaded = check.Load(Paths::DataDir()); !loaded) {
         if (error) *error = loaded.Error;
+        return false;
+    }
+    if (auto levels = LevelLibrary::Load(Paths::DataDir(), check); !levels) {
+        if (error) *error = levels.Error;
         return false;
     }
     SceneManager::Register(SceneNames::Starter,
