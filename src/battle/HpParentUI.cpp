@@ -34,7 +34,7 @@ HpUI* HpParentUI::TakeLabel() {
     rect->AnchorMin = rect->AnchorMax = {0, 0};
     rect->SizeDelta = {200, 50};
     auto* label = rect->GetGameObject()->AddComponent<HpUI>();
-    label->HPText = UiFactory::CreateLabel("HPText", &rect->GetTransform(), "", 30, UiPalette::TextWhite,
+    label->HPText = UiFactory::CreateLabel("HPText", &rect->GetTransform(), "", 26, UiPalette::TextWhite,
                                            TextAlignH::Center, true);
     label->HPText->GetRectTransform()->SetStretch();
     return label;

@@ -231,7 +231,7 @@ GameObject* BuildUnit(const UnitData& data, Transform* parent) {
     if (!isStatic) {
         body = root->AddComponent<Rigidbody2D>();
         body->SetGravityScale(0.0f);
-        body->SetLinearDrag(4.0f);
+        body->SetLinearDrag(1.0f);
         body->SetAngularDrag(5.0f);
         body->SetFreezeRotation(true);
         if (look.UnitKind == Kind::Tower) {

@@ -302,3 +302,22 @@ TEST_F(PhysicsWorldTest, UnloadingTheSceneDropsItsWorld) {
     EXPECT_EQ(PhysicsWorld::Find(now), nullptr) << "a world is made only when the new scene asks";
     EXPECT_EQ(Physics2D::ActiveWorld().BodyCount(), 0);
 }
+
+TEST_F(PhysicsWorldTest, TurningEveryStepKeepsThePushOfThatStep) {
+    // A unit that turns towards its target every step while a force drives it forward must move
+    // as far as one that only gets pushed.
+    GameObject* turning = Circle("turning", 0.0f, 0.0f, 0.3f, false);
+    GameObject* straight = Circle("straight", 0.0f, 5.0f, 0.3f, false);
+    auto* a = turning->GetComponent<Rigidbody2D>();
+    auto* b = straight->GetComponent<Rigidbody2D>();
+    for (auto* rb : {a, b}) rb->SetMass(1.0f);
+    for (int i = 0; i < 50; ++i) {
+        a->AddForce({5.0f, 0.0f});
+        b->AddForce({5.0f, 0.0f});
+        a->MoveRotation(static_cast<float>(i));
+        World->Step(0.02f);
+    }
+    EXPECT_GT(b->Velocity().x, 4.0f);
+    EXPECT_NEAR(a->Velocity().x, b->Velocity().x, 1e-3f);
+    EXPECT_NEAR(turning->GetTransform().Position().x, straight->GetTransform().Position().x, 1e-3f);
+}

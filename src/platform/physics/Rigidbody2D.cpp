@@ -200,9 +200,12 @@ void Rigidbody2D::PreStep(float dt) {
         return;
     }
     // Moved by velocity for this one step, so it sweeps and touches what lies on the way.
+    // Only what the move overrides is put back after the step: a turn must not undo the push
+    // (or the collision response) the body got in the same step.
     _savedVelocity = {body->GetLinearVelocity().x, body->GetLinearVelocity().y};
     _savedAngularVelocity = body->GetAngularVelocity();
-    _restoreVelocity = true;
+    _restoreLinear = hadPosition;
+    _restoreAngular = hadRotation;
     if (hadPosition) {
         b2Vec2 delta = b2Vec2(_movePosition.x, _movePosition.y) - body->GetPosition();
         body->SetLinearVelocity((1.0f / dt) * delta);
@@ -217,11 +220,9 @@ void Rigidbody2D::PostStep() {
     if (!_body) return;
     b2Body* body = PhysicsHandles::Body(_body);
     if (!body->IsEnabled()) return;
-    if (_restoreVelocity) {
-        _restoreVelocity = false;
-        body->SetLinearVelocity(b2Vec2(_savedVelocity.x, _savedVelocity.y));
-        body->SetAngularVelocity(_savedAngularVelocity);
-    }
+    if (_restoreLinear) body->SetLinearVelocity(b2Vec2(_savedVelocity.x, _savedVelocity.y));
+    if (_restoreAngular) body->SetAngularVelocity(_savedAngularVelocity);
+    _restoreLinear = _restoreAngular = false;
     if (_type == RigidbodyType2D::Static) return;
     const b2Vec2 p = body->GetPosition();
     const float angle = body->GetAngle() * RAD_TO_DEG;

@@ -99,7 +99,8 @@ private:
     bool _hasMoveRotation = false;
     Vector2 _movePosition;
     float _moveRotation = 0.0f;
-    bool _restoreVelocity = false;
+    bool _restoreLinear = false;
+    bool _restoreAngular = false;
     Vector2 _savedVelocity;
     float _savedAngularVelocity = 0.0f;
 };
