@@ -1,0 +1,15 @@
+#pragma once
+// Balanced: keeps every kind's four upgrades at about the same level (the lowest level first, the
+// cheaper on a tie), and saves part of its gold towards the next kind so that the army widens.
+
+#include "battle/sim/SimStrategy.h"
+
+class SimBalancedStrategy : public SimStrategy {
+public:
+    /// Share of the next kind's price kept back while saving for it.
+    static constexpr double SAVING_SHARE = 0.5;
+
+    const char* Name() const override { return "balanced"; }
+    int Choose(const std::vector<SimPurchase>& affordable, const BigAmount& gold,
+               const BigAmount& newKindCost) override;
+};

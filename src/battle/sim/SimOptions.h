@@ -1,0 +1,25 @@
+#pragma once
+// What the simulator plays: seed, number of runs, how many runs share one carried profile, the bot's
+// strategy, the episode, and the limits that keep a broken battle from running forever.
+
+#include <cstdint>
+#include <string>
+
+struct SimOptions {
+    std::uint64_t Seed = 1;
+    /// Runs in all.
+    int Runs = 1;
+    /// Consecutive runs that share one profile (crowns and workshop carried over); 1: every run fresh.
+    int ProfileRuns = 1;
+    std::string Strategy = "greedy";
+    /// The episode the profile starts in.
+    int Episode = 1;
+    /// Spend the crowns in the workshop between carried runs.
+    bool Workshop = true;
+    /// Game seconds a level may take before the run is given up as stalled.
+    double MaxLevelSeconds = 300;
+    /// Stop each run after this many levels (0: play until it ends).
+    int MaxLevels = 0;
+    /// Game seconds between two turns of the bot.
+    double BotInterval = 0.5;
+};

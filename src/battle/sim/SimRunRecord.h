@@ -1,0 +1,26 @@
+#pragma once
+// One run played by the simulator, for the summary and the plot: where it ended, what it earned,
+// what the bot bought, and what the profile spent in the workshop afterwards.
+
+#include "economy/BigAmount.h"
+
+struct SimRunRecord {
+    int Run = 1;
+    /// Runs sharing one carried profile share a sequence number.
+    int Sequence = 1;
+    int Episode = 1;
+    /// The last level played (the one failed on, or 30 when the episode was completed).
+    int LevelReached = 1;
+    bool EpisodeCompleted = false;
+    /// The run hit the per-level time limit without a result.
+    bool Stalled = false;
+    /// The run was stopped after the level limit it was given.
+    bool Stopped = false;
+    BigAmount Crowns;
+    double Seconds = 0;
+    /// Purchases per path, in SimPurchase::Path order.
+    int Purchases[5] = {};
+    /// Workshop levels and groups bought after the run.
+    int WorkshopLevels = 0;
+    int WorkshopGroups = 0;
+};
