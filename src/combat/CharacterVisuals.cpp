@@ -1,8 +1,11 @@
 #include "combat/CharacterVisuals.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "combat/Character.h"
+#include "combat/MovableCharacter.h"
+#include "platform/time/Time.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -11,7 +14,51 @@ constexpr Color HOME_RING = Color::Rgb8(120, 225, 255, 230);
 constexpr Color ENEMY_RING = Color::Rgb8(60, 15, 15, 200);
 constexpr Color HOME_BAR = Color::Rgb8(90, 220, 90);
 constexpr Color ENEMY_BAR = Color::Rgb8(230, 70, 60);
+constexpr Color STUN_SPARK = Color::Rgb8(255, 236, 90);
+constexpr Color POISON_DROP = Color::Rgb8(110, 230, 80);
+constexpr float SPIN_DEGREES_PER_SECOND = 240.0f;
 }  // namespace
+
+SpriteRenderer* CharacterVisuals::MakeMarker(const char* name) {
+    // Under the bar's object, so the markers stay upright while the body turns.
+    auto* object = GameObject::Create(name, HealthBar);
+    auto* sprite = object->AddComponent<SpriteRenderer>();
+    sprite->SortingOrder = BAR_SORTING_ORDER + 1;
+    sprite->OutlineColor = Color::Rgb8(40, 30, 10, 200);
+    sprite->OutlineWidth = 0.015f;
+    return sprite;
+}
+
+void CharacterVisuals::UpdateStatus() {
+    auto* movable = dynamic_cast<MovableCharacter*>(Owner);
+    const bool stunned = movable && movable->IsStunned && !Owner->IsDead;
+    const bool poisoned = Owner->IsPoisoned() && !Owner->IsDead;
+    if (stunned && !_stunSparks[0])
+        for (auto*& spark : _stunSparks) {
+            spark = MakeMarker("StunSpark");
+            spark->Shape = SpriteShape::Triangle;
+            spark->Size = {0.12f, 0.12f};
+            spark->FillColor = STUN_SPARK;
+        }
+    if (poisoned && !_poisonDrop) {
+        _poisonDrop = MakeMarker("PoisonDrop");
+        _poisonDrop->Shape = SpriteShape::Circle;
+        _poisonDrop->Size = {0.11f, 0.11f};
+        _poisonDrop->FillColor = POISON_DROP;
+    }
+    if (_stunSparks[0]) {
+        _spin += SPIN_DEGREES_PER_SECOND * Time::DeltaTime();
+        for (int i = 0; i < 3; ++i) {
+            _stunSparks[i]->Visible = stunned;
+            const float a = (_spin + 120.0f * static_cast<float>(i)) * 3.14159265f / 180.0f;
+            _stunSparks[i]->GetTransform().LocalPosition = {0.2f * std::cos(a), 0.14f + 0.05f * std::sin(a), 0.0f};
+        }
+    }
+    if (_poisonDrop) {
+        _poisonDrop->Visible = poisoned;
+        _poisonDrop->GetTransform().LocalPosition = {BAR_WIDTH * 0.5f + 0.1f, 0.0f, 0.0f};
+    }
+}
 
 float CharacterVisuals::HealthShare() const {
     if (!Owner || !Owner->IsInitialized()) return 1.0f;
@@ -35,4 +82,5 @@ void CharacterVisuals::Update() {
         HealthBarFill->Offset = {-(BAR_WIDTH - BAR_WIDTH * share) * 0.5f, 0.0f};
         HealthBarFill->Visible = share > 0.0f;
     }
+    UpdateStatus();
 }

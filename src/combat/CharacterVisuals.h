@@ -1,6 +1,7 @@
 #pragma once
 // Keeps a character's readable extras in step with it: the health bar floats upright above the
-// unit and shows its health share, and the ring under it shows the side it fights for.
+// unit and shows its health share, the ring under it shows the side it fights for, spinning
+// sparks above it show a stun and a green drop shows poison.
 
 #include "platform/core/Component.h"
 
@@ -26,4 +27,11 @@ public:
     float HealthShare() const;
 
     void Update() override;
+
+private:
+    void UpdateStatus();
+    SpriteRenderer* MakeMarker(const char* name);
+    SpriteRenderer* _stunSparks[3] = {};
+    SpriteRenderer* _poisonDrop = nullptr;
+    float _spin = 0.0f;
 };
