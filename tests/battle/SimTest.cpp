@@ -1,0 +1,208 @@
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "battle/GameController.h"
+#include "battle/sim/SimPlot.h"
+#include "battle/sim/SimReport.h"
+#include "battle/sim/SimRunner.h"
+#include "battle/sim/SimStrategy.h"
+#include "platform/core/Paths.h"
+#include "platform/render/Screen.h"
+
+namespace {
+std::string Csv(const SimRunner& runner) {
+    std::ostringstream out;
+    SimReport::WriteCsv(out, runner.Levels());
+    return out.str();
+}
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+/// Tag names must nest and close; returns the first fault, or "" for a well-formed document.
+std::string XmlFault(const std::string& xml) {
+    std::vector<std::string> open;
+    size_t i = 0;
+    int roots = 0;
+    while ((i = xml.find('<', i)) != std::string::npos) {
+        const size_t end = xml.find('>', i);
+        if (end == std::string::npos) return "unterminated tag";
+        const std::string tag = xml.substr(i + 1, end - i - 1);
+        i = end + 1;
+        if (tag.empty()) return "empty tag";
+        if (tag[0] == '?' || tag[0] == '!') continue;
+        if (tag[0] == '/') {
+            if (open.empty() || open.back() != tag.substr(1)) return "mismatched </" + tag.substr(1) + ">";
+            open.pop_back();
+            continue;
+        }
+        if (open.empty()) ++roots;
+        if (tag.back() == '/') continue;
+        open.push_back(tag.substr(0, tag.find_first_of(" \n\t")));
+    }
+    if (!open.empty()) return "unclosed <" + open.back() + ">";
+    return roots == 1 ? "" : "not one root element";
+}
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t i = text.find(what); i != std::string::npos; i = text.find(what, i + 1)) ++n;
+    return n;
+}
+}  // namespace
+
+class SimTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Paths::SetDataDir(VELMORA_SOURCE_DATA_DIR);
+    }
+    void TearDown() override {
+        GameController::GameType = GameType::Default;
+        EngineTest::TearDown();
+        Screen::Reset();
+    }
+    static SimOptions Tiny(std::uint64_t seed) {
+        SimOptions o;
+        o.Seed = seed;
+        o.MaxLevels = 2;
+        return o;
+    }
+};
+
+TEST_F(SimTest, SameSeedGivesTheSameCsv) {
+    SimRunner first(Tiny(7));
+    std::string error;
+    ASSERT_TRUE(first.Run(&error)) << error;
+    SimRunner second(Tiny(7));
+    ASSERT_TRUE(second.Run(&error)) << error;
+    const std::string csv = Csv(first);
+    EXPECT_EQ(csv, Csv(second));
+
+    const std::vector<std::string> lines = Lines(csv);
+    ASSERT_EQ(lines.size(), 3u) << csv;
+    EXPECT_EQ(lines[0], SimReport::CSV_HEADER);
+    EXPECT_EQ(lines[1].rfind("1,1,1,", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind("1,1,2,", 0), 0u) << lines[2];
+    for (size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(Count(lines[i], ","), 10u) << lines[i];
+    ASSERT_EQ(first.Runs().size(), 1u);
+    EXPECT_TRUE(first.Runs()[0].Stopped);
+    EXPECT_EQ(first.Runs()[0].LevelReached, 2);
+}
+
+TEST_F(SimTest, CarriedProfileSpendsItsCrownsInTheWorkshop) {
+    SimOptions o = Tiny(3);
+    o.MaxLevels = 1;
+    o.Runs = 3;
+    o.ProfileRuns = 2;
+    SimRunner runner(o);
+    std::string error;
+    ASSERT_TRUE(runner.Run(&error)) << error;
+    ASSERT_EQ(runner.Runs().size(), 3u);
+    EXPECT_EQ(runner.Runs()[0].Sequence, 1);
+    EXPECT_EQ(runner.Runs()[1].Sequence, 1);
+    EXPECT_EQ(runner.Runs()[2].Sequence, 2) << "the third run starts a fresh profile";
+    EXPECT_GT(runner.Runs()[0].WorkshopLevels + runner.Runs()[0].WorkshopGroups, 0)
+        << "the first visit has the introduction gift at least";
+
+    // Without carried runs nothing is spent.
+    o.ProfileRuns = 1;
+    o.Runs = 1;
+    SimRunner fresh(o);
+    ASSERT_TRUE(fresh.Run(&error)) << error;
+    EXPECT_EQ(fresh.Runs()[0].WorkshopLevels, 0);
+}
+
+TEST_F(SimTest, BadOptionsAreRefused) {
+    SimOptions o = Tiny(1);
+    o.Strategy = "hoarder";
+    std::string error;
+    EXPECT_FALSE(SimRunner(o).Run(&error));
+    EXPECT_NE(error.find("hoarder"), std::string::npos);
+    o = Tiny(1);
+    o.Episode = 0;
+    EXPECT_FALSE(SimRunner(o).Run(&error));
+}
+
+TEST(SimStrategyTest, EachStrategyPicksItsPath) {
+    using Path = SimPurchase::Path;
+    const std::vector<SimPurchase> offers = {
+        {Path::ExtraUnit, 0, BigAmount(30), 4}, {Path::Power, 0, BigAmount(8), 2},
+        {Path::Health, 0, BigAmount(9), 1},     {Path::AttackSpeed, 0, BigAmount(6), 3},
+        {Path::Power, 1, BigAmount(8), 0},
+    };
+    struct Case {
+        const char* Name;
+        BigAmount Gold;
+        BigAmount NewKindCost;
+        int Expected;
+    };
+    const Case cases[] = {
+        {"greedy", BigAmount(100), BigAmount(2500), 3},      // the cheapest
+        {"balanced", BigAmount(100), BigAmount(0), 4},       // the lowest level, cheaper on a tie
+        {"balanced", BigAmount(1260), BigAmount(2500), 4},   // room above the reserve
+        {"balanced", BigAmount(1255), BigAmount(2500), -1},  // saving for the next kind
+        {"units", BigAmount(100), BigAmount(2500), 0},
+        {"power", BigAmount(100), BigAmount(2500), 1},  // the earlier of two equal prices
+        {"health", BigAmount(100), BigAmount(2500), 2},
+        {"speed", BigAmount(100), BigAmount(2500), 3},
+    };
+    for (const Case& c : cases) {
+        auto strategy = SimStrategy::Create(c.Name);
+        ASSERT_TRUE(strategy) << c.Name;
+        EXPECT_EQ(strategy->Choose(offers, c.Gold, c.NewKindCost), c.Expected)
+            << c.Name << " " << c.Gold.ToDouble();
+    }
+    // A new kind that is affordable goes first for the mixed strategies only.
+    std::vector<SimPurchase> withKind = offers;
+    withKind.push_back({Path::NewKind, -1, BigAmount(25), 1});
+    EXPECT_EQ(SimStrategy::Create("greedy")->Choose(withKind, BigAmount(100), BigAmount(25)), 5);
+    EXPECT_EQ(SimStrategy::Create("balanced")->Choose(withKind, BigAmount(100), BigAmount(25)), 5);
+    EXPECT_EQ(SimStrategy::Create("units")->Choose(withKind, BigAmount(100), BigAmount(25)), 0);
+    EXPECT_FALSE(SimStrategy::Create("nope"));
+    for (const std::string& name : SimStrategy::Names()) EXPECT_TRUE(SimStrategy::Create(name)) << name;
+}
+
+TEST(SimReportTest, NumbersAndSummary) {
+    const std::pair<BigAmount, const char*> numbers[] = {
+        {BigAmount(0), "0"},
+        {BigAmount(9), "9"},
+        {BigAmount(11.6), "11.6"},
+        {BigAmount(1234.567), "1234.57"},
+        {BigAmount::FromMantissaExponent(2.5, 21), "2.500000e+21"},
+        {BigAmount::FromMantissaExponent(1.0, 400), "1.000000e+400"},
+    };
+    for (const auto& [amount, text] : numbers) EXPECT_EQ(SimReport::Number(amount), text);
+
+    std::vector<SimRunRecord> runs(3);
+    for (int i = 0; i < 3; ++i) {
+        runs[i].Run = i + 1;
+        runs[i].LevelReached = 8 + 11 * i;
+        runs[i].Crowns = BigAmount(40 * (i + 1));
+        runs[i].Seconds = 100;
+    }
+    runs[2].LevelReached = 30;
+    runs[2].EpisodeCompleted = true;
+    std::ostringstream out;
+    SimReport::WriteSummary(out, runs, "greedy", 5, 2.0);
+    const std::string text = out.str();
+    EXPECT_NE(text.find("3 run(s), strategy greedy, seed 5"), std::string::npos) << text;
+    EXPECT_NE(text.find("first run reached level 8 of episode 1"), std::string::npos) << text;
+    EXPECT_NE(text.find("episode first completed in run 3"), std::string::npos) << text;
+    EXPECT_NE(text.find("mean level reached: 19.00"), std::string::npos) << text;
+    EXPECT_NE(text.find("simulated seconds per wall second: 150.0"), std::string::npos) << text;
+
+    std::ostringstream svg;
+    SimPlot::WriteSvg(svg, runs, "A <title> & more");
+    const std::string picture = svg.str();
+    EXPECT_EQ(XmlFault(picture), "") << picture;
+    EXPECT_EQ(Count(picture, "<circle"), 3u);
+    EXPECT_EQ(Count(picture, "<polyline"), 1u);
+    EXPECT_NE(picture.find("A &lt;title&gt; &amp; more"), std::string::npos);
+    std::ostringstream empty;
+    SimPlot::WriteSvg(empty, {}, "none");
+    EXPECT_EQ(XmlFault(empty.str()), "");
+}
