@@ -27,25 +27,14 @@ void ShowHealEffect(MovableCharacter& character, bool onlyWhenInjured) {
 
 void HealState::Enter() {
     if (!_healerCharacter) _healerCharacter = dynamic_cast<HealerCharacter*>(_character);
-    _hit = _character->AttackAnimationHit.Subscribe([] {});
-    _completed = _character->AttackAnimationCompleted.Subscribe([this] { OnCompleted(); });
-    if (auto* animator = _character->Animator) {
-        animator->Speed = static_cast<float>(_character->AttackSpeed);
-        animator->Play(AttackState::KEY_NAME, 0, 0.0f);
-    }
+    StartAttackClip(nullptr, [this] { OnCompleted(); });
     Character* target = _character->TargetCharacter.Get();
     _isTargetCharacterFullHPatEnter = target && target->Health == target->MaxHealth;
 }
 
 void HealState::Exit() {
     _isTargetCharacterFullHPatEnter = false;
-    if (auto* animator = _character->Animator) {
-        animator->Speed = 0.0f;
-        animator->Rebind();
-        animator->Update(0.0f);
-    }
-    _hit.Reset();
-    _completed.Reset();
+    StopAttackClip(ClipExit::Rewind);
 }
 
 void HealState::FixedUpdate() {

@@ -24,6 +24,4 @@ public:
 private:
     HealerCharacter* _healerCharacter = nullptr;
     bool _isTargetCharacterFullHPatEnter = false;
-    Subscription _hit;
-    Subscription _completed;
 };

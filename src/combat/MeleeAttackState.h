@@ -22,6 +22,4 @@ public:
 private:
     Quaternion _targetRotation;
     MeleeCharacter* _meleeCharacter = nullptr;
-    Subscription _hit;
-    Subscription _completed;
 };

@@ -27,18 +27,11 @@ Projectile* TakeProjectile(Character& shooter) {
 void RangedAttackState::Enter() {
     if (!_rangeCharacter) _rangeCharacter = dynamic_cast<RangeCharacter*>(_character);
     _projectileSpawnTransform = _rangeCharacter ? _rangeCharacter->ProjectileSpawnTransform : nullptr;
-    _hit = _character->AttackAnimationHit.Subscribe([this] { OnHit(); });
-    _completed = _character->AttackAnimationCompleted.Subscribe([this] { OnCompleted(); });
-    if (auto* animator = _character->Animator) {
-        animator->Speed = static_cast<float>(_character->AttackSpeed);
-        animator->Play(AttackState::KEY_NAME, 0, 0.0f);
-    }
+    StartAttackClip([this] { OnHit(); }, [this] { OnCompleted(); });
 }
 
 void RangedAttackState::Exit() {
-    if (auto* animator = _character->Animator) animator->Speed = 0.0f;
-    _hit.Reset();
-    _completed.Reset();
+    StopAttackClip(ClipExit::Stop);
 }
 
 void RangedAttackState::ResetState() {

@@ -33,6 +33,4 @@ private:
     Quaternion _targetRotation;
     std::vector<TimerHandle> _multiShotCoroutines;
     RangeCharacter* _rangeCharacter = nullptr;
-    Subscription _hit;
-    Subscription _completed;
 };

@@ -1,5 +1,8 @@
 #include "combat/State.h"
 
+#include "combat/AttackState.h"
+#include "platform/anim/Animator.h"
+
 #include <cmath>
 
 #include "battle/CameraController.h"
@@ -73,3 +76,24 @@ CharacterList& State::HomeCharacters() const {
 Vector3 State::Position() const { return _character->GetTransform().Position(); }
 
 float State::RadiusOf(const Character& character) { return character.UnitData ? character.UnitData->Radius : 0.0f; }
+
+void State::StartAttackClip(std::function<void()> onHit, std::function<void()> onCompleted) {
+    _attackHit = _character->AttackAnimationHit.Subscribe(onHit ? std::move(onHit) : [] {});
+    _attackCompleted = _character->AttackAnimationCompleted.Subscribe(onCompleted ? std::move(onCompleted) : [] {});
+    if (auto* animator = _character->Animator) {
+        animator->Speed = static_cast<float>(_character->AttackSpeed);
+        animator->Play(AttackState::KEY_NAME, 0, 0.0f);
+    }
+}
+
+void State::StopAttackClip(ClipExit exit) {
+    if (auto* animator = _character->Animator; animator && exit != ClipExit::KeepPlaying) {
+        animator->Speed = 0.0f;
+        if (exit == ClipExit::Rewind) {
+            animator->Rebind();
+            animator->Update(0.0f);
+        }
+    }
+    _attackHit.Reset();
+    _attackCompleted.Reset();
+}

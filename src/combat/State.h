@@ -6,6 +6,9 @@
 #include "combat/CharacterList.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
+#include "platform/core/Subscription.h"
+
+#include <functional>
 
 class Character;
 class MovableCharacter;
@@ -49,6 +52,22 @@ protected:
     /// The unit's body radius (0 without a data record).
     static float RadiusOf(const Character& character);
 
+    /// How an attack state leaves the attack clip.
+    enum class ClipExit {
+        KeepPlaying,  ///< the clip runs on (a wizard's cast finishes its swing)
+        Stop,         ///< the clip halts where it is
+        Rewind,       ///< the clip halts and the visuals go back to their bind pose
+    };
+    /// Listens to the attack clip's hit and completion events and plays the clip from its start
+    /// at the character's attack speed.
+    void StartAttackClip(std::function<void()> onHit, std::function<void()> onCompleted);
+    /// Stops listening to the clip's events and leaves the clip as `exit` says.
+    void StopAttackClip(ClipExit exit);
+
     StateController* _stateController;
     MovableCharacter* _character;
+
+private:
+    Subscription _attackHit;
+    Subscription _attackCompleted;
 };

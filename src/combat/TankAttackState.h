@@ -20,6 +20,4 @@ public:
     void OnCompleted();
 
 private:
-    Subscription _hit;
-    Subscription _completed;
 };

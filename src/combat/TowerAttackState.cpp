@@ -16,22 +16,11 @@
 void TowerAttackState::Enter() {
     _towerCharacter = dynamic_cast<TowerCharacter*>(_character);
     _projectileSpawnTransform = _towerCharacter ? _towerCharacter->ProjectileSpawnTransform : nullptr;
-    _hit = _character->AttackAnimationHit.Subscribe([this] { OnHit(); });
-    _completed = _character->AttackAnimationCompleted.Subscribe([this] { OnCompleted(); });
-    if (auto* animator = _character->Animator) {
-        animator->Speed = static_cast<float>(_character->AttackSpeed);
-        animator->Play(AttackState::KEY_NAME, 0, 0.0f);
-    }
+    StartAttackClip([this] { OnHit(); }, [this] { OnCompleted(); });
 }
 
 void TowerAttackState::Exit() {
-    if (auto* animator = _character->Animator) {
-        animator->Speed = 0.0f;
-        animator->Rebind();
-        animator->Update(0.0f);
-    }
-    _hit.Reset();
-    _completed.Reset();
+    StopAttackClip(ClipExit::Rewind);
 }
 
 void TowerAttackState::FixedUpdate() {

@@ -25,17 +25,11 @@ void WizardAttackState::Enter() {
     if (!_wizardCharacter) _wizardCharacter = dynamic_cast<WizardCharacter*>(_character);
     auto* range = dynamic_cast<RangeCharacter*>(_character);
     _projectileSpawnTransform = range ? range->ProjectileSpawnTransform : nullptr;
-    _hit = _character->AttackAnimationHit.Subscribe([this] { OnHit(); });
-    _completed = _character->AttackAnimationCompleted.Subscribe([this] { OnCompleted(); });
-    if (auto* animator = _character->Animator) {
-        animator->Speed = static_cast<float>(_character->AttackSpeed);
-        animator->Play(AttackState::KEY_NAME, 0, 0.0f);
-    }
+    StartAttackClip([this] { OnHit(); }, [this] { OnCompleted(); });
 }
 
 void WizardAttackState::Exit() {
-    _hit.Reset();
-    _completed.Reset();
+    StopAttackClip(ClipExit::KeepPlaying);
 }
 
 void WizardAttackState::FixedUpdate() {

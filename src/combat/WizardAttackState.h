@@ -24,6 +24,4 @@ private:
     Transform* _projectileSpawnTransform = nullptr;
     Quaternion _targetRotation;
     WizardCharacter* _wizardCharacter = nullptr;
-    Subscription _hit;
-    Subscription _completed;
 };
