@@ -7,6 +7,7 @@
 #include "battle/SpawnController.h"
 #include "combat/Character.h"
 #include "combat/PoolController.h"
+#include "combat/Util.h"
 #include "economy/GameUtilities.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsLayers.h"
@@ -137,3 +138,20 @@ void Projectile::DespawnEffect(GameObject* effect) {
 }
 
 Character* Projectile::Shooter() const { return _character.Get(); }
+
+bool Projectile::Ricochet() {
+    if (RicochetCount <= 0) return false;
+    --RicochetCount;
+    Character* shooter = _character.Get();
+    Character* next = nullptr;
+    if (shooter && shooter->SpawnController)
+        next = Util::GetClosestCharacterInRadiusNotIncluding(
+            GetTransform().Position(), shooter->SpawnController->GetOppositeCharacters(shooter->IsHome), _characterIds);
+    if (!next) {
+        RicochetCount = 0;
+        return false;
+    }
+    CancelTimeout();
+    Shoot(shooter, &GetTransform(), &next->GetTransform(), shooter->AttackPower);
+    return true;
+}

@@ -60,6 +60,9 @@ protected:
     void AssignEnemyColor();
     void StartTimeout();
     void CancelTimeout();
+    /// Fires again at the closest opponent not hit yet; false (and no ricochets left) when
+    /// there is none.
+    bool Ricochet();
     /// Hides `visual` and returns the shot to the pool after REMOVE_DELAY.
     void DespawnAfterDelay(Transform* visual);
     bool WasHit(std::int64_t characterId) const;

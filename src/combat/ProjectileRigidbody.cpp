@@ -126,19 +126,3 @@ void ProjectileRigidbody::Explode(Character* directHit) {
     }
 }
 
-bool ProjectileRigidbody::Ricochet() {
-    if (RicochetCount <= 0) return false;
-    --RicochetCount;
-    Character* shooter = _character.Get();
-    Character* next = nullptr;
-    if (shooter && shooter->SpawnController)
-        next = Util::GetClosestCharacterInRadiusNotIncluding(
-            GetTransform().Position(), shooter->SpawnController->GetOppositeCharacters(shooter->IsHome), _characterIds);
-    if (!next) {
-        RicochetCount = 0;
-        return false;
-    }
-    CancelTimeout();
-    Shoot(shooter, &GetTransform(), &next->GetTransform(), shooter->AttackPower);
-    return true;
-}

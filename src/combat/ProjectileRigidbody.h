@@ -31,8 +31,6 @@ public:
 
 private:
     void Explode(Character* directHit);
-    /// Fires again at the next target; false when there is none.
-    bool Ricochet();
 
     Vector3 _direction;
     Vector3 _targetPosition;

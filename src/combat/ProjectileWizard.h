@@ -26,8 +26,6 @@ public:
     std::uint32_t LayerMask() const { return _layerMask; }
 
 private:
-    bool Ricochet();
-
     Ref<GameObject> _particleObject;
     std::uint32_t _layerMask = 0;
 };
