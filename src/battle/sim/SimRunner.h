@@ -33,8 +33,11 @@ public:
     /// The seed of run `run` (1-based) for the options' seed.
     static std::uint64_t RunSeed(std::uint64_t seed, int run);
 
-private:
+    /// A fresh engine, in-memory store, registry and profile (in the options' episode), standing in
+    /// the idle scene; the benchmarks build their battles on it.
     bool StartProfile(std::string* error);
+
+private:
     void PlayRun(int run, int sequence);
     void EndRun(const SimRunRecord& record);
     void VisitWorkshop(SimRunRecord& record);

@@ -1,0 +1,140 @@
+// The battle's frame cost with crowds of 100, 300 and 1000 characters (every character's logic, the
+// physics stepper and the projectiles, in the real gameplay scene), the bare Box2D step of the same
+// bodies for comparison, and a whole simulated 30-level run.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/GameController.h"
+#include "battle/Level.h"
+#include "battle/LevelController.h"
+#include "battle/SpawnController.h"
+#include "battle/sim/SimRunner.h"
+#include "combat/Character.h"
+#include "economy/GameResources.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/log/Log.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/random/Random.h"
+#include "platform/storage/KeyValueStore.h"
+#include "shell/ControllerManager.h"
+#include "shell/SceneNames.h"
+
+namespace {
+constexpr float FRAME = 1.0f / 60.0f;
+// Player kinds and the enemy kinds of the first episode, cycled through.
+const int HOME_KINDS[] = {0, 1, 2, 3, 4};
+const int ENEMY_KINDS[] = {6, 7, 8, 9, 10, 11};
+
+/// Opens the gameplay scene and fills it with `count` characters, half a side each, made
+/// unkillable so that the crowd keeps fighting for as long as the benchmark runs.
+bool BuildCrowd(int count) {
+    Log::SetEnabled(false);
+    Log::SetConsole(false);
+    SimRunner runner(SimOptions{});
+    std::string error;
+    if (!runner.StartProfile(&error)) return false;
+    GameController::GameType = GameType::Default;
+    SceneManager::LoadScene(SceneNames::Gameplay);
+    SceneManager::CommitPendingLoad();
+    for (int i = 0; i < 3; ++i) Engine::Frame(FRAME);
+    GameController* game = GameController::Instance;
+    Level* level = game ? game->LevelController->CurrentLevel() : nullptr;
+    if (!level) return false;
+    const GameResources& resources = *ControllerManager::Instance->GameResources;
+
+    Random::Seed(11);
+    const int homeCount = count / 2 - static_cast<int>(game->SpawnController->HomeCharacters.size());
+    for (int i = 0; i < homeCount; ++i) game->SpawnController->SpawnCharacter(true, HOME_KINDS[i % 5], 1);
+    for (const Ref<Character>& c : game->SpawnController->HomeCharacters) {
+        if (!c) continue;
+        c->GetTransform().SetPosition({Random::Range(-5.0f, 5.0f), Random::Range(-9.5f, -3.0f), 0.0f});
+    }
+    const int enemyCount = count - count / 2 - static_cast<int>(level->Characters.size());
+    for (int k = 0; k < enemyCount; ++k) {
+        Character* enemy =
+            Level::InstantiateEnemy(resources.GetUnitData(ENEMY_KINDS[k % 6]), &level->GetTransform());
+        if (!enemy) continue;
+        enemy->GetTransform().SetPosition({Random::Range(-5.0f, 5.0f), Random::Range(-0.5f, 6.0f), 0.0f});
+        level->Characters.push_back(Ref<Character>(enemy));
+        enemy->InitializeCharacter(false, false);
+    }
+    const BigAmount endless = BigAmount::FromMantissaExponent(1.0, 30);
+    auto harden = [&](const CharacterList& list) {
+        for (const Ref<Character>& c : list)
+            if (c) c->MaxHealth = c->Health = endless;
+    };
+    harden(game->SpawnController->HomeCharacters);
+    harden(level->Characters);
+    // Let the armies meet, so the frames measured are the crowded ones of a battle.
+    for (int f = 0; f < 240; ++f) Engine::Frame(FRAME);
+    return true;
+}
+
+void TearDown() {
+    Engine::Reset();
+    KeyValueStore::SetInstance(nullptr);
+}
+
+void BM_BattleFrame(benchmark::State& state) {
+    if (!BuildCrowd(static_cast<int>(state.range(0)))) {
+        state.SkipWithError("the battle could not be built");
+        return;
+    }
+    for (auto _ : state) Engine::Frame(FRAME);
+    state.counters["characters"] = static_cast<double>(state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    TearDown();
+}
+BENCHMARK(BM_BattleFrame)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->ArgName("characters")
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_BattleBox2DStep(benchmark::State& state) {
+    if (!BuildCrowd(static_cast<int>(state.range(0)))) {
+        state.SkipWithError("the battle could not be built");
+        return;
+    }
+    PhysicsWorld& world = PhysicsWorld::ForScene(SceneManager::ActiveScene());
+    for (auto _ : state) world.Step(0.02f);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    TearDown();
+}
+BENCHMARK(BM_BattleBox2DStep)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->ArgName("characters")
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_SimulatedRun(benchmark::State& state) {
+    Log::SetEnabled(false);
+    Log::SetConsole(false);
+    double simulated = 0;
+    int levels = 0;
+    std::uint64_t seed = 1;
+    for (auto _ : state) {
+        SimOptions options;
+        options.Seed = seed++;
+        SimRunner runner(options);
+        std::string error;
+        if (!runner.Run(&error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        simulated += runner.Runs().front().Seconds;
+        levels += static_cast<int>(runner.Levels().size());
+    }
+    state.counters["levels"] = benchmark::Counter(levels, benchmark::Counter::kAvgIterations);
+    state.counters["sim_seconds"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
+    state.counters["sim_per_wall_second"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SimulatedRun)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+}  // namespace
