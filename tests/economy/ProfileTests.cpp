@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "economy/EncryptionHelper.h"
+#include "LegacyTestCipher.h"
 #include "economy/HashStringHelper.h"
 #include "economy/PersistenceSettings.h"
 #include "economy/StoreHash.h"
@@ -20,33 +21,6 @@
 using nlohmann::ordered_json;
 
 namespace {
-/// Encrypts text the way the old versions stored it: UTF-16LE, AES-256-CBC with a PBKDF2 key,
-/// Base64. Written against OpenSSL directly so that it does not share code with the reader.
-std::string LegacyEncrypt(const std::string& ascii) {
-    const PersistenceSettings& s = PersistenceSettings::Current();
-    unsigned char derived[48];
-    EXPECT_EQ(PKCS5_PBKDF2_HMAC(s.LegacyPassPhrase.data(), static_cast<int>(s.LegacyPassPhrase.size()),
-                                s.LegacySalt.data(), static_cast<int>(s.LegacySalt.size()), 1000, EVP_sha1(),
-                                48, derived),
-              1);
-    std::string utf16;
-    for (char c : ascii) {
-        utf16.push_back(c);
-        utf16.push_back('\0');
-    }
-    std::vector<unsigned char> cipher(utf16.size() + 32);
-    int n = 0, tail = 0;
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    EVP_EncryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, derived, derived + 32);
-    EVP_EncryptUpdate(ctx, cipher.data(), &n, reinterpret_cast<const unsigned char*>(utf16.data()),
-                      static_cast<int>(utf16.size()));
-    EVP_EncryptFinal_ex(ctx, cipher.data() + n, &tail);
-    EVP_CIPHER_CTX_free(ctx);
-    std::string b64(4 * ((n + tail + 2) / 3) + 1, '\0');
-    int len = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(b64.data()), cipher.data(), n + tail);
-    b64.resize(static_cast<size_t>(len));
-    return b64;
-}
 
 class ProfileTest : public ::testing::Test {
 protected:

@@ -4,33 +4,13 @@
 #include <openssl/evp.h>
 
 #include "economy/PersistenceSettings.h"
+#include "LegacyTestCipher.h"
 #include "economy/SettingsController.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/storage/MemoryKeyValueStore.h"
 
 namespace {
-std::string LegacyEncryptAscii(const std::string& ascii) {
-    const PersistenceSettings& s = PersistenceSettings::Current();
-    unsigned char derived[48];
-    PKCS5_PBKDF2_HMAC(s.LegacyPassPhrase.data(), static_cast<int>(s.LegacyPassPhrase.size()),
-                      s.LegacySalt.data(), static_cast<int>(s.LegacySalt.size()), 1000, EVP_sha1(), 48,
-                      derived);
-    std::string utf16;
-    for (char c : ascii) utf16 += std::string{c, '\0'};
-    std::vector<unsigned char> cipher(utf16.size() + 32);
-    int n = 0, tail = 0;
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    EVP_EncryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, derived, derived + 32);
-    EVP_EncryptUpdate(ctx, cipher.data(), &n, reinterpret_cast<const unsigned char*>(utf16.data()),
-                      static_cast<int>(utf16.size()));
-    EVP_EncryptFinal_ex(ctx, cipher.data() + n, &tail);
-    EVP_CIPHER_CTX_free(ctx);
-    std::string b64(4 * ((n + tail + 2) / 3) + 1, '\0');
-    b64.resize(static_cast<size_t>(
-        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(b64.data()), cipher.data(), n + tail)));
-    return b64;
-}
 
 class SettingsTest : public ::testing::Test {
 protected:
@@ -72,7 +52,7 @@ TEST_F(SettingsTest, StoredFormsAreRead) {
         {"plain", R"({"IsSoundMuted":true,"IsVibrateMuted":false})", "null", true, false},
         {"plain, marker value ignored", R"({"IsSoundMuted":false,"IsVibrateMuted":true})", "anything", false,
          true},
-        {"legacy", LegacyEncryptAscii(R"({"IsSoundMuted":true,"IsVibrateMuted":true})"), std::nullopt, true,
+        {"legacy", LegacyEncrypt(R"({"IsSoundMuted":true,"IsVibrateMuted":true})"), std::nullopt, true,
          true},
         {"legacy that is plain JSON", R"({"IsSoundMuted":true,"IsVibrateMuted":true})", std::nullopt, false,
          false},
