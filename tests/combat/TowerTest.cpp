@@ -4,7 +4,7 @@
 
 class TowerTest : public CombatTest {};
 
-TEST_F(TowerTest, IdleTowerSearchesOnlyWhenEnteredAndAStaticTurretWithoutSpeedNeverTurns) {
+TEST_F(TowerTest, IdleTowerSearchesOnlyWhenEnteredAndTurnsAtItsTurretSpeed) {
     auto* tower = Spawn<TowerCharacter>(12, false, {});
     Frames(2);
     EXPECT_EQ(StateOf(tower), "IdleState");
@@ -14,15 +14,13 @@ TEST_F(TowerTest, IdleTowerSearchesOnlyWhenEnteredAndAStaticTurretWithoutSpeedNe
     Driver(below)->Deactivate();
     Frames(30);
     EXPECT_EQ(StateOf(tower), "IdleState");
-    // A later entry into idle finds it; the turret (turn speed from a move speed of 0) faces up
-    // the screen and so never comes round to a target below.
+    // A later entry into idle finds it; the turret turns at its move speed x 300 degrees a second
+    // (0.6 for the Watchtower: half a turn a second) and fires once it faces the target.
     Driver(tower)->EnterIdleState();
     EXPECT_EQ(StateOf(tower), "RotateState");
     EXPECT_EQ(tower->TargetCharacter.Get(), below);
     Frames(30);
-    EXPECT_EQ(StateOf(tower), "RotateState");
-    // A target in front of the turret is attacked.
-    below->GetTransform().SetPosition({0.0f, 2.0f, 0.0f});
-    Frames(3);
+    EXPECT_EQ(StateOf(tower), "RotateState") << "half a second turns it only part of the way round";
+    Frames(45);
     EXPECT_EQ(StateOf(tower), "AttackState");
 }
