@@ -11,8 +11,6 @@ public:
     static inline bool MultiTouchEnabled = true;
     static inline bool RunInBackground = true;
     static inline bool FullScreen = false;
-    /// Mirrors Screen::Size() for the adapter's own use.
-    static inline Vector2 ScreenSize{540.0f, 960.0f};
     /// The size the game asked to render at; zero until it asks.
     static inline Vector2 RequestedResolution{};
 
