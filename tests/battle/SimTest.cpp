@@ -143,6 +143,7 @@ TEST(SimStrategyTest, EachStrategyPicksItsPath) {
     const Case cases[] = {
         {"greedy", BigAmount(100), BigAmount(2500), 3},      // the cheapest
         {"balanced", BigAmount(100), BigAmount(0), 4},       // the lowest level, cheaper on a tie
+        {"balanced", BigAmount(100), BigAmount(2500), 4},    // the next kind is out of reach: no saving
         {"balanced", BigAmount(1260), BigAmount(2500), 4},   // room above the reserve
         {"balanced", BigAmount(1255), BigAmount(2500), -1},  // saving for the next kind
         {"units", BigAmount(100), BigAmount(2500), 0},

@@ -4,8 +4,9 @@ int SimBalancedStrategy::Choose(const std::vector<SimPurchase>& affordable, cons
                                 const BigAmount& newKindCost) {
     for (int i = 0; i < static_cast<int>(affordable.size()); ++i)
         if (affordable[i].Kind == SimPurchase::Path::NewKind) return i;
-    const BigAmount reserve =
-        newKindCost > BigAmount(0) ? newKindCost * BigAmount(SAVING_SHARE) : BigAmount(0);
+    // Saving starts once the next kind is within reach; far from it, every coin goes to the army.
+    const bool saving = newKindCost > BigAmount(0) && gold * BigAmount(REACH) >= newKindCost;
+    const BigAmount reserve = saving ? newKindCost * BigAmount(SAVING_SHARE) : BigAmount(0);
     int best = -1;
     for (int i = 0; i < static_cast<int>(affordable.size()); ++i) {
         const SimPurchase& p = affordable[i];

@@ -105,6 +105,13 @@ SimLevelRecord NewLevel(int run, int episode, int levelNo) {
     return r;
 }
 
+int LivingUnits(const GameController* game) {
+    if (!game || !game->SpawnController) return 0;
+    const CharacterList& army = game->SpawnController->HomeCharacters;
+    return static_cast<int>(
+        std::count_if(army.begin(), army.end(), [](const Ref<Character>& c) { return c && !c->IsDead; }));
+}
+
 int CountEnemies(const Level* level) {
     if (!level) return 0;
     return static_cast<int>(std::count_if(level->Characters.begin(), level->Characters.end(),
@@ -163,7 +170,7 @@ void SimRunner::PlayRun(int run, int sequence) {
         level.Seconds = Time::TimeSinceStart() - levelStart;
         level.Gold = world.Gold;
         level.Crowns = world.Crown - crownsAtStart;
-        level.ArmySize = world.GetWorldModel().ArmySize();
+        level.ArmySize = LivingUnits(GameController::Instance);
         level.Kills = kills;
         level.Losses = losses;
         _levels.push_back(level);

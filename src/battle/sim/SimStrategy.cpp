@@ -2,6 +2,7 @@
 
 #include "battle/sim/SimBalancedStrategy.h"
 #include "battle/sim/SimGreedyStrategy.h"
+#include "battle/sim/SimNoneStrategy.h"
 #include "battle/sim/SimSinglePathStrategy.h"
 
 std::unique_ptr<SimStrategy> SimStrategy::Create(const std::string& name) {
@@ -12,9 +13,10 @@ std::unique_ptr<SimStrategy> SimStrategy::Create(const std::string& name) {
     if (name == "power") return std::make_unique<SimSinglePathStrategy>(Path::Power, "power");
     if (name == "health") return std::make_unique<SimSinglePathStrategy>(Path::Health, "health");
     if (name == "speed") return std::make_unique<SimSinglePathStrategy>(Path::AttackSpeed, "speed");
+    if (name == "none") return std::make_unique<SimNoneStrategy>();
     return nullptr;
 }
 
 std::vector<std::string> SimStrategy::Names() {
-    return {"greedy", "balanced", "units", "power", "health", "speed"};
+    return {"greedy", "balanced", "units", "power", "health", "speed", "none"};
 }
