@@ -75,10 +75,28 @@ void SimPlot::WriteSvg(std::ostream& out, const std::vector<SimRunRecord>& runs,
         << "</text>\n";
 
     // Panel 1: level reached.
+    out << "<text x=\"" << WIDTH - RIGHT << "\" y=\"" << TOP - 10
+        << "\" text-anchor=\"end\" fill=\"#4a5568\">green dot: episode completed in that run</text>\n";
+
     const double levelBottom = TOP + PANEL;
     auto yLevel = [&](double level) { return levelBottom - PANEL * level / maxLevel; };
     out << "<text x=\"" << LEFT << "\" y=\"" << TOP - 10
         << "\" font-weight=\"bold\">Level reached per run</text>\n";
+    // Shaded bands mark the runs played in one episode of one profile.
+    for (int i = 0; i < static_cast<int>(runs.size());) {
+        int j = i;
+        while (j + 1 < static_cast<int>(runs.size()) && runs[j + 1].Sequence == runs[i].Sequence &&
+               runs[j + 1].Episode == runs[i].Episode)
+            ++j;
+        const double x0 = LEFT + slot * i;
+        const double x1 = LEFT + slot * (j + 1);
+        out << "<rect x=\"" << Fmt(x0) << "\" y=\"" << TOP << "\" width=\"" << Fmt(x1 - x0) << "\" height=\""
+            << PANEL << "\" fill=\"" << (runs[i].Episode % 2 ? "#f7fafc" : "#e6f0fb")
+            << "\" stroke=\"none\"/>\n";
+        out << "<text x=\"" << Fmt(x0 + 4) << "\" y=\"" << TOP + 14 << "\" fill=\"#718096\">"
+            << (x1 - x0 >= 70 ? "episode " : "E") << runs[i].Episode << "</text>\n";
+        i = j + 1;
+    }
     for (int level = 0; level <= maxLevel; level += 5) {
         out << "<line x1=\"" << LEFT << "\" x2=\"" << WIDTH - RIGHT << "\" y1=\"" << Fmt(yLevel(level))
             << "\" y2=\"" << Fmt(yLevel(level)) << "\" stroke=\"#e2e8f0\"/>\n";
@@ -105,9 +123,7 @@ void SimPlot::WriteSvg(std::ostream& out, const std::vector<SimRunRecord>& runs,
         const SimRunRecord& r = runs[i];
         const char* fill = r.EpisodeCompleted ? "#38a169" : COLORS[(r.Sequence - 1 + 6) % 6];
         out << "<circle cx=\"" << Fmt(xOf(i)) << "\" cy=\"" << Fmt(yLevel(r.LevelReached)) << "\" r=\""
-            << (r.EpisodeCompleted ? 6 : 4) << "\" fill=\"" << fill << "\"><title>run " << r.Run
-            << ": episode " << r.Episode << ", level " << r.LevelReached
-            << (r.EpisodeCompleted ? " (completed)" : "") << "</title></circle>\n";
+            << (r.EpisodeCompleted ? 6 : 4) << "\" fill=\"" << fill << "\"/>\n";
     }
 
     // Panel 2: crowns per run.
@@ -126,8 +142,9 @@ void SimPlot::WriteSvg(std::ostream& out, const std::vector<SimRunRecord>& runs,
         const double c = runs[i].Crowns.ToDouble();
         const double w = std::max(2.0, slot * 0.7);
         out << "<rect x=\"" << Fmt(xOf(i) - w / 2) << "\" y=\"" << Fmt(yCrown(c)) << "\" width=\"" << Fmt(w)
-            << "\" height=\"" << Fmt(crownBottom - yCrown(c)) << "\" fill=\"#d69e2e\"><title>run "
-            << runs[i].Run << ": " << Escape(SimReport::Number(runs[i].Crowns)) << " crowns</title></rect>\n";
+            << "\" height=\"" << Fmt(crownBottom - yCrown(c))
+            << "\" fill=\"#d69e2e\" stroke=\"none\"><title>run " << runs[i].Run << ": "
+            << Escape(SimReport::Number(runs[i].Crowns)) << " crowns</title></rect>\n";
     }
 
     // Run axis under both panels.
