@@ -3,6 +3,7 @@
 #include "battle/GameController.h"
 #include "battle/Level.h"
 #include "battle/LevelController.h"
+#include "battle/SpawnController.h"
 #include "battle/WorldController.h"
 #include "combat/Character.h"
 #include "economy/UserController.h"
@@ -127,6 +128,9 @@ TEST_F(LevelFlowTest, DungeonSendsItsWaveEvenlyAndSkipsTheIntervalAPauseCut) {
 TEST_F(LevelFlowTest, BossCountdownLeadsToTheBossesAndTheSeventhEndsTheRun) {
     User->SetEventBossLevel(0);
     OpenGameplay(GameType::EventBoss);
+    // The countdown is the subject, not the fight: the army must outlast 45 s of it.
+    for (auto& home : CharacterList(GameController::Instance->SpawnController->HomeCharacters))
+        if (home) home->Health = home->MaxHealth = BigAmount::FromMantissaExponent(1.0, 30);
     EXPECT_FALSE(Levels()->IsBossLevel());
     EXPECT_NEAR(Levels()->BossRemainingTime(), LevelController::BOSS_DURATION, 0.05f);
     Seconds(44.0f);
