@@ -1,0 +1,35 @@
+#include "GameTestSupport.h"
+#include "battle/GameController.h"
+#include "battle/WorldController.h"
+#include "economy/UserController.h"
+#include "shell/AutoplayBot.h"
+
+// The bot taps through the real screens: PLAY in the menu, then the army panel in battle.
+class AutoplayTest : public GameTest {
+protected:
+    /// Frames with the bot's taps fed in before each, as the app loop does.
+    void PlayFor(float seconds) {
+        const int frames = static_cast<int>(seconds / kFrame + 0.5f);
+        for (int i = 0; i < frames; ++i) {
+            AutoplayBot::BeforeFrame();
+            Engine::Frame(kFrame);
+        }
+    }
+};
+
+TEST_F(AutoplayTest, BotStartsARunAndSpendsItsGold) {
+    GameServiceOptions options;
+    options.Autoplay = true;
+    StartGame(options);
+    PlayFor(5.0f);
+    ASSERT_EQ(ActiveSceneName(), SceneNames::Gameplay) << "the bot pressed PLAY";
+    EXPECT_EQ(ControllerManager::Instance->UserController->GetRunCount(), 1);
+    auto* world = GameController::Instance->WorldController;
+    world->SetGold(BigAmount(1000));
+    PlayFor(3.0f);
+    int bought = 0;
+    for (auto& unit : world->GetUnitModels())
+        for (int level : unit.UpgradeLevels) bought += level;
+    EXPECT_GT(bought, 0) << "the bot tapped an upgrade button";
+    EXPECT_LT(world->Gold, BigAmount(1000));
+}
