@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -114,27 +115,42 @@ BENCHMARK(BM_BattleBox2DStep)
     ->ArgName("characters")
     ->Unit(benchmark::kMicrosecond);
 
+/// A carried profile plays runs until one clears all 30 levels of episode 1; that run's wall time is
+/// the figure (the runs before it only build the profile up).
 void BM_SimulatedRun(benchmark::State& state) {
     Log::SetEnabled(false);
     Log::SetConsole(false);
-    double simulated = 0;
-    int levels = 0;
-    std::uint64_t seed = 1;
     for (auto _ : state) {
         SimOptions options;
-        options.Seed = seed++;
+        options.Seed = 1;
+        options.ProfileRuns = 1000;
         SimRunner runner(options);
         std::string error;
-        if (!runner.Run(&error)) {
+        if (!runner.StartProfile(&error)) {
             state.SkipWithError(error.c_str());
             return;
         }
-        simulated += runner.Runs().front().Seconds;
-        levels += static_cast<int>(runner.Levels().size());
+        bool done = false;
+        for (int run = 1; run <= 60 && !done; ++run) {
+            const auto start = std::chrono::steady_clock::now();
+            const SimRunRecord& record = runner.PlayRun(run, 1);
+            const double wall =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (!record.EpisodeCompleted) continue;
+            done = true;
+            state.SetIterationTime(wall);
+            state.counters["run"] = record.Run;
+            state.counters["levels"] = record.LevelReached;
+            state.counters["sim_seconds"] = record.Seconds;
+            state.counters["sim_per_wall_second"] = record.Seconds / wall;
+        }
+        Engine::Reset();
+        KeyValueStore::SetInstance(nullptr);
+        if (!done) {
+            state.SkipWithError("no run completed episode 1 within 60 carried runs");
+            return;
+        }
     }
-    state.counters["levels"] = benchmark::Counter(levels, benchmark::Counter::kAvgIterations);
-    state.counters["sim_seconds"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
-    state.counters["sim_per_wall_second"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SimulatedRun)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimulatedRun)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace

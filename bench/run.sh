@@ -37,8 +37,9 @@ for n in (100, 300, 1000):
 run = next((b for name, b in rows.items() if name.startswith("BM_SimulatedRun")), None)
 if run:
     print()
-    print(f"Whole simulated run: {us(run) / 1e6:.2f} s wall for {run['levels']:.0f} levels, "
-          f"{run['sim_seconds']:.0f} simulated s, {run['sim_per_wall_second']:.0f} simulated s per wall s")
+    print(f"Whole simulated 30-level run (run {run['run']:.0f} of a carried profile, the first to clear episode 1): "
+          f"{us(run) / 1e6:.2f} s wall, {run['sim_seconds']:.0f} simulated s, "
+          f"{run['sim_per_wall_second']:.0f} simulated s per wall s")
 
 groups = [("Economy (BigAmount, notation, profile save and flush)", ("BM_BigAmount", "BM_Notate", "BM_Profile")),
           ("Physics alone (synthetic crowds)", ("BM_PhysicsStep", "BM_OverlapCircle"))]

@@ -119,7 +119,7 @@ int CountEnemies(const Level* level) {
 }
 }  // namespace
 
-void SimRunner::PlayRun(int run, int sequence) {
+const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
     Random::Seed(RunSeed(_options.Seed, run));
     auto* registry = ControllerManager::Instance;
     UserController* user = registry->UserController;
@@ -256,6 +256,7 @@ void SimRunner::PlayRun(int run, int sequence) {
     SceneManager::CommitPendingLoad();
     if (_options.Workshop && _options.ProfileRuns > 1) VisitWorkshop(record);
     _runs.push_back(record);
+    return _runs.back();
 }
 
 void SimRunner::EndRun(const SimRunRecord& record) {

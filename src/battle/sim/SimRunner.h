@@ -36,9 +36,11 @@ public:
     /// A fresh engine, in-memory store, registry and profile (in the options' episode), standing in
     /// the idle scene; the benchmarks build their battles on it.
     bool StartProfile(std::string* error);
+    /// Plays one run on the current profile (after StartProfile) and records it; with carried runs
+    /// the workshop is visited afterwards.
+    const SimRunRecord& PlayRun(int run, int sequence);
 
 private:
-    void PlayRun(int run, int sequence);
     void EndRun(const SimRunRecord& record);
     void VisitWorkshop(SimRunRecord& record);
 
