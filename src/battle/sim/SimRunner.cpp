@@ -165,6 +165,14 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
     int levelsPlayed = 0;
     bool over = false;
 
+    auto beginLevel = [&](WorldController& world, int enemies) {
+        level = NewLevel(run, record.Episode, world.GetLevel());
+        level.Enemies = enemies;
+        levelStart = Time::TimeSinceStart();
+        crownsAtStart = world.Crown;
+        kills = losses = 0;
+        inLevel = true;
+    };
     auto finishLevel = [&](WorldController& world, bool wasCleared) {
         level.Cleared = wasCleared;
         level.Seconds = Time::TimeSinceStart() - levelStart;
@@ -190,43 +198,34 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
             record.Stalled = true;
             break;
         }
-        if (cleared || completed || failed) {
-            if (!inLevel) {
-                // The army fell on the frame the next level was being prepared.
-                level = NewLevel(run, record.Episode, world->GetLevel());
-                levelStart = Time::TimeSinceStart();
-                crownsAtStart = world->Crown;
-                kills = losses = 0;
-                level.Enemies = 0;
-                inLevel = true;
-            }
-            if (completed) {
-                finishLevel(*world, true);
-                record.EpisodeCompleted = true;
-                over = true;
-            } else if (cleared && !failed) {
+        if (completed) {
+            if (!inLevel) beginLevel(*world, 0);
+            finishLevel(*world, true);
+            record.EpisodeCompleted = true;
+            over = true;
+        } else {
+            if (cleared && inLevel) {
                 finishLevel(*world, true);
                 if (_options.MaxLevels > 0 && levelsPlayed >= _options.MaxLevels) {
                     record.Stopped = true;
                     over = true;
                 }
-            } else {
+            }
+            if (failed && !over) {
+                // A level cleared on the frame the army fell leaves the next one, not yet begun, as the
+                // failed one.
+                if (!inLevel) beginLevel(*world, 0);
                 finishLevel(*world, false);
                 over = true;
             }
-            cleared = completed = false;
-            if (failed) over = true;
         }
+        cleared = completed = false;
         if (over) break;
         if (started) {
             started = false;
-            level = NewLevel(run, record.Episode, world->GetLevel());
-            level.Enemies = game->LevelController ? CountEnemies(game->LevelController->CurrentLevel()) : 0;
-            levelStart = Time::TimeSinceStart();
+            beginLevel(*world,
+                       game->LevelController ? CountEnemies(game->LevelController->CurrentLevel()) : 0);
             nextTurn = levelStart;
-            crownsAtStart = world->Crown;
-            kills = losses = 0;
-            inLevel = true;
         }
         if (!inLevel) continue;
         const double now = Time::TimeSinceStart();
