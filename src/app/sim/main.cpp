@@ -64,6 +64,16 @@ int main(int argc, char** argv) {
     ControllerManager::KeepLogOn = verbose;
     if (!verbose) Log::SetConsole(false);
 
+    // A file that cannot be written is reported before minutes of play, not after.
+    for (const std::string& path : {out, plot}) {
+        if (path.empty()) continue;
+        std::ofstream probe(path, std::ios::app);
+        if (!probe) {
+            std::cerr << "velmora-sim: cannot write " << path << "\n";
+            return 1;
+        }
+    }
+
     SimRunner runner(options);
     std::string error;
     const auto started = std::chrono::steady_clock::now();
