@@ -16,6 +16,7 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
     if (parent) {
         object->_transform._parent = parent;
         parent->_children.push_back(&object->_transform);
+        object->_activeInHierarchy = parent->GetGameObject()->_activeInHierarchy;
     } else {
         scene->AddRoot(&object->_transform);
     }
@@ -44,37 +45,32 @@ void GameObject::DontDestroyOnLoad(GameObject* object) {
     persistent.AddRoot(root);
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const Transform* t = &_transform; t; t = t->Parent())
-        if (!t->GetGameObject()->_activeSelf) return false;
-    return true;
-}
-
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
-    const bool wasActive = ActiveInHierarchy();
     _activeSelf = active;
-    PropagateActive(wasActive);
+    RefreshActiveInHierarchy();
 }
 
-void GameObject::PropagateActive(bool wasActive) {
-    const bool now = ActiveInHierarchy();
-    if (now == wasActive || _destroyPending) return;
-    for (size_t i = 0; i < _components.size(); ++i) {
-        Component* c = _components[i].get();
-        if (c->_destroyed || !c->_enabled) continue;
-        if (now && !c->_enabledCalled) {
-            c->_enabledCalled = true;
-            c->OnEnable();
-        } else if (!now && c->_enabledCalled) {
-            c->_enabledCalled = false;
-            c->OnDisable();
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = _transform.Parent();
+    const bool now = _activeSelf && (!parent || parent->GetGameObject()->_activeInHierarchy);
+    if (now == _activeInHierarchy) return;
+    _activeInHierarchy = now;
+    if (!_destroyPending) {
+        for (size_t i = 0; i < _components.size(); ++i) {
+            Component* c = _components[i].get();
+            if (c->_destroyed || !c->_enabled) continue;
+            if (now && !c->_enabledCalled) {
+                c->_enabledCalled = true;
+                c->OnEnable();
+            } else if (!now && c->_enabledCalled) {
+                c->_enabledCalled = false;
+                c->OnDisable();
+            }
         }
     }
-    // Children that are themselves active follow the parent's change.
     auto children = _transform.Children();
-    for (auto* child : children)
-        if (child->GetGameObject()->_activeSelf) child->GetGameObject()->PropagateActive(wasActive);
+    for (auto* child : children) child->GetGameObject()->RefreshActiveInHierarchy();
 }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {

@@ -34,7 +34,7 @@ public:
     Scene* GetScene() const { return _scene; }
 
     bool ActiveSelf() const { return _activeSelf; }
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
     /// True from the Destroy call until the object is gone.
     bool IsDestroyPending() const { return _destroyPending; }
@@ -81,7 +81,9 @@ private:
     friend class Transform;
     GameObject(std::string name, Scene* scene);
     void AttachComponent(std::unique_ptr<Component> component);
-    void PropagateActive(bool wasActive);
+    /// Recomputes the cached hierarchy activity from the parent's, telling components that
+    /// become active or inactive, and does the same below when it changed.
+    void RefreshActiveInHierarchy();
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
@@ -94,6 +96,7 @@ private:
     Transform _transform{this};
     Scene* _scene = nullptr;
     bool _activeSelf = true;
+    bool _activeInHierarchy = true;
     bool _destroyPending = false;
     std::vector<std::unique_ptr<Component>> _components;
 };

@@ -146,20 +146,20 @@ void Scene::StartPending() {
     std::erase_if(_pendingStart, [](Component* c) { return !c || c->_started || c->_destroyed; });
 }
 
+bool Scene::Runs(const Component* c) {
+    return c && c->_started && c->_enabled && !c->_destroyed && c->_gameObject->_activeInHierarchy;
+}
+
 void Scene::FixedUpdate() {
     const size_t count = _components.size();
-    for (size_t i = 0; i < count && i < _components.size(); ++i) {
-        Component* c = _components[i];
-        if (c && c->_started && c->IsActiveAndEnabled()) c->FixedUpdate();
-    }
+    for (size_t i = 0; i < count && i < _components.size(); ++i)
+        if (Component* c = _components[i]; Runs(c)) c->FixedUpdate();
 }
 
 void Scene::Update() {
     const size_t count = _components.size();
-    for (size_t i = 0; i < count && i < _components.size(); ++i) {
-        Component* c = _components[i];
-        if (c && c->_started && c->IsActiveAndEnabled()) c->Update();
-    }
+    for (size_t i = 0; i < count && i < _components.size(); ++i)
+        if (Component* c = _components[i]; Runs(c)) c->Update();
 }
 
 void Scene::ApplyFocus(bool hasFocus) {

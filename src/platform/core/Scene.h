@@ -45,6 +45,8 @@ private:
     void AddRoot(Transform* t);
     void RemoveRoot(Transform* t);
     void MoveSubtreeTo(GameObject* object, Scene& target);
+    /// The per-frame walk's check: a started, enabled, live component on an active object.
+    static bool Runs(const Component* c);
 
     std::string _name;
     std::vector<std::unique_ptr<GameObject>> _objects;

@@ -10,24 +10,45 @@ namespace {
 float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
 }  // namespace
 
+namespace {
+bool IsIdentity(const Quaternion& q) { return q.x == 0.0f && q.y == 0.0f && q.z == 0.0f; }
+bool IsOne(const Vector3& s) { return s.x == 1.0f && s.y == 1.0f && s.z == 1.0f; }
+}  // namespace
+
 Vector3 Transform::Position() const { return _parent ? _parent->TransformPoint(LocalPosition) : LocalPosition; }
 
 void Transform::SetPosition(Vector3 world) {
     LocalPosition = _parent ? _parent->InverseTransformPoint(world) : world;
 }
 
-Quaternion Transform::Rotation() const { return _parent ? _parent->Rotation() * LocalRotation : LocalRotation; }
+Quaternion Transform::Rotation() const {
+    Quaternion q = LocalRotation;
+    for (const Transform* t = _parent; t; t = t->_parent)
+        if (!IsIdentity(t->LocalRotation)) q = t->LocalRotation * q;
+    return q;
+}
 
 void Transform::SetRotation(Quaternion world) {
     LocalRotation = _parent ? (_parent->Rotation().Inverse() * world).Normalized() : world;
 }
 
 Vector3 Transform::LossyScale() const {
-    return _parent ? Vector3::Scale(_parent->LossyScale(), LocalScale) : LocalScale;
+    Vector3 scale = LocalScale;
+    for (const Transform* t = _parent; t; t = t->_parent)
+        if (!IsOne(t->LocalScale)) scale = Vector3::Scale(t->LocalScale, scale);
+    return scale;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    return Position() + Rotation() * Vector3::Scale(LossyScale(), local);
+    // One walk up the hierarchy, applying each level's scale, rotation and offset in turn; the
+    // battle's objects sit under plain roots, so most levels skip the multiplications.
+    Vector3 p = local;
+    for (const Transform* t = this; t; t = t->_parent) {
+        if (!IsOne(t->LocalScale)) p = Vector3::Scale(t->LocalScale, p);
+        if (!IsIdentity(t->LocalRotation)) p = t->LocalRotation * p;
+        p += t->LocalPosition;
+    }
+    return p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
@@ -52,8 +73,6 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vector3 pos = Position();
     const Quaternion rot = Rotation();
     const Vector3 scale = LossyScale();
-    const bool wasActive = _owner->ActiveInHierarchy();
-
     DetachFromParent();
     Scene* targetScene = parent ? parent->_owner->_scene : _owner->_scene;
     if (targetScene && targetScene != _owner->_scene) _owner->_scene->MoveSubtreeTo(_owner, *targetScene);
@@ -69,7 +88,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Vector3 ps = parent ? parent->LossyScale() : Vector3::One();
         LocalScale = {SafeDiv(scale.x, ps.x), SafeDiv(scale.y, ps.y), SafeDiv(scale.z, ps.z)};
     }
-    _owner->PropagateActive(wasActive);
+    _owner->RefreshActiveInHierarchy();
 }
 
 int Transform::SiblingIndex() const {
