@@ -5,6 +5,7 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "battle/GameController.h"
 #include "economy/PersistenceSettings.h"
 #include "platform/core/Paths.h"
 #include "platform/render/Screen.h"
@@ -24,6 +25,7 @@ protected:
         ASSERT_TRUE(PersistenceSettings::Load(Paths::DataDir()).Ok);
     }
     void TearDown() override {
+        GameController::GameType = GameType::Default;
         EngineTest::TearDown();
         Screen::Reset();
     }
@@ -41,6 +43,14 @@ protected:
         EXPECT_TRUE(RegisterGameScenes(options, &error)) << error;
         GameScenes::BuildRegistry(options);
         return ControllerManager::Instance;
+    }
+    /// Opens the gameplay scene for a run of `type` and lets its start sequence (and, with two
+    /// frames, the level's own start) run.
+    void OpenGameplay(GameType type = GameType::Default, int frames = 2) {
+        GameController::GameType = type;
+        SceneManager::LoadScene(SceneNames::Gameplay);
+        SceneManager::CommitPendingLoad();
+        Frames(frames);
     }
     std::string ActiveSceneName() const {
         Scene* s = SceneManager::ActiveScene();

@@ -103,7 +103,7 @@ public:
     bool IsPoisoned() const { return _isPoisoned; }
     double PoisonPercentage() const { return _poisonPercentage; }
 
-    // --- Lifecycle hooks (the spec's slot order) ---
+    // --- Lifecycle hooks (in their virtual slot order) ---
     void Awake() override;
     void OnDestroy() override;
     virtual void OnEndRound() {}

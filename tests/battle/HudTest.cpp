@@ -17,16 +17,6 @@ protected:
         GameTest::SetUp();
         Registry()->UserController->InitUser();
     }
-    void TearDown() override {
-        GameController::GameType = GameType::Default;
-        GameTest::TearDown();
-    }
-    void OpenGameplay(GameType type) {
-        GameController::GameType = type;
-        SceneManager::LoadScene(SceneNames::Gameplay);
-        SceneManager::CommitPendingLoad();
-        Frames(2);
-    }
     GameplayUI* Hud() const { return GameController::Instance->GameplayUI; }
     WorldController* World() const { return GameController::Instance->WorldController; }
     static bool Shown(Text* text) { return text && UiDriver::IsShown(text->GetGameObject()); }

@@ -17,16 +17,6 @@ protected:
         Completed = LevelController::LevelCompleted.Subscribe([this] { ++LevelsCompleted; });
         Episode = LevelController::EpisodeCompleted.Subscribe([this] { ++EpisodesCompleted; });
     }
-    void TearDown() override {
-        GameController::GameType = GameType::Default;
-        GameTest::TearDown();
-    }
-    void OpenGameplay(GameType type) {
-        GameController::GameType = type;
-        SceneManager::LoadScene(SceneNames::Gameplay);
-        SceneManager::CommitPendingLoad();
-        Frames(2);
-    }
     LevelController* Levels() const { return GameController::Instance->LevelController; }
     WorldController* World() const { return GameController::Instance->WorldController; }
     /// Kills every enemy of the current level and lets it notice.

@@ -27,6 +27,7 @@ public:
 
 class SessionFlowTest : public GameTest {
 protected:
+    void OpenGameplay(GameType type = GameType::Default) { GameTest::OpenGameplay(type, 1); }
     void SetUp() override {
         GameTest::SetUp();
         auto* registry = Registry();
@@ -41,17 +42,7 @@ protected:
         States = GameController::StateChanged.Subscribe([this](GameState s) { Seen.push_back(s); });
         LevelStart = Level::LevelLoaded.Subscribe([this] { LevelStartedAfter = Seen.size(); });
     }
-    void OpenGameplay(GameType type) {
-        GameController::GameType = type;
-        SceneManager::LoadScene(SceneNames::Gameplay);
-        SceneManager::CommitPendingLoad();
-        Frames(1);
-    }
     ProbeEndPopup* EndPopup() const { return dynamic_cast<ProbeEndPopup*>(Popups->ActivePopup()); }
-    void TearDown() override {
-        GameController::GameType = GameType::Default;
-        GameTest::TearDown();
-    }
 
     PWPopupController* Popups = nullptr;
     std::vector<GameState> Seen;

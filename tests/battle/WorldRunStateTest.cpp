@@ -70,16 +70,7 @@ protected:
         GameTest::SetUp();
         Registry()->UserController->InitUser();
     }
-    void TearDown() override {
-        GameController::GameType = GameType::Default;
-        GameTest::TearDown();
-    }
-    void OpenGameplay(GameType type = GameType::Default) {
-        GameController::GameType = type;
-        SceneManager::LoadScene(SceneNames::Gameplay);
-        SceneManager::CommitPendingLoad();
-        Frames(1);
-    }
+    void OpenGameplay(GameType type = GameType::Default) { GameTest::OpenGameplay(type, 1); }
     void SaveRun(const WorldModel& m) {
         ASSERT_TRUE(StoreHash::Write(KeyValueStore::Instance(), "world", "world_hash", m.ToJson()));
     }

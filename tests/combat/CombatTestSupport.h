@@ -3,6 +3,9 @@
 // battlefield with a spawn controller and a level, so every state and projectile finds the
 // other side's live list as in a run; plus helpers to place units and step physics.
 
+#include <map>
+#include <vector>
+
 #include "CharacterTestSupport.h"
 #include "battle/Level.h"
 #include "battle/LevelController.h"
@@ -45,6 +48,24 @@ protected:
         (isHome ? Spawner->HomeCharacters : Levels->CurrentLevel()->Characters).push_back(c);
         return c;
     }
+    /// A fighter whose own behaviour is off, with plenty of health and no defence, so the test's
+    /// hits are all that happens to it and their amounts read plainly.
+    template <class T = MovableCharacter>
+    T* Still(int unitId, bool isHome, Vector3 at) {
+        T* c = Spawn<T>(unitId, isHome, at);
+        if (auto* d = c->GetGameObject()->template GetComponent<StateController>()) d->Deactivate();
+        c->Health = c->MaxHealth = BigAmount(1e6);
+        c->DefensePercentage = 0;
+        c->DefenseAbsolute = 0;
+        return c;
+    }
+    /// From now on, every hit a character takes is listed in `Received`, in order.
+    void RecordDamage() {
+        _damage = Character::CharacterReceivedDamage.Subscribe(
+            [this](Character* who, Character*, BigAmount dealt) { Received[who].push_back(dealt.ToDouble()); });
+    }
+    std::map<Character*, std::vector<double>> Received;
+
     /// The level's enemy list.
     CharacterList& Enemies() { return Levels->CurrentLevel()->Characters; }
 
@@ -52,6 +73,11 @@ protected:
         return c->GetGameObject()->GetComponent<StateController>();
     }
     static std::string StateOf(MovableCharacter* c) { return Driver(c)->StateSerialized; }
+
+private:
+    Subscription _damage;
+
+protected:
 
     /// Damage amounts as doubles, compared with a relative tolerance.
     static void ExpectAmounts(const std::vector<double>& actual, const std::vector<double>& expected) {

@@ -14,22 +14,10 @@ class MeleeAttackTest : public CombatTest {
 protected:
     void SetUp() override {
         CombatTest::SetUp();
-        _damage = Character::CharacterReceivedDamage.Subscribe(
-            [this](Character* who, Character*, BigAmount dealt) { Received[who].push_back(dealt.ToDouble()); });
+        RecordDamage();
     }
-    template <class T = MovableCharacter>
-    T* Still(int unitId, bool isHome, Vector3 at) {
-        T* c = Spawn<T>(unitId, isHome, at);
-        if (auto* d = c->GetGameObject()->template GetComponent<StateController>()) d->Deactivate();
-        c->Health = c->MaxHealth = BigAmount(1e6);
-        c->DefensePercentage = 0;
-        c->DefenseAbsolute = 0;
-        return c;
-    }
-    std::map<Character*, std::vector<double>> Received;
 
 private:
-    Subscription _damage;
 };
 
 TEST_F(MeleeAttackTest, HomeWarriorSwingHitsCriticallyKnocksBackAndSplashesIncludingTheTarget) {

@@ -15,17 +15,7 @@ class ProjectileTest : public CombatTest {
 protected:
     void SetUp() override {
         CombatTest::SetUp();
-        _damage = Character::CharacterReceivedDamage.Subscribe(
-            [this](Character* who, Character*, BigAmount dealt) { Received[who].push_back(dealt.ToDouble()); });
-    }
-    template <class T = MovableCharacter>
-    T* Still(int unitId, bool isHome, Vector3 at) {
-        T* c = Spawn<T>(unitId, isHome, at);
-        if (auto* d = c->GetGameObject()->template GetComponent<StateController>()) d->Deactivate();
-        c->Health = c->MaxHealth = BigAmount(1e6);
-        c->DefensePercentage = 0;
-        c->DefenseAbsolute = 0;
-        return c;
+        RecordDamage();
     }
     RangeCharacter* Archer() {
         auto* a = Still<RangeCharacter>(1, true, {});
@@ -43,10 +33,8 @@ protected:
             if (o->Name == name && o->ActiveSelf() && !o->IsDestroyPending()) ++n;
         return n;
     }
-    std::map<Character*, std::vector<double>> Received;
 
 private:
-    Subscription _damage;
 };
 
 TEST_F(ProjectileTest, ArrowRicochetsThroughEveryEnemyOnceThenStops) {
