@@ -117,7 +117,7 @@ void GameplayUI::Build() {
 }
 
 void GameplayUI::SetGold(const BigAmount& gold) {
-    if (GoldText) GoldText->SetText("$" + Methods::Notate(gold, 2));
+    if (GoldText) GoldText->SetText(Methods::NotateGold(gold));
 }
 
 void GameplayUI::SetCrown(const BigAmount& crown) {

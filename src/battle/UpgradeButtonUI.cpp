@@ -118,7 +118,7 @@ void UpgradeButtonUI::UpdateUI() {
     if (ValueText)
         ValueText->SetText(UpgradeType == ::UpgradeType::Unit ? Methods::Notate(value + BigAmount(1), 0)
                                                               : Methods::NotateFloat(value, _decimals));
-    if (CostText) CostText->SetText("$" + Methods::Notate(cost, 2));
+    if (CostText) CostText->SetText(Methods::NotateGold(cost));
 }
 
 bool UpgradeButtonUI::CanSpawnUnit() const {

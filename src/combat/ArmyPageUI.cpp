@@ -107,7 +107,7 @@ void ArmyPageUI::RefreshUnlock() {
     const bool playing = GameController::Instance && GameController::Instance->CurrentState() == GameState::Playing;
     const bool affordable = world->Gold >= cost;
     _unlockButton->Interactable = playing && affordable;
-    _unlockCost->SetText("$" + Methods::Notate(cost, 2));
+    _unlockCost->SetText(Methods::NotateGold(cost));
     _unlockCost->SetColor(affordable ? UiPalette::TextWhite : UpgradeButtonUI::DisabledCostColor);
 }
 

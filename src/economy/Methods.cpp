@@ -205,3 +205,9 @@ std::string Methods::Slice(const std::string& source, int start, int end) {
     if (from >= to) return "";
     return source.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
 }
+
+std::string Methods::NotateGold(const BigAmount& number, int fractions) {
+    std::string text(1, '$');
+    text += Notate(number, fractions);
+    return text;
+}

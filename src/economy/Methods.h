@@ -24,6 +24,8 @@ public:
     static std::string Notate(const BigAmount& number, int fractions);
     /// Text for a value that may have a fractional part; below 1000 in size it keeps `fractions` decimals.
     static std::string NotateFloat(const BigAmount& number, int fractions);
+    /// A gold amount as the battle shows it: "$" and the notation.
+    static std::string NotateGold(const BigAmount& number, int fractions = 2);
     /// Generated suffix for a base-10 exponent of 303 or more.
     static std::string GetAbbreviation(const BigAmount& exp);
     /// Characters [start, end) of `source`; a negative index counts from the end; out-of-range indexes are
