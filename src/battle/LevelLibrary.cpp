@@ -45,9 +45,14 @@ bool ReadVector(const Json& value, Vector2& out) {
 
 std::vector<std::string> LevelLibrary::ResourcePaths() {
     std::vector<std::string> paths;
-    for (int i = 1; i <= EPISODE_LEVEL_COUNT; ++i) paths.push_back("Levels/Level" + std::to_string(i));
-    for (int i = 1; i <= BOSS_LEVEL_COUNT; ++i) paths.push_back("BossLevel/Level" + std::to_string(i));
-    paths.push_back("DungeonLevel/Level1");
+    auto add = [&paths](const char* folder, int number) {
+        std::string path = folder;
+        path += std::to_string(number);
+        paths.push_back(std::move(path));
+    };
+    for (int i = 1; i <= EPISODE_LEVEL_COUNT; ++i) add("Levels/Level", i);
+    for (int i = 1; i <= BOSS_LEVEL_COUNT; ++i) add("BossLevel/Level", i);
+    add("DungeonLevel/Level", 1);
     return paths;
 }
 
