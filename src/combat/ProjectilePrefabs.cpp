@@ -1,5 +1,7 @@
 #include "combat/ProjectilePrefabs.h"
 
+#include "combat/SpriteParts.h"
+
 #include <map>
 #include <memory>
 
@@ -18,21 +20,10 @@ namespace {
 constexpr Color SHAFT = Color::Rgb8(170, 120, 70);
 constexpr Color STEEL = Color::Rgb8(225, 230, 240);
 constexpr Color FLETCH = Color::Rgb8(245, 245, 245);
-constexpr Color OUTLINE = Color::Rgb8(22, 26, 36);
 
 SpriteRenderer* AddSprite(GameObject* parent, const char* name, Vector3 at, SpriteShape shape, Vector2 size, Color fill,
                           float outline = 0.0f) {
-    auto* object = GameObject::Create(name, &parent->GetTransform());
-    object->GetTransform().LocalPosition = at;
-    auto* sprite = object->AddComponent<SpriteRenderer>();
-    sprite->Shape = shape;
-    sprite->Size = size;
-    sprite->FillColor = fill;
-    if (outline > 0.0f) {
-        sprite->OutlineColor = OUTLINE;
-        sprite->OutlineWidth = outline;
-    }
-    return sprite;
+    return SpriteParts::Sprite(parent, name, at, shape, size, fill, outline);
 }
 
 /// A physics-driven shot pointing along +y: arrows and tower bolts.

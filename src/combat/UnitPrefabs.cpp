@@ -1,5 +1,7 @@
 #include "combat/UnitPrefabs.h"
 
+#include "combat/SpriteParts.h"
+
 #include <map>
 #include <memory>
 
@@ -47,7 +49,6 @@ struct Look {
     const char* FallbackAnimator = "GenericMelee";
 };
 
-constexpr Color OUTLINE = Color::Rgb8(22, 26, 36);
 constexpr Color STEEL = Color::Rgb8(215, 222, 232);
 constexpr Color WOOD = Color::Rgb8(150, 105, 60);
 // Enemy art is pale so that the side's tint, multiplied in, decides its colour.
@@ -81,27 +82,15 @@ Look LookFor(const UnitData& data) {
     }
 }
 
-GameObject* Child(GameObject* parent, const char* name, Vector3 localPosition = {}) {
-    auto* object = GameObject::Create(name, &parent->GetTransform());
-    object->GetTransform().LocalPosition = localPosition;
-    return object;
-}
+using SpriteParts::Child;
 
 SpriteRenderer* Sprite(GameObject* object, SpriteShape shape, Vector2 size, Color fill, float outline = 0.04f) {
-    auto* sprite = object->AddComponent<SpriteRenderer>();
-    sprite->Shape = shape;
-    sprite->Size = size;
-    sprite->FillColor = fill;
-    if (outline > 0.0f) {
-        sprite->OutlineColor = OUTLINE;
-        sprite->OutlineWidth = outline;
-    }
-    return sprite;
+    return SpriteParts::Sprite(object, shape, size, fill, outline);
 }
 
 SpriteRenderer* Sprite(GameObject* parent, const char* name, Vector3 at, SpriteShape shape, Vector2 size, Color fill,
                        float outline = 0.04f) {
-    return Sprite(Child(parent, name, at), shape, size, fill, outline);
+    return SpriteParts::Sprite(parent, name, at, shape, size, fill, outline);
 }
 
 void SetupAnimator(GameObject* root, const Look& look) {
