@@ -21,7 +21,9 @@
 #include "platform/storage/SqliteKeyValueStore.h"
 
 namespace {
-BigAmount Sample(int i) { return BigAmount::FromMantissaExponent(1.0 + (i % 89) * 0.1, i % 40); }
+BigAmount Sample(int i) {
+    return BigAmount::FromMantissaExponent(1.0 + (i % 89) * 0.1, i % 40);
+}
 
 void BM_BigAmountAdd(benchmark::State& state) {
     BigAmount acc;

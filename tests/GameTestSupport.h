@@ -58,7 +58,8 @@ protected:
     }
     LocalAnalyticsService* Analytics() const {
         auto* registry = ControllerManager::Instance;
-        return registry ? dynamic_cast<LocalAnalyticsService*>(registry->AnalyticsController->Service()) : nullptr;
+        return registry ? dynamic_cast<LocalAnalyticsService*>(registry->AnalyticsController->Service())
+                        : nullptr;
     }
     bool AnalyticsSent(const std::string& name) const {
         if (auto* a = Analytics())

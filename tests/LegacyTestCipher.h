@@ -16,8 +16,8 @@ inline std::string LegacyEncrypt(const std::string& ascii) {
     const PersistenceSettings& s = PersistenceSettings::Current();
     unsigned char derived[48];
     EXPECT_EQ(PKCS5_PBKDF2_HMAC(s.LegacyPassPhrase.data(), static_cast<int>(s.LegacyPassPhrase.size()),
-                                s.LegacySalt.data(), static_cast<int>(s.LegacySalt.size()), 1000, EVP_sha1(), 48,
-                                derived),
+                                s.LegacySalt.data(), static_cast<int>(s.LegacySalt.size()), 1000, EVP_sha1(),
+                                48, derived),
               1);
     std::string utf16;
     for (char c : ascii) {

@@ -27,8 +27,9 @@ Color BattlefieldGround::EpisodeColor() const {
         case GameType::EventDungeon: {
             const auto& stages = resources->DungeonEventDatas();
             const int stage = user->GetEventDungeonLevel();
-            return stage >= 0 && stage < static_cast<int>(stages.size()) ? stages[static_cast<size_t>(stage)].EnemyColor
-                                                                         : Color::White();
+            return stage >= 0 && stage < static_cast<int>(stages.size())
+                       ? stages[static_cast<size_t>(stage)].EnemyColor
+                       : Color::White();
         }
         case GameType::EventBoss: {
             const EventData* boss = resources->GetEventData(EventTypeEnum::Boss);
@@ -77,7 +78,10 @@ void BattlefieldGround::Build() {
     AddSprite("EnemyZone", 0.0f, anchorY - zoneHeight * 0.5f, FIELD_WIDTH, zoneHeight,
               tint.WithAlpha(ENEMY_ZONE_TINT), 2);
     AddSprite("EnemyZoneEdge", 0.0f, anchorY - zoneHeight, FIELD_WIDTH, 0.08f, tint.WithAlpha(0.55f), 3);
-    AddSprite("CentreLine", 0.0f, anchorY - zoneHeight - 2.0f, FIELD_WIDTH, 0.05f, Color::White().WithAlpha(0.25f), 3);
+    AddSprite("CentreLine", 0.0f, anchorY - zoneHeight - 2.0f, FIELD_WIDTH, 0.05f,
+              Color::White().WithAlpha(0.25f), 3);
 }
 
-void BattlefieldGround::Start() { Build(); }
+void BattlefieldGround::Start() {
+    Build();
+}

@@ -27,7 +27,9 @@ void CameraController::Awake() {
     if (!Camera) Camera = GetGameObject()->GetComponent<::Camera>();
 }
 
-void CameraController::Start() { CaptureAuthored(); }
+void CameraController::Start() {
+    CaptureAuthored();
+}
 
 void CameraController::CaptureAuthored() {
     if (_captured) return;
@@ -72,7 +74,8 @@ float CameraController::SafeAreaTop() const {
 
 Vector2 CameraController::GetLevelPosition(float padding) const {
     if (!Camera) return {};
-    const Vector3 world = Camera->ViewportToWorldPoint({0.5f, SafeAreaTop() - (padding + LEVEL_ANCHOR_OFFSET), 0.0f});
+    const Vector3 world =
+        Camera->ViewportToWorldPoint({0.5f, SafeAreaTop() - (padding + LEVEL_ANCHOR_OFFSET), 0.0f});
     return {world.x, world.y};
 }
 
@@ -105,13 +108,14 @@ void CameraController::CreateWalls() {
     };
     const float half = defaultWidth * 0.5f;
     // Top and bottom walls sit outside the lines they are placed on.
-    TopColliderTransform = make("TopCollider", {WALL_LENGTH, WALL_THICKNESS}, {0.0f, WALL_THICKNESS * 0.5f}, {});
+    TopColliderTransform =
+        make("TopCollider", {WALL_LENGTH, WALL_THICKNESS}, {0.0f, WALL_THICKNESS * 0.5f}, {});
     BottomColliderTransform =
         make("BottomCollider", {WALL_LENGTH, WALL_THICKNESS}, {0.0f, -WALL_THICKNESS * 0.5f}, {});
-    RightColliderTransform = make("RightCollider", {WALL_THICKNESS, WALL_LENGTH}, {WALL_THICKNESS * 0.5f, 0.0f},
-                                  {half, _authoredPosition.y});
-    LeftColliderTransform = make("LeftCollider", {WALL_THICKNESS, WALL_LENGTH}, {-WALL_THICKNESS * 0.5f, 0.0f},
-                                 {-half, _authoredPosition.y});
+    RightColliderTransform = make("RightCollider", {WALL_THICKNESS, WALL_LENGTH},
+                                  {WALL_THICKNESS * 0.5f, 0.0f}, {half, _authoredPosition.y});
+    LeftColliderTransform = make("LeftCollider", {WALL_THICKNESS, WALL_LENGTH},
+                                 {-WALL_THICKNESS * 0.5f, 0.0f}, {-half, _authoredPosition.y});
 }
 
 void CameraController::AdjustColliders() {
@@ -132,6 +136,7 @@ void CameraController::AssignMinMaxWorldPositions() {
 }
 
 bool CameraController::IsInsideView(Vector2 position, float radius) const {
-    return BottomLeftWorldPosition.x < position.x - radius && BottomRightWorldPosition.x > position.x + radius &&
+    return BottomLeftWorldPosition.x < position.x - radius &&
+           BottomRightWorldPosition.x > position.x + radius &&
            BottomLeftWorldPosition.y < position.y - radius && TopLeftWorldPosition.y > position.y + radius;
 }

@@ -33,7 +33,8 @@ void DungeonMobSpawner::OnLevelLoaded() {
     auto* registry = ControllerManager::Instance;
     const GameResources* resources = registry ? registry->GameResources : nullptr;
     const UserController* user = registry ? registry->UserController : nullptr;
-    if (!_levelController && GameController::Instance) _levelController = GameController::Instance->LevelController;
+    if (!_levelController && GameController::Instance)
+        _levelController = GameController::Instance->LevelController;
     Level* level = _levelController ? _levelController->CurrentLevel() : nullptr;
     StopSpawning();
     EnemyIndex = 0;
@@ -50,7 +51,8 @@ void DungeonMobSpawner::OnLevelLoaded() {
     _dungeonData = &resources->DungeonEventDatas()[static_cast<size_t>(stage)];
     _enemyCount = _dungeonData->EnemyCount;
     if (level)
-        _center = level->SpawnTransform ? level->SpawnTransform->Position() : level->GetTransform().Position();
+        _center =
+            level->SpawnTransform ? level->SpawnTransform->Position() : level->GetTransform().Position();
     StartSpawning();
 }
 
@@ -75,7 +77,9 @@ void DungeonMobSpawner::StartSpawning() {
     });
 }
 
-void DungeonMobSpawner::StopSpawning() { _routine.Cancel(); }
+void DungeonMobSpawner::StopSpawning() {
+    _routine.Cancel();
+}
 
 void DungeonMobSpawner::SpawnEnemy() {
     if (!_dungeonData || _dungeonData->Enemies.empty()) return;
@@ -105,8 +109,13 @@ void DungeonMobSpawner::OnStateChanged(GameState state) {
                 StartSpawning();
             }
             break;
-        case GameState::EndGame: StopSpawning(); break;
-        case GameState::LevelDataLoaded: _gameType = GameController::GameType; break;
-        default: break;
+        case GameState::EndGame:
+            StopSpawning();
+            break;
+        case GameState::LevelDataLoaded:
+            _gameType = GameController::GameType;
+            break;
+        default:
+            break;
     }
 }

@@ -49,7 +49,8 @@ void GameController::InitControllers() {
     if (CameraController) CameraController->Init(this);
     if (GameplayUI) GameplayUI->Init(this);
     if (SpawnController) SpawnController->Setup(this, WorldController, LevelController, EconomyController);
-    if (LevelController) LevelController->Setup(WorldController, this, CameraController, SpawnController, GameplayUI);
+    if (LevelController)
+        LevelController->Setup(WorldController, this, CameraController, SpawnController, GameplayUI);
     if (EconomyController) EconomyController->Init(WorldController, GameType);
     if (WorldController) WorldController->Init(this);
     Log::Info("GameController InitControllers End");
@@ -58,7 +59,8 @@ void GameController::InitControllers() {
 void GameController::Update() {
     // Development shortcut: back to the menu without ending the run.
     if (Input::GetKeyDown(Key::R)) {
-        if (auto* loader = ControllerManager::Instance ? ControllerManager::Instance->SceneLoadingController : nullptr)
+        if (auto* loader =
+                ControllerManager::Instance ? ControllerManager::Instance->SceneLoadingController : nullptr)
             loader->OpenScene(SceneNames::Menu, SceneTransition::Black);
     }
 }
@@ -68,7 +70,9 @@ void GameController::ChangeState(GameState state) {
     StateChanged.Raise(state);
 }
 
-void GameController::PauseGame(bool isPaused) { ChangeState(isPaused ? GameState::Paused : GameState::Playing); }
+void GameController::PauseGame(bool isPaused) {
+    ChangeState(isPaused ? GameState::Paused : GameState::Playing);
+}
 
 void GameController::OnRunFailed() {
     ChangeState(GameState::EndGame);

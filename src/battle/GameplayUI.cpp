@@ -27,7 +27,9 @@
 
 namespace {
 constexpr int SKIPPED_DUNGEON_KILL_ID = 50;
-UserController* Profile() { return ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr; }
+UserController* Profile() {
+    return ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
+}
 }  // namespace
 
 void GameplayUI::Awake() {
@@ -38,7 +40,8 @@ void GameplayUI::Awake() {
     });
     _levelLoaded = LevelController::LevelLoaded.Subscribe([this] { OnLevelLoaded(); });
     _crowns = UserController::CrownChanged.Subscribe([this] {
-        if (_gameController && _gameController->WorldController) SetCrown(_gameController->WorldController->Crown);
+        if (_gameController && _gameController->WorldController)
+            SetCrown(_gameController->WorldController->Crown);
     });
     _potions = UserController::PotionChanged.Subscribe([this] {
         if (auto* user = Profile()) SetPotion(user->GetPotion());
@@ -79,15 +82,18 @@ void GameplayUI::Build() {
     RectTransform* safe = UiFactory::CreateStretch("SafeArea", canvas);
     safe->GetGameObject()->AddComponent<SafeArea>();
 
-    Image* bar = UiFactory::CreateImage("TopBar", &safe->GetTransform(), UiPalette::PanelInset.WithAlpha(0.88f));
+    Image* bar =
+        UiFactory::CreateImage("TopBar", &safe->GetTransform(), UiPalette::PanelInset.WithAlpha(0.88f));
     bar->GetRectTransform()->SetHorizontalStretch(1.0f, 150, -75);
     TopBarParent = bar->GetGameObject();
     Transform* top = &bar->GetTransform();
     GoldText = UiFactory::CreateLabel("GoldText", top, "$0", 56, UiPalette::Gold, TextAlignH::Left, true);
     GoldText->GetRectTransform()->SetFixed(RectTransform::Left, {330, 100}, {30, 0});
-    LevelText = UiFactory::CreateLabel("LevelText", top, "", 60, UiPalette::TextWhite, TextAlignH::Center, true);
+    LevelText =
+        UiFactory::CreateLabel("LevelText", top, "", 60, UiPalette::TextWhite, TextAlignH::Center, true);
     LevelText->GetRectTransform()->SetFixed(RectTransform::Center, {420, 110});
-    Button* settings = UiFactory::CreateIconButton("SettingsButton", top, IconKind::Cog, ButtonStyle::Grey, 110);
+    Button* settings =
+        UiFactory::CreateIconButton("SettingsButton", top, IconKind::Cog, ButtonStyle::Grey, 110);
     UiFactory::RectOf(settings)->SetFixed(RectTransform::Right, {110, 110}, {-24, 0});
     settings->OnClick.Subscribe([this] { OnSettingsButtonClicked(); }).Release();
 
@@ -146,7 +152,8 @@ void GameplayUI::UpdateUI() {
         if (!text) return;
         GameObject* object = text->GetGameObject();
         // Pills carry their label; hide the pill with it.
-        if (Transform* parent = object->GetTransform().Parent(); parent && parent->GetGameObject()->Name.ends_with("Pill"))
+        if (Transform* parent = object->GetTransform().Parent();
+            parent && parent->GetGameObject()->Name.ends_with("Pill"))
             object = parent->GetGameObject();
         object->SetActive(shown);
     };
@@ -161,11 +168,13 @@ void GameplayUI::OnLevelLoaded() {
     auto* user = Profile();
     switch (_gameType) {
         case ::GameType::EventBoss:
-            if (LevelText && user) LevelText->SetText("Boss " + std::to_string(user->GetEventBossLevel() + 1));
+            if (LevelText && user)
+                LevelText->SetText("Boss " + std::to_string(user->GetEventBossLevel() + 1));
             break;
         case ::GameType::EventDungeon:
             _dungeonKills = 0;
-            if (LevelText && user) LevelText->SetText("Dungeon " + std::to_string(user->GetEventDungeonLevel() + 1));
+            if (LevelText && user)
+                LevelText->SetText("Dungeon " + std::to_string(user->GetEventDungeonLevel() + 1));
             WriteDungeonProgress();
             break;
         case ::GameType::Default:

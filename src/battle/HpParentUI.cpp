@@ -55,7 +55,8 @@ void HpParentUI::OnCharacterSpawned(Character* character) {
 }
 
 void HpParentUI::OnCharacterDied(Character* character) {
-    auto it = std::find_if(_hpUIs.begin(), _hpUIs.end(), [&](const Entry& e) { return e.Owner.Get() == character; });
+    auto it = std::find_if(_hpUIs.begin(), _hpUIs.end(),
+                           [&](const Entry& e) { return e.Owner.Get() == character; });
     if (it == _hpUIs.end()) {
         Log::Error((character ? character->GetGameObject()->Name : std::string("?")) +
                    " not contained in HpUIs dictionary");

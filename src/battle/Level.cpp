@@ -48,7 +48,8 @@ int Level::CalculateTotalSpawnCapacity() const {
 }
 
 int Level::GetGeneratedCount(int no, int totalCapacity) {
-    const float share = static_cast<float>(no) / static_cast<float>(GENERATION_LEVELS) * static_cast<float>(totalCapacity);
+    const float share =
+        static_cast<float>(no) / static_cast<float>(GENERATION_LEVELS) * static_cast<float>(totalCapacity);
     const int wanted = std::max(static_cast<int>(std::floor(share)), MIN_GENERATED);
     return std::min(wanted, totalCapacity);
 }
@@ -60,7 +61,8 @@ std::vector<int> Level::DistributeSpawnCounts(const std::vector<int>& capacities
     count = std::min(count, total);
     int remaining = count;
     for (size_t i = 0; i < capacities.size(); ++i) {
-        const float share = static_cast<float>(capacities[i]) / static_cast<float>(total) * static_cast<float>(remaining);
+        const float share =
+            static_cast<float>(capacities[i]) / static_cast<float>(total) * static_cast<float>(remaining);
         assigned[i] = std::min(capacities[i], static_cast<int>(std::floor(share)));
         remaining -= assigned[i];
     }
@@ -84,8 +86,9 @@ std::vector<Vector2> Level::GetCellPositions(Vector2 areaCenter, Vector2 areaSiz
     for (int i = 0; i < columns * rows; ++i) {
         const int c = i % columns;
         const int r = i / columns;
-        cells.push_back({areaCenter.x + (CELL_INSET - areaSize.x * 0.5f) + static_cast<float>(c) * CELL_SPACING,
-                         areaCenter.y + (areaSize.y * 0.5f - CELL_INSET) - static_cast<float>(r) * CELL_SPACING});
+        cells.push_back(
+            {areaCenter.x + (CELL_INSET - areaSize.x * 0.5f) + static_cast<float>(c) * CELL_SPACING,
+             areaCenter.y + (areaSize.y * 0.5f - CELL_INSET) - static_cast<float>(r) * CELL_SPACING});
     }
     return cells;
 }
@@ -99,7 +102,8 @@ void Level::GenerateLevel(const std::vector<const UnitData*>& pool) {
     for (size_t i = 0; i < SpawnAreas.size(); ++i) SpawnRandomMobs(*SpawnAreas[i], pool, assigned[i]);
 }
 
-void Level::SpawnRandomMobs(const SpawnArea& spawnArea, const std::vector<const UnitData*>& unitDatas, int count) {
+void Level::SpawnRandomMobs(const SpawnArea& spawnArea, const std::vector<const UnitData*>& unitDatas,
+                            int count) {
     if (unitDatas.empty() || count <= 0) return;
     const Vector3 centre = spawnArea.GetTransform().LocalPosition;
     std::vector<Vector2> cells = GetCellPositions({centre.x, centre.y}, spawnArea.Size);
@@ -114,7 +118,8 @@ void Level::SpawnRandomMobs(const SpawnArea& spawnArea, const std::vector<const 
                      [](const auto& a, const auto& b) { return a.first < b.first; });
 
     for (int k = 0; k < count; ++k) {
-        const UnitData* data = unitDatas[static_cast<size_t>(Random::Range(0, static_cast<int>(unitDatas.size())))];
+        const UnitData* data =
+            unitDatas[static_cast<size_t>(Random::Range(0, static_cast<int>(unitDatas.size())))];
         if (!data) continue;
         Character* enemy = InstantiateEnemy(*data, &GetTransform());
         if (!enemy) continue;
@@ -129,7 +134,8 @@ void Level::SpawnRandomMobs(const SpawnArea& spawnArea, const std::vector<const 
 Character* Level::InstantiateEnemy(const UnitData& unitData, Transform* parent) {
     const Prefab* prefab = UnitPrefabs::Find(unitData.Prefab);
     if (!prefab) {
-        Log::Error("Level: no object template \"" + unitData.Prefab + "\" for unit " + std::to_string(unitData.UnitId));
+        Log::Error("Level: no object template \"" + unitData.Prefab + "\" for unit " +
+                   std::to_string(unitData.UnitId));
         return nullptr;
     }
     GameObject* object = prefab->Instantiate(parent);

@@ -47,7 +47,8 @@ public:
     /// Fills the spawn areas from `pool` (see GetMaxSpawnCount for the grid).
     void GenerateLevel(const std::vector<const UnitData*>& pool);
     /// Generates `count` enemies (at most one per cell) at shuffled cells of `spawnArea`.
-    void SpawnRandomMobs(const SpawnArea& spawnArea, const std::vector<const UnitData*>& unitDatas, int count);
+    void SpawnRandomMobs(const SpawnArea& spawnArea, const std::vector<const UnitData*>& unitDatas,
+                         int count);
     /// Cells of the 0.5-unit grid that fit the area.
     static int GetMaxSpawnCount(Vector2 areaSize);
     int CalculateTotalSpawnCapacity() const;

@@ -17,7 +17,9 @@
 #include "shell/ControllerManager.h"
 
 namespace {
-UserController* Profile() { return ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr; }
+UserController* Profile() {
+    return ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
+}
 const GameResources* Resources() {
     return ControllerManager::Instance ? ControllerManager::Instance->GameResources : nullptr;
 }
@@ -42,11 +44,19 @@ void LevelController::OnDestroy() {
     _stateChanged.Reset();
 }
 
-std::string LevelController::DefaultLevelPath(int level) { return "Levels/Level" + std::to_string(level); }
-std::string LevelController::BossLevelPath(int bossLevel) { return "BossLevel/Level" + std::to_string(bossLevel); }
-std::string LevelController::DungeonLevelPath() { return "DungeonLevel/Level1"; }
+std::string LevelController::DefaultLevelPath(int level) {
+    return "Levels/Level" + std::to_string(level);
+}
+std::string LevelController::BossLevelPath(int bossLevel) {
+    return "BossLevel/Level" + std::to_string(bossLevel);
+}
+std::string LevelController::DungeonLevelPath() {
+    return "DungeonLevel/Level1";
+}
 
-Level* LevelController::CurrentLevel() const { return _level.Get(); }
+Level* LevelController::CurrentLevel() const {
+    return _level.Get();
+}
 
 bool LevelController::IsEndGame() const {
     return _gameController && _gameController->CurrentState() == GameState::EndGame;
@@ -59,7 +69,8 @@ std::vector<const UnitData*> LevelController::GetAvailableUnits() const {
     const auto& episodes = resources->EpisodeDatas();
     if (episodes.empty()) return {};
     const int n = static_cast<int>(episodes.size());
-    const int key = _gameType == ::GameType::EventBoss ? user->GetEventBossLevel() : user->GetCurrentEpisode() - 1;
+    const int key =
+        _gameType == ::GameType::EventBoss ? user->GetEventBossLevel() : user->GetCurrentEpisode() - 1;
     return episodes[static_cast<size_t>(((key % n) + n) % n)].Enemies;
 }
 
@@ -81,9 +92,15 @@ void LevelController::Instantiate(const std::string& path) {
 
 void LevelController::LoadLevel() {
     switch (_gameType) {
-        case ::GameType::EventDungeon: LoadDungeonLevel(); break;
-        case ::GameType::EventBoss: LoadBossProgressLevel(); break;
-        default: LoadDefaultLevel(); break;
+        case ::GameType::EventDungeon:
+            LoadDungeonLevel();
+            break;
+        case ::GameType::EventBoss:
+            LoadBossProgressLevel();
+            break;
+        default:
+            LoadDefaultLevel();
+            break;
     }
 }
 
@@ -91,7 +108,9 @@ void LevelController::LoadDefaultLevel() {
     Instantiate(DefaultLevelPath(_worldController ? _worldController->GetLevel() : 1));
 }
 
-void LevelController::LoadDungeonLevel() { Instantiate(DungeonLevelPath()); }
+void LevelController::LoadDungeonLevel() {
+    Instantiate(DungeonLevelPath());
+}
 
 void LevelController::LoadBossProgressLevel() {
     _isBossLevel = false;
@@ -139,9 +158,15 @@ void LevelController::OnLevelLoaded() {
 
 void LevelController::OnLevelCompleted() {
     switch (_gameType) {
-        case ::GameType::EventDungeon: OnDungeonLevelCompleted(); break;
-        case ::GameType::EventBoss: OnBossLevelCompleted(); break;
-        default: OnDefaultLevelCompleted(); break;
+        case ::GameType::EventDungeon:
+            OnDungeonLevelCompleted();
+            break;
+        case ::GameType::EventBoss:
+            OnBossLevelCompleted();
+            break;
+        default:
+            OnDefaultLevelCompleted();
+            break;
     }
 }
 

@@ -33,7 +33,8 @@ Library& Instance() {
 constexpr float MAX_EXTENT = 40.0f;
 
 bool ReadVector(const Json& value, Vector2& out) {
-    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) return false;
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
+        return false;
     const double x = value[0].get<double>();
     const double y = value[1].get<double>();
     if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > MAX_EXTENT || std::fabs(y) > MAX_EXTENT)
@@ -56,14 +57,15 @@ std::vector<std::string> LevelLibrary::ResourcePaths() {
     return paths;
 }
 
-DataLoadResult LevelLibrary::Parse(const std::string& path, const std::string& text, const GameResources& resources,
-                                   LevelData& out) {
+DataLoadResult LevelLibrary::Parse(const std::string& path, const std::string& text,
+                                   const GameResources& resources, LevelData& out) {
     const std::string file = path + ".json";
     auto fail = [&](const std::string& record, const std::string& what) {
         return DataLoadResult::Failure(file + ": " + record + ": " + what);
     };
     const Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) return DataLoadResult::Failure(file + ": not a JSON object");
+    if (root.is_discarded() || !root.is_object())
+        return DataLoadResult::Failure(file + ": not a JSON object");
 
     LevelData data;
     data.Path = path;
@@ -82,12 +84,14 @@ DataLoadResult LevelLibrary::Parse(const std::string& path, const std::string& t
             const Json& a = areas[i];
             if (!a.is_object()) return fail(record, "must be an object");
             LevelData::Area area;
-            if (!a.contains("Name") || !a["Name"].is_string() || a["Name"].get<std::string>().rfind("SpawnArea", 0) != 0)
+            if (!a.contains("Name") || !a["Name"].is_string() ||
+                a["Name"].get<std::string>().rfind("SpawnArea", 0) != 0)
                 return fail(record, "Name must be a text starting with \"SpawnArea\"");
             area.Name = a["Name"].get<std::string>();
             if (!a.contains("Center") || !ReadVector(a["Center"], area.Center))
                 return fail(record, "Center must be [x, y] within 40 units");
-            if (!a.contains("Size") || !ReadVector(a["Size"], area.Size) || area.Size.x <= 0 || area.Size.y <= 0)
+            if (!a.contains("Size") || !ReadVector(a["Size"], area.Size) || area.Size.x <= 0 ||
+                area.Size.y <= 0)
                 return fail(record, "Size must be [width, height], both above 0");
             data.SpawnAreas.push_back(std::move(area));
         }
@@ -103,8 +107,10 @@ DataLoadResult LevelLibrary::Parse(const std::string& path, const std::string& t
             if (!e.contains("UnitId") || !e["UnitId"].is_number_integer())
                 return fail(record, "UnitId must be a whole number");
             const long long id = e["UnitId"].get<long long>();
-            if (id < GameResources::TOTAL_UNIT || id > 1000000 || !resources.HasUnitData(static_cast<int>(id)))
-                return fail(record, "UnitId " + std::to_string(id) + " is not an enemy kind of the catalogue");
+            if (id < GameResources::TOTAL_UNIT || id > 1000000 ||
+                !resources.HasUnitData(static_cast<int>(id)))
+                return fail(record,
+                            "UnitId " + std::to_string(id) + " is not an enemy kind of the catalogue");
             enemy.UnitId = static_cast<int>(id);
             if (resources.GetUnitData(enemy.UnitId).Prefab.empty())
                 return fail(record, "UnitId " + std::to_string(id) + " has no object template");
@@ -155,9 +161,13 @@ const LevelData* LevelLibrary::Find(const std::string& resourcePath) {
     return it == library.Levels.end() ? nullptr : &it->second;
 }
 
-bool LevelLibrary::IsLoaded() { return Instance().Loaded; }
+bool LevelLibrary::IsLoaded() {
+    return Instance().Loaded;
+}
 
-void LevelLibrary::Clear() { Instance() = Library{}; }
+void LevelLibrary::Clear() {
+    Instance() = Library{};
+}
 
 Level* LevelLibrary::Instantiate(const LevelData& data, const std::vector<const UnitData*>& pool) {
     const std::string name = data.Path.substr(data.Path.find('/') + 1);
@@ -171,7 +181,8 @@ Level* LevelLibrary::Instantiate(const LevelData& data, const std::vector<const 
         areaObject->GetTransform().LocalPosition = {a.Center.x, a.Center.y, 0.0f};
         areaObject->AddComponent<SpawnArea>()->Size = a.Size;
     }
-    const GameResources* resources = ControllerManager::Instance ? ControllerManager::Instance->GameResources : nullptr;
+    const GameResources* resources =
+        ControllerManager::Instance ? ControllerManager::Instance->GameResources : nullptr;
     for (const LevelData::Enemy& e : data.Enemies) {
         if (!resources || !resources->HasUnitData(e.UnitId)) continue;
         Character* enemy = Level::InstantiateEnemy(resources->GetUnitData(e.UnitId), &root->GetTransform());

@@ -25,8 +25,8 @@ public:
     /// message names the file, the record and the field.
     static DataLoadResult Load(const std::string& dataDir, const GameResources& resources);
     /// Checks one level's JSON text (`path` is its resource path, for messages).
-    static DataLoadResult Parse(const std::string& path, const std::string& text, const GameResources& resources,
-                                LevelData& out);
+    static DataLoadResult Parse(const std::string& path, const std::string& text,
+                                const GameResources& resources, LevelData& out);
     /// The level at that resource path; loads the library from the game's data folder on first use.
     static const LevelData* Find(const std::string& resourcePath);
     static bool IsLoaded();

@@ -28,7 +28,8 @@
 
 void SpawnController::Awake() {
     _endRound = SettingsPopup::EndRoundButtonClicked.Subscribe([this] { EndRoundButtonClicked(); });
-    _characterDied = Character::CharacterDied.Subscribe([this](Character* character) { OnCharacterDied(character); });
+    _characterDied =
+        Character::CharacterDied.Subscribe([this](Character* character) { OnCharacterDied(character); });
     _levelLoaded = LevelController::LevelLoaded.Subscribe([this] { OnLevelLoaded(); });
 }
 
@@ -54,7 +55,8 @@ GameObject* SpawnController::SpawnObject(const Prefab& prefab) {
 }
 
 void SpawnController::FitSpawnTransform() {
-    if (BottomBarMargin < 0.0f || !SpawnTransform || !_gameController || !_gameController->CameraController) return;
+    if (BottomBarMargin < 0.0f || !SpawnTransform || !_gameController || !_gameController->CameraController)
+        return;
     const Vector2 bar = _gameController->CameraController->GetBottomBarPosition();
     Vector3 anchor = SpawnTransform->Position();
     anchor.y = bar.y + BottomBarMargin;
@@ -71,7 +73,8 @@ void SpawnController::SpawnCharacter(bool isHome, int characterId, int count) {
     const UnitData& unitData = resources->GetUnitData(characterId);
     const Prefab* prefab = UnitPrefabs::Find(unitData.Prefab);
     if (!prefab) {
-        Log::Error("SpawnCharacter: no template \"" + unitData.Prefab + "\" for unit " + std::to_string(characterId));
+        Log::Error("SpawnCharacter: no template \"" + unitData.Prefab + "\" for unit " +
+                   std::to_string(characterId));
         return;
     }
     CharacterList spawned;
@@ -116,7 +119,8 @@ void SpawnController::ArrangeUnits(CharacterType characterType, const CharacterL
         if (!character->UnitData || character->UnitData->CharacterType != characterType) continue;
         Transform& transform = character->GetTransform();
         if (dungeon) {
-            const Vector3 centre = level && level->SpawnTransform ? level->SpawnTransform->Position() : anchor;
+            const Vector3 centre =
+                level && level->SpawnTransform ? level->SpawnTransform->Position() : anchor;
             transform.SetPosition(centre);
             transform.SetRotation(Quaternion::Identity());
             continue;
@@ -136,7 +140,8 @@ void SpawnController::DespawnCharacter(Character* character) {
     if (character->IsHome) {
         std::erase_if(HomeCharacters, [character](const Ref<Character>& c) { return c.Get() == character; });
     } else if (Level* level = _levelController ? _levelController->CurrentLevel() : nullptr) {
-        std::erase_if(level->Characters, [character](const Ref<Character>& c) { return c.Get() == character; });
+        std::erase_if(level->Characters,
+                      [character](const Ref<Character>& c) { return c.Get() == character; });
     }
     GameObject* object = character->GetGameObject();
     if (!object) return;
@@ -149,7 +154,8 @@ void SpawnController::DespawnCharacter(Character* character) {
 void SpawnController::DestroyCharacter(int unitId) {
     for (const auto& handle : HomeCharacters) {
         Character* character = handle.Get();
-        if (!character || character->IsDead || !character->UnitData || character->UnitData->UnitId != unitId) continue;
+        if (!character || character->IsDead || !character->UnitData || character->UnitData->UnitId != unitId)
+            continue;
         Character::CharacterDied.Raise(character);
         DespawnCharacter(character);
         return;
@@ -170,7 +176,8 @@ CharacterList SpawnController::GetCharactersOfUnitId(int unitId, bool /*isHome*/
     CharacterList out;
     for (const auto& handle : HomeCharacters) {
         Character* character = handle.Get();
-        if (character && character->UnitData && character->UnitData->UnitId == unitId) out.push_back(character);
+        if (character && character->UnitData && character->UnitData->UnitId == unitId)
+            out.push_back(character);
     }
     return out;
 }
@@ -223,9 +230,9 @@ void SpawnController::OnCharacterDied(Character* character) {
         return;
     }
     // The unit being reported counts as gone even when it was removed alive (the unit popup).
-    const bool allDead = std::all_of(HomeCharacters.begin(), HomeCharacters.end(), [character](const Ref<Character>& c) {
-        return !c || c.Get() == character || c->IsDead;
-    });
+    const bool allDead =
+        std::all_of(HomeCharacters.begin(), HomeCharacters.end(),
+                    [character](const Ref<Character>& c) { return !c || c.Get() == character || c->IsDead; });
     if (allDead && !(IsCaptureUnitButtonsOn && IsCaptureUnitButtonsOn())) {
         if (SendLevelFailedEvent) {
             const auto* registry = ControllerManager::Instance;
@@ -236,9 +243,11 @@ void SpawnController::OnCharacterDied(Character* character) {
                 const auto& profile = user->GetCurrentUser();
                 episode = profile.CurrentEpisode;
                 const auto index = static_cast<size_t>(std::max(0, episode - 1));
-                if (index < profile.EpisodeAttemptCounts.size()) attempts = profile.EpisodeAttemptCounts[index];
+                if (index < profile.EpisodeAttemptCounts.size())
+                    attempts = profile.EpisodeAttemptCounts[index];
             }
-            SendLevelFailedEvent(episode, attempts, _worldController ? _worldController->GetWorldModel().Level : 0);
+            SendLevelFailedEvent(episode, attempts,
+                                 _worldController ? _worldController->GetWorldModel().Level : 0);
         }
         RunFailed.Raise();
         return;

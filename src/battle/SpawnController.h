@@ -49,7 +49,8 @@ public:
     /// Reports a failed level to game analytics (episode, attempts of that episode, run level).
     std::function<void(int, int, int)> SendLevelFailedEvent;
 
-    void Setup(GameController* game, WorldController* world, LevelController* level, EconomyController* economy) {
+    void Setup(GameController* game, WorldController* world, LevelController* level,
+               EconomyController* economy) {
         _gameController = game;
         _worldController = world;
         _levelController = level;

@@ -5,4 +5,6 @@ int UnitModel::GetUpgradeLevel(UpgradeType upgradeType) const {
     return index >= 0 && index < UPGRADE_TYPE_COUNT ? UpgradeLevels[index] : 0;
 }
 
-int UnitModel::LivingCount() const { return UpgradeLevels[static_cast<int>(UpgradeType::Unit)] - DeadCount + 1; }
+int UnitModel::LivingCount() const {
+    return UpgradeLevels[static_cast<int>(UpgradeType::Unit)] - DeadCount + 1;
+}

@@ -24,7 +24,8 @@ UnitUI* UnitUI::Create(Transform* parent) {
     layout->ChildForceExpandWidth = true;
     layout->ChildControlHeight = true;
     layout->ChildForceExpandHeight = true;
-    for (UpgradeType type : {UpgradeType::Unit, UpgradeType::Power, UpgradeType::Health, UpgradeType::AttackSpeed})
+    for (UpgradeType type :
+         {UpgradeType::Unit, UpgradeType::Power, UpgradeType::Health, UpgradeType::AttackSpeed})
         ui->UpgradeButtonUIs.push_back(UpgradeButtonUI::Create(&row->GetTransform(), type));
     return ui;
 }

@@ -14,25 +14,31 @@
 #include "shell/PressButtonUI.h"
 
 namespace {
-WorldController* World() { return GameController::Instance ? GameController::Instance->WorldController : nullptr; }
+WorldController* World() {
+    return GameController::Instance ? GameController::Instance->WorldController : nullptr;
+}
 EconomyController* Economy() {
     return GameController::Instance ? GameController::Instance->EconomyController : nullptr;
 }
 const char* Caption(UpgradeType type) {
     switch (type) {
-        case UpgradeType::Unit: return "UNITS";
-        case UpgradeType::Power: return "POWER";
-        case UpgradeType::Health: return "HEALTH";
-        case UpgradeType::AttackSpeed: return "SPEED";
+        case UpgradeType::Unit:
+            return "UNITS";
+        case UpgradeType::Power:
+            return "POWER";
+        case UpgradeType::Health:
+            return "HEALTH";
+        case UpgradeType::AttackSpeed:
+            return "SPEED";
     }
     return "";
 }
 }  // namespace
 
 UpgradeButtonUI* UpgradeButtonUI::Create(Transform* parent, ::UpgradeType type) {
-    ::Button* button = UiFactory::CreateButton(std::string("Upgrade") + UpgradeTypeName(type), parent, "",
-                                               type == ::UpgradeType::Unit ? ButtonStyle::Gold : ButtonStyle::Blue,
-                                               {236, 200});
+    ::Button* button = UiFactory::CreateButton(
+        std::string("Upgrade") + UpgradeTypeName(type), parent, "",
+        type == ::UpgradeType::Unit ? ButtonStyle::Gold : ButtonStyle::Blue, {236, 200});
     GameObject* object = button->GetGameObject();
     auto* ui = object->AddComponent<UpgradeButtonUI>();
     ui->UpgradeType = type;
@@ -44,10 +50,12 @@ UpgradeButtonUI* UpgradeButtonUI::Create(Transform* parent, ::UpgradeType type) 
     caption->FontSize = 34;
     // Three rows on the face: what it buys, the value after buying, and the price.
     caption->GetRectTransform()->SetHorizontalStretch(1.0f, 40, -8, 8, 8);
-    ui->ValueText = UiFactory::CreateLabel("Value", face, "", 50, UiPalette::TextWhite, TextAlignH::Center, true);
+    ui->ValueText =
+        UiFactory::CreateLabel("Value", face, "", 50, UiPalette::TextWhite, TextAlignH::Center, true);
     ui->ValueText->GetRectTransform()->SetHorizontalStretch(0.5f, 56, 2, 8, 8);
     ui->ValueText->BestFit = true;
-    ui->CostText = UiFactory::CreateLabel("Cost", face, "", 38, UiPalette::TextWhite, TextAlignH::Center, true);
+    ui->CostText =
+        UiFactory::CreateLabel("Cost", face, "", 38, UiPalette::TextWhite, TextAlignH::Center, true);
     ui->CostText->GetRectTransform()->SetHorizontalStretch(0.0f, 44, 8, 8, 8);
     ui->CostText->BestFit = true;
     return ui;
@@ -62,17 +70,22 @@ void UpgradeButtonUI::Awake() {
     });
     _state = GameController::StateChanged.Subscribe([this](GameState state) {
         switch (state) {
-            case GameState::LevelDataLoaded: UpdateUI(); break;
+            case GameState::LevelDataLoaded:
+                UpdateUI();
+                break;
             case GameState::Playing:
                 _playing = true;
                 Refresh();
                 break;
-            case GameState::Paused: _playing = false; break;
+            case GameState::Paused:
+                _playing = false;
+                break;
             case GameState::EndGame:
                 EnableButton(false);
                 _playing = false;
                 break;
-            default: break;
+            default:
+                break;
         }
     });
     _spawned = Character::CharacterSpawned.Subscribe([this](Character* character) {

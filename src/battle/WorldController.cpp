@@ -23,18 +23,27 @@
 #include "shell/ControllerManager.h"
 
 namespace {
-bool IsFiniteAmount(const BigAmount& amount) { return std::isfinite(amount.Mantissa()); }
+bool IsFiniteAmount(const BigAmount& amount) {
+    return std::isfinite(amount.Mantissa());
+}
 }  // namespace
 
 const char* WorldController::PurchaseResultName(PurchaseResult result) {
     switch (result) {
-        case PurchaseResult::Success: return "Success";
-        case PurchaseResult::NotEnoughGold: return "NotEnoughGold";
-        case PurchaseResult::UnknownUnit: return "UnknownUnit";
-        case PurchaseResult::ArmyFull: return "ArmyFull";
-        case PurchaseResult::NothingToUnlock: return "NothingToUnlock";
-        case PurchaseResult::RunEnded: return "RunEnded";
-        case PurchaseResult::NotReady: return "NotReady";
+        case PurchaseResult::Success:
+            return "Success";
+        case PurchaseResult::NotEnoughGold:
+            return "NotEnoughGold";
+        case PurchaseResult::UnknownUnit:
+            return "UnknownUnit";
+        case PurchaseResult::ArmyFull:
+            return "ArmyFull";
+        case PurchaseResult::NothingToUnlock:
+            return "NothingToUnlock";
+        case PurchaseResult::RunEnded:
+            return "RunEnded";
+        case PurchaseResult::NotReady:
+            return "NotReady";
     }
     return "";
 }
@@ -42,7 +51,8 @@ const char* WorldController::PurchaseResultName(PurchaseResult result) {
 void WorldController::Awake() {
     _gameType = GameController::GameType;
     _stateChanged = GameController::StateChanged.Subscribe([this](GameState s) { OnStateChanged(s); });
-    _characterSpawned = Character::CharacterSpawned.Subscribe([this](Character* c) { OnCharacterSpawned(c); });
+    _characterSpawned =
+        Character::CharacterSpawned.Subscribe([this](Character* c) { OnCharacterSpawned(c); });
     _characterDied = Character::CharacterDied.Subscribe([this](Character* c) { OnCharacterDied(c); });
     _characterDamaged = Character::CharacterReceivedDamage.Subscribe(
         [this](Character* damaged, Character* dealer, BigAmount damage) {
@@ -145,7 +155,8 @@ std::string WorldController::ValidateStored(const ::WorldModel& model, int maxUn
                 return unit + " has a health fraction outside (0, 1]";
     }
     if (const int size = model.ArmySize(); size > maxUnitCount)
-        return "the army holds " + std::to_string(size) + " units, above the limit of " + std::to_string(maxUnitCount);
+        return "the army holds " + std::to_string(size) + " units, above the limit of " +
+               std::to_string(maxUnitCount);
     if (model.UnitOrders.size() != model.UnitModels.size()) return "the unit order does not match the army";
     for (int id : model.UnitOrders)
         if (!seen.count(id)) return "the unit order names unit " + std::to_string(id) + " outside the army";
@@ -156,9 +167,11 @@ std::string WorldController::ValidateStored(const ::WorldModel& model, int maxUn
         return "level " + std::to_string(model.Level) + " is outside the episode";
     if (model.LastBallOrderIndex < 0) return "the unlock draw count is negative";
     for (int id : model.LastBallOrders)
-        if (id < 0 || id >= GameResources::TOTAL_UNIT) return "the unlock offer names unit " + std::to_string(id);
+        if (id < 0 || id >= GameResources::TOTAL_UNIT)
+            return "the unlock offer names unit " + std::to_string(id);
     for (const auto& [id, damage] : model.DamageDictionary)
-        if (!IsFiniteAmount(damage) || damage < BigAmount(0)) return "the damage tally holds a negative amount";
+        if (!IsFiniteAmount(damage) || damage < BigAmount(0))
+            return "the damage tally holds a negative amount";
     return {};
 }
 
@@ -255,7 +268,8 @@ std::vector<int> WorldController::GetLockedUnitIds() const {
 
 WorldController::PurchaseResult WorldController::AddNewUnit(int unitId) {
     Log::Info("WorldController AddNewUnit " + std::to_string(unitId));
-    if (_gameController && _gameController->CurrentState() == GameState::EndGame) return PurchaseResult::RunEnded;
+    if (_gameController && _gameController->CurrentState() == GameState::EndGame)
+        return PurchaseResult::RunEnded;
     if (WorldModel.UnitModels.empty()) return PurchaseResult::NotReady;
     if (GetLockedUnitIds().empty()) return PurchaseResult::NothingToUnlock;
     // Only a kind of the catalogue that is not yet in the army can join it.
@@ -275,7 +289,8 @@ WorldController::PurchaseResult WorldController::AddNewUnit(int unitId) {
 }
 
 WorldController::PurchaseResult WorldController::BuyUpgrade(int unitId, UpgradeType upgradeType) {
-    if (_gameController && _gameController->CurrentState() == GameState::EndGame) return PurchaseResult::RunEnded;
+    if (_gameController && _gameController->CurrentState() == GameState::EndGame)
+        return PurchaseResult::RunEnded;
     if (!_economyController) return PurchaseResult::NotReady;
     const int index = static_cast<int>(upgradeType);
     if (!WorldModel.ContainsUnitId(unitId) || index < 0 || index >= UnitModel::UPGRADE_TYPE_COUNT)
@@ -284,7 +299,8 @@ WorldController::PurchaseResult WorldController::BuyUpgrade(int unitId, UpgradeT
     const BigAmount cost = GetUpgradeCost(unitId, upgradeType);
     if (Gold < cost) return PurchaseResult::NotEnoughGold;
     WorldModel.IncreaseUnitUpgradeLevel(unitId, upgradeType, 1);
-    if (upgradeType == UpgradeType::Unit && _spawnController) _spawnController->SpawnCharacter(true, unitId, 1);
+    if (upgradeType == UpgradeType::Unit && _spawnController)
+        _spawnController->SpawnCharacter(true, unitId, 1);
     SetGold(Gold - cost);
     SaveWorldData();
     UnitUpgraded.Raise(unitId, upgradeType);
@@ -365,7 +381,8 @@ void WorldController::OnCharacterSpawned(Character* character) {
         m->UnitHPs.Set(character->CharacterId, BigAmount(1));
 }
 
-void WorldController::OnCharacterReceivedDamage(Character* damaged, Character* dealer, const BigAmount& damage) {
+void WorldController::OnCharacterReceivedDamage(Character* damaged, Character* dealer,
+                                                const BigAmount& damage) {
     if (damaged && damaged->IsHome && damaged->UnitData) {
         UnitModel* m = WorldModel.GetUnitModel(damaged->UnitData->UnitId);
         if (m && m->UnitHPs.Contains(damaged->CharacterId)) {

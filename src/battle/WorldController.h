@@ -126,7 +126,8 @@ public:
     void OnLevelCompleted();
 
     /// Why a stored run state cannot be played (unknown kind, impossible counts...), or "" when it can.
-    static std::string ValidateStored(const ::WorldModel& model, int maxUnitCount, const GameResources& resources);
+    static std::string ValidateStored(const ::WorldModel& model, int maxUnitCount,
+                                      const GameResources& resources);
 
 private:
     UserController* User() const;

@@ -55,7 +55,8 @@ struct Reader {
         for (const Json& e : *v) {
             if (!e.is_number_integer()) return Fail(std::string(name) + " holds a non-integer");
             const auto value = e.get<std::int64_t>();
-            if (value < INT32_MIN || value > INT32_MAX) return Fail(std::string(name) + " holds a value out of range");
+            if (value < INT32_MIN || value > INT32_MAX)
+                return Fail(std::string(name) + " holds a value out of range");
             out.push_back(static_cast<int>(value));
         }
         field = std::move(out);
@@ -94,7 +95,9 @@ void WorldModel::AddUnitId(int unitId) {
     UnitModels.emplace_back(unitId);
 }
 
-bool WorldModel::ContainsUnitId(int unitId) const { return GetUnitModel(unitId) != nullptr; }
+bool WorldModel::ContainsUnitId(int unitId) const {
+    return GetUnitModel(unitId) != nullptr;
+}
 
 UnitModel* WorldModel::GetUnitModel(int unitId) {
     for (auto& m : UnitModels)

@@ -8,4 +8,6 @@ float ZoomOverTime::ScaleAt(float speedFactor, double secondsSinceLoad) {
     return static_cast<float>(std::exp(std::fmod(static_cast<double>(speedFactor) * secondsSinceLoad, 10.0)));
 }
 
-void ZoomOverTime::Update() { Scale = ScaleAt(speedFactor, Time::TimeSinceLevelLoad()); }
+void ZoomOverTime::Update() {
+    Scale = ScaleAt(speedFactor, Time::TimeSinceLevelLoad());
+}

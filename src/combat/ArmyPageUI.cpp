@@ -15,7 +15,9 @@
 #include "platform/ui/UiFactory.h"
 
 namespace {
-WorldController* World() { return GameController::Instance ? GameController::Instance->WorldController : nullptr; }
+WorldController* World() {
+    return GameController::Instance ? GameController::Instance->WorldController : nullptr;
+}
 }  // namespace
 
 void ArmyPageUI::Awake() {
@@ -37,7 +39,9 @@ void ArmyPageUI::OnDestroy() {
     _gold.Reset();
 }
 
-void ArmyPageUI::Init(GameController* gameController) { _gameController = gameController; }
+void ArmyPageUI::Init(GameController* gameController) {
+    _gameController = gameController;
+}
 
 void ArmyPageUI::Build() {
     Transform* root = &GetTransform();
@@ -51,13 +55,14 @@ void ArmyPageUI::Build() {
     layout->Spacing = 16;
     _tabs = &tabs->GetTransform();
 
-    _unlockButton = UiFactory::CreateButton("UnlockNewUnitButton", inside, "NEW UNIT", ButtonStyle::Green, {230, 120});
+    _unlockButton =
+        UiFactory::CreateButton("UnlockNewUnitButton", inside, "NEW UNIT", ButtonStyle::Green, {230, 120});
     UiFactory::RectOf(_unlockButton)->SetFixed(RectTransform::TopRight, {230, 120}, {-20, -16});
     Text* caption = UiFactory::ButtonLabel(_unlockButton);
     caption->FontSize = 32;
     caption->GetRectTransform()->SetHorizontalStretch(1.0f, 40, -8, 8, 8);
-    _unlockCost = UiFactory::CreateLabel("Cost", &UiFactory::ButtonFace(_unlockButton)->GetTransform(), "", 40,
-                                         UiPalette::TextWhite, TextAlignH::Center, true);
+    _unlockCost = UiFactory::CreateLabel("Cost", &UiFactory::ButtonFace(_unlockButton)->GetTransform(), "",
+                                         40, UiPalette::TextWhite, TextAlignH::Center, true);
     _unlockCost->GetRectTransform()->SetHorizontalStretch(0.0f, 50, 10, 8, 8);
     _unlockCost->BestFit = true;
     _unlockButton->OnClick.Subscribe([this] { OnUnlockNewUnitButtonClicked(); }).Release();
@@ -73,7 +78,8 @@ void ArmyPageUI::Rebuild() {
     std::vector<int> ids;
     for (auto& model : world->GetUnitModels()) ids.push_back(model.UnitId);
     if (ids != _shownIds) {
-        for (auto* child : std::vector<Transform*>(_tabs->Children())) GameObject::Destroy(child->GetGameObject());
+        for (auto* child : std::vector<Transform*>(_tabs->Children()))
+            GameObject::Destroy(child->GetGameObject());
         for (int id : ids) {
             Button* tab = UiFactory::CreateIconButton("UnitTab" + std::to_string(id), _tabs, UnitIcon(id),
                                                       ButtonStyle::Grey, 120);
@@ -92,8 +98,9 @@ void ArmyPageUI::SelectUnit(int unitId) {
     for (auto* child : _tabs->Children()) {
         auto* face = UiFactory::ButtonFace(child->GetGameObject()->GetComponent<Button>());
         if (face)
-            face->SetColor(child->GetGameObject()->Name == "UnitTab" + std::to_string(unitId) ? UiPalette::Gold
-                                                                                            : UiPalette::ButtonGrey);
+            face->SetColor(child->GetGameObject()->Name == "UnitTab" + std::to_string(unitId)
+                               ? UiPalette::Gold
+                               : UiPalette::ButtonGrey);
     }
 }
 
@@ -104,7 +111,8 @@ void ArmyPageUI::RefreshUnlock() {
     _unlockButton->GetGameObject()->SetActive(anyLeft);
     if (!anyLeft) return;
     const BigAmount cost = world->GetNewUnitCost();
-    const bool playing = GameController::Instance && GameController::Instance->CurrentState() == GameState::Playing;
+    const bool playing =
+        GameController::Instance && GameController::Instance->CurrentState() == GameState::Playing;
     const bool affordable = world->Gold >= cost;
     _unlockButton->Interactable = playing && affordable;
     _unlockCost->SetText(Methods::NotateGold(cost));

@@ -10,10 +10,13 @@ void AxeIdleState::Enter() {
     if (auto* animator = _character->Animator) animator->Speed = static_cast<float>(_character->AttackSpeed);
     _contact.Reset();
     if (auto* axe = dynamic_cast<AxeCharacter*>(_character); axe && axe->AxeCollider)
-        _contact = axe->AxeCollider->OnAxeTriggerEnter.Subscribe([this](Collider2D* other) { OnAxeContact(other); });
+        _contact =
+            axe->AxeCollider->OnAxeTriggerEnter.Subscribe([this](Collider2D* other) { OnAxeContact(other); });
 }
 
-void AxeIdleState::Exit() { _contact.Reset(); }
+void AxeIdleState::Exit() {
+    _contact.Reset();
+}
 
 void AxeIdleState::OnAxeContact(Collider2D* other) {
     if (!other || _character->IsDead) return;

@@ -1,8 +1,8 @@
 #include "combat/BladeIdleState.h"
 
 #include "combat/IdleState.h"
-#include "combat/MoveState.h"
 #include "combat/MovableCharacter.h"
+#include "combat/MoveState.h"
 #include "combat/StateController.h"
 #include "combat/Util.h"
 #include "platform/anim/Animator.h"
@@ -13,7 +13,9 @@ void BladeIdleState::Enter() {
     Search();
 }
 
-void BladeIdleState::Update() { Search(); }
+void BladeIdleState::Update() {
+    Search();
+}
 
 void BladeIdleState::Search() {
     Character* enemy = Util::GetClosestCharacterInRadius(Position(), Opposites(), IdleState::SEARCH_RADIUS);

@@ -13,11 +13,13 @@ void BladeMoveState::Enter() {
     if (auto* blade = dynamic_cast<BladeCharacter*>(_character))
         for (AxeCollider* collider : blade->AxeColliders)
             if (collider)
-                _contacts.push_back(
-                    collider->OnAxeTriggerEnter.Subscribe([this](Collider2D* other) { OnBladeContact(other); }));
+                _contacts.push_back(collider->OnAxeTriggerEnter.Subscribe(
+                    [this](Collider2D* other) { OnBladeContact(other); }));
 }
 
-void BladeMoveState::Exit() { _contacts.clear(); }
+void BladeMoveState::Exit() {
+    _contacts.clear();
+}
 
 void BladeMoveState::FixedUpdate() {
     Character* target = _character->TargetCharacter.Get();

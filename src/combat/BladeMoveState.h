@@ -2,8 +2,8 @@
 // The Blade's move state: drives through the enemy line toward its target; each contact of a blade
 // collider with an opposite character is a hit (knockback, damage, splash within 1 unit, stun).
 
-#include "combat/State.h"
 #include <vector>
+#include "combat/State.h"
 
 #include "platform/core/Subscription.h"
 

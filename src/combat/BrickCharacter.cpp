@@ -6,7 +6,9 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tweens.h"
 
-void BrickCharacter::InitializeCharacter(bool isHome, bool fromPool) { Character::InitializeCharacter(isHome, fromPool); }
+void BrickCharacter::InitializeCharacter(bool isHome, bool fromPool) {
+    Character::InitializeCharacter(isHome, fromPool);
+}
 
 void BrickCharacter::OnSpawn() {
     IsDead = false;

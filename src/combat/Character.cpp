@@ -21,7 +21,9 @@
 #include "platform/time/Time.h"
 #include "shell/ControllerManager.h"
 
-bool Character::RollChance(double chance) { return GameUtilities::IsRandom(static_cast<float>(chance)); }
+bool Character::RollChance(double chance) {
+    return GameUtilities::IsRandom(static_cast<float>(chance));
+}
 
 void Character::FindCollaborators() {
     if (auto* registry = ControllerManager::Instance) {
@@ -42,14 +44,17 @@ void Character::Awake() {
     _unitUpgraded = WorldController::UnitUpgraded.Subscribe([this](auto... args) {
         if constexpr (sizeof...(args) == 2) {
             const auto values = std::tuple(args...);
-            OnUnitUpgraded(static_cast<int>(std::get<0>(values)), static_cast<UpgradeType>(std::get<1>(values)));
+            OnUnitUpgraded(static_cast<int>(std::get<0>(values)),
+                           static_cast<UpgradeType>(std::get<1>(values)));
         } else {
             OnUnitUpgraded(-1, UpgradeType::Unit);
         }
     });
     _runFailed = SpawnController::RunFailed.Subscribe([this] { OnEndRound(); });
-    _gameSpeedChanged = EconomyController::GameSpeedChanged.Subscribe([this](float speed) { OnGameSpeedChanged(speed); });
-    _stateChanged = GameController::StateChanged.Subscribe([this](GameState state) { OnStateChanged(state); });
+    _gameSpeedChanged =
+        EconomyController::GameSpeedChanged.Subscribe([this](float speed) { OnGameSpeedChanged(speed); });
+    _stateChanged =
+        GameController::StateChanged.Subscribe([this](GameState state) { OnStateChanged(state); });
 }
 
 void Character::OnDestroy() {
@@ -136,24 +141,36 @@ void Character::ApplyPoisonTint() {
 double Character::GetPotionPowerMultiplier(int unitId) const {
     if (!EconomyController) return 1.0;
     switch (unitId) {
-        case 0: return EconomyController->WarriorPowerMultiplier.ToDouble();
-        case 1: return EconomyController->ArcherPowerMultiplier.ToDouble();
-        case 2: return EconomyController->BladePowerMultiplier.ToDouble();
-        case 3: return EconomyController->WizardPowerMultiplier.ToDouble();
-        case 4: return EconomyController->HealerPowerMultiplier.ToDouble();
-        default: return 1.0;
+        case 0:
+            return EconomyController->WarriorPowerMultiplier.ToDouble();
+        case 1:
+            return EconomyController->ArcherPowerMultiplier.ToDouble();
+        case 2:
+            return EconomyController->BladePowerMultiplier.ToDouble();
+        case 3:
+            return EconomyController->WizardPowerMultiplier.ToDouble();
+        case 4:
+            return EconomyController->HealerPowerMultiplier.ToDouble();
+        default:
+            return 1.0;
     }
 }
 
 double Character::GetPotionHealthMultiplier(int unitId) const {
     if (!EconomyController) return 1.0;
     switch (unitId) {
-        case 0: return EconomyController->WarriorHealthMultiplier.ToDouble();
-        case 1: return EconomyController->ArcherHealthMultiplier.ToDouble();
-        case 2: return EconomyController->BladeHealthMultiplier.ToDouble();
-        case 3: return EconomyController->WizardHealthMultiplier.ToDouble();
-        case 4: return EconomyController->HealerHealthMultiplier.ToDouble();
-        default: return 1.0;
+        case 0:
+            return EconomyController->WarriorHealthMultiplier.ToDouble();
+        case 1:
+            return EconomyController->ArcherHealthMultiplier.ToDouble();
+        case 2:
+            return EconomyController->BladeHealthMultiplier.ToDouble();
+        case 3:
+            return EconomyController->WizardHealthMultiplier.ToDouble();
+        case 4:
+            return EconomyController->HealerHealthMultiplier.ToDouble();
+        default:
+            return 1.0;
     }
 }
 
@@ -172,7 +189,8 @@ void Character::UpdateValues(bool isInitial) {
     const int u = data.UnitId;
 
     if (IsHome) {
-        const BigAmount healthValue = economy.GetUpgradeValue(u, UpgradeType::Health) * BigAmount(GetPotionHealthMultiplier(u));
+        const BigAmount healthValue =
+            economy.GetUpgradeValue(u, UpgradeType::Health) * BigAmount(GetPotionHealthMultiplier(u));
         if (isInitial) {
             Health = healthValue;
             MaxHealth = Health;
@@ -258,7 +276,8 @@ void Character::TakeDamage(Character* dealer, const BigAmount& damage) {
     if (!_isInitialized) return;
     BigAmount amount = damage;
     if (IsHome)
-        amount = BigAmount::Max(BigAmount(), amount * BigAmount(1.0 - DefensePercentage / 100.0) - BigAmount(DefenseAbsolute));
+        amount = BigAmount::Max(
+            BigAmount(), amount * BigAmount(1.0 - DefensePercentage / 100.0) - BigAmount(DefenseAbsolute));
     ApplyDamage(dealer, amount);
 }
 

@@ -5,9 +5,9 @@
 
 #include "combat/Character.h"
 #include "combat/MovableCharacter.h"
-#include "platform/time/Time.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/time/Time.h"
 
 namespace {
 constexpr Color HOME_RING = Color::Rgb8(120, 225, 255, 230);
@@ -51,7 +51,8 @@ void CharacterVisuals::UpdateStatus() {
         for (int i = 0; i < 3; ++i) {
             _stunSparks[i]->Visible = stunned;
             const float a = (_spin + 120.0f * static_cast<float>(i)) * 3.14159265f / 180.0f;
-            _stunSparks[i]->GetTransform().LocalPosition = {0.2f * std::cos(a), 0.14f + 0.05f * std::sin(a), 0.0f};
+            _stunSparks[i]->GetTransform().LocalPosition = {0.2f * std::cos(a), 0.14f + 0.05f * std::sin(a),
+                                                            0.0f};
         }
     }
     if (_poisonDrop) {

@@ -44,8 +44,8 @@ void HealState::FixedUpdate() {
         return;
     }
     if (_isTargetCharacterFullHPatEnter && target->Health == target->MaxHealth) {
-        if (Character* injured =
-                Util::GetLowestHpCharacterBelowMaxHP(Position(), HomeCharacters(), Util::RICOCHET_SQR_DISTANCE)) {
+        if (Character* injured = Util::GetLowestHpCharacterBelowMaxHP(Position(), HomeCharacters(),
+                                                                      Util::RICOCHET_SQR_DISTANCE)) {
             _character->TargetCharacter = injured;
             target = injured;
             _stateController->SetState<MoveState>();
@@ -54,7 +54,8 @@ void HealState::FixedUpdate() {
     auto* movable = dynamic_cast<MovableCharacter*>(target);
     if (!movable || _character->IsDead) return;
     ShowHealEffect(*movable, true);
-    Heal(*target, _character->AttackPower * BigAmount(static_cast<double>(Time::FixedDeltaTime) * _character->AttackSpeed));
+    Heal(*target, _character->AttackPower *
+                      BigAmount(static_cast<double>(Time::FixedDeltaTime) * _character->AttackSpeed));
 }
 
 void HealState::OnCompleted() {

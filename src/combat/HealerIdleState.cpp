@@ -1,7 +1,7 @@
 #include "combat/HealerIdleState.h"
 
-#include "combat/MoveState.h"
 #include "combat/MovableCharacter.h"
+#include "combat/MoveState.h"
 #include "combat/StateController.h"
 #include "combat/Util.h"
 #include "platform/anim/Animator.h"
@@ -15,10 +15,13 @@ void HealerIdleState::Enter() {
     Search();
 }
 
-void HealerIdleState::Tick() { Search(); }
+void HealerIdleState::Tick() {
+    Search();
+}
 
 void HealerIdleState::Search() {
-    Character* weakest = Util::GetLowestHpCharacter(Position(), HomeCharacters(), Util::RICOCHET_SQR_DISTANCE);
+    Character* weakest =
+        Util::GetLowestHpCharacter(Position(), HomeCharacters(), Util::RICOCHET_SQR_DISTANCE);
     if (!weakest) return;
     _character->TargetCharacter = weakest;
     _stateController->SetState<MoveState>();

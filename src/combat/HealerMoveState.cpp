@@ -5,8 +5,8 @@
 #include "combat/MovableCharacter.h"
 #include "combat/StateController.h"
 #include "combat/Util.h"
-#include "platform/core/GameObject.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
 
 void HealerMoveState::Enter() {
     if (auto* animator = _character->Animator) animator->Speed = 0.0f;

@@ -1,7 +1,7 @@
 #include "combat/IdleState.h"
 
-#include "combat/MoveState.h"
 #include "combat/MovableCharacter.h"
+#include "combat/MoveState.h"
 #include "combat/StateController.h"
 #include "combat/Util.h"
 #include "platform/anim/Animator.h"
@@ -15,7 +15,9 @@ void IdleState::Enter() {
     Search();
 }
 
-void IdleState::Update() { Search(); }
+void IdleState::Update() {
+    Search();
+}
 
 void IdleState::Search() {
     Character* enemy = Util::GetClosestCharacterInRadius(Position(), Opposites(), SEARCH_RADIUS);

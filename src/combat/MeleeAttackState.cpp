@@ -30,7 +30,8 @@ void MeleeAttackState::FixedUpdate() {
 void MeleeAttackState::OnHit() {
     Character* target = _character->TargetCharacter.Get();
     if (!target) return;
-    if (auto* movable = dynamic_cast<MovableCharacter*>(target); movable && Character::RollChance(_character->KnockbackChance))
+    if (auto* movable = dynamic_cast<MovableCharacter*>(target);
+        movable && Character::RollChance(_character->KnockbackChance))
         movable->Knockback(Position(), _character->KnockbackForce);
     _character->DealDamage(target);
     if (_character->IsHome && _meleeCharacter && _meleeCharacter->IsSplashDamageEnabled) {
@@ -42,7 +43,8 @@ void MeleeAttackState::OnHit() {
 }
 
 void MeleeAttackState::OnCompleted() {
-    Character* next = Util::GetClosestCharacterInRadius(Position(), Opposites(), _character->AttackDistance * 1.15f);
+    Character* next =
+        Util::GetClosestCharacterInRadius(Position(), Opposites(), _character->AttackDistance * 1.15f);
     _character->TargetCharacter = next;
     if (!next || next->IsDead) _stateController->SetState<IdleState>();
 }

@@ -27,13 +27,16 @@ void MeleeCharacter::Update() {
     }
 }
 
-void MeleeCharacter::OnAttackAnimationHit() { MovableCharacter::OnAttackAnimationHit(); }
+void MeleeCharacter::OnAttackAnimationHit() {
+    MovableCharacter::OnAttackAnimationHit();
+}
 
 void MeleeCharacter::TakeDamage(Character* dealer, const BigAmount& damage) {
     if (!_isInitialized) return;
     BigAmount amount = damage;
     if (IsHome) {
-        amount = BigAmount::Max(BigAmount(), amount * BigAmount(1.0 - DefensePercentage / 100.0) - BigAmount(DefenseAbsolute));
+        amount = BigAmount::Max(
+            BigAmount(), amount * BigAmount(1.0 - DefensePercentage / 100.0) - BigAmount(DefenseAbsolute));
         if (_isShieldActive) {
             amount = amount * BigAmount(1.0 - _shieldPercentage * 0.01);
             _isShieldActive = false;

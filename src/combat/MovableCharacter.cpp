@@ -123,13 +123,21 @@ void MovableCharacter::OnStateChanged(GameState gameState) {
     }
 }
 
-void MovableCharacter::OnAttackAnimationHit() { AttackAnimationHit.Raise(); }
+void MovableCharacter::OnAttackAnimationHit() {
+    AttackAnimationHit.Raise();
+}
 
-void MovableCharacter::OnAttackAnimationCompleted() { AttackAnimationCompleted.Raise(); }
+void MovableCharacter::OnAttackAnimationCompleted() {
+    AttackAnimationCompleted.Raise();
+}
 
-void MovableCharacter::OnTriggerEnter2D(::Collider2D* other) { TriggerEnter.Raise(other); }
+void MovableCharacter::OnTriggerEnter2D(::Collider2D* other) {
+    TriggerEnter.Raise(other);
+}
 
-void MovableCharacter::OnTriggerExit2D(::Collider2D* other) { TriggerExit.Raise(other); }
+void MovableCharacter::OnTriggerExit2D(::Collider2D* other) {
+    TriggerExit.Raise(other);
+}
 
 void MovableCharacter::OnLevelLoaded() {
     if (!IsHome || !GetGameObject() || !GetGameObject()->ActiveInHierarchy()) return;

@@ -8,7 +8,9 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/time/Time.h"
 
-void ParticleBurst::Awake() { EnsureDots(); }
+void ParticleBurst::Awake() {
+    EnsureDots();
+}
 
 void ParticleBurst::EnsureDots() {
     const int count = std::max(0, Count);
@@ -60,7 +62,9 @@ void ParticleBurst::Update() {
     Pose();
 }
 
-void ParticleBurst::OnDespawn() { Stop(); }
+void ParticleBurst::OnDespawn() {
+    Stop();
+}
 
 void ParticleBurst::Show(bool visible) {
     for (auto* dot : _dots) dot->Visible = visible;
@@ -73,7 +77,8 @@ void ParticleBurst::Pose() {
     for (size_t i = 0; i < _dots.size(); ++i) {
         SpriteRenderer* dot = _dots[i];
         const float distance = StartSpeed * _reach[i] * travel;
-        dot->GetTransform().LocalPosition = {std::cos(_angles[i]) * distance, std::sin(_angles[i]) * distance, 0.0f};
+        dot->GetTransform().LocalPosition = {std::cos(_angles[i]) * distance, std::sin(_angles[i]) * distance,
+                                             0.0f};
         const float size = DotSize * (1.0f - 0.6f * t);
         dot->Size = {size, size};
         dot->FillColor = StartColor.WithAlpha(StartColor.a * (1.0f - t));

@@ -9,14 +9,21 @@
 void PhysicsController::Awake() {
     if (auto* game = GameController::Instance; game && game->EconomyController)
         _gameSpeed = game->EconomyController->GameSpeed;
-    _gameSpeedChanged = EconomyController::GameSpeedChanged.Subscribe([this](float speed) { SetGameSpeed(speed); });
+    _gameSpeedChanged =
+        EconomyController::GameSpeedChanged.Subscribe([this](float speed) { SetGameSpeed(speed); });
 }
 
-void PhysicsController::OnDestroy() { _gameSpeedChanged.Reset(); }
+void PhysicsController::OnDestroy() {
+    _gameSpeedChanged.Reset();
+}
 
-void PhysicsController::SetGameSpeed(float gameSpeed) { _gameSpeed = gameSpeed; }
+void PhysicsController::SetGameSpeed(float gameSpeed) {
+    _gameSpeed = gameSpeed;
+}
 
-void PhysicsController::Update() { Advance(Time::DeltaTime()); }
+void PhysicsController::Update() {
+    Advance(Time::DeltaTime());
+}
 
 int PhysicsController::Advance(float deltaTime) {
     _timer += deltaTime * _gameSpeed;

@@ -40,7 +40,9 @@ void Projectile::DespawnAllInFlight() {
     for (Projectile* p : all) p->Despawn();
 }
 
-void Projectile::OnSpawn() { _isDespawned = false; }
+void Projectile::OnSpawn() {
+    _isDespawned = false;
+}
 
 void Projectile::OnDespawn() {
     IsStunActivated = false;
@@ -108,8 +110,8 @@ bool Projectile::WasHit(std::int64_t characterId) const {
 }
 
 void Projectile::SetShotLayer() {
-    GameUtilities::SetLayerAllChildren(GetGameObject(),
-                                       _isHomeShot ? PhysicsLayers::HOME_PROJECTILE : PhysicsLayers::ENEMY_PROJECTILE);
+    GameUtilities::SetLayerAllChildren(
+        GetGameObject(), _isHomeShot ? PhysicsLayers::HOME_PROJECTILE : PhysicsLayers::ENEMY_PROJECTILE);
 }
 
 GameObject* Projectile::SpawnEffect(const Prefab& effect) {
@@ -137,7 +139,9 @@ void Projectile::DespawnEffect(GameObject* effect) {
         GameObject::Destroy(effect);
 }
 
-Character* Projectile::Shooter() const { return _character.Get(); }
+Character* Projectile::Shooter() const {
+    return _character.Get();
+}
 
 bool Projectile::Ricochet() {
     if (RicochetCount <= 0) return false;
@@ -146,7 +150,8 @@ bool Projectile::Ricochet() {
     Character* next = nullptr;
     if (shooter && shooter->SpawnController)
         next = Util::GetClosestCharacterInRadiusNotIncluding(
-            GetTransform().Position(), shooter->SpawnController->GetOppositeCharacters(shooter->IsHome), _characterIds);
+            GetTransform().Position(), shooter->SpawnController->GetOppositeCharacters(shooter->IsHome),
+            _characterIds);
     if (!next) {
         RicochetCount = 0;
         return false;

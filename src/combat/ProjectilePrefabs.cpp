@@ -21,8 +21,8 @@ constexpr Color SHAFT = Color::Rgb8(170, 120, 70);
 constexpr Color STEEL = Color::Rgb8(225, 230, 240);
 constexpr Color FLETCH = Color::Rgb8(245, 245, 245);
 
-SpriteRenderer* AddSprite(GameObject* parent, const char* name, Vector3 at, SpriteShape shape, Vector2 size, Color fill,
-                          float outline = 0.0f) {
+SpriteRenderer* AddSprite(GameObject* parent, const char* name, Vector3 at, SpriteShape shape, Vector2 size,
+                          Color fill, float outline = 0.0f) {
     return SpriteParts::Sprite(parent, name, at, shape, size, fill, outline);
 }
 
@@ -40,13 +40,16 @@ GameObject* BuildArrow(Transform* parent, const char* name, bool bolt) {
     auto* visual = GameObject::Create("Visual", &root->GetTransform());
     std::vector<SpriteRenderer*> sprites;
     if (bolt) {
-        sprites.push_back(AddSprite(visual, "Bolt", {0, 0, 0}, SpriteShape::Capsule, {0.14f, 0.42f}, STEEL, 0.03f));
+        sprites.push_back(
+            AddSprite(visual, "Bolt", {0, 0, 0}, SpriteShape::Capsule, {0.14f, 0.42f}, STEEL, 0.03f));
         sprites.push_back(AddSprite(visual, "Glow", {0, 0.12f, 0}, SpriteShape::Circle, {0.1f, 0.1f},
                                     Color::Rgb8(255, 220, 120)));
     } else {
         sprites.push_back(AddSprite(visual, "Shaft", {0, -0.02f, 0}, SpriteShape::Box, {0.04f, 0.4f}, SHAFT));
-        sprites.push_back(AddSprite(visual, "Head", {0, 0.2f, 0}, SpriteShape::Triangle, {0.11f, 0.13f}, STEEL, 0.015f));
-        sprites.push_back(AddSprite(visual, "Fletching", {0, -0.19f, 0}, SpriteShape::Triangle, {0.12f, 0.1f}, FLETCH));
+        sprites.push_back(
+            AddSprite(visual, "Head", {0, 0.2f, 0}, SpriteShape::Triangle, {0.11f, 0.13f}, STEEL, 0.015f));
+        sprites.push_back(
+            AddSprite(visual, "Fletching", {0, -0.19f, 0}, SpriteShape::Triangle, {0.12f, 0.1f}, FLETCH));
     }
     auto* arrow = root->AddComponent<ProjectileRigidbody>();
     arrow->Rigidbody = body;
@@ -83,11 +86,13 @@ GameObject* BuildOrb(Transform* parent, const char* name) {
     auto* root = GameObject::Create(name, parent);
     auto* visual = GameObject::Create("Visual", &root->GetTransform());
     std::vector<SpriteRenderer*> sprites;
-    auto* halo = AddSprite(visual, "Halo", {0, 0, 0}, SpriteShape::Circle, {0.38f, 0.38f}, Color::Rgb8(140, 170, 255, 110));
+    auto* halo = AddSprite(visual, "Halo", {0, 0, 0}, SpriteShape::Circle, {0.38f, 0.38f},
+                           Color::Rgb8(140, 170, 255, 110));
     sprites.push_back(halo);
-    sprites.push_back(AddSprite(visual, "Core", {0, 0, 0}, SpriteShape::Circle, {0.2f, 0.2f}, Color::Rgb8(190, 215, 255),
-                                0.02f));
-    sprites.push_back(AddSprite(visual, "Spark", {0.03f, 0.04f, 0}, SpriteShape::Circle, {0.07f, 0.07f}, Color::White()));
+    sprites.push_back(AddSprite(visual, "Core", {0, 0, 0}, SpriteShape::Circle, {0.2f, 0.2f},
+                                Color::Rgb8(190, 215, 255), 0.02f));
+    sprites.push_back(
+        AddSprite(visual, "Spark", {0.03f, 0.04f, 0}, SpriteShape::Circle, {0.07f, 0.07f}, Color::White()));
     auto* orb = root->AddComponent<ProjectileWizard>();
     orb->RendererTransform = &visual->GetTransform();
     orb->SpriteRenderers = sprites;
@@ -131,7 +136,8 @@ const Prefab* ProjectilePrefabs::Find(const std::string& name) {
 }
 
 const Prefab& ProjectilePrefabs::Explosion() {
-    static const Prefab prefab{"TimeBombExplosion", [](Transform* p) { return BuildBurst(p, "TimeBombExplosion", 14, 0.5f); }};
+    static const Prefab prefab{"TimeBombExplosion",
+                               [](Transform* p) { return BuildBurst(p, "TimeBombExplosion", 14, 0.5f); }};
     return prefab;
 }
 

@@ -49,11 +49,12 @@ void ProjectileRigidbody::OnDespawn() {
     _particleObject.Reset();
 }
 
-void ProjectileRigidbody::Shoot(Character* character, Transform* projectileSpawnTransform, Transform* targetTransform,
-                                BigAmount attackPower) {
+void ProjectileRigidbody::Shoot(Character* character, Transform* projectileSpawnTransform,
+                                Transform* targetTransform, BigAmount attackPower) {
     Projectile::Shoot(character, projectileSpawnTransform, targetTransform, attackPower);
     if (Rigidbody) Rigidbody->SetKinematic(false);
-    _startPosition = projectileSpawnTransform ? projectileSpawnTransform->Position() : GetTransform().Position();
+    _startPosition =
+        projectileSpawnTransform ? projectileSpawnTransform->Position() : GetTransform().Position();
     _targetPosition = targetTransform ? targetTransform->Position() : _startPosition;
     _direction = (_targetPosition - _startPosition).Normalized();
     _attackPower = attackPower;
@@ -125,4 +126,3 @@ void ProjectileRigidbody::Explode(Character* directHit) {
         victim->TakeDamage(shooter, damage);
     }
 }
-

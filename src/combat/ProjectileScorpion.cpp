@@ -13,12 +13,13 @@ void ProjectileScorpion::OnSpawn() {
     _isHit = false;
 }
 
-void ProjectileScorpion::Shoot(Character* character, Transform* projectileSpawnTransform, Transform* targetTransform,
-                               BigAmount attackPower) {
+void ProjectileScorpion::Shoot(Character* character, Transform* projectileSpawnTransform,
+                               Transform* targetTransform, BigAmount attackPower) {
     Projectile::Shoot(character, projectileSpawnTransform, targetTransform, attackPower);
     SetShotLayer();
     _isShoot = true;
-    _startPosition = projectileSpawnTransform ? projectileSpawnTransform->Position() : GetTransform().Position();
+    _startPosition =
+        projectileSpawnTransform ? projectileSpawnTransform->Position() : GetTransform().Position();
     Vector3 aim = targetTransform ? targetTransform->Position() : _startPosition;
     _direction = (aim - _startPosition).Normalized();
     _targetPosition = _startPosition + _direction * FLIGHT_DISTANCE;

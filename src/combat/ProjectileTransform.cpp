@@ -10,11 +10,12 @@ void ProjectileTransform::OnSpawn() {
     _isHit = false;
 }
 
-void ProjectileTransform::Shoot(Character* character, Transform* projectileSpawnTransform, Transform* targetTransform,
-                                BigAmount attackPower) {
+void ProjectileTransform::Shoot(Character* character, Transform* projectileSpawnTransform,
+                                Transform* targetTransform, BigAmount attackPower) {
     Projectile::Shoot(character, projectileSpawnTransform, targetTransform, attackPower);
     _isShoot = true;
-    _startPosition = projectileSpawnTransform ? projectileSpawnTransform->Position() : GetTransform().Position();
+    _startPosition =
+        projectileSpawnTransform ? projectileSpawnTransform->Position() : GetTransform().Position();
     _targetPosition = targetTransform ? targetTransform->Position() : _startPosition;
     _direction = (_targetPosition - _startPosition).Normalized();
     _attackPower = attackPower;

@@ -33,8 +33,8 @@ void ProjectileWizard::OnDespawn() {
     if (RendererTransform) RendererTransform->GetGameObject()->SetActive(false);
 }
 
-void ProjectileWizard::Shoot(Character* character, Transform* projectileSpawnTransform, Transform* targetTransform,
-                             BigAmount attackPower) {
+void ProjectileWizard::Shoot(Character* character, Transform* projectileSpawnTransform,
+                             Transform* targetTransform, BigAmount attackPower) {
     ProjectileTransform::Shoot(character, projectileSpawnTransform, targetTransform, attackPower);
     if (auto* wizard = dynamic_cast<WizardCharacter*>(character); wizard && wizard->IsPoisonActivated)
         for (auto* sprite : SpriteRenderers)
@@ -58,8 +58,11 @@ void ProjectileWizard::TargetHit(Vector3 position) {
             _particleObject = effect;
             if (auto* burst = effect->GetComponent<ParticleBurst>()) {
                 burst->StartSpeed = std::pow(radius, 1.2f) * 9.0f * EFFECT_DISTANCE_SCALE;
-                burst->SimulationSpeed = shooter->EconomyController ? shooter->EconomyController->GameSpeed : 1.0f;
-                burst->StartColor = poisons ? POISON_PARTICLE_COLOR : shooter->IsHome ? Color::White() : _enemyColor;
+                burst->SimulationSpeed =
+                    shooter->EconomyController ? shooter->EconomyController->GameSpeed : 1.0f;
+                burst->StartColor = poisons           ? POISON_PARTICLE_COLOR
+                                    : shooter->IsHome ? Color::White()
+                                                      : _enemyColor;
                 effect->GetTransform().SetPosition(position);
                 burst->Play();
             } else {
@@ -93,4 +96,3 @@ void ProjectileWizard::TargetHit(Vector3 position) {
     }
     DespawnAfterDelay(nullptr);
 }
-

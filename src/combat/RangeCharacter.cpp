@@ -27,7 +27,9 @@ void RangeCharacter::Update() {
     }
 }
 
-void RangeCharacter::TakeDamage(Character* dealer, const BigAmount& damage) { Character::TakeDamage(dealer, damage); }
+void RangeCharacter::TakeDamage(Character* dealer, const BigAmount& damage) {
+    Character::TakeDamage(dealer, damage);
+}
 
 void RangeCharacter::Die() {
     if (IsDead) return;

@@ -48,7 +48,8 @@ void RangedAttackState::FixedUpdate() {
     Character* target = _character->TargetCharacter.Get();
     if (!target) return;
     _targetRotation = TurnToward(*target, GenericTurnDegrees());
-    if (!Util::IsFacing(_character->GetTransform().Rotation(), _targetRotation, RotateState::FACING_TOLERANCE_DEGREES)) {
+    if (!Util::IsFacing(_character->GetTransform().Rotation(), _targetRotation,
+                        RotateState::FACING_TOLERANCE_DEGREES)) {
         // Through the rotate state, whose entry and exit do nothing: the idle search picks again.
         _stateController->SetState<RotateState>();
         _stateController->SetState<IdleState>();
@@ -84,14 +85,16 @@ void RangedAttackState::OnHit() {
             if (!shot) return;
             shot->RicochetCount = 0;
             shot->IsAreaDamage = false;
-            Transform* from = _projectileSpawnTransform ? _projectileSpawnTransform : &_character->GetTransform();
+            Transform* from =
+                _projectileSpawnTransform ? _projectileSpawnTransform : &_character->GetTransform();
             shot->Shoot(_character, from, &now->GetTransform(), _character->AttackPower);
         }));
     }
 }
 
 void RangedAttackState::OnCompleted() {
-    Character* next = Util::GetClosestCharacterInRadius(Position(), Opposites(), _character->AttackDistance * 1.15f);
+    Character* next =
+        Util::GetClosestCharacterInRadius(Position(), Opposites(), _character->AttackDistance * 1.15f);
     _character->TargetCharacter = next;
     if (!next || next->IsDead) _stateController->SetState<IdleState>();
 }

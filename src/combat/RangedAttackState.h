@@ -2,8 +2,8 @@
 // The Archer's attack: turns with its target, fires a projectile at each hit event (ricochets, a
 // charged time bomb, extra shots for home archers) and re-targets at the end of each shot.
 
-#include "combat/State.h"
 #include <vector>
+#include "combat/State.h"
 
 #include "platform/core/Subscription.h"
 #include "platform/core/TimerHandle.h"

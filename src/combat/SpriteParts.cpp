@@ -23,8 +23,8 @@ SpriteRenderer* Sprite(GameObject* object, SpriteShape shape, Vector2 size, Colo
     return sprite;
 }
 
-SpriteRenderer* Sprite(GameObject* parent, const char* name, Vector3 at, SpriteShape shape, Vector2 size, Color fill,
-                       float outline) {
+SpriteRenderer* Sprite(GameObject* parent, const char* name, Vector3 at, SpriteShape shape, Vector2 size,
+                       Color fill, float outline) {
     return Sprite(Child(parent, name, at), shape, size, fill, outline);
 }
 

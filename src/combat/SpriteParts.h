@@ -18,6 +18,6 @@ GameObject* Child(GameObject* parent, const char* name, Vector3 localPosition = 
 /// A sprite on `object`; an outline of `outline` world units when above 0.
 SpriteRenderer* Sprite(GameObject* object, SpriteShape shape, Vector2 size, Color fill, float outline);
 /// A sprite on a new child of `parent`.
-SpriteRenderer* Sprite(GameObject* parent, const char* name, Vector3 at, SpriteShape shape, Vector2 size, Color fill,
-                       float outline);
+SpriteRenderer* Sprite(GameObject* parent, const char* name, Vector3 at, SpriteShape shape, Vector2 size,
+                       Color fill, float outline);
 }  // namespace SpriteParts

@@ -54,10 +54,9 @@ bool State::MayEngage() {
     if (!_character->IsDungeonEnemy) return true;
     const CameraController* camera = _character->CameraController;
     if (!camera) return false;
-    if (!GameUtilities::IsDungeonEnemyInsideCamera(Position().XY(), RadiusOf(*_character),
-                                                   camera->BottomLeftWorldPosition.XY(),
-                                                   camera->BottomRightWorldPosition.XY(),
-                                                   camera->TopLeftWorldPosition.XY()))
+    if (!GameUtilities::IsDungeonEnemyInsideCamera(
+            Position().XY(), RadiusOf(*_character), camera->BottomLeftWorldPosition.XY(),
+            camera->BottomRightWorldPosition.XY(), camera->TopLeftWorldPosition.XY()))
         return false;
     _character->GetGameObject()->Layer = PhysicsLayers::ENEMY;
     return true;
@@ -73,13 +72,18 @@ CharacterList& State::HomeCharacters() const {
     return _character->SpawnController->HomeCharacters;
 }
 
-Vector3 State::Position() const { return _character->GetTransform().Position(); }
+Vector3 State::Position() const {
+    return _character->GetTransform().Position();
+}
 
-float State::RadiusOf(const Character& character) { return character.UnitData ? character.UnitData->Radius : 0.0f; }
+float State::RadiusOf(const Character& character) {
+    return character.UnitData ? character.UnitData->Radius : 0.0f;
+}
 
 void State::StartAttackClip(std::function<void()> onHit, std::function<void()> onCompleted) {
     _attackHit = _character->AttackAnimationHit.Subscribe(onHit ? std::move(onHit) : [] {});
-    _attackCompleted = _character->AttackAnimationCompleted.Subscribe(onCompleted ? std::move(onCompleted) : [] {});
+    _attackCompleted =
+        _character->AttackAnimationCompleted.Subscribe(onCompleted ? std::move(onCompleted) : [] {});
     if (auto* animator = _character->Animator) {
         animator->Speed = static_cast<float>(_character->AttackSpeed);
         animator->Play(AttackState::KEY_NAME, 0, 0.0f);

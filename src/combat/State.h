@@ -4,9 +4,9 @@
 // it is current. The helpers below are the moves most states share: push toward a target and turn.
 
 #include "combat/CharacterList.h"
+#include "platform/core/Subscription.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
-#include "platform/core/Subscription.h"
 
 #include <functional>
 

@@ -10,7 +10,9 @@
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
 
-void StateController::Awake() { EnsureBuilt(); }
+void StateController::Awake() {
+    EnsureBuilt();
+}
 
 bool StateController::EnsureBuilt() {
     if (_built) return true;
@@ -51,9 +53,13 @@ void StateController::Deactivate() {
     for (auto& [key, state] : States) state->ResetState();
 }
 
-void StateController::EnterIdleState() { SetState<IdleState>(); }
+void StateController::EnterIdleState() {
+    SetState<IdleState>();
+}
 
-void StateController::EnterPauseState() { SetState<PauseState>(); }
+void StateController::EnterPauseState() {
+    SetState<PauseState>();
+}
 
 void StateController::Update() {
     if (!_isActive || !EnsureBuilt()) return;

@@ -35,7 +35,8 @@ void TankAttackState::OnHit() {
 }
 
 void TankAttackState::OnCompleted() {
-    Character* next = Util::GetClosestCharacterInRadius(Position(), Opposites(), _character->AttackDistance * 1.15f);
+    Character* next =
+        Util::GetClosestCharacterInRadius(Position(), Opposites(), _character->AttackDistance * 1.15f);
     _character->TargetCharacter = next;
     if (!next || next->IsDead) {
         Log::Info(LOST_TARGET_LOG);

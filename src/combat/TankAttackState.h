@@ -9,7 +9,8 @@ class TankAttackState : public State {
 public:
     using State::State;
 
-    static constexpr const char* LOST_TARGET_LOG = "Cannot find character in 1.2 attack radius setting to IdleState";
+    static constexpr const char* LOST_TARGET_LOG =
+        "Cannot find character in 1.2 attack radius setting to IdleState";
 
     void Enter() override;
     void Tick() override {}

@@ -10,7 +10,8 @@ void TankCharacter::OnTriggerEnter2D(::Collider2D* other) {
     if (!other || !other->GetGameObject()) return;
     auto* character = other->GetGameObject()->GetComponent<Character>();
     if (!character || character->IsHome == IsHome) return;
-    if (std::find(CollidingCharacters.begin(), CollidingCharacters.end(), character) == CollidingCharacters.end())
+    if (std::find(CollidingCharacters.begin(), CollidingCharacters.end(), character) ==
+        CollidingCharacters.end())
         CollidingCharacters.push_back(character);
 }
 

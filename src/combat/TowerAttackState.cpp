@@ -28,7 +28,8 @@ void TowerAttackState::FixedUpdate() {
     Transform* turret = _towerCharacter ? _towerCharacter->TurretTransform : nullptr;
     if (target && turret) {
         _targetRotation = Util::GetFacing(Position(), target->GetTransform().Position());
-        turret->SetRotation(Util::TurnStep(turret->Rotation(), _targetRotation, Time::FixedDeltaTime * 40.0f));
+        turret->SetRotation(
+            Util::TurnStep(turret->Rotation(), _targetRotation, Time::FixedDeltaTime * 40.0f));
         if (!Util::IsFacing(turret->Rotation(), _targetRotation, RotateState::FACING_TOLERANCE_DEGREES)) {
             _stateController->SetState<RotateState>();
             _stateController->SetState<IdleState>();
@@ -42,7 +43,8 @@ void TowerAttackState::OnHit() {
     Character* target = _character->TargetCharacter.Get();
     if (_character->IsDead || !target || target->IsDead) return;
     if (!_character->SpawnController || !_character->UnitData) return;
-    Projectile* projectile = _character->SpawnController->SpawnProjectile(_character->UnitData->ProjectilePrefab);
+    Projectile* projectile =
+        _character->SpawnController->SpawnProjectile(_character->UnitData->ProjectilePrefab);
     if (!projectile) return;
     projectile->GetTransform().LocalScale = _character->GetTransform().LocalScale;
     Transform* muzzle = _projectileSpawnTransform ? _projectileSpawnTransform : &_character->GetTransform();

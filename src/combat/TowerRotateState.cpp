@@ -10,7 +10,9 @@
 #include "platform/core/Transform.h"
 #include "platform/time/Time.h"
 
-void TowerRotateState::Enter() { _towerCharacter = dynamic_cast<TowerCharacter*>(_character); }
+void TowerRotateState::Enter() {
+    _towerCharacter = dynamic_cast<TowerCharacter*>(_character);
+}
 
 void TowerRotateState::FixedUpdate() {
     Character* target = _character->TargetCharacter.Get();

@@ -30,8 +30,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
-#include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/pool/Prefab.h"
 #include "platform/render/SpriteRenderer.h"
@@ -57,39 +57,51 @@ constexpr Color ENEMY_TRIM = Color::Rgb8(150, 150, 150);
 
 Look LookFor(const UnitData& data) {
     const std::string& name = data.Prefab;
-    if (name == "Warrior") return {Kind::Warrior, Color::Rgb8(64, 120, 210), Color::Rgb8(240, 200, 80), "WarriorAnimator"};
+    if (name == "Warrior")
+        return {Kind::Warrior, Color::Rgb8(64, 120, 210), Color::Rgb8(240, 200, 80), "WarriorAnimator"};
     if (name == "Archer")
-        return {Kind::Archer, Color::Rgb8(70, 165, 90), Color::Rgb8(230, 210, 150), "ArcherAnimator", "GenericRanged"};
-    if (name == "Blade") return {Kind::Blade, Color::Rgb8(150, 85, 205), Color::Rgb8(235, 235, 245), "BladeAnimator"};
+        return {Kind::Archer, Color::Rgb8(70, 165, 90), Color::Rgb8(230, 210, 150), "ArcherAnimator",
+                "GenericRanged"};
+    if (name == "Blade")
+        return {Kind::Blade, Color::Rgb8(150, 85, 205), Color::Rgb8(235, 235, 245), "BladeAnimator"};
     if (name == "Wizard")
-        return {Kind::Wizard, Color::Rgb8(70, 70, 190), Color::Rgb8(250, 220, 90), "WizardAnimator", "GenericCaster"};
+        return {Kind::Wizard, Color::Rgb8(70, 70, 190), Color::Rgb8(250, 220, 90), "WizardAnimator",
+                "GenericCaster"};
     if (name == "Healer")
-        return {Kind::Healer, Color::Rgb8(245, 245, 235), Color::Rgb8(80, 200, 120), "HealerAnimator", "GenericCaster"};
+        return {Kind::Healer, Color::Rgb8(245, 245, 235), Color::Rgb8(80, 200, 120), "HealerAnimator",
+                "GenericCaster"};
     if (name == "GoldChest") return {Kind::Chest, Color::Rgb8(185, 120, 50), Color::Rgb8(250, 210, 70), ""};
     if (name == "EnemyMelee") return {Kind::Warrior, ENEMY_BODY, ENEMY_TRIM, "WarriorAnimator"};
-    if (name == "EnemyArcher") return {Kind::Archer, ENEMY_BODY, ENEMY_TRIM, "ArcherAnimator", "GenericRanged"};
-    if (name == "EnemyScorpion") return {Kind::Scorpion, ENEMY_BODY, ENEMY_TRIM, "ArcherAnimator", "GenericRanged"};
-    if (name == "EnemyWizard") return {Kind::Wizard, ENEMY_BODY, ENEMY_TRIM, "WizardAnimator", "GenericCaster"};
+    if (name == "EnemyArcher")
+        return {Kind::Archer, ENEMY_BODY, ENEMY_TRIM, "ArcherAnimator", "GenericRanged"};
+    if (name == "EnemyScorpion")
+        return {Kind::Scorpion, ENEMY_BODY, ENEMY_TRIM, "ArcherAnimator", "GenericRanged"};
+    if (name == "EnemyWizard")
+        return {Kind::Wizard, ENEMY_BODY, ENEMY_TRIM, "WizardAnimator", "GenericCaster"};
     if (name == "EnemyTank") return {Kind::Tank, ENEMY_BODY, ENEMY_TRIM, "TankAnimator"};
     if (name == "EnemyAxe") return {Kind::Axe, ENEMY_BODY, ENEMY_TRIM, "WarriorAnimator"};
     if (name == "EnemyTower") return {Kind::Tower, ENEMY_BODY, ENEMY_TRIM, "TowerAnimator", "GenericRanged"};
     if (name == "EnemyBrick" || name == "DungeonRubble") return {Kind::Brick, ENEMY_BODY, ENEMY_TRIM, ""};
     // A kind the templates do not know yet still fights by its type.
     switch (data.CharacterType) {
-        case CharacterType::Ranged: return {Kind::Archer, ENEMY_BODY, ENEMY_TRIM, "ArcherAnimator", "GenericRanged"};
-        case CharacterType::Static: return {Kind::Brick, ENEMY_BODY, ENEMY_TRIM, ""};
-        default: return {Kind::Warrior, ENEMY_BODY, ENEMY_TRIM, "WarriorAnimator"};
+        case CharacterType::Ranged:
+            return {Kind::Archer, ENEMY_BODY, ENEMY_TRIM, "ArcherAnimator", "GenericRanged"};
+        case CharacterType::Static:
+            return {Kind::Brick, ENEMY_BODY, ENEMY_TRIM, ""};
+        default:
+            return {Kind::Warrior, ENEMY_BODY, ENEMY_TRIM, "WarriorAnimator"};
     }
 }
 
 using SpriteParts::Child;
 
-SpriteRenderer* Sprite(GameObject* object, SpriteShape shape, Vector2 size, Color fill, float outline = 0.04f) {
+SpriteRenderer* Sprite(GameObject* object, SpriteShape shape, Vector2 size, Color fill,
+                       float outline = 0.04f) {
     return SpriteParts::Sprite(object, shape, size, fill, outline);
 }
 
-SpriteRenderer* Sprite(GameObject* parent, const char* name, Vector3 at, SpriteShape shape, Vector2 size, Color fill,
-                       float outline = 0.04f) {
+SpriteRenderer* Sprite(GameObject* parent, const char* name, Vector3 at, SpriteShape shape, Vector2 size,
+                       Color fill, float outline = 0.04f) {
     return SpriteParts::Sprite(parent, name, at, shape, size, fill, outline);
 }
 
@@ -121,41 +133,49 @@ std::vector<SpriteRenderer*> DrawBody(GameObject* visual, const Look& look, floa
         case Kind::Warrior:
         case Kind::Axe: {
             // Shield on the left, the body, then the weapon on the right.
-            add(Sprite(visual, "Shield", {-r * 0.85f, r * 0.25f, 0}, SpriteShape::RoundedBox, {r * 0.45f, r * 1.1f},
-                       look.Trim));
-            add(Sprite(visual, "Body", {}, SpriteShape::Circle,
-                       {r * 2, r * 2}, look.Body));
-            add(Sprite(visual, "Helmet", {0, r * 0.1f, 0}, SpriteShape::Circle, {r * 1.0f, r * 1.0f}, look.Trim, 0.03f));
+            add(Sprite(visual, "Shield", {-r * 0.85f, r * 0.25f, 0}, SpriteShape::RoundedBox,
+                       {r * 0.45f, r * 1.1f}, look.Trim));
+            add(Sprite(visual, "Body", {}, SpriteShape::Circle, {r * 2, r * 2}, look.Body));
+            add(Sprite(visual, "Helmet", {0, r * 0.1f, 0}, SpriteShape::Circle, {r * 1.0f, r * 1.0f},
+                       look.Trim, 0.03f));
             auto* weapon = Child(visual, "Weapon", {r * 0.8f, r * 0.2f, 0});
             if (look.UnitKind == Kind::Axe) {
-                add(Sprite(weapon, "Handle", {0, r * 0.6f, 0}, SpriteShape::Box, {r * 0.16f, r * 1.6f}, WOOD, 0.03f));
-                add(Sprite(weapon, "Head", {r * 0.25f, r * 1.25f, 0}, SpriteShape::Triangle, {r * 0.8f, r * 0.7f}, STEEL,
+                add(Sprite(weapon, "Handle", {0, r * 0.6f, 0}, SpriteShape::Box, {r * 0.16f, r * 1.6f}, WOOD,
                            0.03f));
+                add(Sprite(weapon, "Head", {r * 0.25f, r * 1.25f, 0}, SpriteShape::Triangle,
+                           {r * 0.8f, r * 0.7f}, STEEL, 0.03f));
             } else {
-                add(Sprite(weapon, "Blade", {0, r * 0.75f, 0}, SpriteShape::Box, {r * 0.2f, r * 1.5f}, STEEL, 0.03f));
-                add(Sprite(weapon, "Guard", {0, r * 0.05f, 0}, SpriteShape::Box, {r * 0.6f, r * 0.15f}, look.Trim,
-                           0.02f));
+                add(Sprite(weapon, "Blade", {0, r * 0.75f, 0}, SpriteShape::Box, {r * 0.2f, r * 1.5f}, STEEL,
+                           0.03f));
+                add(Sprite(weapon, "Guard", {0, r * 0.05f, 0}, SpriteShape::Box, {r * 0.6f, r * 0.15f},
+                           look.Trim, 0.02f));
             }
             break;
         }
         case Kind::Tank: {
             add(Sprite(visual, "Body", {}, SpriteShape::RoundedBox, {r * 2.1f, r * 1.8f}, look.Body, 0.05f));
-            add(Sprite(visual, "Belly", {0, -r * 0.2f, 0}, SpriteShape::Circle, {r * 1.1f, r * 0.9f}, look.Trim, 0.03f));
+            add(Sprite(visual, "Belly", {0, -r * 0.2f, 0}, SpriteShape::Circle, {r * 1.1f, r * 0.9f},
+                       look.Trim, 0.03f));
             auto* weapon = Child(visual, "Weapon", {r * 0.9f, r * 0.3f, 0});
-            add(Sprite(weapon, "Club", {0, r * 0.6f, 0}, SpriteShape::Capsule, {r * 0.4f, r * 1.4f}, WOOD, 0.04f));
+            add(Sprite(weapon, "Club", {0, r * 0.6f, 0}, SpriteShape::Capsule, {r * 0.4f, r * 1.4f}, WOOD,
+                       0.04f));
             break;
         }
         case Kind::Archer:
         case Kind::Scorpion: {
-            add(Sprite(visual, "Quiver", {-r * 0.6f, -r * 0.55f, 0}, SpriteShape::Box, {r * 0.4f, r * 0.7f}, WOOD, 0.03f));
+            add(Sprite(visual, "Quiver", {-r * 0.6f, -r * 0.55f, 0}, SpriteShape::Box, {r * 0.4f, r * 0.7f},
+                       WOOD, 0.03f));
             add(Sprite(visual, "Body", {}, SpriteShape::Circle, {r * 2, r * 2}, look.Body));
-            add(Sprite(visual, "Hood", {0, -r * 0.1f, 0}, SpriteShape::Triangle, {r * 1.1f, r * 1.0f}, look.Trim, 0.03f));
+            add(Sprite(visual, "Hood", {0, -r * 0.1f, 0}, SpriteShape::Triangle, {r * 1.1f, r * 1.0f},
+                       look.Trim, 0.03f));
             auto* weapon = Child(visual, "Weapon", {0, r * 0.95f, 0});
             if (look.UnitKind == Kind::Scorpion) {
                 add(Sprite(weapon, "Arms", {}, SpriteShape::Box, {r * 1.9f, r * 0.18f}, WOOD, 0.03f));
-                add(Sprite(weapon, "Rail", {0, r * 0.1f, 0}, SpriteShape::Box, {r * 0.22f, r * 1.0f}, STEEL, 0.03f));
+                add(Sprite(weapon, "Rail", {0, r * 0.1f, 0}, SpriteShape::Box, {r * 0.22f, r * 1.0f}, STEEL,
+                           0.03f));
             } else {
-                auto* bow = add(Sprite(weapon, "Bow", {0, -r * 0.3f, 0}, SpriteShape::Ring, {r * 1.7f, r * 1.0f}, WOOD, 0.0f));
+                auto* bow = add(Sprite(weapon, "Bow", {0, -r * 0.3f, 0}, SpriteShape::Ring,
+                                       {r * 1.7f, r * 1.0f}, WOOD, 0.0f));
                 bow->RingThickness = 0.05f;
                 bow->ArcSweepDegrees = 180.0f;
                 bow->GetTransform().LocalRotation = Quaternion::AngleZ(90.0f);
@@ -164,19 +184,25 @@ std::vector<SpriteRenderer*> DrawBody(GameObject* visual, const Look& look, floa
         }
         case Kind::Wizard: {
             add(Sprite(visual, "Robe", {}, SpriteShape::Circle, {r * 2, r * 2}, look.Body));
-            add(Sprite(visual, "Hat", {0, r * 0.05f, 0}, SpriteShape::Triangle, {r * 1.2f, r * 1.3f}, look.Body, 0.04f));
-            add(Sprite(visual, "Star", {0, r * 0.05f, 0}, SpriteShape::Circle, {r * 0.35f, r * 0.35f}, look.Trim, 0.0f));
+            add(Sprite(visual, "Hat", {0, r * 0.05f, 0}, SpriteShape::Triangle, {r * 1.2f, r * 1.3f},
+                       look.Body, 0.04f));
+            add(Sprite(visual, "Star", {0, r * 0.05f, 0}, SpriteShape::Circle, {r * 0.35f, r * 0.35f},
+                       look.Trim, 0.0f));
             auto* weapon = Child(visual, "Weapon", {r * 0.85f, r * 0.35f, 0});
-            add(Sprite(weapon, "Staff", {0, r * 0.4f, 0}, SpriteShape::Box, {r * 0.15f, r * 1.4f}, WOOD, 0.03f));
-            add(Sprite(weapon, "Orb", {0, r * 1.15f, 0}, SpriteShape::Circle, {r * 0.5f, r * 0.5f}, look.Trim, 0.03f));
+            add(Sprite(weapon, "Staff", {0, r * 0.4f, 0}, SpriteShape::Box, {r * 0.15f, r * 1.4f}, WOOD,
+                       0.03f));
+            add(Sprite(weapon, "Orb", {0, r * 1.15f, 0}, SpriteShape::Circle, {r * 0.5f, r * 0.5f}, look.Trim,
+                       0.03f));
             break;
         }
         case Kind::Healer: {
             add(Sprite(visual, "Robe", {}, SpriteShape::Circle, {r * 2, r * 2}, look.Body));
             add(Sprite(visual, "CrossV", {0, 0, 0}, SpriteShape::Box, {r * 0.3f, r * 1.0f}, look.Trim, 0.0f));
-            add(Sprite(visual, "CrossH", {0, r * 0.1f, 0}, SpriteShape::Box, {r * 0.9f, r * 0.3f}, look.Trim, 0.0f));
+            add(Sprite(visual, "CrossH", {0, r * 0.1f, 0}, SpriteShape::Box, {r * 0.9f, r * 0.3f}, look.Trim,
+                       0.0f));
             auto* weapon = Child(visual, "Weapon", {r * 0.85f, r * 0.3f, 0});
-            add(Sprite(weapon, "Wand", {0, r * 0.4f, 0}, SpriteShape::Box, {r * 0.12f, r * 1.1f}, WOOD, 0.03f));
+            add(Sprite(weapon, "Wand", {0, r * 0.4f, 0}, SpriteShape::Box, {r * 0.12f, r * 1.1f}, WOOD,
+                       0.03f));
             break;
         }
         case Kind::Blade: {
@@ -184,7 +210,8 @@ std::vector<SpriteRenderer*> DrawBody(GameObject* visual, const Look& look, floa
             for (int i = 0; i < 3; ++i) {
                 auto* arm = Child(weapon, i == 0 ? "Blade0" : i == 1 ? "Blade1" : "Blade2");
                 arm->GetTransform().LocalRotation = Quaternion::AngleZ(120.0f * static_cast<float>(i));
-                add(Sprite(arm, "Edge", {0, r * 1.1f, 0}, SpriteShape::Triangle, {r * 0.55f, r * 1.0f}, STEEL, 0.03f));
+                add(Sprite(arm, "Edge", {0, r * 1.1f, 0}, SpriteShape::Triangle, {r * 0.55f, r * 1.0f}, STEEL,
+                           0.03f));
             }
             add(Sprite(visual, "Body", {}, SpriteShape::Circle, {r * 1.7f, r * 1.7f}, look.Body));
             add(Sprite(visual, "Core", {}, SpriteShape::Circle, {r * 0.7f, r * 0.7f}, look.Trim, 0.03f));
@@ -194,16 +221,19 @@ std::vector<SpriteRenderer*> DrawBody(GameObject* visual, const Look& look, floa
             add(Sprite(visual, "Base", {}, SpriteShape::RoundedBox, {r * 2.0f, r * 2.0f}, look.Trim, 0.05f));
             auto* turret = Child(visual, "Turret");
             add(Sprite(turret, "Top", {}, SpriteShape::Circle, {r * 1.4f, r * 1.4f}, look.Body, 0.04f));
-            add(Sprite(turret, "Barrel", {0, r * 0.8f, 0}, SpriteShape::Box, {r * 0.35f, r * 1.0f}, STEEL, 0.03f));
+            add(Sprite(turret, "Barrel", {0, r * 0.8f, 0}, SpriteShape::Box, {r * 0.35f, r * 1.0f}, STEEL,
+                       0.03f));
             break;
         }
         case Kind::Brick:
             add(Sprite(visual, "Stone", {}, SpriteShape::RoundedBox, {r * 2.0f, r * 1.6f}, look.Body, 0.05f));
-            add(Sprite(visual, "Crack", {r * 0.2f, 0, 0}, SpriteShape::Box, {r * 0.08f, r * 0.9f}, look.Trim, 0.0f));
+            add(Sprite(visual, "Crack", {r * 0.2f, 0, 0}, SpriteShape::Box, {r * 0.08f, r * 0.9f}, look.Trim,
+                       0.0f));
             break;
         case Kind::Chest:
             add(Sprite(visual, "Box", {}, SpriteShape::RoundedBox, {r * 2.0f, r * 1.5f}, look.Body, 0.05f));
-            add(Sprite(visual, "Lid", {0, r * 0.35f, 0}, SpriteShape::Box, {r * 2.0f, r * 0.2f}, look.Trim, 0.03f));
+            add(Sprite(visual, "Lid", {0, r * 0.35f, 0}, SpriteShape::Box, {r * 2.0f, r * 0.2f}, look.Trim,
+                       0.03f));
             add(Sprite(visual, "Lock", {0, 0, 0}, SpriteShape::Box, {r * 0.35f, r * 0.4f}, look.Trim, 0.03f));
             break;
     }
@@ -237,7 +267,8 @@ GameObject* BuildUnit(const UnitData& data, Transform* parent) {
 
     // Side ring under everything, visuals above it; the ring is drawn in the side's colour, not tinted.
     auto* visual = Child(root, "Visual");
-    auto* ring = Sprite(visual, "SideRing", {}, SpriteShape::Ring, {r * 2.5f, r * 2.5f}, Color::White(), 0.0f);
+    auto* ring =
+        Sprite(visual, "SideRing", {}, SpriteShape::Ring, {r * 2.5f, r * 2.5f}, Color::White(), 0.0f);
     ring->RingThickness = 0.06f;
     std::vector<SpriteRenderer*> sprites = DrawBody(visual, look, r);
 
@@ -267,7 +298,8 @@ GameObject* BuildUnit(const UnitData& data, Transform* parent) {
         }
         case Kind::Wizard: {
             auto* wizard = AddCharacter<WizardCharacter>(root, data);
-            wizard->ProjectileSpawnTransform = &Child(root, "Muzzle", {r * 0.85f, r * 1.4f, 0})->GetTransform();
+            wizard->ProjectileSpawnTransform =
+                &Child(root, "Muzzle", {r * 0.85f, r * 1.4f, 0})->GetTransform();
             root->AddComponent<WizardStateController>();
             character = wizard;
             break;
@@ -338,11 +370,12 @@ GameObject* BuildUnit(const UnitData& data, Transform* parent) {
     character->DeadParticleSystem = dead;
 
     auto* bar = Child(root, "HealthBar", {0, r + 0.12f, 0});
-    auto* back = Sprite(bar, SpriteShape::Box, {CharacterVisuals::BAR_WIDTH + 0.04f, CharacterVisuals::BAR_HEIGHT + 0.04f},
+    auto* back = Sprite(bar, SpriteShape::Box,
+                        {CharacterVisuals::BAR_WIDTH + 0.04f, CharacterVisuals::BAR_HEIGHT + 0.04f},
                         Color::Rgb8(20, 20, 24, 220), 0.0f);
     back->SortingOrder = CharacterVisuals::BAR_SORTING_ORDER;
-    auto* fill = Sprite(Child(bar, "Fill"), SpriteShape::Box, {CharacterVisuals::BAR_WIDTH, CharacterVisuals::BAR_HEIGHT},
-                        Color::White(), 0.0f);
+    auto* fill = Sprite(Child(bar, "Fill"), SpriteShape::Box,
+                        {CharacterVisuals::BAR_WIDTH, CharacterVisuals::BAR_HEIGHT}, Color::White(), 0.0f);
     fill->SortingOrder = CharacterVisuals::BAR_SORTING_ORDER + 1;
     auto* visuals = root->AddComponent<CharacterVisuals>();
     visuals->Owner = character;

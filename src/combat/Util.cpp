@@ -12,17 +12,24 @@
 
 namespace {
 
-Character* AsCharacter(Character* c) { return c; }
-Character* AsCharacter(const Ref<Character>& c) { return c.Get(); }
+Character* AsCharacter(Character* c) {
+    return c;
+}
+Character* AsCharacter(const Ref<Character>& c) {
+    return c.Get();
+}
 
-bool IsLiving(const Character* c) { return c && !c->IsDead; }
+bool IsLiving(const Character* c) {
+    return c && !c->IsDead;
+}
 
 float SqrDistance(Vector3 position, const Character& c) {
     return (c.GetTransform().Position() - position).SqrMagnitude();
 }
 
 template <class List>
-Character* Closest(Vector3 position, const List& characters, float sqrLimit, const std::vector<std::int64_t>* skip) {
+Character* Closest(Vector3 position, const List& characters, float sqrLimit,
+                   const std::vector<std::int64_t>* skip) {
     Character* best = nullptr;
     for (const auto& entry : characters) {
         Character* c = AsCharacter(entry);
@@ -69,7 +76,8 @@ std::vector<Character*> AllWithin(Vector3 position, const List& characters, floa
 
 }  // namespace
 
-Character* Util::GetClosestCharacterInRadius(Vector3 position, const CharacterList& characters, float radius) {
+Character* Util::GetClosestCharacterInRadius(Vector3 position, const CharacterList& characters,
+                                             float radius) {
     return Closest(position, characters, radius * radius, nullptr);
 }
 Character* Util::GetClosestCharacterInRadius(Vector3 position, const std::vector<Character*>& characters,
@@ -81,7 +89,8 @@ Character* Util::GetClosestCharacterInRadiusNotIncluding(Vector3 position, const
                                                          const std::vector<std::int64_t>& characterIds) {
     return Closest(position, characters, RICOCHET_SQR_DISTANCE, &characterIds);
 }
-Character* Util::GetClosestCharacterInRadiusNotIncluding(Vector3 position, const std::vector<Character*>& characters,
+Character* Util::GetClosestCharacterInRadiusNotIncluding(Vector3 position,
+                                                         const std::vector<Character*>& characters,
                                                          const std::vector<std::int64_t>& characterIds) {
     return Closest(position, characters, RICOCHET_SQR_DISTANCE, &characterIds);
 }
@@ -89,11 +98,13 @@ Character* Util::GetClosestCharacterInRadiusNotIncluding(Vector3 position, const
 Character* Util::GetLowestHpCharacter(Vector3 position, const CharacterList& characters, float radius) {
     return LowestShare(position, characters, radius, 1.1);
 }
-Character* Util::GetLowestHpCharacter(Vector3 position, const std::vector<Character*>& characters, float radius) {
+Character* Util::GetLowestHpCharacter(Vector3 position, const std::vector<Character*>& characters,
+                                      float radius) {
     return LowestShare(position, characters, radius, 1.1);
 }
 
-Character* Util::GetLowestHpCharacterBelowMaxHP(Vector3 position, const CharacterList& characters, float radius) {
+Character* Util::GetLowestHpCharacterBelowMaxHP(Vector3 position, const CharacterList& characters,
+                                                float radius) {
     return LowestShare(position, characters, radius, 1.0);
 }
 Character* Util::GetLowestHpCharacterBelowMaxHP(Vector3 position, const std::vector<Character*>& characters,
@@ -105,7 +116,8 @@ std::vector<Character*> Util::GetClosestCharactersInRadius(Vector3 position, con
                                                            float radius) {
     return AllWithin(position, characters, radius);
 }
-std::vector<Character*> Util::GetClosestCharactersInRadius(Vector3 position, const std::vector<Character*>& characters,
+std::vector<Character*> Util::GetClosestCharactersInRadius(Vector3 position,
+                                                           const std::vector<Character*>& characters,
                                                            float radius) {
     return AllWithin(position, characters, radius);
 }
@@ -117,7 +129,7 @@ double Util::HealthShare(const Character& character) {
 
 Quaternion Util::GetFacing(Vector3 from, Vector3 to) {
     Vector3 direction = (to - from).Normalized();
-    float degrees = std::atan2(direction.y, direction.x) * (180.0f / std::numbers::pi_v<float>) - 90.0f;
+    float degrees = std::atan2(direction.y, direction.x) * (180.0f / std::numbers::pi_v<float>)-90.0f;
     return Quaternion::AngleZ(degrees);
 }
 
@@ -136,14 +148,17 @@ float Util::AngleBetween(Quaternion a, Quaternion b) {
     return 2.0f * std::acos(d) * (180.0f / std::numbers::pi_v<float>);
 }
 
-std::int32_t Util::GetUTCNow() { return static_cast<std::int32_t>(Time::UtcNow()); }
+std::int32_t Util::GetUTCNow() {
+    return static_cast<std::int32_t>(Time::UtcNow());
+}
 
 std::string Util::GetMinutesSecondsFromSecondsPopularDish(int time) {
     const int minutes = (time / 60) % 60;
     const int seconds = time % 60;
     auto padded = [](int value, int width) {
         char buffer[24];
-        std::snprintf(buffer, sizeof buffer, "%s%0*d", value < 0 ? "-" : "", width, value < 0 ? -value : value);
+        std::snprintf(buffer, sizeof buffer, "%s%0*d", value < 0 ? "-" : "", width,
+                      value < 0 ? -value : value);
         return std::string(buffer);
     };
     if (seconds == 0) return padded(minutes, 1) + "m";

@@ -21,11 +21,13 @@ public:
     static constexpr float SAME_ROTATION_DOT = 0.999999f;
 
     /// The closest living character within `radius` (inclusive); among equals the later one.
-    static Character* GetClosestCharacterInRadius(Vector3 position, const CharacterList& characters, float radius);
+    static Character* GetClosestCharacterInRadius(Vector3 position, const CharacterList& characters,
+                                                  float radius);
     static Character* GetClosestCharacterInRadius(Vector3 position, const std::vector<Character*>& characters,
                                                   float radius);
     /// The closest living character within squared distance 3000 whose id is not listed.
-    static Character* GetClosestCharacterInRadiusNotIncluding(Vector3 position, const CharacterList& characters,
+    static Character* GetClosestCharacterInRadiusNotIncluding(Vector3 position,
+                                                              const CharacterList& characters,
                                                               const std::vector<std::int64_t>& characterIds);
     static Character* GetClosestCharacterInRadiusNotIncluding(Vector3 position,
                                                               const std::vector<Character*>& characters,
@@ -33,13 +35,16 @@ public:
     /// The living character with the smallest health share whose squared distance is at most
     /// `radius` (compared squared as given); full health counts; among equals the earlier one.
     static Character* GetLowestHpCharacter(Vector3 position, const CharacterList& characters, float radius);
-    static Character* GetLowestHpCharacter(Vector3 position, const std::vector<Character*>& characters, float radius);
+    static Character* GetLowestHpCharacter(Vector3 position, const std::vector<Character*>& characters,
+                                           float radius);
     /// As GetLowestHpCharacter, counting only characters below full health.
-    static Character* GetLowestHpCharacterBelowMaxHP(Vector3 position, const CharacterList& characters, float radius);
-    static Character* GetLowestHpCharacterBelowMaxHP(Vector3 position, const std::vector<Character*>& characters,
+    static Character* GetLowestHpCharacterBelowMaxHP(Vector3 position, const CharacterList& characters,
                                                      float radius);
+    static Character* GetLowestHpCharacterBelowMaxHP(Vector3 position,
+                                                     const std::vector<Character*>& characters, float radius);
     /// Every living character within `radius` (inclusive), in list order.
-    static std::vector<Character*> GetClosestCharactersInRadius(Vector3 position, const CharacterList& characters,
+    static std::vector<Character*> GetClosestCharactersInRadius(Vector3 position,
+                                                                const CharacterList& characters,
                                                                 float radius);
     static std::vector<Character*> GetClosestCharactersInRadius(Vector3 position,
                                                                 const std::vector<Character*>& characters,

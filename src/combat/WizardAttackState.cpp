@@ -60,14 +60,16 @@ void WizardAttackState::OnHit() {
             if (!now) return;
             Projectile* more = TakeOrb(*_character);
             if (!more) return;
-            Transform* from = _projectileSpawnTransform ? _projectileSpawnTransform : &_character->GetTransform();
+            Transform* from =
+                _projectileSpawnTransform ? _projectileSpawnTransform : &_character->GetTransform();
             more->Shoot(_character, from, &now->GetTransform(), _character->AttackPower);
         });
     }
 }
 
 void WizardAttackState::OnCompleted() {
-    Character* next = Util::GetClosestCharacterInRadius(Position(), Opposites(), _character->AttackDistance * 1.15f);
+    Character* next =
+        Util::GetClosestCharacterInRadius(Position(), Opposites(), _character->AttackDistance * 1.15f);
     _character->TargetCharacter = next;
     if (!next || next->IsDead) _stateController->SetState<IdleState>();
 }

@@ -52,8 +52,8 @@ void AnalyticsController::ConfigureRemoteConfig() {
         }
         _service->Activate([this] {
             _isRemoteConfigFetched = true;
-            Log::Info("Remote data loaded and ready (last fetch time " + std::to_string(_service->LastFetchTime()) +
-                      ").");
+            Log::Info("Remote data loaded and ready (last fetch time " +
+                      std::to_string(_service->LastFetchTime()) + ").");
             Settle(true);
         });
     });
@@ -62,7 +62,8 @@ void AnalyticsController::ConfigureRemoteConfig() {
 void AnalyticsController::Settle(bool fetched) {
     if (_settled) return;
     _settled = true;
-    if (IsFirstSession && IsFirstSession()) SendCustomEvent(fetched ? "FIRST_SESSION_RC" : "FIRST_SESSION_NORC");
+    if (IsFirstSession && IsFirstSession())
+        SendCustomEvent(fetched ? "FIRST_SESSION_RC" : "FIRST_SESSION_NORC");
     if (ApplyConfig && _service) ApplyConfig(*_service);
     Log::Info(std::string("Remote Config Fected: ") + (fetched ? "True" : "False"));
     RemoteConfigFetched.Raise(fetched);
@@ -86,7 +87,8 @@ void AnalyticsController::SendCrashLog(const std::string& line) {
     if (IsAvailable()) _service->CrashLog(line);
 }
 
-void AnalyticsController::SendEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
+void AnalyticsController::SendEvent(const std::string& name,
+                                    const std::vector<AnalyticsParameter>& parameters) {
     // Parameterised events go straight to the service, which keeps them until it can send.
     if (_service) _service->LogEvent(name, parameters);
 }

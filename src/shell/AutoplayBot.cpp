@@ -1,17 +1,17 @@
 #include "shell/AutoplayBot.h"
 
+#include "battle/UpgradeButtonUI.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UiDriver.h"
 #include "shell/ControllerManager.h"
 #include "shell/PWPopupController.h"
 #include "shell/SceneLoadingController.h"
 #include "shell/SceneNames.h"
-#include "battle/UpgradeButtonUI.h"
-#include "platform/ui/Button.h"
 
 namespace {
 enum class TapPhase { None, Down, Up };
@@ -43,7 +43,8 @@ void AutoplayBot::Update() {
         _sceneSeenAt = Time::TimeSinceStart();
     }
     auto* registry = ControllerManager::Instance;
-    if (registry && registry->SceneLoadingController && registry->SceneLoadingController->IsTransitioning()) return;
+    if (registry && registry->SceneLoadingController && registry->SceneLoadingController->IsTransitioning())
+        return;
     if (Time::TimeSinceStart() - _sceneSeenAt < ThinkSeconds) return;
     if (registry && registry->PopupController && registry->PopupController->IsPopupActive()) return;
 
@@ -65,7 +66,8 @@ void AutoplayBot::PlayBattle() {
     // at the next kind.
     if (Time::TimeSinceStart() < _nextBattleTap) return;
     _nextBattleTap = Time::TimeSinceStart() + BattleTapSeconds;
-    if (GameObject* unlock = UiDriver::FindByName("UnlockNewUnitButton"); unlock && UiDriver::IsInteractable(unlock)) {
+    if (GameObject* unlock = UiDriver::FindByName("UnlockNewUnitButton");
+        unlock && UiDriver::IsInteractable(unlock)) {
         Tap(UiDriver::WindowCenter(unlock));
         return;
     }

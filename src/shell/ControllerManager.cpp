@@ -28,7 +28,8 @@ void ControllerManager::Awake() {
         const int newWidth = static_cast<int>(OrginalResolution.x * 0.75f);
         const int newHeight = static_cast<int>(OrginalResolution.y * 0.75f);
         Application::SetResolution(newWidth, newHeight, true);
-        Log::Info("New Resolution width: " + std::to_string(newWidth) + ", height " + std::to_string(newHeight));
+        Log::Info("New Resolution width: " + std::to_string(newWidth) + ", height " +
+                  std::to_string(newHeight));
     }
 
     if (!Instance) {

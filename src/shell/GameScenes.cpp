@@ -33,6 +33,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SafeArea.h"
+#include "platform/ui/UiFactory.h"
 #include "services/AnalyticsController.h"
 #include "shell/AutoplayBot.h"
 #include "shell/ControllerManager.h"
@@ -45,7 +46,6 @@
 #include "shell/SceneNames.h"
 #include "shell/SessionController.h"
 #include "shell/SettingsPopup.h"
-#include "platform/ui/UiFactory.h"
 #include "shell/StarterSceneController.h"
 
 namespace {

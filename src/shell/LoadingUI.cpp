@@ -30,9 +30,11 @@ void LoadingUI::Build() {
     UiFactory::CreateImage("Splash", t, UiPalette::Background)->GetRectTransform()->SetStretch();
     Image* crest = UiFactory::CreateIcon("Crest", t, IconKind::Crown, 300);
     crest->GetRectTransform()->SetFixed(RectTransform::Center, {300, 300}, {0, 330});
-    Text* title = UiFactory::CreateLabel("Title", t, "VELMORA", 150, UiPalette::Gold, TextAlignH::Center, true);
+    Text* title =
+        UiFactory::CreateLabel("Title", t, "VELMORA", 150, UiPalette::Gold, TextAlignH::Center, true);
     title->GetRectTransform()->SetFixed(RectTransform::Center, {1000, 200}, {0, 90});
-    Text* tagline = UiFactory::CreateLabel("Tagline", t, "Build your army. Hold the line.", 46, UiPalette::TextMuted);
+    Text* tagline =
+        UiFactory::CreateLabel("Tagline", t, "Build your army. Hold the line.", 46, UiPalette::TextMuted);
     tagline->GetRectTransform()->SetFixed(RectTransform::Center, {1000, 80}, {0, -20});
 
     // The bar: a frame, and the fill whose width shows progress from the frame's left edge.
@@ -65,4 +67,6 @@ void LoadingUI::SetFill(float fill) {
     if (LoadingBar) LoadingBar->SizeDelta = {fill * BAR_WIDTH, BAR_HEIGHT};
 }
 
-float LoadingUI::BarFill() const { return LoadingBar ? LoadingBar->SizeDelta.x / BAR_WIDTH : 0.0f; }
+float LoadingUI::BarFill() const {
+    return LoadingBar ? LoadingBar->SizeDelta.x / BAR_WIDTH : 0.0f;
+}

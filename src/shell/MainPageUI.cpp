@@ -7,20 +7,21 @@
 #include "platform/log/Log.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
 #include "services/AnalyticsController.h"
 #include "shell/ControllerManager.h"
 #include "shell/SceneLoadingController.h"
 #include "shell/SceneNames.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UiFactory.h"
 
 void MainPageUI::Build() {
     Transform* page = &GetTransform();
     Image* crest = UiFactory::CreateIcon("Emblem", page, IconKind::Crown, 360);
     crest->GetRectTransform()->SetFixed(RectTransform::Center, {360, 360}, {0, 360});
-    Text* title = UiFactory::CreateLabel("GameTitle", page, "VELMORA", 140, UiPalette::Gold, TextAlignH::Center, true);
+    Text* title =
+        UiFactory::CreateLabel("GameTitle", page, "VELMORA", 140, UiPalette::Gold, TextAlignH::Center, true);
     title->GetRectTransform()->SetFixed(RectTransform::Center, {1000, 180}, {0, 110});
 
     PlayButton = UiFactory::CreateButton("PlayButton", page, "PLAY", ButtonStyle::Green, {620, 210});

@@ -30,7 +30,8 @@ void MenuSceneController::Update() {
         _userController->SetCrown(_userController->GetCurrentUser().Crown + BigAmount(300000000));
     }
     if (Input::GetKeyDown(Key::R)) {
-        if (auto* loader = ControllerManager::Instance ? ControllerManager::Instance->SceneLoadingController : nullptr)
+        if (auto* loader =
+                ControllerManager::Instance ? ControllerManager::Instance->SceneLoadingController : nullptr)
             loader->OpenScene(SceneNames::Menu, SceneTransition::Black);
     }
 }

@@ -5,12 +5,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
 #include "shell/ControllerManager.h"
 #include "shell/PWPopupController.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/UiFactory.h"
 
 void MenuTopBar::Awake() {
     _crowns = UserController::CrownChanged.Subscribe([this] { Refresh(); });
@@ -35,10 +35,12 @@ void MenuTopBar::Build() {
     };
     CrownText = pill("Crowns", IconKind::Crown, 30);
     GemText = pill("Gems", IconKind::Gem, 390);
-    Button* settings = UiFactory::CreateIconButton("SettingsButton", bar, IconKind::Cog, ButtonStyle::Grey, 110);
+    Button* settings =
+        UiFactory::CreateIconButton("SettingsButton", bar, IconKind::Cog, ButtonStyle::Grey, 110);
     UiFactory::RectOf(settings)->SetFixed(RectTransform::Right, {110, 110}, {-30, 0});
     settings->OnClick.Subscribe([this] { OnSettingsButtonClicked(); }).Release();
-    PageTitleText = UiFactory::CreateLabel("PageTitle", bar, "BATTLE", 60, UiPalette::TextWhite, TextAlignH::Center, true);
+    PageTitleText = UiFactory::CreateLabel("PageTitle", bar, "BATTLE", 60, UiPalette::TextWhite,
+                                           TextAlignH::Center, true);
     PageTitleText->GetRectTransform()->SetFixed(RectTransform::Bottom, {600, 80}, {0, -90});
 }
 

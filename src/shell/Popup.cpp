@@ -27,7 +27,8 @@ void Popup::Show(bool scale) {
     if (_canvasGroup) _canvasGroup->Alpha = 1.0f;
     GetTransform().LocalScale = Vector3::One();
     if (scale) {
-        _scaleTween = Tweens::Scale(GetTransform(), 1.02f, 0.12f).SetEase(Ease::OutQuad).SetLoops(2, LoopType::Yoyo);
+        _scaleTween =
+            Tweens::Scale(GetTransform(), 1.02f, 0.12f).SetEase(Ease::OutQuad).SetLoops(2, LoopType::Yoyo);
     }
 }
 
@@ -52,8 +53,9 @@ void Popup::Hide(Action onComplete, bool destroy) {
         finish();
         return;
     }
-    _fadeTween = Tweens::To([group] { return group->Alpha; }, [group](float a) { group->Alpha = a; }, 0.0f, 0.2f)
-                     .SetEase(Ease::InQuad)
-                     .SetTarget(*GetGameObject())
-                     .OnComplete(finish);
+    _fadeTween =
+        Tweens::To([group] { return group->Alpha; }, [group](float a) { group->Alpha = a; }, 0.0f, 0.2f)
+            .SetEase(Ease::InQuad)
+            .SetTarget(*GetGameObject())
+            .OnComplete(finish);
 }

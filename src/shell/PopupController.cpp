@@ -53,8 +53,8 @@ void PopupController::CloseActivePopup(bool /*closeDark*/, Action onComplete) {
     if (DarkImage) {
         Image* dark = DarkImage;
         _darkTween.Kill(false);
-        _darkTween = Tweens::To([dark] { return dark->GetColor().a; }, [dark](float a) { dark->SetAlpha(a); }, 0.0f,
-                                FADE_SECONDS)
+        _darkTween = Tweens::To([dark] { return dark->GetColor().a; }, [dark](float a) { dark->SetAlpha(a); },
+                                0.0f, FADE_SECONDS)
                          .SetTarget(*dark)
                          .OnComplete([dark] { dark->GetGameObject()->SetActive(false); });
     }
@@ -72,7 +72,8 @@ void PopupController::OnDarkImageClicked() {
     if (active && active->CloseOnClickDark && !active->IsHiding()) CloseActivePopup(true, active->Callback());
 }
 
-void PopupController::ShowFromTemplate(const Prefab& prefab, std::function<void(Popup&)> prepare, Action onComplete) {
+void PopupController::ShowFromTemplate(const Prefab& prefab, std::function<void(Popup&)> prepare,
+                                       Action onComplete) {
     // Only the latest request opens: two shows asked for during one close must not both open.
     const unsigned serial = ++_showSerial;
     CloseActivePopup(false, [this, serial, prefab, prepare, onComplete] {
@@ -81,7 +82,8 @@ void PopupController::ShowFromTemplate(const Prefab& prefab, std::function<void(
     });
 }
 
-void PopupController::Open(const Prefab& prefab, const std::function<void(Popup&)>& prepare, Action onComplete) {
+void PopupController::Open(const Prefab& prefab, const std::function<void(Popup&)>& prepare,
+                           Action onComplete) {
     if (!prefab || !PopupCanvas) {
         Log::Error("Popup template " + prefab.Name + " is missing");
         return;
@@ -107,9 +109,13 @@ void PopupController::Open(const Prefab& prefab, const std::function<void(Popup&
     popup->Show(true);
 }
 
-void PopupController::ShowRateUsPopup(Action onComplete) { ShowFromTemplate(RateUsPopup, nullptr, std::move(onComplete)); }
+void PopupController::ShowRateUsPopup(Action onComplete) {
+    ShowFromTemplate(RateUsPopup, nullptr, std::move(onComplete));
+}
 
-void PopupController::ShowWinPopup(Action onComplete) { ShowFromTemplate(WinPopup, nullptr, std::move(onComplete)); }
+void PopupController::ShowWinPopup(Action onComplete) {
+    ShowFromTemplate(WinPopup, nullptr, std::move(onComplete));
+}
 
 void PopupController::KillActivePopup() {
     CrashLog("KillActivePopup");
@@ -122,6 +128,10 @@ void PopupController::KillActivePopup() {
     GameObject::Destroy(active->GetGameObject());
 }
 
-bool PopupController::IsPopupActive() const { return static_cast<bool>(_activePopup); }
+bool PopupController::IsPopupActive() const {
+    return static_cast<bool>(_activePopup);
+}
 
-Popup* PopupController::ActivePopup() const { return _activePopup.Get(); }
+Popup* PopupController::ActivePopup() const {
+    return _activePopup.Get();
+}

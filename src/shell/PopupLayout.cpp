@@ -21,7 +21,8 @@ GameObject* Frame(GameObject* root, const std::string& title, Vector2 size, Butt
     label->GetRectTransform()->SetStretch(10, 10, 6, 6);
     label->BestFit = true;
 
-    Button* close = UiFactory::CreateIconButton("CloseButton", inside, IconKind::Close, ButtonStyle::Red, 110);
+    Button* close =
+        UiFactory::CreateIconButton("CloseButton", inside, IconKind::Close, ButtonStyle::Red, 110);
     UiFactory::RectOf(close)->SetFixed(RectTransform::TopRight, {110, 110}, {30, 30});
     if (closeButton) *closeButton = close;
     return panel->GetGameObject();

@@ -39,7 +39,8 @@ void RateUsPopup::Build() {
     GameObject* panel = PopupLayout::Frame(GetGameObject(), "ENJOYING VELMORA?", {900, 820}, &close);
     Transform* inside = &panel->GetTransform();
     close->OnClick.Subscribe([this] { OnLaterButtonClicked(); }).Release();
-    Text* ask = UiFactory::CreateLabel("Question", inside, "Tap a star to rate the game", 48, UiPalette::TextMuted);
+    Text* ask =
+        UiFactory::CreateLabel("Question", inside, "Tap a star to rate the game", 48, UiPalette::TextMuted);
     ask->GetRectTransform()->SetFixed(RectTransform::Top, {800, 80}, {0, -160});
 
     for (int id = 1; id <= 5; ++id) {
@@ -47,7 +48,9 @@ void RateUsPopup::Build() {
         star->GetRectTransform()->SetFixed(RectTransform::Center, {130, 130}, {(id - 3) * 150.0f, 40});
         star->SetColor(kStarOff);
         star->RaycastTarget = true;
-        star->GetGameObject()->AddComponent<Button>()->OnClick.Subscribe([this, id] { OnRateUsStarClicked(id); })
+        star->GetGameObject()
+            ->AddComponent<Button>()
+            ->OnClick.Subscribe([this, id] { OnRateUsStarClicked(id); })
             .Release();
         _rateUsStars.push_back(star);
     }

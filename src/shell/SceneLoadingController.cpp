@@ -29,13 +29,14 @@ void SceneLoadingController::OpenScene(const std::string& sceneName, SceneTransi
     Image* overlay = DarkImage;
     overlay->SetColor(transition == SceneTransition::White ? _whiteColor : _darkColor);
     overlay->GetGameObject()->SetActive(true);
-    _fade = Tweens::To([overlay] { return overlay->GetColor().a; }, [overlay](float a) { overlay->SetAlpha(a); },
-                       1.0f, _fadeInSpeed)
+    _fade = Tweens::To([overlay] { return overlay->GetColor().a; },
+                       [overlay](float a) { overlay->SetAlpha(a); }, 1.0f, _fadeInSpeed)
                 .SetTarget(*overlay)
                 .OnComplete([this, sceneName] {
                     _sceneChanged = SceneManager::ActiveSceneChanged().Subscribe(
                         [this](const std::string&) { OnActiveSceneChanged(); });
-                    if (!KeyValueStore::Instance().Flush()) Log::Error("Store flush before scene change failed");
+                    if (!KeyValueStore::Instance().Flush())
+                        Log::Error("Store flush before scene change failed");
                     SceneManager::LoadScene(sceneName);
                 });
 }
@@ -43,8 +44,8 @@ void SceneLoadingController::OpenScene(const std::string& sceneName, SceneTransi
 void SceneLoadingController::OnActiveSceneChanged() {
     _sceneChanged.Reset();
     Image* overlay = DarkImage;
-    _fade = Tweens::To([overlay] { return overlay->GetColor().a; }, [overlay](float a) { overlay->SetAlpha(a); },
-                       0.0f, _fadeOutSpeed)
+    _fade = Tweens::To([overlay] { return overlay->GetColor().a; },
+                       [overlay](float a) { overlay->SetAlpha(a); }, 0.0f, _fadeOutSpeed)
                 .SetTarget(*overlay)
                 .OnComplete([this, overlay] {
                     overlay->GetGameObject()->SetActive(false);

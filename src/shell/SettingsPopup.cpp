@@ -28,8 +28,12 @@ PWPopupController* Popups() {
 }
 }  // namespace
 
-Prefab SettingsPopup::Template() { return MakeTemplate("SettingsPopup", false); }
-Prefab SettingsPopup::MenuTemplate() { return MakeTemplate("MenuSettingsPopup", true); }
+Prefab SettingsPopup::Template() {
+    return MakeTemplate("SettingsPopup", false);
+}
+Prefab SettingsPopup::MenuTemplate() {
+    return MakeTemplate("MenuSettingsPopup", true);
+}
 
 void SettingsPopup::Init(Action onComplete) {
     WriteCrashLog(IsMenu ? "MenuSettingsPopup Opened" : "SettingsPopup Opened");
@@ -79,7 +83,9 @@ void SettingsPopup::ToggleVibration() {
     RefreshLabels();
 }
 
-void SettingsPopup::OnEndRoundButtonClicked() { EndRoundButtonClicked.Raise(); }
+void SettingsPopup::OnEndRoundButtonClicked() {
+    EndRoundButtonClicked.Raise();
+}
 
 void SettingsPopup::OpenRateUs() {
     Log::Info("Open Rate Us");

@@ -10,10 +10,13 @@
 #include "shell/SessionController.h"
 
 void StarterSceneController::Awake() {
-    _remoteConfig = AnalyticsController::RemoteConfigFetched.Subscribe([this](bool f) { OnRemoteConfigReady(f); });
+    _remoteConfig =
+        AnalyticsController::RemoteConfigFetched.Subscribe([this](bool f) { OnRemoteConfigReady(f); });
 }
 
-void StarterSceneController::OnDestroy() { _remoteConfig.Reset(); }
+void StarterSceneController::OnDestroy() {
+    _remoteConfig.Reset();
+}
 
 void StarterSceneController::Start() {
     auto* registry = ControllerManager::Instance;
@@ -45,7 +48,8 @@ void StarterSceneController::OnRemoteConfigReady(bool isFetched) {
 
 bool StarterSceneController::IsOnboardingEnabled() {
     auto* registry = ControllerManager::Instance;
-    return registry && registry->ConfigController && registry->ConfigController->GetDefaultBool(ConfigController::ONBOARDING_KEY);
+    return registry && registry->ConfigController &&
+           registry->ConfigController->GetDefaultBool(ConfigController::ONBOARDING_KEY);
 }
 
 void StarterSceneController::StartGame() {
@@ -64,7 +68,8 @@ void StarterSceneController::StartGame() {
                                                     _userController->GetRunCount());
         target = SceneNames::Gameplay;
     }
-    if (auto* loader = ControllerManager::Instance ? ControllerManager::Instance->SceneLoadingController : nullptr)
+    if (auto* loader =
+            ControllerManager::Instance ? ControllerManager::Instance->SceneLoadingController : nullptr)
         loader->OpenScene(target, SceneTransition::Black);
     if (_userController) _userController->IncreaseSessionCount();
 }

@@ -25,7 +25,8 @@ TEST_F(CameraControllerTest, FitsTheFieldWidthByZoomingOutOnly) {
         int Width, Height;
         float Size, Ratio, Drop, Visible;
     };
-    const Case cases[] = {{1080, 1920, 12.9777f, 1.29778f, 2.9778f, 14.6f}, {768, 1024, 10.0f, 1.0f, 0.0f, 15.0f}};
+    const Case cases[] = {{1080, 1920, 12.9777f, 1.29778f, 2.9778f, 14.6f},
+                          {768, 1024, 10.0f, 1.0f, 0.0f, 15.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Width);
         CameraController* camera = MakeCamera(10.0f, c.Width, c.Height);
@@ -53,7 +54,8 @@ TEST_F(CameraControllerTest, CornersAreRecordedAfterTheLayoutSettlesAndBoundTheV
     const Vector3 top = camera->Camera->ViewportToWorldPoint({0, 1, 0});
     EXPECT_NEAR(camera->TopLeftWorldPosition.y, top.y, 1e-4);
     EXPECT_NEAR(camera->TopRightWorldPosition.x, -camera->TopLeftWorldPosition.x, 1e-4);
-    const Vector3 bottom = camera->Camera->ViewportToWorldPoint({0, CameraController::FALLBACK_BOTTOM_BAR_TOP, 0});
+    const Vector3 bottom =
+        camera->Camera->ViewportToWorldPoint({0, CameraController::FALLBACK_BOTTOM_BAR_TOP, 0});
     EXPECT_NEAR(camera->BottomLeftWorldPosition.y, bottom.y, 1e-4);
     EXPECT_TRUE(camera->IsInsideView({0.0f, 0.0f}, 0.5f));
     EXPECT_FALSE(camera->IsInsideView({camera->TopRightWorldPosition.x - 0.2f, 0.0f}, 0.5f));
@@ -67,8 +69,10 @@ TEST_F(CameraControllerTest, WallsFollowTheAnchorAndTheBottomPanel) {
     auto* camera = object->AddComponent<CameraController>();
     camera->CreateWalls();
     camera->Init(nullptr);
-    EXPECT_NEAR(camera->TopColliderTransform->GetTransform().Position().y, camera->GetLevelPosition(0).y, 1e-4);
-    EXPECT_NEAR(camera->BottomColliderTransform->GetTransform().Position().y, camera->GetBottomBarPosition().y, 1e-4);
+    EXPECT_NEAR(camera->TopColliderTransform->GetTransform().Position().y, camera->GetLevelPosition(0).y,
+                1e-4);
+    EXPECT_NEAR(camera->BottomColliderTransform->GetTransform().Position().y,
+                camera->GetBottomBarPosition().y, 1e-4);
 }
 
 TEST(CameraZoomOverTimeTest, ScaleGrowsOverTenSecondsAndStartsAgain) {

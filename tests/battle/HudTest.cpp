@@ -21,7 +21,8 @@ protected:
     WorldController* World() const { return GameController::Instance->WorldController; }
     static bool Shown(Text* text) { return text && UiDriver::IsShown(text->GetGameObject()); }
     UpgradeButtonUI* Button(UpgradeType type) const {
-        for (auto* b : SceneManager::ActiveScene()->Find("GameplayCanvas")->GetComponentsInChildren<UpgradeButtonUI>())
+        for (auto* b :
+             SceneManager::ActiveScene()->Find("GameplayCanvas")->GetComponentsInChildren<UpgradeButtonUI>())
             if (b->UpgradeType == type) return b;
         return nullptr;
     }
@@ -43,7 +44,8 @@ TEST_F(HudTest, CountersFollowTheGameType) {
         EXPECT_EQ(Shown(Hud()->DungeonProgressText), c.Dungeon);
         EXPECT_EQ(UiDriver::ReadText(Hud()->LevelText->GetGameObject()), c.LevelPrefix);
         if (c.Dungeon) {
-            EXPECT_EQ(UiDriver::ReadText(Hud()->DungeonProgressText->GetGameObject()).rfind("Enemies defeated 0/", 0),
+            EXPECT_EQ(UiDriver::ReadText(Hud()->DungeonProgressText->GetGameObject())
+                          .rfind("Enemies defeated 0/", 0),
                       0u);
         }
     }
@@ -53,7 +55,8 @@ TEST_F(HudTest, BossCountdownTruncatesAndNeverGoesBelowZero) {
     OpenGameplay(GameType::EventBoss);
     auto* levels = GameController::Instance->LevelController;
     ASSERT_FALSE(levels->IsBossLevel());
-    for (auto [left, shown] : {std::pair{45.9f, "Boss incoming in 45s"}, std::pair{-0.3f, "Boss incoming in 0s"}}) {
+    for (auto [left, shown] :
+         {std::pair{45.9f, "Boss incoming in 45s"}, std::pair{-0.3f, "Boss incoming in 0s"}}) {
         levels->SetBossRemainingTime(left);
         Hud()->Update();
         EXPECT_EQ(UiDriver::ReadText(Hud()->BossIncomingText->GetGameObject()), shown);
@@ -62,8 +65,8 @@ TEST_F(HudTest, BossCountdownTruncatesAndNeverGoesBelowZero) {
 
 TEST_F(HudTest, HealthLabelsNeverReadZero) {
     auto* label = GameObject::Create("label")->AddComponent<HpUI>();
-    for (auto [health, text] : {std::pair{0.4, "1"}, std::pair{0.0, "1"}, std::pair{12.6, "13"},
-                                std::pair{2500.0, "3K"}}) {
+    for (auto [health, text] :
+         {std::pair{0.4, "1"}, std::pair{0.0, "1"}, std::pair{12.6, "13"}, std::pair{2500.0, "3K"}}) {
         label->SetHealth(BigAmount(health));
         EXPECT_EQ(label->Shown(), text) << health;
     }
@@ -73,7 +76,8 @@ TEST_F(HudTest, GoldAndPricesShowAndUnaffordableOnesTurnRed) {
     OpenGameplay(GameType::Default);
     UpgradeButtonUI* power = Button(UpgradeType::Power);
     ASSERT_NE(power, nullptr);
-    const BigAmount cost = GameController::Instance->EconomyController->GetUpgradeCost(power->UnitId(), UpgradeType::Power);
+    const BigAmount cost =
+        GameController::Instance->EconomyController->GetUpgradeCost(power->UnitId(), UpgradeType::Power);
     World()->SetGold(cost - BigAmount(1));
     EXPECT_FALSE(power->IsEnabled());
     EXPECT_EQ(power->CostText->GetColor(), UpgradeButtonUI::DisabledCostColor);

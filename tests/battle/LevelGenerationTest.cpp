@@ -10,14 +10,16 @@ TEST(LevelGenerationTest, CountGrowsWithTheLevelAndNeverFallsBelowFour) {
     };
     const Case cases[] = {{1, 60, 4}, {15, 60, 30}, {30, 60, 60}, {1, 3, 3}, {30, 0, 0}, {45, 60, 60}};
     for (const Case& c : cases)
-        EXPECT_EQ(Level::GetGeneratedCount(c.No, c.Capacity), c.Expected) << "level " << c.No << " cap " << c.Capacity;
+        EXPECT_EQ(Level::GetGeneratedCount(c.No, c.Capacity), c.Expected)
+            << "level " << c.No << " cap " << c.Capacity;
 }
 
 TEST(LevelGenerationTest, AreasShareByCapacityThenTakeTheRestInTurn) {
     EXPECT_EQ(Level::DistributeSpawnCounts({10, 30}, 8), (std::vector<int>{3, 5}));
     EXPECT_EQ(Level::DistributeSpawnCounts({10, 30}, 40), (std::vector<int>{10, 30}));
     EXPECT_EQ(Level::DistributeSpawnCounts({0, 8, 4}, 5), (std::vector<int>{0, 4, 1}));
-    EXPECT_EQ(Level::DistributeSpawnCounts({2, 2}, 9), (std::vector<int>{2, 2})) << "never more than the areas hold";
+    EXPECT_EQ(Level::DistributeSpawnCounts({2, 2}, 9), (std::vector<int>{2, 2}))
+        << "never more than the areas hold";
     EXPECT_EQ(Level::DistributeSpawnCounts({}, 4), (std::vector<int>{}));
 }
 

@@ -37,7 +37,9 @@ protected:
                                     o->AddComponent<ProbeEndPopup>();
                                     return o;
                                 }};
-        Popups->WriteEndGameValue = [](Popup& p, bool v) { static_cast<ProbeEndPopup&>(p).IsEpisodeCompleted = v; };
+        Popups->WriteEndGameValue = [](Popup& p, bool v) {
+            static_cast<ProbeEndPopup&>(p).IsEpisodeCompleted = v;
+        };
         registry->UserController->InitUser();
         States = GameController::StateChanged.Subscribe([this](GameState s) { Seen.push_back(s); });
         LevelStart = Level::LevelLoaded.Subscribe([this] { LevelStartedAfter = Seen.size(); });
@@ -75,7 +77,8 @@ TEST_F(SessionFlowTest, EndPathsAndTheirDelays) {
         {"failed", GameType::Default, 5, [] { SpawnController::RunFailed.Raise(); }, false, 1.5},
         {"completed", GameType::Default, 5, [] { LevelController::EpisodeCompleted.Raise(); }, true, 1.5},
         {"end round", GameType::Default, 5, [] { SettingsPopup::EndRoundButtonClicked.Raise(); }, false, 0.0},
-        {"event run without crowns", GameType::EventBoss, 0, [] { SpawnController::RunFailed.Raise(); }, false, 1.5},
+        {"event run without crowns", GameType::EventBoss, 0, [] { SpawnController::RunFailed.Raise(); },
+         false, 1.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -44,9 +44,11 @@ WorldModel ResumableRun() {
 TEST(WorldModelTest, StoredFormKeepsFieldOrderMapsAndAmounts) {
     const WorldModel m = ResumableRun();
     const std::string text = m.ToJson();
-    EXPECT_EQ(text.find("{\"UnitModels\":[{\"UnitId\":0,\"UpgradeLevels\":[2,1,0,3],\"UnitHPs\":{\"_serializedList\":"
-                        "[{\"Key\":111,\"Value\":{\"mantissa\":5.0,\"exponent\":-1}}"),
-              0u)
+    EXPECT_EQ(
+        text.find(
+            "{\"UnitModels\":[{\"UnitId\":0,\"UpgradeLevels\":[2,1,0,3],\"UnitHPs\":{\"_serializedList\":"
+            "[{\"Key\":111,\"Value\":{\"mantissa\":5.0,\"exponent\":-1}}"),
+        0u)
         << text;
     const size_t gold = text.find("\"Gold\""), orders = text.find("\"LastBallOrders\""),
                  damage = text.find("\"DamageDictionary\""), unitOrders = text.find("\"UnitOrders\""),
@@ -58,9 +60,10 @@ TEST(WorldModelTest, StoredFormKeepsFieldOrderMapsAndAmounts) {
 }
 
 TEST(WorldModelTest, UnreadableTextIsRefused) {
-    for (const char* text : {"", "[]", "{\"Level\":\"seven\"}", "{\"UnitModels\":[{\"UpgradeLevels\":[1,2]}]}",
-                             "{\"Gold\":{\"mantissa\":1}}", "{\"UnitModels\":[{\"UnitHPs\":{\"_serializedList\":"
-                                                            "[{\"Key\":\"a\",\"Value\":1}]}}]}"})
+    for (const char* text : {"", "[]", "{\"Level\":\"seven\"}",
+                             "{\"UnitModels\":[{\"UpgradeLevels\":[1,2]}]}", "{\"Gold\":{\"mantissa\":1}}",
+                             "{\"UnitModels\":[{\"UnitHPs\":{\"_serializedList\":"
+                             "[{\"Key\":\"a\",\"Value\":1}]}}]}"})
         EXPECT_FALSE(WorldModel::FromJson(text).has_value()) << text;
 }
 
@@ -142,13 +145,21 @@ TEST_F(WorldControllerTest, TamperedOrImpossibleStoresStartAFreshRun) {
         std::function<void(WorldModel&)> Break;
     };
     const std::vector<Case> cases = {
-        {"unknown unit id", [](WorldModel& m) { m.UnitModels[1].UnitId = 77; m.UnitOrders[1] = 77; }},
+        {"unknown unit id",
+         [](WorldModel& m) {
+             m.UnitModels[1].UnitId = 77;
+             m.UnitOrders[1] = 77;
+         }},
         {"negative upgrade level", [](WorldModel& m) { m.UnitModels[0].UpgradeLevels[2] = -1; }},
         {"more lost than owned", [](WorldModel& m) { m.UnitModels[1].DeadCount = 5; }},
         {"above the army limit", [](WorldModel& m) { m.UnitModels[0].UpgradeLevels[0] = 500000; }},
         {"health above full", [](WorldModel& m) { m.UnitModels[0].UnitHPs.Set(5, BigAmount(3)); }},
         {"level past the episode", [](WorldModel& m) { m.Level = 31; }},
-        {"kind listed twice", [](WorldModel& m) { m.UnitModels[1].UnitId = 0; m.UnitOrders[1] = 0; }},
+        {"kind listed twice",
+         [](WorldModel& m) {
+             m.UnitModels[1].UnitId = 0;
+             m.UnitOrders[1] = 0;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -223,7 +234,8 @@ TEST_F(WorldControllerTest, UnlockPricesAndPurchases) {
     EXPECT_EQ(LivingHomeUnits(1), 1);
 
     std::vector<std::pair<int, UpgradeType>> upgraded;
-    auto sub = WorldController::UnitUpgraded.Subscribe([&](int id, UpgradeType t) { upgraded.emplace_back(id, t); });
+    auto sub =
+        WorldController::UnitUpgraded.Subscribe([&](int id, UpgradeType t) { upgraded.emplace_back(id, t); });
     const BigAmount before = World()->Gold;
     const BigAmount cost = World()->GetUpgradeCost(0, UpgradeType::Power);
     EXPECT_EQ(World()->BuyUpgrade(0, UpgradeType::Power), R::Success);
@@ -232,7 +244,8 @@ TEST_F(WorldControllerTest, UnlockPricesAndPurchases) {
     EXPECT_EQ(World()->BuyUpgrade(0, UpgradeType::Unit), R::Success);
     EXPECT_EQ(LivingHomeUnits(0), 2);
     EXPECT_EQ(World()->BuyUpgrade(4, UpgradeType::Health), R::UnknownUnit);
-    EXPECT_EQ(upgraded, (std::vector<std::pair<int, UpgradeType>>{{0, UpgradeType::Power}, {0, UpgradeType::Unit}}));
+    EXPECT_EQ(upgraded,
+              (std::vector<std::pair<int, UpgradeType>>{{0, UpgradeType::Power}, {0, UpgradeType::Unit}}));
     Economy()->MaxUnitCount = 4;
     EXPECT_EQ(World()->BuyUpgrade(0, UpgradeType::Unit), R::ArmyFull);
     World()->SetGold(BigAmount(0));

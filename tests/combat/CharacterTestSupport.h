@@ -39,7 +39,8 @@ protected:
         Resources = registry->GameResources;
         auto* object = GameObject::Create("Economy");
         Economy = object->AddComponent<EconomyController>();
-        Economy->SetCollaborators(registry->GameResources, registry->UserController, registry->ConfigController);
+        Economy->SetCollaborators(registry->GameResources, registry->UserController,
+                                  registry->ConfigController);
         Economy->Init(&Run, GameType::Default);
     }
     void TearDown() override {

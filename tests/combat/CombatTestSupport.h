@@ -61,8 +61,10 @@ protected:
     }
     /// From now on, every hit a character takes is listed in `Received`, in order.
     void RecordDamage() {
-        _damage = Character::CharacterReceivedDamage.Subscribe(
-            [this](Character* who, Character*, BigAmount dealt) { Received[who].push_back(dealt.ToDouble()); });
+        _damage =
+            Character::CharacterReceivedDamage.Subscribe([this](Character* who, Character*, BigAmount dealt) {
+                Received[who].push_back(dealt.ToDouble());
+            });
     }
     std::map<Character*, std::vector<double>> Received;
 
@@ -78,11 +80,11 @@ private:
     Subscription _damage;
 
 protected:
-
     /// Damage amounts as doubles, compared with a relative tolerance.
     static void ExpectAmounts(const std::vector<double>& actual, const std::vector<double>& expected) {
         ASSERT_EQ(actual.size(), expected.size());
-        for (size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 1e-6 * (1 + expected[i]));
+        for (size_t i = 0; i < actual.size(); ++i)
+            EXPECT_NEAR(actual[i], expected[i], 1e-6 * (1 + expected[i]));
     }
 
     LevelController* Levels = nullptr;

@@ -15,8 +15,10 @@ struct DamageLog {
     };
     std::vector<Hit> Hits;
     std::vector<Character*> Deaths;
-    Subscription OnHit = Character::CharacterReceivedDamage.Subscribe(
-        [this](Character* c, Character* d, BigAmount dealt) { Hits.push_back({c, d, dealt.ToDouble()}); });
+    Subscription OnHit =
+        Character::CharacterReceivedDamage.Subscribe([this](Character* c, Character* d, BigAmount dealt) {
+            Hits.push_back({c, d, dealt.ToDouble()});
+        });
     Subscription OnDeath = Character::CharacterDied.Subscribe([this](Character* c) { Deaths.push_back(c); });
 };
 }  // namespace
@@ -28,11 +30,11 @@ TEST_F(DamageTest, HomeDefenceRemovesShareThenFlatAmountAndNeverHeals) {
         double Percentage, Absolute, Damage, Dealt;
     };
     const Case cases[] = {
-        {0, 0, 4, 4},        // no defence
-        {50, 0, 4, 2},       // share only
-        {25, 1, 4, 2},       // 4 x 0.75 - 1
-        {100, 0, 4, 0},      // full defence: the hit is still announced, with 0
-        {0, 10, 4, 0},       // flat defence above the hit: floored at 0, never a heal
+        {0, 0, 4, 4},    // no defence
+        {50, 0, 4, 2},   // share only
+        {25, 1, 4, 2},   // 4 x 0.75 - 1
+        {100, 0, 4, 0},  // full defence: the hit is still announced, with 0
+        {0, 10, 4, 0},   // flat defence above the hit: floored at 0, never a heal
     };
     for (const Case& c : cases) {
         auto* archer = Make(1, true);

@@ -68,7 +68,7 @@ TEST_F(FormationTest, OffsetAndRowLimitAreSceneSettings) {
     Spawn->offsetDistance = 1.0f;
     Spawn->rowLimit = 3;
     Spawn->SpawnCharacter(true, 0, 4);
-    EXPECT_NEAR(At(1).x, 0.0f, 1e-5);   // 1 - 1
-    EXPECT_NEAR(At(2).x, 1.0f, 1e-5);   // third of a row of three: (3 mod 3) div 2 = 0
-    EXPECT_NEAR(At(3).y, 1.0f, 1e-5);   // next row, one lower
+    EXPECT_NEAR(At(1).x, 0.0f, 1e-5);  // 1 - 1
+    EXPECT_NEAR(At(2).x, 1.0f, 1e-5);  // third of a row of three: (3 mod 3) div 2 = 0
+    EXPECT_NEAR(At(3).y, 1.0f, 1e-5);  // next row, one lower
 }

@@ -69,7 +69,8 @@ TEST_F(MeleeAttackTest, TankPaysItsPowerPerCollidingEnemyAndHurtsNobody) {
     tank->CollidingCharacters.clear();
     for (auto* c : touching) tank->CollidingCharacters.push_back(c);
     std::vector<double> paid;
-    auto sub = TankCharacter::TankHitDamage.Subscribe([&](BigAmount amount) { paid.push_back(amount.ToDouble()); });
+    auto sub =
+        TankCharacter::TankHitDamage.Subscribe([&](BigAmount amount) { paid.push_back(amount.ToDouble()); });
     tank->TargetCharacter = touching[0];
     Driver(tank)->Activate();
     Driver(tank)->SetState<AttackState>();

@@ -117,7 +117,8 @@ TEST_F(ProjectileTest, EnemyArrowsStopAtOtherEnemiesAndTimeOutAfterThreeSeconds)
 TEST_F(ProjectileTest, ScorpionShotPiercesEachEnemyOnceAndFliesTwentyUnits) {
     auto* scorpion = Still<RangeCharacter>(8, false, {});
     scorpion->AttackPower = BigAmount(3);
-    std::vector<MovableCharacter*> line{Still(0, true, {0, 1, 0}), Still(0, true, {0, 2, 0}), Still(0, true, {0, 3, 0})};
+    std::vector<MovableCharacter*> line{Still(0, true, {0, 1, 0}), Still(0, true, {0, 2, 0}),
+                                        Still(0, true, {0, 3, 0})};
     Projectile* shot = Spawner->SpawnProjectile("ScorpionShot");
     auto* scorpionShot = dynamic_cast<ProjectileScorpion*>(shot);
     ASSERT_NE(scorpionShot, nullptr);

@@ -95,7 +95,8 @@ TEST_F(StatsTest, EnemyStatsComeFromTheLevel) {
     auto* early = Make(6, false);
     Run.Level = 20;
     auto* late = Make(6, false);
-    EXPECT_EQ(early->Health, Economy->GetMobUnitValueAt(Resources->GetUnitData(6), 1, 1, UpgradeType::Health, BigAmount(1)));
+    EXPECT_EQ(early->Health,
+              Economy->GetMobUnitValueAt(Resources->GetUnitData(6), 1, 1, UpgradeType::Health, BigAmount(1)));
     EXPECT_GT(late->Health, early->Health);
     EXPECT_GT(late->AttackPower, early->AttackPower);
     EXPECT_DOUBLE_EQ(late->MoveSpeed, Resources->GetUnitData(6).MoveSpeed);

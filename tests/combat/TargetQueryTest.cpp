@@ -29,7 +29,8 @@ TEST_F(TargetQueryTest, RicochetSearchSkipsHitIdsWithinTheFixedSquaredLimit) {
     auto* beyond = Spawn(6, false, {0, 54.8f, 0});
     CharacterList list{hit, next, beyond};
     EXPECT_EQ(Util::GetClosestCharacterInRadiusNotIncluding({}, list, {hit->CharacterId}), next);
-    EXPECT_EQ(Util::GetClosestCharacterInRadiusNotIncluding({}, list, {hit->CharacterId, next->CharacterId}), nullptr);
+    EXPECT_EQ(Util::GetClosestCharacterInRadiusNotIncluding({}, list, {hit->CharacterId, next->CharacterId}),
+              nullptr);
 }
 
 TEST_F(TargetQueryTest, LowestShareTiesKeepTheEarlierAndBelowMaxSkipsFullHealth) {

@@ -32,7 +32,8 @@ TEST_F(WizardOrbTest, BurstPoisonsStunsAndHurtsEveryEnemyInRadiusThenClearsTheCh
     auto* near = Still(6, false, {0.6f, 2.5f, 0.0f});
     auto* far = Still(6, false, {0.0f, 5.0f, 0.0f});
     std::map<Character*, int> hits;
-    auto sub = Character::CharacterReceivedDamage.Subscribe([&](Character* who, Character*, BigAmount) { ++hits[who]; });
+    auto sub = Character::CharacterReceivedDamage.Subscribe(
+        [&](Character* who, Character*, BigAmount) { ++hits[who]; });
     wizard->TargetCharacter = target;
     Driver(wizard)->Activate();
     Driver(wizard)->SetState<AttackState>();

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "economy/EncryptionHelper.h"
 #include "LegacyTestCipher.h"
+#include "economy/EncryptionHelper.h"
 #include "economy/HashStringHelper.h"
 #include "economy/PersistenceSettings.h"
 #include "economy/StoreHash.h"

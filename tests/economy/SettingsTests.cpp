@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
-#include "economy/PersistenceSettings.h"
 #include "LegacyTestCipher.h"
+#include "economy/PersistenceSettings.h"
 #include "economy/SettingsController.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
@@ -52,8 +52,7 @@ TEST_F(SettingsTest, StoredFormsAreRead) {
         {"plain", R"({"IsSoundMuted":true,"IsVibrateMuted":false})", "null", true, false},
         {"plain, marker value ignored", R"({"IsSoundMuted":false,"IsVibrateMuted":true})", "anything", false,
          true},
-        {"legacy", LegacyEncrypt(R"({"IsSoundMuted":true,"IsVibrateMuted":true})"), std::nullopt, true,
-         true},
+        {"legacy", LegacyEncrypt(R"({"IsSoundMuted":true,"IsVibrateMuted":true})"), std::nullopt, true, true},
         {"legacy that is plain JSON", R"({"IsSoundMuted":true,"IsVibrateMuted":true})", std::nullopt, false,
          false},
         {"garbled", "{\"IsSoundMuted\":tr", "null", false, false},

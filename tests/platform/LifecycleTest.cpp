@@ -128,7 +128,8 @@ TEST_F(LifecycleTest, DestroyDuringUpdateOfAnotherObjectIsSafe) {
 TEST_F(LifecycleTest, SceneLoadKeepsSurvivorsAndDestroysTheRest) {
     std::vector<std::string> names;
     SceneManager::Register("Other", [](Scene&) { GameObject::Create("fresh"); });
-    auto sub = SceneManager::ActiveSceneChanged().Subscribe([&](const std::string& n) { names.push_back(n); });
+    auto sub =
+        SceneManager::ActiveSceneChanged().Subscribe([&](const std::string& n) { names.push_back(n); });
     auto* keeper = GameObject::Create("keeper");
     GameObject::DontDestroyOnLoad(keeper);
     Ref<GameObject> gone(GameObject::Create("gone"));

@@ -39,12 +39,14 @@ TEST_F(StoreTest, FlushedKeysSurviveReopenAndUnflushedOnesDoNot) {
         store->Delete("current_user_hash");
         // No flush: simulate a kill by copying the files as they are on disk now.
         std::filesystem::copy(Path, Dir / "killed.db");
-        if (std::filesystem::exists(Path + "-wal")) std::filesystem::copy(Path + "-wal", Dir / "killed.db-wal");
+        if (std::filesystem::exists(Path + "-wal"))
+            std::filesystem::copy(Path + "-wal", Dir / "killed.db-wal");
     }
     auto killed = SqliteKeyValueStore::Open((Dir / "killed.db").string());
     ASSERT_TRUE(killed);
     EXPECT_EQ(killed->GetString("current_user"), "{\"Gem\":5}");
-    EXPECT_EQ(killed->GetString("current_user_hash"), "abc") << "both keys of the record are from the same flush";
+    EXPECT_EQ(killed->GetString("current_user_hash"), "abc")
+        << "both keys of the record are from the same flush";
 
     auto reopened = SqliteKeyValueStore::Open(Path);  // the destructor flushed what was pending
     EXPECT_EQ(reopened->GetString("current_user"), "{\"Gem\":6}");

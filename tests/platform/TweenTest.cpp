@@ -58,11 +58,14 @@ TEST_F(TweenTest, RestartLoopsJumpBackEachLoop) {
     float v = 0;
     int loopsSeen = 0;
     float last = 0;
-    Tweens::FromTo(0, 1, 0.5f, [&](float x) {
-        if (x < last) ++loopsSeen;
-        last = x;
-        v = x;
-    }).SetEase(Ease::Linear).SetLoops(3, LoopType::Restart);
+    Tweens::FromTo(0, 1, 0.5f,
+                   [&](float x) {
+                       if (x < last) ++loopsSeen;
+                       last = x;
+                       v = x;
+                   })
+        .SetEase(Ease::Linear)
+        .SetLoops(3, LoopType::Restart);
     Seconds(2.0f);
     EXPECT_EQ(loopsSeen, 2);
     EXPECT_FLOAT_EQ(v, 1.0f);
@@ -111,7 +114,8 @@ TEST_F(TweenTest, TargetDestroyedKillsTweenAndPunchReturnsToStart) {
 }
 
 TEST(Ease, EndsAreFixed) {
-    for (Ease e : {Ease::Default, Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::OutBack, Ease::InOutSine}) {
+    for (Ease e :
+         {Ease::Default, Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::OutBack, Ease::InOutSine}) {
         EXPECT_NEAR(Evaluate(e, 0.0f), 0.0f, 1e-6f);
         EXPECT_NEAR(Evaluate(e, 1.0f), 1.0f, 1e-6f);
     }

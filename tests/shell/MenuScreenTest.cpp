@@ -1,16 +1,18 @@
 #include "GameTestSupport.h"
+#include "battle/GameController.h"
+#include "economy/UserController.h"
 #include "platform/input/Input.h"
 #include "platform/render/PixelImage.h"
 #include "platform/sdl/SdlApp.h"
-#include "platform/ui/UiDriver.h"
-#include "battle/GameController.h"
-#include "economy/UserController.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiDriver.h"
 #include "shell/PWPopupController.h"
 #include "shell/Popup.h"
 
 namespace {
-int Brightness(PixelImage::Pixel p) { return p.R + p.G + p.B; }
+int Brightness(PixelImage::Pixel p) {
+    return p.R + p.G + p.B;
+}
 }  // namespace
 
 class MenuScreenTest : public GameTest {};

@@ -34,7 +34,9 @@ protected:
     }
     float DarkAlpha() const { return Popups->DarkImage->GetColor().a; }
     bool DarkShown() const { return Popups->DarkImage->GetGameObject()->ActiveSelf(); }
-    std::string ActiveName() const { return Popups->ActivePopup() ? Popups->ActivePopup()->GetGameObject()->Name : ""; }
+    std::string ActiveName() const {
+        return Popups->ActivePopup() ? Popups->ActivePopup()->GetGameObject()->Name : "";
+    }
     PWPopupController* Popups = nullptr;
 };
 

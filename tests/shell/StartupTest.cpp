@@ -1,7 +1,7 @@
 #include "GameTestSupport.h"
 #include "economy/ConfigController.h"
-#include "platform/core/Application.h"
 #include "economy/UserController.h"
+#include "platform/core/Application.h"
 #include "shell/LoadingUI.h"
 #include "shell/SessionController.h"
 #include "shell/StarterSceneController.h"
@@ -10,9 +10,12 @@ class StartupTest : public GameTest {
 protected:
     /// Counts how often each scene became active.
     void CountScenes() {
-        _scenes = SceneManager::ActiveSceneChanged().Subscribe([this](const std::string& n) { Opened.push_back(n); });
+        _scenes = SceneManager::ActiveSceneChanged().Subscribe(
+            [this](const std::string& n) { Opened.push_back(n); });
     }
-    int Opens(const std::string& name) const { return static_cast<int>(std::count(Opened.begin(), Opened.end(), name)); }
+    int Opens(const std::string& name) const {
+        return static_cast<int>(std::count(Opened.begin(), Opened.end(), name));
+    }
     int Sessions() const { return ControllerManager::Instance->UserController->GetSessionCount(); }
     std::vector<std::string> Opened;
 

@@ -45,10 +45,12 @@ int main(int argc, char** argv) {
     cli.add_option("--height", height, "Window height in pixels")->check(CLI::Range(320, 4096));
     cli.add_option("--analytics-ready-after", services.AnalyticsReadyAfter,
                    "Seconds until the analytics service answers (negative: never)");
-    cli.add_flag("--analytics-unavailable", services.AnalyticsUnavailable, "The analytics service reports unavailable");
+    cli.add_flag("--analytics-unavailable", services.AnalyticsUnavailable,
+                 "The analytics service reports unavailable");
     cli.add_option("--remote-config", services.RemoteConfigFile, "JSON file of remote configuration values")
         ->check(CLI::ExistingFile);
-    cli.add_option("--remote-config-delay", services.RemoteConfigDelay, "Seconds a remote configuration fetch takes");
+    cli.add_option("--remote-config-delay", services.RemoteConfigDelay,
+                   "Seconds a remote configuration fetch takes");
     cli.add_flag("--remote-config-fails", services.RemoteConfigFails, "Remote configuration fetches fail");
     CLI11_PARSE(cli, argc, argv);
 

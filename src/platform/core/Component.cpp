@@ -3,7 +3,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/TimerManager.h"
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return _gameObject->GetTransform();
+}
 
 bool Component::IsActiveAndEnabled() const {
     return _enabled && !_destroyed && _gameObject && _gameObject->ActiveInHierarchy();
@@ -33,4 +35,6 @@ TimerHandle Component::StartRoutine(float firstDelay, std::function<float()> ste
     return TimerManager::Add(Token(), firstDelay, std::move(step));
 }
 
-void Component::CancelAllTimers() { TimerManager::CancelOwnedBy(Token().get()); }
+void Component::CancelAllTimers() {
+    TimerManager::CancelOwnedBy(Token().get());
+}

@@ -64,6 +64,12 @@ void Engine::SetFocus(bool hasFocus) {
     ForEachScene([hasFocus](Scene& s) { s.ApplyFocus(hasFocus); });
 }
 
-bool Engine::HasFocus() { return g.Focus; }
-void Engine::RequestQuit() { g.Quit = true; }
-bool Engine::QuitRequested() { return g.Quit; }
+bool Engine::HasFocus() {
+    return g.Focus;
+}
+void Engine::RequestQuit() {
+    g.Quit = true;
+}
+bool Engine::QuitRequested() {
+    return g.Quit;
+}

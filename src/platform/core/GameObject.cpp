@@ -7,7 +7,9 @@
 
 GameObject::GameObject(std::string name, Scene* scene) : Name(std::move(name)), _scene(scene) {}
 
-GameObject::~GameObject() { Invalidate(); }
+GameObject::~GameObject() {
+    Invalidate();
+}
 
 GameObject* GameObject::Create(const std::string& name, Transform* parent) {
     Scene* scene = parent ? parent->GetGameObject()->_scene : SceneManager::ActiveScene();

@@ -34,7 +34,7 @@ template <class T>
 class Ref {
 public:
     Ref() = default;
-    Ref(std::nullptr_t) {}  // NOLINT
+    Ref(std::nullptr_t) {}                                          // NOLINT
     Ref(T* target) : _token(target ? target->Token() : nullptr) {}  // NOLINT: handles read like pointers
 
     T* Get() const { return _token && _token->Target ? static_cast<T*>(_token->Target) : nullptr; }

@@ -31,7 +31,9 @@ std::string Paths::DataDir() {
 #endif
 }
 
-void Paths::SetDataDir(std::string dir) { g_dataDir = std::move(dir); }
+void Paths::SetDataDir(std::string dir) {
+    g_dataDir = std::move(dir);
+}
 
 std::string Paths::DefaultSaveDir() {
     std::filesystem::path base;

@@ -14,7 +14,9 @@ void CollectSubtree(GameObject* object, std::vector<GameObject*>& out) {
 
 Scene::Scene(std::string name) : _name(std::move(name)) {}
 
-Scene::~Scene() { DestroyAll(); }
+Scene::~Scene() {
+    DestroyAll();
+}
 
 std::vector<GameObject*> Scene::RootObjects() const {
     std::vector<GameObject*> out;
@@ -63,9 +65,13 @@ void Scene::RegisterComponent(Component* component) {
     _pendingStart.push_back(component);
 }
 
-void Scene::AddRoot(Transform* t) { _roots.push_back(t); }
+void Scene::AddRoot(Transform* t) {
+    _roots.push_back(t);
+}
 
-void Scene::RemoveRoot(Transform* t) { _roots.erase(std::remove(_roots.begin(), _roots.end(), t), _roots.end()); }
+void Scene::RemoveRoot(Transform* t) {
+    _roots.erase(std::remove(_roots.begin(), _roots.end(), t), _roots.end());
+}
 
 void Scene::MoveSubtreeTo(GameObject* object, Scene& target) {
     std::vector<GameObject*> subtree;
@@ -175,7 +181,8 @@ void Scene::CommitDestroyed() {
     while (!_pendingDestroy.empty()) {
         GameObject* next = _pendingDestroy.front();
         DestroyNow(next);
-        if (!_pendingDestroy.empty() && _pendingDestroy.front() == next) _pendingDestroy.erase(_pendingDestroy.begin());
+        if (!_pendingDestroy.empty() && _pendingDestroy.front() == next)
+            _pendingDestroy.erase(_pendingDestroy.begin());
     }
     if (_componentsDirty) {
         std::erase(_components, nullptr);

@@ -23,9 +23,13 @@ Scenes& S() {
 }
 }  // namespace
 
-void SceneManager::Register(const std::string& name, Builder builder) { S().Builders[name] = std::move(builder); }
+void SceneManager::Register(const std::string& name, Builder builder) {
+    S().Builders[name] = std::move(builder);
+}
 
-bool SceneManager::IsRegistered(const std::string& name) { return S().Builders.count(name) > 0; }
+bool SceneManager::IsRegistered(const std::string& name) {
+    return S().Builders.count(name) > 0;
+}
 
 void SceneManager::LoadScene(const std::string& name) {
     if (!IsRegistered(name)) {
@@ -36,7 +40,9 @@ void SceneManager::LoadScene(const std::string& name) {
     S().HasPending = true;
 }
 
-bool SceneManager::HasPendingLoad() { return S().HasPending; }
+bool SceneManager::HasPendingLoad() {
+    return S().HasPending;
+}
 
 void SceneManager::CommitPendingLoad() {
     auto& s = S();
@@ -55,7 +61,9 @@ void SceneManager::CommitPendingLoad() {
     old.reset();
 }
 
-Scene* SceneManager::ActiveScene() { return S().Active.get(); }
+Scene* SceneManager::ActiveScene() {
+    return S().Active.get();
+}
 
 Scene& SceneManager::PersistentScene() {
     auto& s = S();
@@ -63,7 +71,9 @@ Scene& SceneManager::PersistentScene() {
     return *s.Persistent;
 }
 
-Event<const std::string&>& SceneManager::ActiveSceneChanged() { return S().Changed; }
+Event<const std::string&>& SceneManager::ActiveSceneChanged() {
+    return S().Changed;
+}
 
 void SceneManager::Reset() {
     auto& s = S();

@@ -29,7 +29,8 @@ bool OwnerAlive(const Timer& t) {
 }
 }  // namespace
 
-TimerHandle TimerManager::Add(const std::shared_ptr<ObjectToken>& owner, float delay, std::function<float()> step) {
+TimerHandle TimerManager::Add(const std::shared_ptr<ObjectToken>& owner, float delay,
+                              std::function<float()> step) {
     auto state = std::make_shared<TimerState>();
     Timer t;
     t.Owner = owner;
@@ -62,7 +63,8 @@ void TimerManager::Tick() {
     std::vector<std::uint64_t> dueOrders;
     for (size_t i : due) dueOrders.push_back(g.List[i].Order);
     for (std::uint64_t order : dueOrders) {
-        auto it = std::find_if(g.List.begin(), g.List.end(), [&](const Timer& t) { return t.Order == order; });
+        auto it =
+            std::find_if(g.List.begin(), g.List.end(), [&](const Timer& t) { return t.Order == order; });
         if (it == g.List.end() || it->State->Cancelled) continue;
         if (!OwnerAlive(*it)) {
             it->State->Cancelled = true;
@@ -79,10 +81,13 @@ void TimerManager::Tick() {
             it->Due = Time::TimeSinceStart() + next;
         }
     }
-    std::erase_if(g.List, [](const Timer& t) { return t.State->Cancelled || t.State->Finished || !OwnerAlive(t); });
+    std::erase_if(g.List,
+                  [](const Timer& t) { return t.State->Cancelled || t.State->Finished || !OwnerAlive(t); });
 }
 
-size_t TimerManager::Count() { return G().List.size(); }
+size_t TimerManager::Count() {
+    return G().List.size();
+}
 
 void TimerManager::Reset() {
     for (auto& t : G().List) t.State->Cancelled = true;

@@ -12,7 +12,8 @@ struct ObjectToken;
 
 class TimerManager {
 public:
-    static TimerHandle Add(const std::shared_ptr<ObjectToken>& owner, float delay, std::function<float()> step);
+    static TimerHandle Add(const std::shared_ptr<ObjectToken>& owner, float delay,
+                           std::function<float()> step);
     static void CancelOwnedBy(const ObjectToken* owner);
     /// Runs what is due at the current engine time.
     static void Tick();

@@ -7,15 +7,23 @@
 #include "platform/core/Scene.h"
 
 namespace {
-float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
+float SafeDiv(float a, float b) {
+    return b == 0.0f ? 0.0f : a / b;
+}
 }  // namespace
 
 namespace {
-bool IsIdentity(const Quaternion& q) { return q.x == 0.0f && q.y == 0.0f && q.z == 0.0f; }
-bool IsOne(const Vector3& s) { return s.x == 1.0f && s.y == 1.0f && s.z == 1.0f; }
+bool IsIdentity(const Quaternion& q) {
+    return q.x == 0.0f && q.y == 0.0f && q.z == 0.0f;
+}
+bool IsOne(const Vector3& s) {
+    return s.x == 1.0f && s.y == 1.0f && s.z == 1.0f;
+}
 }  // namespace
 
-Vector3 Transform::Position() const { return _parent ? _parent->TransformPoint(LocalPosition) : LocalPosition; }
+Vector3 Transform::Position() const {
+    return _parent ? _parent->TransformPoint(LocalPosition) : LocalPosition;
+}
 
 void Transform::SetPosition(Vector3 world) {
     LocalPosition = _parent ? _parent->InverseTransformPoint(world) : world;
@@ -68,7 +76,8 @@ void Transform::DetachFromParent() {
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    assert(parent != this && (!parent || !parent->IsChildOf(this)) && "a transform cannot become its own child");
+    assert(parent != this && (!parent || !parent->IsChildOf(this)) &&
+           "a transform cannot become its own child");
     if (parent == this || (parent && parent->IsChildOf(this))) return;
     const Vector3 pos = Position();
     const Quaternion rot = Rotation();
@@ -102,14 +111,17 @@ int Transform::SiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
-    std::vector<Transform*>* list = _parent ? &_parent->_children : (_owner->_scene ? &_owner->_scene->_roots : nullptr);
+    std::vector<Transform*>* list =
+        _parent ? &_parent->_children : (_owner->_scene ? &_owner->_scene->_roots : nullptr);
     if (!list) return;
     list->erase(std::remove(list->begin(), list->end(), this), list->end());
     index = std::clamp(index, 0, static_cast<int>(list->size()));
     list->insert(list->begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 Transform* Transform::Find(const std::string& path) const {
     const Transform* current = this;

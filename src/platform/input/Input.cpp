@@ -19,19 +19,33 @@ int Index(Key key) {
 }
 }  // namespace
 
-Vector2 Input::PointerPosition() { return g.Pointer; }
-bool Input::PointerHeld() { return g.Held; }
-bool Input::PointerDownThisFrame() { return g.Down; }
-bool Input::PointerUpThisFrame() { return g.Up; }
-bool Input::GetKeyDown(Key key) { return key != Key::None && g.KeysDown[static_cast<size_t>(Index(key))]; }
-bool Input::GetKey(Key key) { return key != Key::None && g.KeysHeld[static_cast<size_t>(Index(key))]; }
+Vector2 Input::PointerPosition() {
+    return g.Pointer;
+}
+bool Input::PointerHeld() {
+    return g.Held;
+}
+bool Input::PointerDownThisFrame() {
+    return g.Down;
+}
+bool Input::PointerUpThisFrame() {
+    return g.Up;
+}
+bool Input::GetKeyDown(Key key) {
+    return key != Key::None && g.KeysDown[static_cast<size_t>(Index(key))];
+}
+bool Input::GetKey(Key key) {
+    return key != Key::None && g.KeysHeld[static_cast<size_t>(Index(key))];
+}
 
 void Input::InjectPointerDown(Vector2 position) {
     g.Pointer = position;
     g.Held = true;
     g.Down = true;
 }
-void Input::InjectPointerMove(Vector2 position) { g.Pointer = position; }
+void Input::InjectPointerMove(Vector2 position) {
+    g.Pointer = position;
+}
 void Input::InjectPointerUp(Vector2 position) {
     g.Pointer = position;
     g.Held = false;
@@ -42,7 +56,9 @@ void Input::InjectKeyDown(Key key) {
     if (!g.KeysHeld[i]) g.KeysDown[i] = true;
     g.KeysHeld[i] = true;
 }
-void Input::InjectKeyUp(Key key) { g.KeysHeld[static_cast<size_t>(Index(key))] = false; }
+void Input::InjectKeyUp(Key key) {
+    g.KeysHeld[static_cast<size_t>(Index(key))] = false;
+}
 
 void Input::EndFrame() {
     g.Down = false;
@@ -50,4 +66,6 @@ void Input::EndFrame() {
     g.KeysDown.reset();
 }
 
-void Input::Reset() { g = State{}; }
+void Input::Reset() {
+    g = State{};
+}

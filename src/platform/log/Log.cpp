@@ -29,28 +29,52 @@ spdlog::logger& Logger() {
 }
 }  // namespace
 
-void Log::Info(std::string_view line) { Write(Level::Info, line); }
-void Log::Warning(std::string_view line) { Write(Level::Warning, line); }
-void Log::Error(std::string_view line) { Write(Level::Error, line); }
+void Log::Info(std::string_view line) {
+    Write(Level::Info, line);
+}
+void Log::Warning(std::string_view line) {
+    Write(Level::Warning, line);
+}
+void Log::Error(std::string_view line) {
+    Write(Level::Error, line);
+}
 
 void Log::Write(Level level, std::string_view line) {
     auto& s = State();
     if (s.Capture) s.Lines.emplace_back(line);
     if (!s.Enabled || !s.Console) return;
     switch (level) {
-        case Level::Info: Logger().info("{}", line); break;
-        case Level::Warning: Logger().warn("{}", line); break;
-        case Level::Error: Logger().error("{}", line); break;
+        case Level::Info:
+            Logger().info("{}", line);
+            break;
+        case Level::Warning:
+            Logger().warn("{}", line);
+            break;
+        case Level::Error:
+            Logger().error("{}", line);
+            break;
     }
 }
 
-void Log::SetEnabled(bool enabled) { State().Enabled = enabled; }
-bool Log::IsEnabled() { return State().Enabled; }
-void Log::SetCapture(bool capture) { State().Capture = capture; }
-const std::vector<std::string>& Log::Captured() { return State().Lines; }
-void Log::ClearCaptured() { State().Lines.clear(); }
+void Log::SetEnabled(bool enabled) {
+    State().Enabled = enabled;
+}
+bool Log::IsEnabled() {
+    return State().Enabled;
+}
+void Log::SetCapture(bool capture) {
+    State().Capture = capture;
+}
+const std::vector<std::string>& Log::Captured() {
+    return State().Lines;
+}
+void Log::ClearCaptured() {
+    State().Lines.clear();
+}
 bool Log::WasCaptured(std::string_view line) {
     const auto& lines = State().Lines;
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
-void Log::SetConsole(bool console) { State().Console = console; }
+void Log::SetConsole(bool console) {
+    State().Console = console;
+}

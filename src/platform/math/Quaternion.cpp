@@ -48,7 +48,8 @@ Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
         d = -d;
     }
     if (d > 0.9995f) {
-        Quaternion r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
+        Quaternion r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                     a.w + (b.w - a.w) * t};
         return r.Normalized();
     }
     float theta = std::acos(d);

@@ -16,6 +16,8 @@ struct Rect {
     constexpr float YMax() const { return y + height; }
     constexpr Vector2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     constexpr Vector2 Size() const { return {width, height}; }
-    constexpr bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    constexpr bool Contains(Vector2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
     constexpr bool operator==(const Rect&) const = default;
 };

@@ -43,7 +43,8 @@ GameObject* ObjectPool::Spawn(const Prefab& prefab, Transform* parent) {
 
 bool ObjectPool::Despawn(GameObject* object) {
     if (!object) return false;
-    auto it = std::find_if(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.Object == object; });
+    auto it =
+        std::find_if(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.Object == object; });
     if (it == _entries.end()) {
         GameObject::Destroy(object);
         return false;
@@ -74,4 +75,6 @@ size_t ObjectPool::SpawnedCount() const {
     return n;
 }
 
-void ObjectPool::Clear() { _entries.clear(); }
+void ObjectPool::Clear() {
+    _entries.clear();
+}

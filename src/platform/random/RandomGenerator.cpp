@@ -7,7 +7,9 @@ std::uint64_t SplitMix(std::uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t Rotl(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void RandomGenerator::Seed(std::uint64_t seed) {
@@ -27,7 +29,9 @@ std::uint64_t RandomGenerator::NextU64() {
     return result;
 }
 
-double RandomGenerator::NextDouble() { return static_cast<double>(NextU64() >> 11) * 0x1.0p-53; }
+double RandomGenerator::NextDouble() {
+    return static_cast<double>(NextU64() >> 11) * 0x1.0p-53;
+}
 
 int RandomGenerator::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;

@@ -18,7 +18,13 @@ struct AnalyticsParameter {
 
 class AnalyticsService {
 public:
-    enum class DependencyStatus { Available, UnavailableDisabled, UnavailableInvalid, UnavailableMissing, UnavailableOther };
+    enum class DependencyStatus {
+        Available,
+        UnavailableDisabled,
+        UnavailableInvalid,
+        UnavailableMissing,
+        UnavailableOther
+    };
 
     virtual ~AnalyticsService() = default;
 

@@ -11,16 +11,22 @@
 
 const char* DependencyStatusName(AnalyticsService::DependencyStatus status) {
     switch (status) {
-        case AnalyticsService::DependencyStatus::Available: return "Available";
-        case AnalyticsService::DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case AnalyticsService::DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-        case AnalyticsService::DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case AnalyticsService::DependencyStatus::UnavailableOther: return "UnavailableOther";
+        case AnalyticsService::DependencyStatus::Available:
+            return "Available";
+        case AnalyticsService::DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case AnalyticsService::DependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case AnalyticsService::DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case AnalyticsService::DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
     }
     return "UnavailableOther";
 }
 
-LocalAnalyticsService::LocalAnalyticsService(LocalAnalyticsSettings settings) : _settings(std::move(settings)) {}
+LocalAnalyticsService::LocalAnalyticsService(LocalAnalyticsSettings settings)
+    : _settings(std::move(settings)) {}
 
 bool LocalAnalyticsService::LoadRemoteValues(const std::string& path, std::map<std::string, std::string>& out,
                                              std::string* error) {
@@ -101,19 +107,24 @@ std::vector<std::string> LocalAnalyticsService::Keys() const {
     return keys;
 }
 
-void LocalAnalyticsService::LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
+void LocalAnalyticsService::LogEvent(const std::string& name,
+                                     const std::vector<AnalyticsParameter>& parameters) {
     _events.push_back({name, parameters});
 }
 
-void LocalAnalyticsService::CrashLog(const std::string& line) { _crash.push_back(line); }
+void LocalAnalyticsService::CrashLog(const std::string& line) {
+    _crash.push_back(line);
+}
 
 void LocalAnalyticsService::Poll() {
     const double now = Time::TimeSinceStart() + 1e-9;
     // Answers may queue further answers; those wait for the next poll.
     std::vector<Pending> due;
-    auto it = std::stable_partition(_pending.begin(), _pending.end(), [now](const Pending& p) { return p.Due > now; });
+    auto it = std::stable_partition(_pending.begin(), _pending.end(),
+                                    [now](const Pending& p) { return p.Due > now; });
     due.assign(std::make_move_iterator(it), std::make_move_iterator(_pending.end()));
     _pending.erase(it, _pending.end());
-    std::stable_sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) { return a.Due < b.Due; });
+    std::stable_sort(due.begin(), due.end(),
+                     [](const Pending& a, const Pending& b) { return a.Due < b.Due; });
     for (auto& p : due) p.Run();
 }

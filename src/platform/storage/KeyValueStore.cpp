@@ -9,7 +9,9 @@ std::shared_ptr<KeyValueStore>& Current() {
 }
 }  // namespace
 
-KeyValueStore& KeyValueStore::Instance() { return *Current(); }
+KeyValueStore& KeyValueStore::Instance() {
+    return *Current();
+}
 
 void KeyValueStore::SetInstance(std::shared_ptr<KeyValueStore> store) {
     Current() = store ? std::move(store) : std::make_shared<MemoryKeyValueStore>();

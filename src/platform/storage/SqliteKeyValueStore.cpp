@@ -17,7 +17,8 @@ bool Exec(sqlite3* db, const char* sql, std::string* error) {
 
 sqlite3* OpenDb(const std::string& path, std::string* error) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         if (error) *error = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
         return nullptr;
@@ -61,7 +62,8 @@ SqliteKeyValueStore::~SqliteKeyValueStore() {
 bool SqliteKeyValueStore::Load(std::string* error) {
     if (!Exec(_db, "PRAGMA journal_mode=WAL;", error)) return false;
     if (!Exec(_db, "PRAGMA synchronous=FULL;", error)) return false;
-    if (!Exec(_db, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);", error))
+    if (!Exec(_db, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);",
+              error))
         return false;
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(_db, "SELECT key, value FROM kv;", -1, &stmt, nullptr) != SQLITE_OK) {

@@ -16,10 +16,18 @@ struct Clock {
 Clock g_clock;
 }  // namespace
 
-float Time::DeltaTime() { return g_clock.Delta; }
-double Time::TimeSinceStart() { return g_clock.SinceStart; }
-double Time::TimeSinceLevelLoad() { return g_clock.SinceStart - g_clock.SceneLoadedAt; }
-std::int64_t Time::FrameCount() { return g_clock.Frames; }
+float Time::DeltaTime() {
+    return g_clock.Delta;
+}
+double Time::TimeSinceStart() {
+    return g_clock.SinceStart;
+}
+double Time::TimeSinceLevelLoad() {
+    return g_clock.SinceStart - g_clock.SceneLoadedAt;
+}
+std::int64_t Time::FrameCount() {
+    return g_clock.Frames;
+}
 
 std::int64_t Time::UtcNow() {
     if (g_clock.UtcFixed)
@@ -34,7 +42,9 @@ void Time::SetUtcNow(std::int64_t seconds) {
     g_clock.UtcFixedAt = g_clock.SinceStart;
 }
 
-void Time::ClearUtcOverride() { g_clock.UtcFixed = false; }
+void Time::ClearUtcOverride() {
+    g_clock.UtcFixed = false;
+}
 
 int Time::LocalDayOfWeek(std::int64_t utcSeconds) {
     std::time_t t = static_cast<std::time_t>(utcSeconds);
@@ -55,7 +65,9 @@ void Time::Advance(float dt) {
     ++g_clock.Frames;
 }
 
-void Time::MarkSceneLoaded() { g_clock.SceneLoadedAt = g_clock.SinceStart; }
+void Time::MarkSceneLoaded() {
+    g_clock.SceneLoadedAt = g_clock.SinceStart;
+}
 
 void Time::Reset() {
     bool fixed = g_clock.UtcFixed;

@@ -6,12 +6,17 @@
 float Evaluate(Ease ease, float t) {
     constexpr float kBack = 1.70158f;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
         case Ease::Default:
-        case Ease::OutQuad: return -t * (t - 2.0f);
-        case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
-        case Ease::InCubic: return t * t * t;
+        case Ease::OutQuad:
+            return -t * (t - 2.0f);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
+        case Ease::InCubic:
+            return t * t * t;
         case Ease::OutCubic: {
             float u = t - 1.0f;
             return u * u * u + 1.0f;
@@ -20,8 +25,10 @@ float Evaluate(Ease ease, float t) {
             float u = t - 1.0f;
             return u * u * ((kBack + 1.0f) * u + kBack) + 1.0f;
         }
-        case Ease::InBack: return t * t * ((kBack + 1.0f) * t - kBack);
-        case Ease::InOutSine: return -0.5f * (std::cos(std::numbers::pi_v<float> * t) - 1.0f);
+        case Ease::InBack:
+            return t * t * ((kBack + 1.0f) * t - kBack);
+        case Ease::InOutSine:
+            return -0.5f * (std::cos(std::numbers::pi_v<float> * t) - 1.0f);
     }
     return t;
 }

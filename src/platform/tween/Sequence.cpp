@@ -17,16 +17,22 @@ void Sequence::Append(std::shared_ptr<Tween> tween) {
     Place(Duration, std::move(tween));
 }
 
-void Sequence::Join(std::shared_ptr<Tween> tween) { Place(_lastAppendStart, std::move(tween)); }
+void Sequence::Join(std::shared_ptr<Tween> tween) {
+    Place(_lastAppendStart, std::move(tween));
+}
 
-void Sequence::Insert(float atTime, std::shared_ptr<Tween> tween) { Place(atTime, std::move(tween)); }
+void Sequence::Insert(float atTime, std::shared_ptr<Tween> tween) {
+    Place(atTime, std::move(tween));
+}
 
 void Sequence::AppendInterval(float seconds) {
     _lastAppendStart = Duration;
     Duration += std::max(0.0f, seconds);
 }
 
-void Sequence::AppendCallback(std::function<void()> callback) { InsertCallback(Duration, std::move(callback)); }
+void Sequence::AppendCallback(std::function<void()> callback) {
+    InsertCallback(Duration, std::move(callback));
+}
 
 void Sequence::InsertCallback(float atTime, std::function<void()> callback) {
     Item item;

@@ -4,7 +4,9 @@
 
 #include "platform/core/Object.h"
 
-bool Tween::TargetDead() const { return TargetToken && TargetToken->Target == nullptr; }
+bool Tween::TargetDead() const {
+    return TargetToken && TargetToken->Target == nullptr;
+}
 
 void Tween::Kill(bool complete) {
     if (!IsActive()) return;

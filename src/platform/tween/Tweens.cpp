@@ -105,7 +105,8 @@ SequenceHandle& SequenceHandle::InsertCallback(float atTime, std::function<void(
     return *this;
 }
 
-TweenHandle Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration) {
+TweenHandle Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float to,
+                       float duration) {
     auto t = MakeValue<float>(duration);
     t->Getter = std::move(getter);
     t->Setter = [s = std::move(setter)](const float& v) { s(v); };
@@ -122,8 +123,8 @@ TweenHandle Tweens::FromTo(float from, float to, float duration, std::function<v
     return TweenHandle(t);
 }
 
-TweenHandle Tweens::ToVector(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter, Vector3 to,
-                             float duration) {
+TweenHandle Tweens::ToVector(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter,
+                             Vector3 to, float duration) {
     auto t = MakeValue<Vector3>(duration);
     t->Getter = std::move(getter);
     t->Setter = std::move(setter);
@@ -145,27 +146,30 @@ TweenHandle Tweens::ToColor(std::function<Color()> getter, std::function<void(co
 
 TweenHandle Tweens::MoveLocal(Transform& transform, Vector3 to, float duration) {
     Transform* tr = &transform;
-    auto h = ToVector([tr] { return tr->LocalPosition; }, [tr](const Vector3& v) { tr->LocalPosition = v; }, to,
-                      duration);
+    auto h = ToVector([tr] { return tr->LocalPosition; }, [tr](const Vector3& v) { tr->LocalPosition = v; },
+                      to, duration);
     h.SetTarget(*transform.GetGameObject());
     return h;
 }
 
 TweenHandle Tweens::Move(Transform& transform, Vector3 to, float duration) {
     Transform* tr = &transform;
-    auto h = ToVector([tr] { return tr->Position(); }, [tr](const Vector3& v) { tr->SetPosition(v); }, to, duration);
+    auto h = ToVector([tr] { return tr->Position(); }, [tr](const Vector3& v) { tr->SetPosition(v); }, to,
+                      duration);
     h.SetTarget(*transform.GetGameObject());
     return h;
 }
 
 TweenHandle Tweens::Scale(Transform& transform, Vector3 to, float duration) {
     Transform* tr = &transform;
-    auto h = ToVector([tr] { return tr->LocalScale; }, [tr](const Vector3& v) { tr->LocalScale = v; }, to, duration);
+    auto h = ToVector([tr] { return tr->LocalScale; }, [tr](const Vector3& v) { tr->LocalScale = v; }, to,
+                      duration);
     h.SetTarget(*transform.GetGameObject());
     return h;
 }
 
-TweenHandle Tweens::PunchScale(Transform& transform, Vector3 punch, float duration, int vibrato, float elasticity) {
+TweenHandle Tweens::PunchScale(Transform& transform, Vector3 punch, float duration, int vibrato,
+                               float elasticity) {
     auto t = std::make_shared<PunchTween>();
     t->Target = &transform;
     t->Punch = punch;
@@ -208,4 +212,6 @@ void Tweens::Tick(float dt) {
     std::erase_if(list, [](const std::shared_ptr<Tween>& t) { return t->InSequence || !t->IsActive(); });
 }
 
-void Tweens::Reset() { Active().clear(); }
+void Tweens::Reset() {
+    Active().clear();
+}

@@ -13,12 +13,13 @@ class Transform;
 class Tweens {
 public:
     /// From the value `getter` reads when the tween first plays, to `to`.
-    static TweenHandle To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration);
+    static TweenHandle To(std::function<float()> getter, std::function<void(float)> setter, float to,
+                          float duration);
     static TweenHandle FromTo(float from, float to, float duration, std::function<void(float)> setter);
     static TweenHandle ToVector(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter,
                                 Vector3 to, float duration);
-    static TweenHandle ToColor(std::function<Color()> getter, std::function<void(const Color&)> setter, Color to,
-                               float duration);
+    static TweenHandle ToColor(std::function<Color()> getter, std::function<void(const Color&)> setter,
+                               Color to, float duration);
     /// Local position, local scale and punch-scale of a transform; killed with its object.
     static TweenHandle MoveLocal(Transform& transform, Vector3 to, float duration);
     static TweenHandle Move(Transform& transform, Vector3 to, float duration);

@@ -169,8 +169,8 @@ Button* UiFactory::CreateButton(const std::string& name, Transform* parent, cons
     return button;
 }
 
-Button* UiFactory::CreateIconButton(const std::string& name, Transform* parent, IconKind icon, ButtonStyle style,
-                                    float diameter) {
+Button* UiFactory::CreateIconButton(const std::string& name, Transform* parent, IconKind icon,
+                                    ButtonStyle style, float diameter) {
     Button* button = CreateButton(name, parent, "", style, {diameter, diameter});
     auto* edge = button->GetGameObject()->GetComponent<Image>();
     edge->Shape = ImageShape::Circle;
