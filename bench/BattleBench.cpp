@@ -14,6 +14,8 @@
 #include "battle/SpawnController.h"
 #include "battle/sim/SimRunner.h"
 #include "combat/Character.h"
+#include "core/ControllerManager.h"
+#include "core/SceneNames.h"
 #include "economy/GameResources.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -22,8 +24,6 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/random/Random.h"
 #include "platform/storage/KeyValueStore.h"
-#include "shell/ControllerManager.h"
-#include "shell/SceneNames.h"
 
 namespace {
 constexpr float FRAME = 1.0f / 60.0f;

@@ -4,17 +4,17 @@
 #include <numbers>
 
 #include "battle/GameController.h"
-#include "battle/GameState.h"
 #include "battle/Level.h"
 #include "battle/LevelController.h"
 #include "combat/Character.h"
+#include "core/ControllerManager.h"
+#include "core/GameState.h"
 #include "economy/DungeonEventData.h"
 #include "economy/GameResources.h"
 #include "economy/UserController.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
-#include "shell/ControllerManager.h"
 
 void DungeonMobSpawner::Awake() {
     _gameType = GameController::GameType;

@@ -3,8 +3,8 @@
 // battle through Loading, Loaded, LevelDataLoaded and Playing, pauses and resumes it, and ends
 // the run when the army is wiped out, the episode is completed or the player ends the round.
 
-#include "battle/GameState.h"
-#include "battle/GameType.h"
+#include "core/GameState.h"
+#include "core/GameType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 

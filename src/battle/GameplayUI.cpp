@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/ArmyPageUI.h"
 #include "battle/GameController.h"
 #include "battle/HpParentUI.h"
 #include "battle/LevelController.h"
 #include "battle/WorldController.h"
-#include "combat/ArmyPageUI.h"
 #include "combat/Character.h"
+#include "core/ControllerManager.h"
 #include "economy/GameResources.h"
 #include "economy/Methods.h"
 #include "economy/UnitData.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
-#include "shell/ControllerManager.h"
 #include "shell/PWPopupController.h"
 
 namespace {

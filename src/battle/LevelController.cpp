@@ -4,17 +4,17 @@
 
 #include "battle/CameraController.h"
 #include "battle/GameController.h"
-#include "battle/GameState.h"
 #include "battle/Level.h"
 #include "battle/LevelLibrary.h"
 #include "battle/WorldController.h"
 #include "combat/Character.h"
+#include "core/ControllerManager.h"
+#include "core/GameState.h"
 #include "economy/GameResources.h"
 #include "economy/UserController.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
-#include "shell/ControllerManager.h"
 
 namespace {
 UserController* Profile() {

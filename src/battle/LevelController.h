@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/GameType.h"
+#include "core/GameType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"

@@ -13,6 +13,7 @@
 #include "combat/Projectile.h"
 #include "combat/ProjectilePrefabs.h"
 #include "combat/UnitPrefabs.h"
+#include "core/ControllerManager.h"
 #include "economy/EconomyController.h"
 #include "economy/GameResources.h"
 #include "economy/UnitData.h"
@@ -22,7 +23,6 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/pool/Prefab.h"
 #include "platform/random/Random.h"
-#include "shell/ControllerManager.h"
 #include "shell/PWPopupController.h"
 #include "shell/SettingsPopup.h"
 

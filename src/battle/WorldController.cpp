@@ -5,11 +5,12 @@
 
 #include "battle/DungeonMobSpawner.h"
 #include "battle/GameController.h"
-#include "battle/GameState.h"
 #include "battle/LevelController.h"
 #include "battle/SpawnController.h"
 #include "combat/Character.h"
 #include "combat/TankCharacter.h"
+#include "core/ControllerManager.h"
+#include "core/GameState.h"
 #include "economy/EconomyController.h"
 #include "economy/GameResources.h"
 #include "economy/GameUtilities.h"
@@ -20,7 +21,6 @@
 #include "platform/log/Log.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/time/Time.h"
-#include "shell/ControllerManager.h"
 
 namespace {
 bool IsFiniteAmount(const BigAmount& amount) {

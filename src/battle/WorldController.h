@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/GameType.h"
 #include "battle/WorldModel.h"
+#include "core/GameType.h"
 #include "economy/BigAmount.h"
 #include "economy/RunEconomySource.h"
 #include "economy/UpgradeType.h"

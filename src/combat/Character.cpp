@@ -8,6 +8,7 @@
 #include "battle/SpawnController.h"
 #include "battle/WorldController.h"
 #include "combat/ParticleBurst.h"
+#include "core/ControllerManager.h"
 #include "economy/EconomyController.h"
 #include "economy/EventData.h"
 #include "economy/GameResources.h"
@@ -19,7 +20,6 @@
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/time/Time.h"
-#include "shell/ControllerManager.h"
 
 bool Character::RollChance(double chance) {
     return GameUtilities::IsRandom(static_cast<float>(chance));

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "battle/GameState.h"
 #include "combat/CharacterList.h"
+#include "core/GameState.h"
 #include "economy/BigAmount.h"
 #include "economy/UpgradeType.h"
 #include "platform/core/Component.h"

@@ -24,6 +24,7 @@
 #include "combat/TowerStateController.h"
 #include "combat/WizardCharacter.h"
 #include "combat/WizardStateController.h"
+#include "core/ControllerManager.h"
 #include "economy/GameResources.h"
 #include "economy/UnitData.h"
 #include "platform/anim/AnimationLibrary.h"
@@ -35,7 +36,6 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/pool/Prefab.h"
 #include "platform/render/SpriteRenderer.h"
-#include "shell/ControllerManager.h"
 
 namespace {
 

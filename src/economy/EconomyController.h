@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "battle/GameType.h"
+#include "core/GameType.h"
 #include "economy/BigAmount.h"
 #include "economy/UpgradeType.h"
 #include "platform/core/Component.h"

@@ -1,5 +1,6 @@
 #include "shell/MenuTopBar.h"
 
+#include "core/ControllerManager.h"
 #include "economy/Methods.h"
 #include "economy/UserController.h"
 #include "platform/core/GameObject.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
-#include "shell/ControllerManager.h"
 #include "shell/PWPopupController.h"
 
 void MenuTopBar::Awake() {

@@ -1,12 +1,12 @@
 #include "shell/Popup.h"
 
+#include "core/ControllerManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "services/AnalyticsController.h"
-#include "shell/ControllerManager.h"
 
 void Popup::WriteCrashLog(const std::string& line) {
     auto* registry = ControllerManager::Instance;

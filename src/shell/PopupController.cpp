@@ -1,5 +1,6 @@
 #include "shell/PopupController.h"
 
+#include "core/ControllerManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/tween/Tweens.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/RectTransform.h"
 #include "services/AnalyticsController.h"
-#include "shell/ControllerManager.h"
 #include "shell/Popup.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include "shell/SettingsPopup.h"
 
+#include "core/ControllerManager.h"
 #include "economy/SettingsController.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
@@ -7,7 +8,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
-#include "shell/ControllerManager.h"
 #include "shell/PWPopupController.h"
 #include "shell/PopupLayout.h"
 

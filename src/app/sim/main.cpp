@@ -11,9 +11,9 @@
 #include "battle/sim/SimReport.h"
 #include "battle/sim/SimRunner.h"
 #include "battle/sim/SimStrategy.h"
+#include "core/ControllerManager.h"
 #include "platform/core/Paths.h"
 #include "platform/log/Log.h"
-#include "shell/ControllerManager.h"
 
 namespace {
 bool WriteFile(const std::string& path, const std::string& text) {

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "battle/GameController.h"
-#include "battle/GameState.h"
 #include "battle/Level.h"
 #include "battle/LevelController.h"
 #include "battle/SpawnController.h"
@@ -12,6 +11,9 @@
 #include "battle/sim/SimBot.h"
 #include "battle/sim/SimWorkshopSpender.h"
 #include "combat/Character.h"
+#include "core/ControllerManager.h"
+#include "core/GameState.h"
+#include "core/SceneNames.h"
 #include "economy/ConfigController.h"
 #include "economy/EconomyController.h"
 #include "economy/PersistenceSettings.h"
@@ -25,9 +27,7 @@
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/MemoryKeyValueStore.h"
 #include "platform/time/Time.h"
-#include "shell/ControllerManager.h"
 #include "shell/GameScenes.h"
-#include "shell/SceneNames.h"
 
 std::uint64_t SimRunner::RunSeed(std::uint64_t seed, int run) {
     return seed * 1'000'003ULL + static_cast<std::uint64_t>(run);

@@ -1,5 +1,5 @@
-#include "battle/GameState.h"
-#include "battle/GameType.h"
+#include "core/GameState.h"
+#include "core/GameType.h"
 
 const char* GameStateName(GameState state) {
     switch (state) {

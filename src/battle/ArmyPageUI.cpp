@@ -1,4 +1,4 @@
-#include "combat/ArmyPageUI.h"
+#include "battle/ArmyPageUI.h"
 
 #include "battle/GameController.h"
 #include "battle/UnitUI.h"

@@ -1,7 +1,8 @@
-#include "shell/ControllerManager.h"
+#include "core/ControllerManager.h"
 
 #include <string>
 
+#include "core/SceneNames.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -9,7 +10,6 @@
 #include "platform/random/Random.h"
 #include "platform/render/Screen.h"
 #include "platform/time/Time.h"
-#include "shell/SceneNames.h"
 
 void ControllerManager::Awake() {
     if (!KeepLogOn) Log::SetEnabled(false);
