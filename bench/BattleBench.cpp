@@ -12,7 +12,6 @@
 #include "battle/Level.h"
 #include "battle/LevelController.h"
 #include "battle/SpawnController.h"
-#include "battle/sim/SimRunner.h"
 #include "combat/Character.h"
 #include "core/ControllerManager.h"
 #include "core/SceneNames.h"
@@ -24,6 +23,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/random/Random.h"
 #include "platform/storage/KeyValueStore.h"
+#include "sim/SimRunner.h"
 
 namespace {
 constexpr float FRAME = 1.0f / 60.0f;

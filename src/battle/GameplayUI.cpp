@@ -14,6 +14,7 @@
 #include "economy/Methods.h"
 #include "economy/UnitData.h"
 #include "economy/UserController.h"
+#include "gameui/PWPopupController.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -23,7 +24,6 @@
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
-#include "shell/PWPopupController.h"
 
 namespace {
 constexpr int SKIPPED_DUNGEON_KILL_ID = 50;

@@ -18,13 +18,13 @@
 #include "economy/GameResources.h"
 #include "economy/UnitData.h"
 #include "economy/UserController.h"
+#include "gameui/PWPopupController.h"
+#include "gameui/SettingsPopup.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/pool/Prefab.h"
 #include "platform/random/Random.h"
-#include "shell/PWPopupController.h"
-#include "shell/SettingsPopup.h"
 
 void SpawnController::Awake() {
     _endRound = SettingsPopup::EndRoundButtonClicked.Subscribe([this] { EndRoundButtonClicked(); });

@@ -15,6 +15,7 @@
 #include "combat/PhysicsController.h"
 #include "combat/PoolController.h"
 #include "core/ControllerManager.h"
+#include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
 #include "economy/ConfigController.h"
 #include "economy/EconomyController.h"
@@ -22,6 +23,8 @@
 #include "economy/PersistenceSettings.h"
 #include "economy/SettingsController.h"
 #include "economy/UserController.h"
+#include "gameui/PWPopupController.h"
+#include "gameui/SettingsPopup.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Scene.h"
@@ -42,10 +45,7 @@
 #include "shell/MainPageUI.h"
 #include "shell/MenuSceneController.h"
 #include "shell/MenuTopBar.h"
-#include "shell/PWPopupController.h"
-#include "shell/SceneLoadingController.h"
 #include "shell/SessionController.h"
-#include "shell/SettingsPopup.h"
 #include "shell/StarterSceneController.h"
 
 namespace {

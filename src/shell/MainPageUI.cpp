@@ -2,6 +2,7 @@
 
 #include "battle/GameController.h"
 #include "core/ControllerManager.h"
+#include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
 #include "economy/UserController.h"
 #include "platform/core/GameObject.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "services/AnalyticsController.h"
-#include "shell/SceneLoadingController.h"
 
 void MainPageUI::Build() {
     Transform* page = &GetTransform();

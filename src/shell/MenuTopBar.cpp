@@ -3,6 +3,7 @@
 #include "core/ControllerManager.h"
 #include "economy/Methods.h"
 #include "economy/UserController.h"
+#include "gameui/PWPopupController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
-#include "shell/PWPopupController.h"
 
 void MenuTopBar::Awake() {
     _crowns = UserController::CrownChanged.Subscribe([this] { Refresh(); });

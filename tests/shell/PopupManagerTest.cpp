@@ -1,10 +1,10 @@
 #include "GameTestSupport.h"
+#include "gameui/PWPopupController.h"
+#include "gameui/Popup.h"
+#include "gameui/RateUsPopup.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiDriver.h"
-#include "shell/PWPopupController.h"
-#include "shell/Popup.h"
-#include "shell/RateUsPopup.h"
 
 namespace {
 class TestPopup : public Popup {
