@@ -13,6 +13,7 @@
 #include "gameui/PWPopupController.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "services/RunReport.h"
 
 void GameController::Awake() {
     Instance = this;
@@ -104,8 +105,10 @@ void GameController::ShowEndGamePopup(bool isEpisodeCompleted) {
         popups->ShowEndGamePopup(isEpisodeCompleted, nullptr);
         return;
     }
-    // Without an end screen the run would be stuck in EndGame: go back to the menu instead.
+    // Without an end screen the run would be stuck in EndGame: report it and go back to the menu.
     Log::Error("EndGamePopup template is missing; returning to the menu");
+    if (GameType == ::GameType::Default)
+        RunReport::Send(WorldController ? WorldController->GetLevel() : 1, isEpisodeCompleted);
     if (registry && registry->SceneLoadingController)
         registry->SceneLoadingController->OpenScene(SceneNames::Menu, SceneTransition::Black);
 }

@@ -14,6 +14,12 @@ struct GameServiceOptions {
     std::string RemoteConfigFile;
     float RemoteConfigDelay = 0.8f;
     bool RemoteConfigFails = false;
+    /// The backend ("http://host:port"); "" keeps the host of data/settings/services.json.
+    std::string BackendUrl;
+    /// The device has no network: reachability stays offline and every request fails at once.
+    bool Offline = false;
+    /// Folder of the service journal file; "" keeps the journal in memory only.
+    std::string JournalFolder;
     bool Autoplay = false;
 };
 

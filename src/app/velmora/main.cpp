@@ -11,6 +11,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/SceneManager.h"
 #include "platform/log/Log.h"
+#include "platform/net/UrlText.h"
 #include "platform/random/Random.h"
 #include "platform/render/Screen.h"
 #include "platform/sdl/SdlApp.h"
@@ -52,6 +53,17 @@ int main(int argc, char** argv) {
     cli.add_option("--remote-config-delay", services.RemoteConfigDelay,
                    "Seconds a remote configuration fetch takes");
     cli.add_flag("--remote-config-fails", services.RemoteConfigFails, "Remote configuration fetches fail");
+    cli.add_option("--backend", services.BackendUrl,
+                   "Backend address, http://host:port (default: the host of data/settings/services.json, "
+                   "none there)")
+        ->check(CLI::Validator(
+            [](std::string& url) {
+                return UrlText::IsHttpHost(url) ? std::string()
+                                                : std::string("must start with http:// or https://");
+            },
+            "URL"));
+    cli.add_flag("--offline", services.Offline,
+                 "No network: offline, and every backend request fails at once");
     CLI11_PARSE(cli, argc, argv);
 
     if (seedOpt->count() > 0) {
@@ -71,6 +83,7 @@ int main(int argc, char** argv) {
     KeyValueStore::SetInstance(store);
 
     services.Autoplay = autoplay;
+    services.JournalFolder = dataDir;
     if (!RegisterGameScenes(services, &error)) {
         std::cerr << "velmora: " << error << "\n";
         return 1;
