@@ -153,7 +153,7 @@ void Level::Start() {
     // Copy: initialising raises events whose listeners may change the list.
     const CharacterList enemies = Characters;
     for (const Ref<Character>& c : enemies)
-        if (c) c->InitializeCharacter(false, false);
+        if (c) c->InitializeCharacter(Field.Get(), false, false);
     LevelLoaded.Raise();
     SetCalculatedCash();
 }

@@ -3,8 +3,8 @@
 #include "economy/EconomyController.h"
 #include "platform/time/Time.h"
 
-void BladeCharacter::InitializeCharacter(bool isHome, bool fromPool) {
-    MovableCharacter::InitializeCharacter(isHome, fromPool);
+void BladeCharacter::InitializeCharacter(Battlefield* field, bool isHome, bool fromPool) {
+    MovableCharacter::InitializeCharacter(field, isHome, fromPool);
     if (!IsHome || !EconomyController) return;
     const ::EconomyController& economy = *EconomyController;
     SplashDamagePercentage = economy.BladeSplashDamage.ToDouble();

@@ -1,20 +1,14 @@
 #include "combat/Character.h"
 
 #include <algorithm>
-#include <tuple>
 
-#include "battle/CameraController.h"
-#include "battle/GameController.h"
-#include "battle/SpawnController.h"
-#include "battle/WorldController.h"
+#include "combat/Battlefield.h"
 #include "combat/ParticleBurst.h"
-#include "core/ControllerManager.h"
+#include "core/GameSession.h"
 #include "economy/EconomyController.h"
 #include "economy/EventData.h"
-#include "economy/GameResources.h"
 #include "economy/GameUtilities.h"
 #include "economy/UnitData.h"
-#include "economy/UserController.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsLayers.h"
@@ -25,36 +19,14 @@ bool Character::RollChance(double chance) {
     return GameUtilities::IsRandom(static_cast<float>(chance));
 }
 
-void Character::FindCollaborators() {
-    if (auto* registry = ControllerManager::Instance) {
-        if (!GameResources) GameResources = registry->GameResources;
-        if (!UserController) UserController = registry->UserController;
-    }
-    if (auto* game = GameController::Instance) {
-        if (!SpawnController) SpawnController = game->SpawnController;
-        if (!EconomyController) EconomyController = game->EconomyController;
-        if (!CameraController) CameraController = game->CameraController;
-        if (!_worldController) _worldController = game->WorldController;
-    }
-}
-
 void Character::Awake() {
-    FindCollaborators();
     // Works whether the run announces an upgrade with its unit and type or with nothing.
-    _unitUpgraded = WorldController::UnitUpgraded.Subscribe([this](auto... args) {
-        if constexpr (sizeof...(args) == 2) {
-            const auto values = std::tuple(args...);
-            OnUnitUpgraded(static_cast<int>(std::get<0>(values)),
-                           static_cast<UpgradeType>(std::get<1>(values)));
-        } else {
-            OnUnitUpgraded(-1, UpgradeType::Unit);
-        }
-    });
-    _runFailed = SpawnController::RunFailed.Subscribe([this] { OnEndRound(); });
+    _unitUpgraded = Battlefield::UnitUpgraded.Subscribe(
+        [this](int unitId, UpgradeType upgradeType) { OnUnitUpgraded(unitId, upgradeType); });
+    _runFailed = Battlefield::RunFailed.Subscribe([this] { OnEndRound(); });
     _gameSpeedChanged =
         EconomyController::GameSpeedChanged.Subscribe([this](float speed) { OnGameSpeedChanged(speed); });
-    _stateChanged =
-        GameController::StateChanged.Subscribe([this](GameState state) { OnStateChanged(state); });
+    _stateChanged = GameSession::StateChanged.Subscribe([this](GameState state) { OnStateChanged(state); });
 }
 
 void Character::OnDestroy() {
@@ -64,8 +36,9 @@ void Character::OnDestroy() {
     _stateChanged.Reset();
 }
 
-void Character::InitializeCharacter(bool isHome, bool fromPool) {
-    FindCollaborators();
+void Character::InitializeCharacter(Battlefield* field, bool isHome, bool fromPool) {
+    _field = field;
+    if (field && field->RunEconomy()) EconomyController = field->RunEconomy();
     CharacterId = GameUtilities::GetUniqueId();
     FromPool = fromPool;
     _poisonPercentage = 0.0;
@@ -100,25 +73,8 @@ void Character::SetDungeonEnemy(bool isDungeonEnemy) {
 }
 
 Color Character::EnemyTint() const {
-    if (!GameResources) return Color::White();
-    switch (GameController::GameType) {
-        case GameType::EventBoss:
-            if (auto* data = GameResources->GetEventData(EventTypeEnum::Boss)) return data->Color;
-            return Color::White();
-        case GameType::EventDungeon:
-            if (auto* data = GameResources->GetEventData(EventTypeEnum::Dungeon)) return data->Color;
-            return Color::White();
-        case GameType::Default: {
-            const auto& episodes = GameResources->EpisodeDatas();
-            if (episodes.empty() || !UserController) return Color::White();
-            const int count = static_cast<int>(episodes.size());
-            // A stored episode below 1 must not index before the list.
-            int index = (UserController->GetCurrentUser().CurrentEpisode - 1) % count;
-            if (index < 0) index += count;
-            return episodes[static_cast<size_t>(index)].EnemyColor;
-        }
-    }
-    return Color::White();
+    const Battlefield* field = Field();
+    return field ? field->EnemyTint() : Color::White();
 }
 
 void Character::AssignSpriteColors() {

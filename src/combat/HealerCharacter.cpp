@@ -4,8 +4,8 @@
 #include "platform/core/Transform.h"
 #include "platform/time/Time.h"
 
-void HealerCharacter::InitializeCharacter(bool isHome, bool fromPool) {
-    RangeCharacter::InitializeCharacter(isHome, fromPool);
+void HealerCharacter::InitializeCharacter(Battlefield* field, bool isHome, bool fromPool) {
+    RangeCharacter::InitializeCharacter(field, isHome, fromPool);
     if (!IsHome || !EconomyController) return;
     _teamHealInterval = EconomyController->HealerTeamHealInterval.ToDouble();
     IsTeamHealEnabled = _teamHealInterval > 0.01;

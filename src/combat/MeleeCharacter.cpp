@@ -5,8 +5,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/time/Time.h"
 
-void MeleeCharacter::InitializeCharacter(bool isHome, bool fromPool) {
-    MovableCharacter::InitializeCharacter(isHome, fromPool);
+void MeleeCharacter::InitializeCharacter(Battlefield* field, bool isHome, bool fromPool) {
+    MovableCharacter::InitializeCharacter(field, isHome, fromPool);
     if (!IsHome || !EconomyController) return;
     const ::EconomyController& economy = *EconomyController;
     SplashDamagePercentage = economy.WarriorSplashDamage.ToDouble();

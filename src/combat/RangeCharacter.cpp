@@ -4,8 +4,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/time/Time.h"
 
-void RangeCharacter::InitializeCharacter(bool isHome, bool fromPool) {
-    MovableCharacter::InitializeCharacter(isHome, fromPool);
+void RangeCharacter::InitializeCharacter(Battlefield* field, bool isHome, bool fromPool) {
+    MovableCharacter::InitializeCharacter(field, isHome, fromPool);
     if (!IsHome || !EconomyController) return;
     _timeBombInterval = EconomyController->ArcherTimeBombInterval.ToDouble();
     _timeBombTimer = _timeBombInterval;

@@ -3,8 +3,8 @@
 #include "economy/EconomyController.h"
 #include "platform/time/Time.h"
 
-void WizardCharacter::InitializeCharacter(bool isHome, bool fromPool) {
-    RangeCharacter::InitializeCharacter(isHome, fromPool);
+void WizardCharacter::InitializeCharacter(Battlefield* field, bool isHome, bool fromPool) {
+    RangeCharacter::InitializeCharacter(field, isHome, fromPool);
     if (!IsHome || !EconomyController) return;
     const ::EconomyController& economy = *EconomyController;
     _poisonInterval = economy.WizardPoisonInterval.ToDouble();
