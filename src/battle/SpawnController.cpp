@@ -267,7 +267,7 @@ void SpawnController::OnLevelLoaded() {
 void SpawnController::OnCharacterDied(Character* character) {
     if (!character || !character->IsHome) return;
     const int unitId = character->UnitData ? character->UnitData->UnitId : -1;
-    const double reviveChance = _economyController ? _economyController->ReviveChance : 0.0;
+    const double reviveChance = _economyController ? _economyController->Workshop.ReviveChance : 0.0;
     if (unitId >= 0 && Character::RollChance(reviveChance)) {
         SpawnCharacter(true, unitId, 1);
         return;

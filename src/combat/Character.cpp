@@ -95,43 +95,15 @@ void Character::ApplyPoisonTint() {
 }
 
 double Character::GetPotionPowerMultiplier(int unitId) const {
-    if (!EconomyController) return 1.0;
-    switch (unitId) {
-        case 0:
-            return EconomyController->WarriorPowerMultiplier.ToDouble();
-        case 1:
-            return EconomyController->ArcherPowerMultiplier.ToDouble();
-        case 2:
-            return EconomyController->BladePowerMultiplier.ToDouble();
-        case 3:
-            return EconomyController->WizardPowerMultiplier.ToDouble();
-        case 4:
-            return EconomyController->HealerPowerMultiplier.ToDouble();
-        default:
-            return 1.0;
-    }
+    return EconomyController ? EconomyController->Potion(unitId).PowerMultiplier.ToDouble() : 1.0;
 }
 
 double Character::GetPotionHealthMultiplier(int unitId) const {
-    if (!EconomyController) return 1.0;
-    switch (unitId) {
-        case 0:
-            return EconomyController->WarriorHealthMultiplier.ToDouble();
-        case 1:
-            return EconomyController->ArcherHealthMultiplier.ToDouble();
-        case 2:
-            return EconomyController->BladeHealthMultiplier.ToDouble();
-        case 3:
-            return EconomyController->WizardHealthMultiplier.ToDouble();
-        case 4:
-            return EconomyController->HealerHealthMultiplier.ToDouble();
-        default:
-            return 1.0;
-    }
+    return EconomyController ? EconomyController->Potion(unitId).HealthMultiplier.ToDouble() : 1.0;
 }
 
 double Character::GetPotionAreaRadius(int unitId) const {
-    if (EconomyController && unitId == 1) return EconomyController->ArcherTimeBombAreaRadius.ToDouble();
+    if (EconomyController && unitId == 1) return EconomyController->Potions[1].TimeBombAreaRadius.ToDouble();
     return 1.0;
 }
 
@@ -156,26 +128,26 @@ void Character::UpdateValues(bool isInitial) {
             Health = ratio * MaxHealth;
         }
         AttackPower = economy.GetUpgradeValue(u, UpgradeType::Power) * BigAmount(GetPotionPowerMultiplier(u));
-        MoveSpeed = economy.MoveSpeedMultiplier * data.MoveSpeed;
+        MoveSpeed = economy.Workshop.MoveSpeedMultiplier * data.MoveSpeed;
         AttackSpeed = economy.GetUpgradeValue(u, UpgradeType::AttackSpeed).ToDouble() * gameSpeed;
-        CriticalChance = static_cast<float>(economy.CriticalChance);
-        CriticalFactor = economy.CriticalFactorMultiplier;
+        CriticalChance = static_cast<float>(economy.Workshop.CriticalChance);
+        CriticalFactor = economy.Workshop.CriticalFactorMultiplier;
         if (data.CharacterType == CharacterType::Ranged)
-            AttackDistance = data.AttackDistance * static_cast<float>(economy.AttackRangeMultiplier);
-        ProjectileSpeedRigidbody = economy.ProjectileSpeedMultiplier * data.ProjectileSpeed;
+            AttackDistance = data.AttackDistance * static_cast<float>(economy.Workshop.AttackRangeMultiplier);
+        ProjectileSpeedRigidbody = economy.Workshop.ProjectileSpeedMultiplier * data.ProjectileSpeed;
         ProjectileSpeed = ProjectileSpeedRigidbody * gameSpeed;
         const double areaFactor = GetPotionAreaRadius(u);
-        AreaDamageRadius = economy.AreaDamageRadiusMultiplier * data.AreaDamageRadius * areaFactor;
+        AreaDamageRadius = economy.Workshop.AreaDamageRadiusMultiplier * data.AreaDamageRadius * areaFactor;
         if (AreaDamageRadius == 0.0) AreaDamageRadius = areaFactor;
-        RicochetChance = static_cast<float>(economy.RicochetChance);
-        RicochetCount = economy.RicochetCount;
-        MultishotChance = static_cast<float>(economy.MultishotChance);
-        MultishotCount = economy.MultishotCount;
-        HealthRegen = economy.HealthRegen;
-        DefensePercentage = economy.DefensePercentage;
-        DefenseAbsolute = economy.DefenseAbsolute;
-        KnockbackChance = static_cast<float>(economy.KnockbackChance);
-        KnockbackForce = static_cast<float>(economy.KnockbackForce);
+        RicochetChance = static_cast<float>(economy.Workshop.RicochetChance);
+        RicochetCount = economy.Workshop.RicochetCount;
+        MultishotChance = static_cast<float>(economy.Workshop.MultishotChance);
+        MultishotCount = economy.Workshop.MultishotCount;
+        HealthRegen = economy.Workshop.HealthRegen;
+        DefensePercentage = economy.Workshop.DefensePercentage;
+        DefenseAbsolute = economy.Workshop.DefenseAbsolute;
+        KnockbackChance = static_cast<float>(economy.Workshop.KnockbackChance);
+        KnockbackForce = static_cast<float>(economy.Workshop.KnockbackForce);
     } else {
         if (isInitial) Health = economy.GetMobUnitValue(u, UpgradeType::Health);
         MaxHealth = Health;

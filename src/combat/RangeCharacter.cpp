@@ -7,10 +7,10 @@
 void RangeCharacter::InitializeCharacter(Battlefield* field, bool isHome, bool fromPool) {
     MovableCharacter::InitializeCharacter(field, isHome, fromPool);
     if (!IsHome || !EconomyController) return;
-    _timeBombInterval = EconomyController->ArcherTimeBombInterval.ToDouble();
+    _timeBombInterval = EconomyController->Potions[1].TimeBombInterval.ToDouble();
     _timeBombTimer = _timeBombInterval;
     _isTimeBombEnabled = _timeBombInterval > 0.1;
-    TimeBombAreaDamagePercentage = EconomyController->ArcherTimeBombDamagePercentage.ToDouble();
+    TimeBombAreaDamagePercentage = EconomyController->Potions[1].TimeBombDamagePercentage.ToDouble();
     // Each life charges its own bomb.
     IsTimeBombActivated = false;
 }

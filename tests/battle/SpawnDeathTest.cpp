@@ -38,7 +38,7 @@ TEST_F(SpawnDeathTest, LastDeathFailsTheRunOnce) {
 }
 
 TEST_F(SpawnDeathTest, CertainReviveReplacesTheFallenAndTheRunGoesOn) {
-    Economy->ReviveChance = 100;
+    Economy->Workshop.ReviveChance = 100;
     Army(1, 1);
     Character* archer = Spawn->HomeCharacters[0].Get();
     const std::int64_t id = archer->CharacterId;
