@@ -1,6 +1,5 @@
 #include "battle/WorldController.h"
 
-
 #include "battle/DungeonMobSpawner.h"
 #include "battle/GameController.h"
 #include "battle/LevelController.h"
