@@ -14,6 +14,7 @@
 #include "battle/WorldController.h"
 #include "combat/PhysicsController.h"
 #include "combat/PoolController.h"
+#include "combat/UnitPrefabs.h"
 #include "core/ControllerManager.h"
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
@@ -210,6 +211,7 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     registry->GameResources = object->AddComponent<GameResources>();
     if (auto loaded = registry->GameResources->Load(Paths::DataDir()); !loaded)
         Log::Error("Design data: " + loaded.Error);
+    UnitPrefabs::Build(*registry->GameResources);
 
     registry->ServicesCoreController = object->AddComponent<ServicesCoreController>();
     registry->ServicesCoreController->environment = online.ServicesEnvironment;
@@ -283,7 +285,9 @@ void BuildGameplayScene(Scene&) {
     game->SpawnController->GameplayTransform = &gameplayRoot->GetTransform();
     game->SpawnController->SpawnTransform = &spawnPoint->GetTransform();
     game->SpawnController->Pool = controllers->AddComponent<PoolController>();
-    GameObject::Create("PhysicsController")->AddComponent<PhysicsController>();
+    GameObject::Create("PhysicsController")
+        ->AddComponent<PhysicsController>()
+        ->SetGameSpeed(game->EconomyController->GameSpeed);
 
     auto* hud = GameObject::Create("GameplayCanvas");
     game->GameplayUI = hud->AddComponent<GameplayUI>();
