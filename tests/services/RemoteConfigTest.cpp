@@ -88,6 +88,19 @@ TEST_F(RemoteConfigTest, ABackendThatFailsSettlesUnfetchedWithTheDefaults) {
     }
 }
 
+TEST_F(RemoteConfigTest, ABatchTheBackendRefusesIsDroppedNotResentForever) {
+    LoopbackHttpServer server;
+    server.Answer("/analytics", 400, "too many events in one batch");
+    server.Answer("/config", 404, "no configuration published");
+    Online(server.Host());
+    auto* analytics = dynamic_cast<LocalAnalyticsService*>(ControllerManager::Instance->AnalyticsController->Service());
+    analytics->Settings().BatchSeconds = 0.5f;
+    ControllerManager::Instance->AnalyticsController->SendRunStartEvent(1, 1);
+    ASSERT_TRUE(FramesUntil([&] { return analytics->WaitingForBackend() == 0; }).Done);
+    EXPECT_EQ(server.RequestsTo("/analytics").size(), 1u);
+    EXPECT_EQ(analytics->BatchesSent(), 0);
+}
+
 TEST_F(RemoteConfigTest, EventsGoToTheBackendInBatchesAndWaitWhileItIsDown) {
     LoopbackHttpServer server;
     std::atomic<bool> down{true};
@@ -121,10 +134,14 @@ TEST_F(RemoteConfigTest, EventsGoToTheBackendInBatchesAndWaitWhileItIsDown) {
     for (auto& body : batches) {
         auto array = nlohmann::json::parse(body);
         ASSERT_TRUE(array.is_array());
-        for (auto& entry : array)
-            names.push_back(entry["kind"].get<std::string>() + ":" + entry["name"].get<std::string>());
+        for (auto& entry : array) {
+            ASSERT_TRUE(entry["time"].is_number_integer());
+            ASSERT_TRUE(entry["params"].is_object());
+            names.push_back(entry["name"].get<std::string>() +
+                            (entry["name"] == "crash_log" ? ":" + entry["params"]["line"].get<std::string>() : ""));
+        }
     }
-    EXPECT_NE(std::find(names.begin(), names.end(), "event:run_start"), names.end());
-    EXPECT_NE(std::find(names.begin(), names.end(), "crash:UpdateEpisodeRequest"), names.end());
-    EXPECT_EQ(std::count(names.begin(), names.end(), "event:run_start"), 1) << "each entry is accepted once";
+    EXPECT_NE(std::find(names.begin(), names.end(), "run_start"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "crash_log:UpdateEpisodeRequest"), names.end());
+    EXPECT_EQ(std::count(names.begin(), names.end(), "run_start"), 1) << "each entry is accepted once";
 }
