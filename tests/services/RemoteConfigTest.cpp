@@ -93,7 +93,8 @@ TEST_F(RemoteConfigTest, ABatchTheBackendRefusesIsDroppedNotResentForever) {
     server.Answer("/analytics", 400, "too many events in one batch");
     server.Answer("/config", 404, "no configuration published");
     Online(server.Host());
-    auto* analytics = dynamic_cast<LocalAnalyticsService*>(ControllerManager::Instance->AnalyticsController->Service());
+    auto* analytics =
+        dynamic_cast<LocalAnalyticsService*>(ControllerManager::Instance->AnalyticsController->Service());
     analytics->Settings().BatchSeconds = 0.5f;
     ControllerManager::Instance->AnalyticsController->SendRunStartEvent(1, 1);
     ASSERT_TRUE(FramesUntil([&] { return analytics->WaitingForBackend() == 0; }).Done);
@@ -137,8 +138,9 @@ TEST_F(RemoteConfigTest, EventsGoToTheBackendInBatchesAndWaitWhileItIsDown) {
         for (auto& entry : array) {
             ASSERT_TRUE(entry["time"].is_number_integer());
             ASSERT_TRUE(entry["params"].is_object());
-            names.push_back(entry["name"].get<std::string>() +
-                            (entry["name"] == "crash_log" ? ":" + entry["params"]["line"].get<std::string>() : ""));
+            names.push_back(
+                entry["name"].get<std::string>() +
+                (entry["name"] == "crash_log" ? ":" + entry["params"]["line"].get<std::string>() : ""));
         }
     }
     EXPECT_NE(std::find(names.begin(), names.end(), "run_start"), names.end());
