@@ -235,8 +235,8 @@ void LocalAnalyticsService::SendBatch() {
         if ((status >= 200 && status < 300) || refused) {
             _waiting.erase(_waiting.begin(), _waiting.begin() + static_cast<std::ptrdiff_t>(sent));
             if (refused)
-                Log::Warning("Analytics batch refused by the backend (" + std::to_string(status) + "): " +
-                             response.Body.substr(0, 200));
+                Log::Warning("Analytics batch refused by the backend (" + std::to_string(status) +
+                             "): " + response.Body.substr(0, 200));
             else
                 ++_batchesSent;
         }
