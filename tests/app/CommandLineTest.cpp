@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <CLI/CLI.hpp>
 
 #include <cctype>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/common/Flags.h"
@@ -38,19 +40,26 @@ std::string ReadAll(const fs::path& path) {
     return text.str();
 }
 
+/// A folder of this test process, outside the source tree, removed when the process ends.
 fs::path Scratch() {
-    static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("velmora-cli-test-" + std::to_string(::getpid()));
-        fs::create_directories(d);
-        return d;
-    }();
-    return dir;
+    struct Folder {
+        fs::path Path = fs::temp_directory_path() / ("velmora-cli-test-" + std::to_string(::getpid()));
+        Folder() { fs::create_directories(Path); }
+        ~Folder() {
+            std::error_code ec;
+            fs::remove_all(Path, ec);
+        }
+    };
+    static const Folder folder;
+    return folder.Path;
 }
 
-/// Runs `program` from the build folder with `args`, from a working folder outside the source tree.
+/// Runs `program` (a name in the build folder, or a path) with `args`, from a working folder outside
+/// the source tree.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args) {
-    std::string command =
-        "cd " + Quote(Scratch().string()) + " && " + Quote(std::string(VELMORA_BINARY_DIR) + "/" + program);
+    const std::string path =
+        program.find('/') == std::string::npos ? std::string(VELMORA_BINARY_DIR) + "/" + program : program;
+    std::string command = "cd " + Quote(Scratch().string()) + " && " + Quote(path);
     for (const std::string& arg : args) command += " " + Quote(arg);
     const fs::path out = Scratch() / "stdout.txt";
     const fs::path err = Scratch() / "stderr.txt";
@@ -322,6 +331,41 @@ TEST(CommandLineTest, DataCheckListsEveryError) {
         << result.Err;
     EXPECT_NE(result.Err.find("ui.json: cannot be read from " + empty.string()), std::string::npos)
         << result.Err;
+}
+
+// An installed copy finds the data installed with it before the build's source folder, and a data
+// folder next to the executable before both.
+TEST(CommandLineTest, InstalledCopyFindsItsOwnData) {
+    const fs::path prefix = Scratch() / "prefix";
+    fs::remove_all(prefix);
+    const std::string install = "cmake --install " + Quote(VELMORA_BINARY_DIR) + " --prefix " +
+                                Quote(prefix.string()) + " >" + Quote((Scratch() / "install.txt").string()) +
+                                " 2>&1";
+    ASSERT_EQ(std::system(install.c_str()), 0) << ReadAll(Scratch() / "install.txt");
+    const fs::path share = prefix / "share/velmora/data";
+    ASSERT_TRUE(fs::exists(share / "units.json"));
+    ASSERT_TRUE(fs::exists(share / "Levels/Level30.json"));
+
+    const std::string tool = (prefix / "bin/velmora-tool").string();
+    RunResult check = RunProgram(tool, {"data", "check"});
+    EXPECT_EQ(check.Code, 0) << check.Err;
+    EXPECT_NE(check.Out.find("Design data in " + share.string() + " is valid"), std::string::npos)
+        << check.Out;
+
+    RunResult game =
+        RunProgram((prefix / "bin/velmora").string(),
+                   {"--headless", "--frames", "60", "--data-dir", (Scratch() / "installed-saves").string()});
+    EXPECT_EQ(game.Code, 0) << game.Err;
+
+    const fs::path beside = Scratch() / "beside";
+    fs::remove_all(beside);
+    fs::create_directories(beside);
+    fs::copy_file(tool, beside / "velmora-tool");
+    CopyData(beside / "data");
+    check = RunProgram((beside / "velmora-tool").string(), {"data", "check"});
+    EXPECT_EQ(check.Code, 0) << check.Err;
+    EXPECT_NE(check.Out.find("Design data in " + (beside / "data").string() + " is valid"), std::string::npos)
+        << check.Out;
 }
 
 // A flag added straight to the parser, without a range of its own, still refuses a value of the

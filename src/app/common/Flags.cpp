@@ -283,13 +283,7 @@ CLI::Option* Flags::Deprecated(const std::string& oldName, std::string& value, c
 
 std::string Flags::FindAssets() const {
     std::string dir = Paths::FindDataDir();
-    if (dir.empty()) {
-        std::string places;
-        for (const std::string& candidate : Paths::DataDirCandidates())
-            places += (places.empty() ? "" : ", ") + candidate;
-        std::cerr << _program << ": no design data folder found (looked in " << places
-                  << "); pass --assets DIR\n";
-    }
+    if (dir.empty()) std::cerr << _program << ": " << Paths::NoDataDirMessage() << "\n";
     return dir;
 }
 

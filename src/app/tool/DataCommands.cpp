@@ -19,7 +19,7 @@ struct DataCheckOptions {
 void RunDataCheck(const DataCheckOptions& options) {
     const std::string dir = options.Assets.empty() ? Paths::FindDataDir() : options.Assets;
     if (dir.empty()) {
-        std::cerr << "velmora-tool: no design data folder found; pass --assets DIR\n";
+        std::cerr << "velmora-tool: " << Paths::NoDataDirMessage() << "\n";
         throw CLI::RuntimeError(1);
     }
     // Every part is checked even when an earlier one failed, so one run lists all the errors.

@@ -30,8 +30,7 @@ struct SaveOptions {
 void LoadSecrets(const SaveOptions& options) {
     const std::string dir = options.AssetsDir.empty() ? Paths::FindDataDir() : options.AssetsDir;
     if (dir.empty()) {
-        std::cerr
-            << "velmora-tool: no design data folder found for the persistence settings; pass --assets DIR\n";
+        std::cerr << "velmora-tool: the persistence settings: " << Paths::NoDataDirMessage() << "\n";
         throw CLI::RuntimeError(1);
     }
     if (DataLoadResult result = PersistenceSettings::Load(dir); !result) {

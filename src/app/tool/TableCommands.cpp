@@ -74,7 +74,7 @@ std::vector<std::string> EnumNames(const char* (*name)(E), E first, E last) {
 std::unique_ptr<TableContext> LoadContext(const TableOptions& options) {
     std::string dir = options.Assets;
     if (dir.empty()) dir = Paths::FindDataDir();
-    if (dir.empty()) Fail("no design data folder found; pass --assets DIR", 1);
+    if (dir.empty()) Fail(Paths::NoDataDirMessage(), 1);
     auto context = std::make_unique<TableContext>();
     if (DataLoadResult result = context->Resources.Load(dir); !result) Fail(result.Error, 1);
     context->Economy.SetCollaborators(&context->Resources, nullptr, nullptr);

@@ -39,6 +39,13 @@ std::string Paths::FindDataDir() {
     return {};
 }
 
+std::string Paths::NoDataDirMessage() {
+    std::string places;
+    for (const std::string& candidate : DataDirCandidates())
+        places += (places.empty() ? "" : ", ") + candidate;
+    return "no design data folder found (looked in " + places + "); pass --assets DIR";
+}
+
 std::string Paths::DataDir() {
     if (!g_dataDir.empty()) return g_dataDir;
     g_dataDir = FindDataDir();

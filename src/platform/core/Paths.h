@@ -17,6 +17,8 @@ public:
     static std::vector<std::string> DataDirCandidates();
     /// The first candidate that holds the design data; "" when none does.
     static std::string FindDataDir();
+    /// The message for when FindDataDir() finds nothing: the places looked in, and what to pass.
+    static std::string NoDataDirMessage();
     /// The platform's per-user data folder for the game ($XDG_DATA_HOME/velmora, or
     /// ~/.local/share/velmora), created if missing.
     static std::string DefaultSaveDir();
