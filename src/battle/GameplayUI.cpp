@@ -212,7 +212,7 @@ void GameplayUI::OnSettingsButtonClicked() {
     if (!popups || !_gameController) return;
     _gameController->PauseGame(true);
     Ref<GameController> alive(_gameController);
-    popups->ShowPopup(popups->SettingsPopup, [alive] {
+    popups->ShowSettingsPopup([alive] {
         if (alive) alive->PauseGame(false);
     });
 }

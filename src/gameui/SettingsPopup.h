@@ -17,7 +17,6 @@ public:
     bool IsMenu = false;
 
     static Prefab Template();
-    static Prefab MenuTemplate();
 
     void Init(Action onComplete) override;
     void ToggleMusic();

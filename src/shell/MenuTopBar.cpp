@@ -53,5 +53,5 @@ void MenuTopBar::Refresh() {
 
 void MenuTopBar::OnSettingsButtonClicked() {
     auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
-    if (popups) popups->ShowPopup(popups->MenuSettingsPopup, nullptr);
+    if (popups) popups->ShowMenuSettingsPopup(nullptr);
 }
