@@ -118,6 +118,7 @@ TEST_F(SimTest, CarriedProfileSpendsItsCrownsInTheWorkshop) {
 
 TEST_F(SimTest, SpeedAdvertsAreWatchedFromTheSecondCarriedRunAndReplay) {
     SimOptions o = Tiny(5);
+    o.MaxLevels = 1;
     o.Runs = 2;
     o.ProfileRuns = 2;
     o.WatchSpeedAds = true;
