@@ -49,6 +49,9 @@ int main(int argc, char** argv) {
                  "Stop each run after this many levels (default 0: play it out)");
     flags.Number("--max-level-seconds", options.MaxLevelSeconds, 1.0, 86400.0,
                  "Game seconds a level may take before the run counts as stalled");
+    flags.Switch("--watch-speed-ads", options.WatchSpeedAds,
+                 "Start the ad stand-in and watch a speed advert whenever the speed button is ready; it is "
+                 "offered from a carried profile's second run on");
     flags.Switch("--no-workshop", noWorkshop, "Carry the crowns over without spending them in the workshop");
     flags.Folder("--assets", assetDir,
                  "Folder of the design data (default: found next to the executable, then in the installed "

@@ -3,7 +3,12 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <iostream>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "app/common/Flags.h"
 
@@ -62,7 +67,34 @@ int main(int argc, char** argv) {
     flags.Number("--remote-config-delay", services.RemoteConfigDelay, 0.0f, 3600.0f,
                  "Seconds a remote configuration fetch takes");
     flags.Switch("--remote-config-fails", services.RemoteConfigFails, "Remote configuration fetches fail");
+    // The ad stand-in: data/settings/services.json ("Ads") unless these say otherwise; a flag only
+    // overrides the file when it is given.
+    std::vector<std::pair<CLI::Option*, std::function<void()>>> givenOnly;
+    auto adsNumber = [&](const char* name, auto& target, double low, double high, const char* help) {
+        using T = typename std::decay_t<decltype(target)>::value_type;
+        auto value = std::make_shared<T>();
+        CLI::Option* option = flags.Number(name, *value, static_cast<T>(low), static_cast<T>(high), help);
+        givenOnly.emplace_back(option, [&target, value] { target = *value; });
+    };
+    adsNumber("--ads-start-after", services.AdsStartAfter, -1.0, 3600.0,
+              "Seconds until the ad SDK starts, after the game's 2 s wait; -1: never (default 1)");
+    adsNumber("--ads-fill", services.AdsFill, 0.0, 1.0,
+              "Chance 0..1 that an ad load finds an ad, every kind (default 0.9)");
+    adsNumber("--ads-rewarded-fill", services.AdsRewardedFill, 0.0, 1.0,
+              "Fill of rewarded videos only (default 0.9)");
+    adsNumber("--ads-interstitial-fill", services.AdsInterstitialFill, 0.0, 1.0,
+              "Fill of interstitials only (default 0.95)");
+    adsNumber("--ads-latency", services.AdsLatency, 0.0, 3600.0,
+              "Seconds an ad load takes, every kind (default 2 rewarded, 1.5 interstitial, 1 banner)");
+    adsNumber("--ads-fail-display", services.AdsFailDisplay, 0.0, 1.0,
+              "Chance 0..1 that showing a loaded ad fails (default 0.02)");
+    adsNumber("--ads-revenue", services.AdsRevenue, 0.0, 1000.0,
+              "US dollars paid per impression, every kind (default 0.012 rewarded, 0.006 interstitial)");
+    flags.Switch("--interstitial-fill", services.InterstitialFillDefault,
+                 "Ship the interstitial fill switch on in this build's configuration defaults");
     if (int code = flags.Parse(argc, argv); code != Flags::RUN) return code;
+    for (auto& [option, apply] : givenOnly)
+        if (option->count() > 0) apply();
 
     if (seedOpt->count() > 0) {
         Random::Seed(seed);
@@ -83,6 +115,8 @@ int main(int argc, char** argv) {
     KeyValueStore::SetInstance(store);
 
     services.Autoplay = autoplay;
+    // In the window the player closes the advert; headless it closes itself when its time is up.
+    services.AdsAutoClose = headless;
     if (!RegisterGameScenes(services, &error)) {
         std::cerr << "velmora: " << error << "\n";
         return 1;
