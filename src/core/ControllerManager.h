@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/math/Vector2.h"
 
+class AdvertisementController;
 class AnalyticsController;
 class ConfigController;
 class CountryFlagController;
@@ -39,7 +40,7 @@ public:
     // Audio: the AudioController goes here.
     ::SettingsController* SettingsController = nullptr;
     ::PWPopupController* PopupController = nullptr;
-    // Advertising: the AdvertisementController goes here.
+    ::AdvertisementController* AdvertisementController = nullptr;
     // Haptics: the VibrationController goes here.
     ::NetworkController* NetworkController = nullptr;
     // Notifications: the NotificationController goes here.

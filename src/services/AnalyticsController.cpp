@@ -4,6 +4,10 @@
 #include "economy/UserController.h"
 #include "economy/WorkshopUpgrade.h"
 #include "platform/log/Log.h"
+#include "platform/services/AdMediationService.h"
+#include "platform/services/GameAnalyticsService.h"
+#include "services/AdvertisementController.h"
+#include "services/LevelAnalyticsController.h"
 #include "services/SocialController.h"
 
 namespace {
@@ -32,6 +36,22 @@ void AnalyticsController::Init() {
     }
     Log::Info("Analytics service starting, checking dependencies");
     _service->CheckAndFixDependencies([this](AnalyticsService::DependencyStatus s) { OnDependencies(s); });
+}
+
+void AnalyticsController::Start() {
+    auto* registry = ControllerManager::Instance;
+    if (!registry || !registry->AdvertisementController) return;
+    AdvertisementController* ads = registry->AdvertisementController;
+    _interstitialOpened = ads->OnInterstitialAdOpened.Subscribe([this] { CountInterstitial(); });
+    _rewardedRewarded = ads->OnRewardedAdRewarded.Subscribe([this] { CountRewarded(); });
+    _adRevenue =
+        ads->OnAdRevenuePaidEvent.Subscribe([this](const AdInfo& info) { SendAdRevenueEvents(info); });
+}
+
+void AnalyticsController::OnDestroy() {
+    _interstitialOpened.Reset();
+    _rewardedRewarded.Reset();
+    _adRevenue.Reset();
 }
 
 void AnalyticsController::Update() {
@@ -85,6 +105,7 @@ void AnalyticsController::Settle(bool fetched) {
     if (IsFirstSession && IsFirstSession())
         SendCustomEvent(fetched ? "FIRST_SESSION_RC" : "FIRST_SESSION_NORC");
     if (ApplyConfig && _service) ApplyConfig(*_service);
+    // "Fected" is the line as it has always been logged; log searches match it, so it stays as it is.
     Log::Info(std::string("Remote Config Fected: ") + (fetched ? "True" : "False"));
     RemoteConfigFetched.Raise(fetched);
 }
@@ -142,38 +163,6 @@ void AnalyticsController::SendOfferPopupResponseEvent(const std::string& offerTy
               {Text("offer_type", offerType), Text("response", response ? "True" : "False")});
 }
 
-void AnalyticsController::OnAdRevenuePaid(const std::string& networkName, const std::string& adUnitId,
-                                          const std::string& adFormat, double revenue) {
-    const std::string source = networkName == "Google AdMob" ? std::string("admob") : networkName;
-    SendEvent("ad_impression",
-              {Text("ad_platform", "AppLovin"), Text("ad_source", source), Text("ad_unit_name", adUnitId),
-               Text("ad_format", adFormat), Real("value", revenue), Text("currency", "USD")});
-    if (revenue > 0.0) SendEvent("f_revenue", {Text("currency", "USD"), Real("value", revenue)});
-}
-
-void AnalyticsController::OnInterstitialAdOpened() {
-    CountAdView(true);
-}
-
-void AnalyticsController::OnRewardedAdRewarded() {
-    CountAdView(false);
-}
-
-void AnalyticsController::CountAdView(bool interstitial) {
-    auto* user = ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
-    if (!user) return;
-    const int n = (interstitial ? user->GetInterstitialCount() : user->GetRewardedCount()) + 1;
-    if (interstitial)
-        user->SetInterstitialCount(n);
-    else
-        user->SetRewardedCount(n);
-    user->SaveCurrentUser(false);
-    if (n < 10 || n > 80 || n % 5 != 0) return;
-    const std::string name = (interstitial ? "InterstitialCount" : "RewardedCount") + std::to_string(n);
-    if (IsAvailable()) _service->LogEvent(name, {});
-    if (auto* social = Social()) social->CustomEvent(name, {Integer("count", n)});
-}
-
 void AnalyticsController::SendPending() {
     // Newest first, as the service expects.
     while (!_failedEventList.empty()) {
@@ -181,4 +170,63 @@ void AnalyticsController::SendPending() {
         _failedEventList.pop_back();
         _service->LogEvent(name, {});
     }
+}
+
+namespace {
+AnalyticsParameter TextParameter(const char* name, const std::string& text) {
+    return {name, text, 0.0, false, false};
+}
+}  // namespace
+
+void AnalyticsController::SendAdEvent(const std::string& action, const std::string& adType,
+                                      const std::string& sdkName, const std::string& placement) {
+    auto* registry = ControllerManager::Instance;
+    GameAnalyticsService* sdk = registry && registry->LevelAnalyticsController
+                                    ? registry->LevelAnalyticsController->Service()
+                                    : nullptr;
+    if (!sdk) return;
+    using Sdk = GameAnalyticsService;
+    const Sdk::AdAction adAction = action == "Show"         ? Sdk::AdAction::Show
+                                   : action == "FailedShow" ? Sdk::AdAction::FailedShow
+                                                            : Sdk::AdAction::Loaded;
+    const Sdk::AdType type = adType == "RewardedVideo" ? Sdk::AdType::RewardedVideo
+                             : adType == "Banner"      ? Sdk::AdType::Banner
+                                                       : Sdk::AdType::Interstitial;
+    sdk->AdEvent(adAction, type, sdkName, placement);
+}
+
+void AnalyticsController::SendAdRevenueEvents(const AdInfo& info) {
+    const std::string source = info.NetworkName == "Google AdMob" ? "admob" : info.NetworkName;
+    AnalyticsParameter value{"value", "", info.Revenue, true, false};
+    SendEvent("ad_impression",
+              {TextParameter("ad_platform", "AppLovin"), TextParameter("ad_source", source),
+               TextParameter("ad_unit_name", info.AdUnitIdentifier),
+               TextParameter("ad_format", info.AdFormat), value, TextParameter("currency", "USD")});
+    if (info.Revenue > 0.0) SendEvent("f_revenue", {TextParameter("currency", "USD"), value});
+}
+
+void AnalyticsController::CountInterstitial() {
+    auto* registry = ControllerManager::Instance;
+    UserController* user = registry ? registry->UserController : nullptr;
+    if (!user) return;
+    user->SetInterstitialCount(user->GetInterstitialCount() + 1);
+    user->SaveCurrentUser(false);
+    SendCountEvent("InterstitialCount", user->GetInterstitialCount());
+}
+
+void AnalyticsController::CountRewarded() {
+    auto* registry = ControllerManager::Instance;
+    UserController* user = registry ? registry->UserController : nullptr;
+    if (!user) return;
+    user->SetRewardedCount(user->GetRewardedCount() + 1);
+    user->SaveCurrentUser(false);
+    SendCountEvent("RewardedCount", user->GetRewardedCount());
+}
+
+void AnalyticsController::SendCountEvent(const std::string& prefix, int count) {
+    if (count < 10 || count > 80 || count % 5 != 0) return;
+    const std::string name = prefix + std::to_string(count);
+    // Dropped, not queued, while the service is unavailable; the social mirror goes regardless.
+    if (IsAvailable()) _service->LogEvent(name, {});
+    if (auto* social = Social()) social->CustomEvent(name, {Integer("count", count)});
 }

@@ -34,6 +34,7 @@
 #include "platform/net/CurlHttpClient.h"
 #include "platform/net/ReachabilityNotifier.h"
 #include "platform/render/Camera.h"
+#include "platform/services/LocalAdMediationService.h"
 #include "platform/services/LocalAnalyticsService.h"
 #include "platform/services/LocalAttributionService.h"
 #include "platform/services/LocalGameAnalyticsService.h"
@@ -47,6 +48,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/UiFactory.h"
+#include "services/AdvertisementController.h"
 #include "services/AnalyticsController.h"
 #include "services/CountryFlagController.h"
 #include "services/FlagPainter.h"
@@ -82,6 +84,27 @@ std::shared_ptr<LocalAnalyticsService> MakeAnalytics(const GameServiceOptions& o
     settings.BatchSize = online.AnalyticsBatchSize;
     settings.BatchSeconds = online.AnalyticsBatchSeconds;
     return std::make_shared<LocalAnalyticsService>(settings);
+}
+LocalAdSettings AdSettings(const GameServiceOptions& options) {
+    LocalAdSettings settings;
+    std::vector<std::string> problems;
+    LocalAdMediationService::LoadSettings(Paths::DataDir() + "/settings/services.json", settings, &problems);
+    for (const std::string& problem : problems) Log::Error("Ad settings: " + problem);
+    auto everyKind = [&settings](auto apply) {
+        apply(settings.Rewarded);
+        apply(settings.Interstitial);
+        apply(settings.Banner);
+    };
+    if (options.AdsStartAfter) settings.StartSeconds = *options.AdsStartAfter;
+    if (options.AdsFill) everyKind([&](LocalAdKindSettings& k) { k.Fill = *options.AdsFill; });
+    if (options.AdsRewardedFill) settings.Rewarded.Fill = *options.AdsRewardedFill;
+    if (options.AdsInterstitialFill) settings.Interstitial.Fill = *options.AdsInterstitialFill;
+    if (options.AdsLatency) everyKind([&](LocalAdKindSettings& k) { k.LoadSeconds = *options.AdsLatency; });
+    if (options.AdsFailDisplay)
+        everyKind([&](LocalAdKindSettings& k) { k.FailDisplay = *options.AdsFailDisplay; });
+    if (options.AdsRevenue) everyKind([&](LocalAdKindSettings& k) { k.Revenue = *options.AdsRevenue; });
+    settings.AutoClose = options.AdsAutoClose;
+    return settings;
 }
 /// A scene's economy takes the catalogue, profile and tuning from the registry and folds the
 /// player's cards, potions and workshop levels into its modifiers.
@@ -156,6 +179,11 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
 
     registry->UserController = object->AddComponent<UserController>();
     registry->ConfigController = object->AddComponent<ConfigController>();
+    if (options.InterstitialFillDefault) {
+        registry->ConfigController->IsInterstitialFillEnabled = true;
+        registry->ConfigController->RemoteConfigDefaultsDictionary[ConfigController::INTERSTITIAL_FILL_KEY] =
+            true;
+    }
     ConfigController* config = registry->ConfigController;
     UserController* user = registry->UserController;
     registry->AnalyticsController->ConfigDefaults = [config] {
@@ -177,7 +205,13 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     popups->RegisterBuiltInTemplates();
     registry->PopupController = popups;
 
-    // Advertising: registry->AdvertisementController = object->AddComponent<AdvertisementController>();
+    const LocalAdSettings ads = AdSettings(options);
+    registry->AdvertisementController = object->AddComponent<AdvertisementController>();
+    registry->AdvertisementController->SetService(std::make_shared<LocalAdMediationService>(ads));
+    registry->AdvertisementController->SdkKey = ads.SdkKey;
+    registry->AdvertisementController->InterstitialAdUnitId = ads.InterstitialAdUnitId;
+    registry->AdvertisementController->RewardedAdUnitId = ads.RewardedAdUnitId;
+    registry->AdvertisementController->BannerAdUnitId = ads.BannerAdUnitId;
     // Haptics: registry->VibrationController = object->AddComponent<VibrationController>();
 
     registry->NetworkController = object->AddComponent<NetworkController>();

@@ -6,6 +6,7 @@
 #include "economy/ConfigController.h"
 #include "economy/UserController.h"
 #include "platform/log/Log.h"
+#include "services/AdvertisementController.h"
 #include "services/AnalyticsController.h"
 #include "services/FunctionsController.h"
 #include "shell/SessionController.h"
@@ -34,7 +35,7 @@ void StarterSceneController::Start() {
     _sessionController = registry->SessionController;
 
     if (_userController) _userController->InitUser();
-    // Advertising: registry->AdvertisementController->Init();
+    if (registry->AdvertisementController) registry->AdvertisementController->Init();
     if (_sessionController) _sessionController->Init();
     if (_functionsController) _functionsController->Init();
     if (_analyticsController) _analyticsController->Init();
