@@ -13,6 +13,8 @@ class SceneLoadingController;
 class SessionController;
 class SettingsController;
 class UserController;
+class RewardedAdSource;
+class EpisodeReporter;
 
 class ControllerManager : public Component {
 public:
@@ -29,6 +31,9 @@ public:
     ::PWPopupController* PopupController = nullptr;
     ::SessionController* SessionController = nullptr;
     ::GameResources* GameResources = nullptr;
+    /// The rewarded-advert contract and the episode report; empty when no service provides them.
+    ::RewardedAdSource* RewardedAds = nullptr;
+    ::EpisodeReporter* EpisodeReporter = nullptr;
 
     /// The registry silences the diagnostic log at start-up; `--verbose` keeps it on.
     static inline bool KeepLogOn = false;

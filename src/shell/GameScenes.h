@@ -3,9 +3,14 @@
 // registry and the loading screen, the menu, and the gameplay scene.
 
 #include <string>
+#include <vector>
 
+class CanvasGroup;
 class GameObject;
+class RectTransform;
 class Scene;
+class TabBarUI;
+class Transform;
 
 /// Settings for the service stand-ins and the autoplay bot, from the command line or a test.
 struct GameServiceOptions {
@@ -26,5 +31,9 @@ namespace GameScenes {
 GameObject* BuildRegistry(const GameServiceOptions& options);
 void BuildStarterScene(Scene& scene, const GameServiceOptions& options);
 void BuildMenuScene(Scene& scene);
+/// Height of the menu's bottom tab bar, in canvas units.
+inline constexpr float TAB_BAR_HEIGHT = 170.0f;
+/// The menu's bottom bar of five tabs over `pages` (in tab order).
+TabBarUI* BuildTabBar(Transform* parent, const std::vector<CanvasGroup*>& pages, RectTransform* storeContent);
 void BuildGameplayScene(Scene& scene);
 }  // namespace GameScenes
