@@ -1,8 +1,9 @@
 #pragma once
 // A bot that taps what a player would, so that a headless run plays the game's loop by itself:
-// in the menu it follows a tab tutorial and presses the play button; in battle it buys new kinds
-// and upgrades; at the end it watches the doubling advert when one is ready, else goes home;
-// it resumes an interrupted run and closes help and rating popups.
+// in the menu it follows a tab tutorial and presses the play button; in battle it watches a speed
+// advert when one is ready and buys new kinds and upgrades; at the end it watches the doubling
+// advert when one is ready, else goes home; it resumes an interrupted run and closes help and
+// rating popups.
 
 #include "platform/core/Component.h"
 #include "platform/math/Vector2.h"
