@@ -19,9 +19,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "services/AdvertisementController.h"
 #include "services/AnalyticsController.h"
 #include "services/EpisodeReporter.h"
-#include "services/RewardedAdSource.h"
 
 namespace {
 ControllerManager* Registry() {
@@ -94,13 +94,13 @@ Prefab EndGamePopup::Template() {
             }};
 }
 
-RewardedAdSource* EndGamePopup::Ads() const {
-    return Registry() ? Registry()->RewardedAds : nullptr;
+AdvertisementController* EndGamePopup::Ads() const {
+    return Registry() ? Registry()->AdvertisementController : nullptr;
 }
 
 void EndGamePopup::Awake() {
     // The advert button wakes up as soon as either kind of advert has loaded.
-    if (RewardedAdSource* ads = Ads()) {
+    if (AdvertisementController* ads = Ads()) {
         _rewardedLoaded = ads->OnRewardedAdLoaded.Subscribe([this] { UpdateAdvertButton(); });
         _interstitialLoaded = ads->OnInterstitialAdLoaded.Subscribe([this] { UpdateAdvertButton(); });
     }
@@ -216,7 +216,7 @@ void EndGamePopup::UpdateUI() {
 
 void EndGamePopup::UpdateAdvertButton() {
     if (!RewardedButton) return;
-    RewardedAdSource* ads = Ads();
+    AdvertisementController* ads = Ads();
     _isLoaded = ads && (ads->IsRewardedVideoLoaded() || ads->IsInterstitialLoaded());
     RewardedButton->Interactable = _isLoaded && !_isLeaving;
     RewardedLoadedParent->SetActive(_isLoaded);
@@ -284,7 +284,7 @@ void EndGamePopup::FillEventScreen() {
 }
 
 void EndGamePopup::RewardedButtonClicked() {
-    RewardedAdSource* ads = Ads();
+    AdvertisementController* ads = Ads();
     if (!ads || _isShowingAdvert || _isLeaving) return;
     if (ads->IsRewardedVideoLoaded()) {
         _isInterstitial = false;

@@ -8,10 +8,10 @@
 #include "platform/core/Event.h"
 #include "platform/pool/Prefab.h"
 
+class AdvertisementController;
 class Button;
 class GameObject;
 class RectTransform;
-class RewardedAdSource;
 class Text;
 class UserController;
 class WorldController;
@@ -77,7 +77,7 @@ private:
     void HandleReward();
     void StopListeningToAdvert();
     void LeaveToMenu();
-    RewardedAdSource* Ads() const;
+    AdvertisementController* Ads() const;
 
     UserController* _user = nullptr;
     WorldController* _world = nullptr;

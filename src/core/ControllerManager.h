@@ -14,7 +14,6 @@ class SceneLoadingController;
 class SessionController;
 class SettingsController;
 class UserController;
-class RewardedAdSource;
 class EpisodeReporter;
 
 class ControllerManager : public Component {
@@ -33,8 +32,7 @@ public:
     ::AdvertisementController* AdvertisementController = nullptr;
     ::SessionController* SessionController = nullptr;
     ::GameResources* GameResources = nullptr;
-    /// The rewarded-advert contract and the episode report; empty when no service provides them.
-    ::RewardedAdSource* RewardedAds = nullptr;
+    /// The episode report to the backend; empty when no service provides it.
     ::EpisodeReporter* EpisodeReporter = nullptr;
 
     /// The registry silences the diagnostic log at start-up; `--verbose` keeps it on.
