@@ -20,8 +20,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "services/AdvertisementController.h"
-#include "services/AnalyticsController.h"
-#include "services/EpisodeReporter.h"
+#include "services/RunReport.h"
 
 namespace {
 ControllerManager* Registry() {
@@ -224,18 +223,8 @@ void EndGamePopup::UpdateAdvertButton() {
 }
 
 void EndGamePopup::ReportRun() {
-    if (!_user || _user->GetCurrentEpisode() != _user->GetHighestEpisode()) return;
-    const int episode = _user->GetCurrentEpisode();
-    const int attempts = EndGameBookkeeping(*_user).AttemptsSoFar();
-    if (auto* analytics = Registry()->AnalyticsController)
-        analytics->SendRunCompleteEvent(episode, _user->GetRunCount(), _outcome.Level);
-    auto logAnswer = [](bool success) {
-        Log::Info(std::string("UpdateEpisodeRequest success: ") + (success ? "True" : "False"));
-    };
-    if (EpisodeReporter* reporter = Registry()->EpisodeReporter)
-        reporter->UpdateEpisodeRequest(episode, IsEpisodeCompleted, attempts == 1, logAnswer);
-    else
-        logAnswer(false);  // no backend: the empty record
+    // Analytics and the backend hear of the run before it is counted as an attempt.
+    RunReport::Send(_outcome.Level, IsEpisodeCompleted);
 }
 
 void EndGamePopup::FillDefaultScreen() {
