@@ -2,10 +2,10 @@
 
 #include "core/ControllerManager.h"
 #include "economy/UserController.h"
+#include "economy/WorkshopUpgrade.h"
 #include "platform/log/Log.h"
 #include "platform/services/AdMediationService.h"
 #include "services/AdvertisementController.h"
-#include "economy/WorkshopUpgrade.h"
 #include "services/SocialController.h"
 
 namespace {
