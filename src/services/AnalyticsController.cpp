@@ -103,6 +103,7 @@ void AnalyticsController::Settle(bool fetched) {
     if (IsFirstSession && IsFirstSession())
         SendCustomEvent(fetched ? "FIRST_SESSION_RC" : "FIRST_SESSION_NORC");
     if (ApplyConfig && _service) ApplyConfig(*_service);
+    // "Fected" is the line as it has always been logged; log searches match it, so it stays as it is.
     Log::Info(std::string("Remote Config Fected: ") + (fetched ? "True" : "False"));
     RemoteConfigFetched.Raise(fetched);
 }
