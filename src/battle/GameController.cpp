@@ -13,6 +13,7 @@
 #include "gameui/PWPopupController.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "services/AudioController.h"
 
 void GameController::Awake() {
     Instance = this;
@@ -81,6 +82,7 @@ void GameController::OnRunFailed() {
 
 void GameController::OnGameCompleted() {
     ChangeState(GameState::EndGame);
+    if (auto* audio = AudioController::Shared()) audio->PlayOneShot(audio->AudioWin);
     Delay(END_POPUP_DELAY, [this] { ShowEndGamePopup(true); });
 }
 

@@ -6,13 +6,17 @@
 #include "platform/math/Vector2.h"
 
 class AnalyticsController;
+class AudioController;
 class ConfigController;
 class GameResources;
+class NotificationController;
+class PurchaseRestorer;
 class PWPopupController;
 class SceneLoadingController;
 class SessionController;
 class SettingsController;
 class UserController;
+class VibrationController;
 
 class ControllerManager : public Component {
 public:
@@ -25,16 +29,23 @@ public:
     ::UserController* UserController = nullptr;
     ::ConfigController* ConfigController = nullptr;
     ::SceneLoadingController* SceneLoadingController = nullptr;
+    ::AudioController* AudioController = nullptr;
     ::SettingsController* SettingsController = nullptr;
     ::PWPopupController* PopupController = nullptr;
+    ::VibrationController* VibrationController = nullptr;
+    ::NotificationController* NotificationController = nullptr;
     ::SessionController* SessionController = nullptr;
     ::GameResources* GameResources = nullptr;
+    /// The store's restore, as the settings screens reach it; null until a store is wired.
+    ::PurchaseRestorer* PurchaseRestorer = nullptr;
 
     /// The registry silences the diagnostic log at start-up; `--verbose` keeps it on.
     static inline bool KeepLogOn = false;
 
     void Awake() override;
     void OnDestroy() override;
+    /// Losing focus (the app going to the background) writes what is pending to disk.
+    void OnApplicationFocus(bool hasFocus) override;
     /// Runs the whole start-up again with a fresh registry.
     void RestartGame();
 

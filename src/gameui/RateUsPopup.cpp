@@ -1,8 +1,10 @@
 #include "gameui/RateUsPopup.h"
 
 #include "core/ControllerManager.h"
+#include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/PopupLayout.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
@@ -10,6 +12,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "services/AppLinks.h"
+#include "services/AudioController.h"
 
 namespace {
 PopupController* Popups() {
@@ -30,6 +34,9 @@ void RateUsPopup::Init(Action onComplete) {
     WriteCrashLog("RateUsPopup Opened");
     CloseOnClickDark = true;
     _callback = std::move(onComplete);
+    // The menu's rating check stays quiet for the rest of the session.
+    if (auto* registry = ControllerManager::Instance; registry && registry->UserController)
+        registry->UserController->IsRateUsRequestedCurrentSession = true;
     Build();
 }
 
@@ -72,12 +79,19 @@ void RateUsPopup::OnRateUsStarClicked(int starId) {
         _rateUsStars[static_cast<size_t>(i)]->SetColor(lit ? UiPalette::Gold : kStarOff);
         _rateValue += lit ? 1 : 0;
     }
+    if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
     if (_rateButton) _rateButton->Interactable = true;
 }
 
 void RateUsPopup::OnRateButtonClicked() {
-    // What four or five stars lead to (the store page) comes with the store links.
+    if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
     if (auto* popups = Popups()) popups->CloseActivePopup(true, _callback);
+    // Four or five stars go to the store page; fewer leave the player unrated, to be asked again.
+    if (_rateValue > 3) {
+        Application::OpenURL(AppLinks::Current().StorePageLink());
+        if (auto* registry = ControllerManager::Instance; registry && registry->UserController)
+            registry->UserController->SetIsRateUsSubmitted(true);
+    }
 }
 
 void RateUsPopup::OnLaterButtonClicked() {

@@ -32,6 +32,8 @@
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/services/LocalAnalyticsService.h"
+#include "platform/services/LocalHapticsService.h"
+#include "platform/services/LocalNotificationService.h"
 #include "platform/services/ServiceRemoteConfigSource.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -40,11 +42,14 @@
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/UiFactory.h"
 #include "services/AnalyticsController.h"
+#include "services/AudioController.h"
+#include "services/VibrationController.h"
 #include "shell/AutoplayBot.h"
 #include "shell/LoadingUI.h"
 #include "shell/MainPageUI.h"
 #include "shell/MenuSceneController.h"
 #include "shell/MenuTopBar.h"
+#include "shell/NotificationController.h"
 #include "shell/SessionController.h"
 #include "shell/StarterSceneController.h"
 
@@ -61,6 +66,19 @@ std::shared_ptr<AnalyticsService> MakeAnalytics(const GameServiceOptions& option
             Log::Error("Remote configuration file ignored: " + error);
     }
     return std::make_shared<LocalAnalyticsService>(settings);
+}
+std::shared_ptr<NotificationService> MakeNotifications(const GameServiceOptions& options) {
+    LocalNotificationSettings settings =
+        LocalNotificationService::LoadSettings(Paths::DataDir() + "/settings/services.json");
+    if (options.NotificationsGranted >= 0) settings.PermissionGranted = options.NotificationsGranted != 0;
+    settings.SoundFolder = Paths::SaveDir();
+    if (!settings.SoundFolder.empty()) NotificationController::WriteNotificationSound(settings.SoundFolder);
+    return std::make_shared<LocalNotificationService>(settings);
+}
+std::shared_ptr<HapticsService> MakeHaptics(const GameServiceOptions& options) {
+    auto haptics = std::make_shared<LocalHapticsService>();
+    if (options.Rumble) haptics->SetRumble(options.Rumble);
+    return haptics;
 }
 /// A scene's economy takes the catalogue, profile and tuning from the registry and folds the
 /// player's cards, potions and workshop levels into its modifiers.
@@ -127,11 +145,16 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
 
     registry->SceneLoadingController = object->AddComponent<SceneLoadingController>();
     registry->SceneLoadingController->BuildOverlay();
+    registry->AudioController = object->AddComponent<AudioController>();
 
     auto* popups = object->AddComponent<PWPopupController>();
     popups->BuildCanvas();
     popups->RegisterBuiltInTemplates();
     registry->PopupController = popups;
+    registry->VibrationController = object->AddComponent<VibrationController>();
+    registry->VibrationController->SetService(MakeHaptics(options));
+    registry->NotificationController = object->AddComponent<NotificationController>();
+    registry->NotificationController->SetService(MakeNotifications(options));
 
     registry->SessionController = object->AddComponent<SessionController>();
     if (options.Autoplay) object->AddComponent<AutoplayBot>();

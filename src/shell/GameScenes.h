@@ -2,6 +2,7 @@
 // The game's three scenes and what they are built of: the starter scene with the persistent
 // registry and the loading screen, the menu, and the gameplay scene.
 
+#include <functional>
 #include <string>
 
 class GameObject;
@@ -15,6 +16,10 @@ struct GameServiceOptions {
     float RemoteConfigDelay = 0.8f;
     bool RemoteConfigFails = false;
     bool Autoplay = false;
+    /// Notification permission answer; unset: from data/settings/services.json.
+    int NotificationsGranted = -1;
+    /// Rumbles a game controller (strength 0 to 1, milliseconds); unset: haptics only journaled.
+    std::function<bool(float, int)> Rumble;
 };
 
 /// Checks the design data and registers the three scenes; false with a message naming the file,

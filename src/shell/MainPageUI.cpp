@@ -15,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "services/AnalyticsController.h"
+#include "services/AudioController.h"
 
 void MainPageUI::Build() {
     Transform* page = &GetTransform();
@@ -33,6 +34,7 @@ void MainPageUI::Build() {
 void MainPageUI::OnPlayButtonClicked() {
     auto* registry = ControllerManager::Instance;
     if (!registry) return;
+    if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
     auto* user = registry->UserController;
     if (user) user->IsPlayedGameInSession = true;
 

@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "services/AudioController.h"
 
 void MenuTopBar::Awake() {
     _crowns = UserController::CrownChanged.Subscribe([this] { Refresh(); });
@@ -52,6 +53,7 @@ void MenuTopBar::Refresh() {
 }
 
 void MenuTopBar::OnSettingsButtonClicked() {
+    if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
     auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
     if (popups) popups->ShowPopup(popups->MenuSettingsPopup, nullptr);
 }

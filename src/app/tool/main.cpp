@@ -1,5 +1,5 @@
-// velmora-tool: number notation, price and stat tables, design-data checks and save-store
-// inspection, for designers and support.
+// velmora-tool: number notation, price and stat tables, design-data checks, save-store
+// inspection and the pending local notifications, for designers and support.
 
 #include <CLI/CLI.hpp>
 
@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     RegisterTableCommands(app);
     RegisterDataCommands(app);
     RegisterSaveCommands(app);
+    RegisterNotificationCommands(app);
     CLI11_PARSE(app, argc, argv);
     return 0;
 }

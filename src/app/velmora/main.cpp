@@ -2,10 +2,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
 #include <iostream>
 
 #include "core/ControllerManager.h"
 #include "core/SceneNames.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Paths.h"
@@ -14,6 +16,8 @@
 #include "platform/random/Random.h"
 #include "platform/render/Screen.h"
 #include "platform/sdl/SdlApp.h"
+#include "platform/sdl/SdlMixerAudioDevice.h"
+#include "platform/sdl/SdlRumble.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/SqliteKeyValueStore.h"
 #include "shell/AutoplayBot.h"
@@ -52,6 +56,10 @@ int main(int argc, char** argv) {
     cli.add_option("--remote-config-delay", services.RemoteConfigDelay,
                    "Seconds a remote configuration fetch takes");
     cli.add_flag("--remote-config-fails", services.RemoteConfigFails, "Remote configuration fetches fail");
+    bool notificationsDenied = false;
+    cli.add_flag(
+        "--notifications-denied", notificationsDenied,
+        "The notification permission request is refused (default: from data/settings/services.json)");
     CLI11_PARSE(cli, argc, argv);
 
     if (seedOpt->count() > 0) {
@@ -61,6 +69,8 @@ int main(int argc, char** argv) {
     ControllerManager::KeepLogOn = verbose;
     if (!assetDir.empty()) Paths::SetDataDir(assetDir);
     if (dataDir.empty()) dataDir = Paths::DefaultSaveDir();
+    Paths::SetSaveDir(dataDir);
+    if (notificationsDenied) services.NotificationsGranted = 0;
 
     std::string error;
     auto store = SqliteKeyValueStore::Open(dataDir + "/" + Paths::STORE_FILE, &error);
@@ -71,6 +81,17 @@ int main(int argc, char** argv) {
     KeyValueStore::SetInstance(store);
 
     services.Autoplay = autoplay;
+    // Headless runs have no one to listen: SDL's dummy driver, unless a driver was asked for
+    // (the "disk" driver records what would be heard).
+    if (headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    {
+        std::string audioError;
+        if (auto device = SdlMixerAudioDevice::Open(&audioError))
+            Audio::SetDevice(std::move(device));
+        else
+            Log::Warning("No sound: the audio device could not be opened (" + audioError + ")");
+    }
+    services.Rumble = SdlRumble::Open();
     if (!RegisterGameScenes(services, &error)) {
         std::cerr << "velmora: " << error << "\n";
         return 1;
@@ -93,7 +114,8 @@ int main(int argc, char** argv) {
     SceneManager::CommitPendingLoad();
     options.BeforeFrame = [] { AutoplayBot::BeforeFrame(); };
     int rc = SdlApp::Run(options);
-    Engine::Reset();  // every scene goes, with what it saves on the way out
+    Engine::Reset();  // every scene goes, with what it saves on the way out; the sound stops
+    SdlRumble::Close();
     if (!KeyValueStore::Instance().Flush()) std::cerr << "velmora: the last save could not be written\n";
     return rc;
 }
