@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "platform/audio/WavFile.h"
+#include "platform/input/Input.h"
+#include "platform/input/Key.h"
 #include "platform/log/Log.h"
 #include "services/AppLinks.h"
 #include "services/GameAudioClips.h"
@@ -26,6 +28,14 @@ void NotificationController::Start() {
 
 void NotificationController::Update() {
     if (_service) _service->Poll();
+    // Development key: ask for permission and schedule the four reminders, to try the clean-up.
+    if (Input::GetKeyDown(Key::N)) {
+        RegisterNotification();
+        SetOneDayNotification();
+        SetOfflineEarningNotification();
+        SetOneWeekNotification();
+        SetOneMonthNotification();
+    }
 }
 
 void NotificationController::OnApplicationFocus(bool hasFocus) {
