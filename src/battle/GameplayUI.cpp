@@ -208,7 +208,7 @@ void GameplayUI::OnSettingsButtonClicked() {
     if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
     _gameController->PauseGame(true);
     Ref<GameController> alive(_gameController);
-    popups->ShowPopup(popups->SettingsPopup, [alive] {
+    popups->ShowSettingsPopup([alive] {
         if (alive) alive->PauseGame(false);
     });
 }

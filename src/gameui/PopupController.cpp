@@ -1,7 +1,12 @@
 #include "gameui/PopupController.h"
 
+#include <cxxabi.h>
 #include "core/ControllerManager.h"
+
+#include <cstdlib>
+
 #include "gameui/Popup.h"
+#include "gameui/RateUsPopup.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/tween/Tweens.h"
@@ -72,18 +77,31 @@ void PopupController::OnDarkImageClicked() {
     if (active && active->CloseOnClickDark && !active->IsHiding()) CloseActivePopup(true, active->Callback());
 }
 
-void PopupController::ShowFromTemplate(const Prefab& prefab, std::function<void(Popup&)> prepare,
-                                       Action onComplete) {
+void PopupController::ShowFromTemplate(const Prefab& prefab, InitStep init, Action onComplete) {
     // Only the latest request opens: two shows asked for during one close must not both open.
     const unsigned serial = ++_showSerial;
-    CloseActivePopup(false, [this, serial, prefab, prepare, onComplete] {
+    CloseActivePopup(false, [this, serial, prefab, init, onComplete] {
         if (serial != _showSerial) return;
-        Open(prefab, prepare, onComplete);
+        Open(prefab, init, onComplete);
     });
 }
 
-void PopupController::Open(const Prefab& prefab, const std::function<void(Popup&)>& prepare,
-                           Action onComplete) {
+Prefab PopupController::TemplateOf(std::type_index kind) const {
+    auto found = _templates.find(kind);
+    if (found != _templates.end()) return found->second;
+    Prefab missing;
+    int status = 0;
+    char* readable = abi::__cxa_demangle(kind.name(), nullptr, nullptr, &status);
+    missing.Name = status == 0 && readable ? readable : kind.name();
+    std::free(readable);
+    return missing;
+}
+
+void PopupController::InitPlain(Popup& popup, Action onComplete) {
+    popup.Init(std::move(onComplete));
+}
+
+void PopupController::Open(const Prefab& prefab, const InitStep& init, Action onComplete) {
     if (!prefab || !PopupCanvas) {
         Log::Error("Popup template " + prefab.Name + " is missing");
         return;
@@ -103,18 +121,17 @@ void PopupController::Open(const Prefab& prefab, const std::function<void(Popup&
         if (object) GameObject::Destroy(object);
         return;
     }
-    if (prepare) prepare(*popup);
-    popup->Init(std::move(onComplete));
+    if (init) {
+        init(*popup, std::move(onComplete));
+    } else {
+        popup->Init(std::move(onComplete));
+    }
     _activePopup = popup;
     popup->Show(true);
 }
 
 void PopupController::ShowRateUsPopup(Action onComplete) {
-    ShowFromTemplate(RateUsPopup, nullptr, std::move(onComplete));
-}
-
-void PopupController::ShowWinPopup(Action onComplete) {
-    ShowFromTemplate(WinPopup, nullptr, std::move(onComplete));
+    Show<RateUsPopup>(std::move(onComplete));
 }
 
 void PopupController::KillActivePopup() {

@@ -1,5 +1,7 @@
 #include "gameui/SettingsPopup.h"
 
+#include "gameui/MenuSettingsPopup.h"
+
 #include "core/ControllerManager.h"
 #include "economy/SettingsController.h"
 #include "gameui/PWPopupController.h"
@@ -17,10 +19,11 @@
 #include "services/PurchaseRestorer.h"
 
 namespace {
+template <class P>
 Prefab MakeTemplate(const char* name, bool menu) {
     return {name, [menu, name](Transform* parent) {
                 auto* object = GameObject::Create(name, parent);
-                auto* popup = object->AddComponent<SettingsPopup>();
+                auto* popup = object->AddComponent<P>();
                 popup->IsMenu = menu;
                 return object;
             }};
@@ -36,10 +39,10 @@ constexpr float ROW_STEP = 155.0f;
 }  // namespace
 
 Prefab SettingsPopup::Template() {
-    return MakeTemplate("SettingsPopup", false);
+    return MakeTemplate<SettingsPopup>("SettingsPopup", false);
 }
-Prefab SettingsPopup::MenuTemplate() {
-    return MakeTemplate("MenuSettingsPopup", true);
+Prefab MenuSettingsPopup::Template() {
+    return MakeTemplate<MenuSettingsPopup>("MenuSettingsPopup", true);
 }
 
 void SettingsPopup::Init(Action onComplete) {

@@ -24,7 +24,6 @@ public:
     GameObject* RestoreTransactionsParent = nullptr;
 
     static Prefab Template();
-    static Prefab MenuTemplate();
 
     void Init(Action onComplete) override;
     void Update() override;

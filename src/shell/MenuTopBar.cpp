@@ -55,5 +55,5 @@ void MenuTopBar::Refresh() {
 void MenuTopBar::OnSettingsButtonClicked() {
     if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
     auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
-    if (popups) popups->ShowPopup(popups->MenuSettingsPopup, nullptr);
+    if (popups) popups->ShowMenuSettingsPopup(nullptr);
 }
