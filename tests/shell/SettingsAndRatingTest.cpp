@@ -5,6 +5,7 @@
 #include "GameTestSupport.h"
 #include "economy/SettingsController.h"
 #include "economy/UserController.h"
+#include "gameui/MenuSettingsPopup.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/RateUsPopup.h"
 #include "gameui/SettingsPopup.h"
@@ -50,11 +51,13 @@ protected:
         PurchaseRestorer::IsRestoreTransactionsTriggered = false;
         GameTest::TearDown();
     }
-    template <class P>
-    P* Open(const Prefab& prefab, std::function<void()> onComplete = nullptr) {
-        Reg->PopupController->ShowPopup(prefab, std::move(onComplete));
+    SettingsPopup* Open(bool menu, std::function<void()> onComplete = nullptr) {
+        if (menu)
+            Reg->PopupController->ShowMenuSettingsPopup(std::move(onComplete));
+        else
+            Reg->PopupController->ShowSettingsPopup(std::move(onComplete));
         Frames(2);
-        return dynamic_cast<P*>(Reg->PopupController->ActivePopup());
+        return dynamic_cast<SettingsPopup*>(Reg->PopupController->ActivePopup());
     }
     RateUsPopup* OpenRating() {
         Reg->PopupController->ShowRateUsPopup(nullptr);
@@ -125,8 +128,7 @@ TEST_F(SettingsAndRatingTest, CommunityLinkFallsBackToTheWebUnlessTheAppTookFocu
     const AppLinks& links = AppLinks::Current();
     for (bool menu : {false, true}) {
         SCOPED_TRACE(menu ? "menu" : "battle");
-        auto* popup = Open<SettingsPopup>(menu ? Reg->PopupController->MenuSettingsPopup
-                                               : Reg->PopupController->SettingsPopup);
+        auto* popup = Open(menu);
         ASSERT_NE(popup, nullptr);
 
         // The chat app does not open: the web link follows 0.15 s later.
@@ -155,7 +157,7 @@ TEST_F(SettingsAndRatingTest, CommunityLinkFallsBackToTheWebUnlessTheAppTookFocu
 }
 
 TEST_F(SettingsAndRatingTest, RestoreFromBothPopups) {
-    auto* battle = Open<SettingsPopup>(Reg->PopupController->SettingsPopup);
+    auto* battle = Open(false);
     GameObject* restore = UiDriver::FindByName("RestoreButton", battle->GetGameObject());
     ASSERT_TRUE(UiDriver::IsHittable(restore));
     ASSERT_TRUE(UiDriver::Click(restore));
@@ -163,7 +165,7 @@ TEST_F(SettingsAndRatingTest, RestoreFromBothPopups) {
     EXPECT_FALSE(Restorer.FlagAtCall);  // the battle does not set the restore flag
 
     Reg->PopupController->KillActivePopup();
-    auto* menu = Open<SettingsPopup>(Reg->PopupController->MenuSettingsPopup);
+    auto* menu = Open(true);
     ASSERT_NE(menu, nullptr);
     EXPECT_FALSE(menu->RestoreTransactionsParent->ActiveSelf());  // never shown in the menu
     menu->OnRestoreTransactionsClicked();
@@ -178,7 +180,7 @@ TEST_F(SettingsAndRatingTest, RestoreFromBothPopups) {
 
 TEST_F(SettingsAndRatingTest, WriteUsAndNicknameLogAndRunTheCompletionOnly) {
     int completions = 0;
-    auto* popup = Open<SettingsPopup>(Reg->PopupController->SettingsPopup, [&] { ++completions; });
+    auto* popup = Open(false, [&] { ++completions; });
     ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("WriteUsButton", popup->GetGameObject())));
     ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("NicknameButton", popup->GetGameObject())));
     EXPECT_EQ(completions, 2);
@@ -188,7 +190,7 @@ TEST_F(SettingsAndRatingTest, WriteUsAndNicknameLogAndRunTheCompletionOnly) {
 }
 
 TEST_F(SettingsAndRatingTest, SoundSwitchMutesEverythingAndCloseClicks) {
-    auto* popup = Open<SettingsPopup>(Reg->PopupController->SettingsPopup);
+    auto* popup = Open(false);
     GameObject* sound = UiDriver::FindByName("SoundButton", popup->GetGameObject());
     ASSERT_TRUE(UiDriver::Click(sound));
     EXPECT_EQ(UiDriver::ReadText(sound), "SOUND: OFF");
