@@ -10,10 +10,8 @@ Application::UrlHandler& Handler() {
 }  // namespace
 
 bool Application::OpenURL(const std::string& url) {
-    if (!Handler()) {
-        Log::Info("Open URL: " + url);
-        return true;
-    }
+    Log::Info("Open URL: " + url);
+    if (!Handler()) return true;
     std::string error;
     if (Handler()(url, &error)) return true;
     Log::Warning("Could not open " + url + ": " + (error.empty() ? std::string("no handler") : error));
