@@ -8,6 +8,7 @@
 #include "gameui/MenuSettingsPopup.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/RateUsPopup.h"
+#include "gameui/RateUsStarBehaviour.h"
 #include "gameui/SettingsPopup.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/NullAudioDevice.h"
@@ -106,9 +107,19 @@ TEST_F(SettingsAndRatingTest, StarThreeThenFiveLightsFive) {
     RateUsPopup* rating = OpenRating();
     rating->OnRateUsStarClicked(3);
     EXPECT_EQ(rating->RateValue(), 3);
+    EXPECT_FALSE(rating->Stars()[3]->IsLit());
     rating->OnRateUsStarClicked(5);
     EXPECT_EQ(rating->RateValue(), 5);
+    for (RateUsStarBehaviour* star : rating->Stars()) EXPECT_TRUE(star->IsLit()) << star->StarId;
     EXPECT_TRUE(Log::WasCaptured("Star Id : 5"));
+    rating->OnRateUsStarClicked(2);
+    EXPECT_EQ(rating->RateValue(), 2);
+    EXPECT_TRUE(rating->Stars()[1]->IsLit());
+    EXPECT_FALSE(rating->Stars()[2]->IsLit());
+    // A disabled star hides its lit look.
+    rating->Stars()[0]->GetGameObject()->SetActive(false);
+    EXPECT_FALSE(rating->Stars()[0]->IsLit());
+    rating->OnRateUsStarClicked(5);
     rating->OnRateButtonClicked();
     EXPECT_TRUE(Reg->UserController->IsRateUsSubmitted());
 }
