@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/math/Vector2.h"
 
+class AdvertisementController;
 class AnalyticsController;
 class AudioController;
 class ConfigController;
@@ -34,6 +35,7 @@ public:
     ::PWPopupController* PopupController = nullptr;
     ::VibrationController* VibrationController = nullptr;
     ::NotificationController* NotificationController = nullptr;
+    ::AdvertisementController* AdvertisementController = nullptr;
     ::SessionController* SessionController = nullptr;
     ::GameResources* GameResources = nullptr;
     /// The store's restore, as the settings screens reach it; null until a store is wired.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "app/common/Flags.h"
 #include "app/tool/ToolCommands.h"
 #include "platform/core/Paths.h"
 #include "platform/services/LocalNotificationService.h"
@@ -74,13 +75,12 @@ void RunList(const NotificationOptions& options) {
 }
 }  // namespace
 
-void RegisterNotificationCommands(CLI::App& app) {
-    auto* notifications = app.add_subcommand("notifications", "Local notifications the game has scheduled");
-    notifications->require_subcommand(1);
+void RegisterNotificationCommands(Flags& tool) {
+    Flags notifications = tool.Sub("notifications", "Local notifications the game has scheduled");
+    notifications.App().require_subcommand(1);
     auto options = std::make_shared<NotificationOptions>();
-    auto* list =
-        notifications->add_subcommand("list", "Print the notifications still pending, soonest first");
-    list->add_option("--data-dir", options->DataDir, "Folder holding velmora.db")->required();
-    list->add_flag("--json", options->Json, "One JSON array of the pending notifications");
-    list->callback([options] { RunList(*options); });
+    Flags list = notifications.Sub("list", "Print the notifications still pending, soonest first");
+    list.Folder("--data-dir", options->DataDir, "Save folder, the one holding velmora.db")->required();
+    list.Switch("--json", options->Json, "One JSON array of the pending notifications");
+    list.App().callback([options] { RunList(*options); });
 }

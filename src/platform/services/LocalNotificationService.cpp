@@ -33,9 +33,9 @@ LocalNotificationSettings LocalNotificationService::LoadSettings(const std::stri
     LocalNotificationSettings s;
     const SettingsFile file = SettingsFile::Load(servicesFile, true);
     if (!file.IsLoaded()) return s;
-    s.PermissionGranted = file.Bool("notifications", "PermissionGranted", s.PermissionGranted);
+    s.PermissionGranted = file.Bool("Notifications", "PermissionGranted", s.PermissionGranted);
     s.PermissionAnswerSeconds = static_cast<float>(
-        file.Number("notifications", "PermissionAnswerSeconds", s.PermissionAnswerSeconds));
+        file.Number("Notifications", "PermissionAnswerSeconds", s.PermissionAnswerSeconds));
     return s;
 }
 

@@ -22,7 +22,7 @@ public:
     static constexpr const char* STORE_KEY = "local_notifications";
 
     explicit LocalNotificationService(LocalNotificationSettings settings = {});
-    /// Reads the "notifications" section of a settings file; bad values keep their defaults.
+    /// Reads the "Notifications" section of a settings file; bad values keep their defaults.
     static LocalNotificationSettings LoadSettings(const std::string& servicesFile);
 
     void RequestPermission(int options, bool showPrePermissionDialog,
