@@ -1,0 +1,186 @@
+// velmora-server: the game's backend (purchase verification, episode reports, currency conversion,
+// remote configuration, analytics batches and the live-operations page).
+
+#include <CLI/CLI.hpp>
+#include <pthread.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "server/BackendService.h"
+#include "server/ReceiptVerifier.h"
+#include "server/ServerSettings.h"
+#include "server/Storage.h"
+#include "server/StorageError.h"
+#include "server/VelmoraServer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string DefaultSettingsFile() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path installed = exe.parent_path() / "data" / "settings" / "server.json";
+        if (fs::exists(installed, ec)) return installed.string();
+    }
+    return std::string(VELMORA_SOURCE_DATA_DIR) + "/settings/server.json";
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/velmora-server";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/velmora-server";
+    return "velmora-server-data";
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"velmora-server: the backend of Velmora"};
+    std::string settingsFile = DefaultSettingsFile();
+    std::string listen, dataDir, database, publicKey, tokenFile, rates, accessLog;
+    int port = -1, threads = 0;
+    std::size_t maxBody = 0;
+    std::vector<std::string> origins;
+    cli.add_option("--settings", settingsFile, "Settings file (JSON)")->check(CLI::ExistingFile);
+    cli.add_option("--listen", listen, "Address to listen on");
+    cli.add_option("--port", port, "Port to listen on (0: any free port, printed at start)")->check(CLI::Range(0, 65535));
+    cli.add_option("--data-dir", dataDir, "Folder of the SQLite database and other state");
+    cli.add_option("--database", database, "Database: sqlite:PATH, or a postgresql:// URL (default: SQLite in --data-dir)");
+    cli.add_option("--store-public-key", publicKey, "The store's public key (PEM) that signs receipts")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--allowed-origin", origins, "An origin allowed to call from a browser (repeatable)");
+    cli.add_option("--operator-token-file", tokenFile, "File holding the operator's bearer token")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--max-body-bytes", maxBody, "Largest request body accepted")->check(CLI::Range(256, 64 << 20));
+    cli.add_option("--threads", threads, "Request threads")->check(CLI::Range(1, 256));
+    cli.add_option("--rates", rates, "Currency rates file to load at start")->check(CLI::ExistingFile);
+    cli.add_option("--access-log", accessLog, "Access log file (default: standard output)");
+    CLI11_PARSE(cli, argc, argv);
+
+    auto log = spdlog::stderr_color_mt("velmora-server");
+    spdlog::set_default_logger(log);
+
+    ServerSettings settings;
+    if (std::string error = settings.LoadFile(settingsFile); !error.empty()) {
+        spdlog::critical("{}", error);
+        return 2;
+    }
+    if (!listen.empty()) settings.Listen = listen;
+    if (port >= 0) settings.Port = port;
+    if (!dataDir.empty()) settings.DataDir = dataDir;
+    if (!database.empty()) settings.Database = database;
+    if (!publicKey.empty()) settings.StorePublicKeyFile = publicKey;
+    if (!origins.empty()) settings.AllowedOrigins = origins;
+    if (maxBody > 0) settings.MaxBodyBytes = maxBody;
+    if (threads > 0) settings.Threads = threads;
+    if (!rates.empty()) settings.RatesFile = rates;
+    if (!accessLog.empty()) settings.AccessLog = accessLog;
+    if (settings.DataDir.empty()) settings.DataDir = DefaultDataDir();
+    if (const char* env = std::getenv("VELMORA_OPERATOR_TOKEN"); env && *env) settings.OperatorToken = env;
+    if (!tokenFile.empty()) {
+        std::string token;
+        if (!ReadFile(tokenFile, token)) {
+            spdlog::critical("cannot read {}", tokenFile);
+            return 2;
+        }
+        while (!token.empty() && (token.back() == '\n' || token.back() == '\r' || token.back() == ' ')) token.pop_back();
+        settings.OperatorToken = token;
+    }
+    std::error_code ec;
+    fs::create_directories(settings.DataDir, ec);
+    if (ec) {
+        spdlog::critical("cannot create the data folder {}: {}", settings.DataDir, ec.message());
+        return 2;
+    }
+
+    ReceiptVerifier verifier;
+    verifier.SetStoreName(settings.StoreName);
+    if (!settings.StorePublicKeyFile.empty()) {
+        std::string pem;
+        std::string error = ReadFile(settings.StorePublicKeyFile, pem) ? verifier.LoadPublicKeyPem(pem)
+                                                                       : "cannot read the file";
+        if (!error.empty()) {
+            spdlog::critical("store public key {}: {}", settings.StorePublicKeyFile, error);
+            return 2;
+        }
+    } else {
+        spdlog::warn("no store public key set (--store-public-key): purchases cannot be verified");
+    }
+    if (settings.OperatorToken.empty()) {
+        spdlog::warn("no operator token set: publishing configuration and loading rates are refused");
+    }
+
+    std::unique_ptr<Storage> storage = Storage::FromSettings(settings);
+    BackendService service(settings, *storage, verifier);
+    try {
+        storage->Ping();
+        spdlog::info("database {} ready, schema version {}", storage->Kind(), storage->SchemaVersion());
+    } catch (const StorageError& e) {
+        spdlog::warn("database {} not reachable yet ({}); requests answer 503 until it is", storage->Kind(), e.what());
+    }
+    if (!settings.RatesFile.empty()) {
+        std::string text;
+        if (!ReadFile(settings.RatesFile, text)) {
+            spdlog::critical("cannot read the rates file {}", settings.RatesFile);
+            return 2;
+        }
+        try {
+            if (std::string error = service.LoadRatesText(text); !error.empty()) {
+                spdlog::critical("rates file {}: {}", settings.RatesFile, error);
+                return 2;
+            }
+        } catch (const StorageError& e) {
+            spdlog::warn("rates not loaded, the database is unavailable: {}", e.what());
+        }
+    }
+
+    // SIGTERM and SIGINT are taken by one thread that stops the server; every other thread (the
+    // request pool included) inherits the blocked mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    VelmoraServer server(service);
+    const int bound = server.Bind();
+    if (bound < 0) {
+        spdlog::critical("cannot listen on {}:{}", settings.Listen, settings.Port);
+        return 1;
+    }
+    std::thread signalThread([&server, stopSignals] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        if (signal == SIGTERM || signal == SIGINT) spdlog::info("stopping: requests in flight finish first");
+        server.Stop();
+    });
+    std::cout << "velmora-server listening on http://" << settings.Listen << ":" << bound << std::endl;
+    spdlog::info("listening on {}:{} with {} ({} threads)", settings.Listen, bound, storage->Kind(), settings.Threads);
+
+    const bool served = server.Run();
+    // Run() also returns when listening fails: wake the signal thread so it can be joined.
+    pthread_kill(signalThread.native_handle(), SIGTERM);
+    signalThread.join();
+    spdlog::info("stopped");
+    return served ? 0 : 1;
+}
