@@ -2,12 +2,12 @@
 
 #include <openssl/crypto.h>
 
+#include <spdlog/spdlog.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <spdlog/spdlog.h>
 
 #include "server/LiveOpsPage.h"
 #include "server/LiveOpsReport.h"
@@ -33,7 +33,9 @@ constexpr int CONFIG_HISTORY = 50;
 // Event times past this (2100-01-01) are refused as garbage.
 constexpr std::int64_t LATEST_EVENT_TIME = 4102444800;
 
-std::string Dump(const OrderedJson& j) { return j.dump(-1, ' ', false, OrderedJson::error_handler_t::replace); }
+std::string Dump(const OrderedJson& j) {
+    return j.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+}
 
 // Answers in the record of each endpoint, so a game reading the record still finds its fields.
 enum class Shape { Verify, Episode, Convert, Plain };
@@ -85,7 +87,8 @@ bool ParseObject(const std::string& body, Json& out, std::string& reason) {
     return true;
 }
 
-bool RequireString(const Json& j, const char* key, std::size_t maxLength, std::string& out, std::string& reason) {
+bool RequireString(const Json& j, const char* key, std::size_t maxLength, std::string& out,
+                   std::string& reason) {
     auto it = j.find(key);
     if (it == j.end()) {
         reason = std::string("missing key ") + key;
@@ -122,7 +125,8 @@ bool RequireBool(const Json& j, const char* key, bool& out, std::string& reason)
 }
 
 bool IsCurrencyCode(const std::string& code) {
-    return code.size() == 3 && std::all_of(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    return code.size() == 3 &&
+           std::all_of(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
 std::string Upper(std::string s) {
@@ -153,7 +157,8 @@ std::optional<ApiResponse> BackendService::CheckOperator(const std::string& auth
     if (authorization.rfind(prefix, 0) != 0) return Answer(401, Shape::Plain, "operator token required");
     const std::string given = authorization.substr(prefix.size());
     const std::string& expected = _settings.OperatorToken;
-    if (given.size() != expected.size() || CRYPTO_memcmp(given.data(), expected.data(), expected.size()) != 0) {
+    if (given.size() != expected.size() ||
+        CRYPTO_memcmp(given.data(), expected.data(), expected.size()) != 0) {
         return Answer(401, Shape::Plain, "operator token required");
     }
     return std::nullopt;
@@ -162,9 +167,13 @@ std::optional<ApiResponse> BackendService::CheckOperator(const std::string& auth
 ApiResponse BackendService::Health() {
     try {
         _storage.Ping();
-        return {200, Dump({{"status", "ok"}, {"database", _storage.Kind()}, {"schema", _storage.SchemaVersion()}})};
+        return {
+            200,
+            Dump({{"status", "ok"}, {"database", _storage.Kind()}, {"schema", _storage.SchemaVersion()}})};
     } catch (const StorageError& e) {
-        return {503, Dump({{"status", "degraded"}, {"database", _storage.Kind()}, {"error", "database unavailable"}})};
+        return {
+            503,
+            Dump({{"status", "degraded"}, {"database", _storage.Kind()}, {"error", "database unavailable"}})};
     }
 }
 
@@ -185,10 +194,12 @@ ApiResponse BackendService::VerifyPurchase(const std::string& body) {
         return {200, Dump({{"Code", 404}, {"Content", "unknown product " + check.ProductId}})};
     }
     return Guard(Shape::Verify, [&]() -> ApiResponse {
-        PurchaseRecord p{transactionId, product->Id, type,      check.PurchaseTimeMs, check.PurchaseToken,
-                         product->PriceCents, product->Currency, receipt, ServerClock::NowMs()};
+        PurchaseRecord p{
+            transactionId,       product->Id,       type,    check.PurchaseTimeMs, check.PurchaseToken,
+            product->PriceCents, product->Currency, receipt, ServerClock::NowMs()};
         if (!_storage.RecordPurchase(p)) {
-            return {200, Dump({{"Code", 409}, {"Content", "transaction " + transactionId + " was already verified"}})};
+            return {200, Dump({{"Code", 409},
+                               {"Content", "transaction " + transactionId + " was already verified"}})};
         }
         return {200, Dump({{"Code", 200}, {"Content", "verified " + product->Id}})};
     });
@@ -198,8 +209,10 @@ ApiResponse BackendService::UpdateEpisode(const std::string& body) {
     Json j;
     std::string reason;
     EpisodeReportRecord r;
-    if (!ParseObject(body, j, reason) || !RequireString(j, "episodeId", MAX_SHORT_TEXT, r.EpisodeId, reason) ||
-        !RequireBool(j, "isCompleted", r.IsCompleted, reason) || !RequireBool(j, "isPurchased", r.IsPurchased, reason) ||
+    if (!ParseObject(body, j, reason) ||
+        !RequireString(j, "episodeId", MAX_SHORT_TEXT, r.EpisodeId, reason) ||
+        !RequireBool(j, "isCompleted", r.IsCompleted, reason) ||
+        !RequireBool(j, "isPurchased", r.IsPurchased, reason) ||
         !RequireBool(j, "isFirstAttempt", r.IsFirstAttempt, reason) ||
         !RequireString(j, "remoteConfigVersion", MAX_SHORT_TEXT, r.ConfigVersion, reason)) {
         return Answer(400, Shape::Episode, reason);
@@ -211,7 +224,8 @@ ApiResponse BackendService::UpdateEpisode(const std::string& body) {
     });
 }
 
-ApiResponse BackendService::Convert(const std::optional<std::string>& from, const std::optional<std::string>& to,
+ApiResponse BackendService::Convert(const std::optional<std::string>& from,
+                                    const std::optional<std::string>& to,
                                     const std::optional<std::string>& amount) {
     if (!from || !to || !amount) return Answer(400, Shape::Convert, "from, to and amount are required");
     const std::string a = Upper(*from), b = Upper(*to);
@@ -268,7 +282,8 @@ ApiResponse BackendService::PublishConfig(const std::string& authorization, cons
     if (!it->is_object()) return Answer(400, Shape::Plain, "values must be an object");
     OrderedJson values = OrderedJson::object();
     for (auto& [key, value] : it->items()) {
-        if (key.empty() || key.size() > MAX_CONFIG_KEY) return Answer(400, Shape::Plain, "bad configuration key");
+        if (key.empty() || key.size() > MAX_CONFIG_KEY)
+            return Answer(400, Shape::Plain, "bad configuration key");
         // The game reads every value from text; numbers and switches are kept in their JSON spelling.
         if (value.is_string()) {
             values[key] = value;
@@ -297,7 +312,8 @@ ApiResponse BackendService::ActivateConfig(const std::string& authorization, con
     }
     const std::int64_t version = std::stoll(versionText);
     return Guard(Shape::Plain, [&]() -> ApiResponse {
-        if (!_storage.ActivateConfig(version)) return Answer(404, Shape::Plain, "no configuration " + versionText);
+        if (!_storage.ActivateConfig(version))
+            return Answer(404, Shape::Plain, "no configuration " + versionText);
         spdlog::info("remote configuration version {} active again", version);
         return {200, Dump({{"version", versionText}})};
     });
@@ -320,7 +336,8 @@ std::string BackendService::LoadRatesText(const std::string& text) {
         if (!std::isfinite(rate) || rate <= 0) return "rate of " + code + " must be positive";
         rates[code] = rate;
     }
-    if (auto b = rates.find(base); b != rates.end() && b->second != 1.0) return "the base's own rate must be 1";
+    if (auto b = rates.find(base); b != rates.end() && b->second != 1.0)
+        return "the base's own rate must be 1";
     rates[base] = 1.0;
     _storage.ReplaceRates(rates, ServerClock::NowMs());
     spdlog::info("currency rates loaded: {} currencies against {}", rates.size(), base);
@@ -340,7 +357,8 @@ ApiResponse BackendService::RecordAnalytics(const std::string& body) {
     Json j = Json::parse(body, nullptr, false);
     if (j.is_discarded()) return Answer(400, Shape::Plain, "body is not JSON");
     if (!j.is_array()) return Answer(400, Shape::Plain, "body must be a JSON array of events");
-    if (j.size() > _settings.MaxEventsPerBatch) return Answer(400, Shape::Plain, "too many events in one batch");
+    if (j.size() > _settings.MaxEventsPerBatch)
+        return Answer(400, Shape::Plain, "too many events in one batch");
     const std::int64_t now = ServerClock::NowMs();
     std::vector<AnalyticsEventRecord> events;
     events.reserve(j.size());
@@ -355,7 +373,8 @@ ApiResponse BackendService::RecordAnalytics(const std::string& body) {
         }
         std::int64_t time = now / 1000;
         if (auto t = e.find("time"); t != e.end()) {
-            if (!t->is_number_integer() || t->get<std::int64_t>() < 0 || t->get<std::int64_t>() > LATEST_EVENT_TIME) {
+            if (!t->is_number_integer() || t->get<std::int64_t>() < 0 ||
+                t->get<std::int64_t>() > LATEST_EVENT_TIME) {
                 return Answer(400, Shape::Plain, at + "time must be whole seconds since 1970");
             }
             time = t->get<std::int64_t>();
@@ -384,8 +403,9 @@ ApiResponse BackendService::LiveOpsHtml() {
         return {200, LiveOpsPage::Render(report), "text/html; charset=utf-8"};
     });
     if (r.Status != 200) {
-        r.Body = "<!DOCTYPE html><html><body><h1>Velmora live operations</h1><p>The database is unavailable; "
-                 "this page will show the figures when it is back.</p></body></html>";
+        r.Body =
+            "<!DOCTYPE html><html><body><h1>Velmora live operations</h1><p>The database is unavailable; "
+            "this page will show the figures when it is back.</p></body></html>";
         r.ContentType = "text/html; charset=utf-8";
     }
     return r;

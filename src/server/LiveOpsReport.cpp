@@ -12,7 +12,8 @@ namespace {
 // Episode ids are decimal texts: order them as numbers, anything else after them as text.
 bool EpisodeBefore(const std::string& a, const std::string& b) {
     auto numeric = [](const std::string& s) {
-        return !s.empty() && s.size() < 18 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+        return !s.empty() && s.size() < 18 &&
+               std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
     bool na = numeric(a), nb = numeric(b);
     if (na && nb) return std::stoll(a) < std::stoll(b);
@@ -51,9 +52,11 @@ LiveOpsReport LiveOpsReport::Build(Storage& storage, std::int64_t nowMs, int day
 
     report.Products = storage.PurchaseStatistics();
 
-    const std::int64_t firstDaySeconds = nowMs / 1000 - static_cast<std::int64_t>(std::max(1, days) - 1) * 86400;
+    const std::int64_t firstDaySeconds =
+        nowMs / 1000 - static_cast<std::int64_t>(std::max(1, days) - 1) * 86400;
     std::vector<std::string> dates;
-    for (std::int64_t t = firstDaySeconds; t <= nowMs / 1000 + 1; t += 86400) dates.push_back(ServerClock::UtcDay(t));
+    for (std::int64_t t = firstDaySeconds; t <= nowMs / 1000 + 1; t += 86400)
+        dates.push_back(ServerClock::UtcDay(t));
     dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
     std::map<std::string, Day> byDay;
     for (const std::string& d : dates) byDay[d].Date = d;
@@ -77,14 +80,15 @@ std::string LiveOpsReport::ToJson() const {
     for (const Episode& e : Episodes) {
         Json versions = Json::array();
         for (const EpisodeStats& s : e.Versions) {
-            versions.push_back({{"configVersion", s.ConfigVersion},
-                                {"reports", s.Reports},
-                                {"completed", s.Completed},
-                                {"completionRate", RateJson(s.Completed, s.Reports)},
-                                {"firstAttempts", s.FirstAttempts},
-                                {"firstAttemptsCompleted", s.FirstAttemptsCompleted},
-                                {"firstAttemptCompletionRate", RateJson(s.FirstAttemptsCompleted, s.FirstAttempts)},
-                                {"purchased", s.Purchased}});
+            versions.push_back(
+                {{"configVersion", s.ConfigVersion},
+                 {"reports", s.Reports},
+                 {"completed", s.Completed},
+                 {"completionRate", RateJson(s.Completed, s.Reports)},
+                 {"firstAttempts", s.FirstAttempts},
+                 {"firstAttemptsCompleted", s.FirstAttemptsCompleted},
+                 {"firstAttemptCompletionRate", RateJson(s.FirstAttemptsCompleted, s.FirstAttempts)},
+                 {"purchased", s.Purchased}});
         }
         j["episodes"].push_back({{"episodeId", e.EpisodeId}, {"versions", versions}});
     }

@@ -70,7 +70,8 @@ CREATE TABLE currency_rates (
 std::string ForDialect(const char* sql, SqlDialect dialect) {
     std::string out(sql);
     auto replace = [&out](const std::string& token, const std::string& with) {
-        for (std::size_t at = out.find(token); at != std::string::npos; at = out.find(token, at + with.size())) {
+        for (std::size_t at = out.find(token); at != std::string::npos;
+             at = out.find(token, at + with.size())) {
             out.replace(at, token.size(), with);
         }
     };
@@ -87,7 +88,9 @@ int CurrentVersion(Database& db) {
 
 }  // namespace
 
-int Migrations::Latest() { return All().back().Version; }
+int Migrations::Latest() {
+    return All().back().Version;
+}
 
 int Migrations::Apply(Database& db) {
     db.Execute(

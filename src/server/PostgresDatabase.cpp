@@ -31,11 +31,11 @@ using ResultPtr = std::unique_ptr<PGresult, ResultDeleter>;
 }  // namespace
 
 PostgresDatabase::PostgresDatabase(const std::string& url, int connectTimeoutSeconds) {
-    // The URL is handed over whole as "dbname" (expanded by libpq); the timeout is added only when
-    // the URL does not set one itself.
+    // The URL is handed over whole as "dbname" (expanded by libpq). It comes last, so what the URL
+    // sets itself (connect_timeout, application_name) wins over these defaults.
     std::string timeout = std::to_string(connectTimeoutSeconds);
-    const char* keys[] = {"dbname", "connect_timeout", "application_name", nullptr};
-    const char* values[] = {url.c_str(), timeout.c_str(), "velmora-server", nullptr};
+    const char* keys[] = {"connect_timeout", "application_name", "dbname", nullptr};
+    const char* values[] = {timeout.c_str(), "velmora-server", url.c_str(), nullptr};
     _conn = PQconnectdbParams(keys, values, 1);
     if (_conn == nullptr || PQstatus(_conn) != CONNECTION_OK) {
         std::string msg = _conn ? PQerrorMessage(_conn) : "out of memory";
@@ -51,7 +51,9 @@ PostgresDatabase::~PostgresDatabase() {
     if (_conn) PQfinish(_conn);
 }
 
-bool PostgresDatabase::IsHealthy() const { return _conn != nullptr && PQstatus(_conn) == CONNECTION_OK; }
+bool PostgresDatabase::IsHealthy() const {
+    return _conn != nullptr && PQstatus(_conn) == CONNECTION_OK;
+}
 
 SqlResult PostgresDatabase::Execute(std::string_view sql, const std::vector<SqlValue>& params) {
     std::vector<std::optional<std::string>> texts;
@@ -62,8 +64,8 @@ SqlResult PostgresDatabase::Execute(std::string_view sql, const std::vector<SqlV
     for (const auto& t : texts) values.push_back(t ? t->c_str() : nullptr);
 
     std::string text(sql);
-    ResultPtr r(PQexecParams(_conn, text.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr,
-                             nullptr, 0));
+    ResultPtr r(PQexecParams(_conn, text.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
+                             nullptr, nullptr, 0));
     ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         std::string msg = PQerrorMessage(_conn);

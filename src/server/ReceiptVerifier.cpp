@@ -50,7 +50,9 @@ const Json* StringField(const Json& obj, const char* key) {
 
 ReceiptVerifier::ReceiptVerifier() = default;
 
-ReceiptVerifier::~ReceiptVerifier() { EVP_PKEY_free(_key); }
+ReceiptVerifier::~ReceiptVerifier() {
+    EVP_PKEY_free(_key);
+}
 
 std::string ReceiptVerifier::LoadPublicKeyPem(const std::string& pem) {
     BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
@@ -73,8 +75,8 @@ bool ReceiptVerifier::VerifySignature(const std::string& payload, const std::str
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
     if (ctx == nullptr) return false;
     bool ok = EVP_DigestVerifyInit(ctx, nullptr, EVP_sha256(), nullptr, _key) == 1 &&
-              EVP_DigestVerify(ctx, sig.data(), sig.size(), reinterpret_cast<const unsigned char*>(payload.data()),
-                               payload.size()) == 1;
+              EVP_DigestVerify(ctx, sig.data(), sig.size(),
+                               reinterpret_cast<const unsigned char*>(payload.data()), payload.size()) == 1;
     EVP_MD_CTX_free(ctx);
     return ok;
 }

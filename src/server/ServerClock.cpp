@@ -17,7 +17,9 @@ std::int64_t ServerClock::NowMs() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-void ServerClock::SetOverride(std::function<std::int64_t()> nowMs) { Override() = std::move(nowMs); }
+void ServerClock::SetOverride(std::function<std::int64_t()> nowMs) {
+    Override() = std::move(nowMs);
+}
 
 std::string ServerClock::UtcDay(std::int64_t seconds) {
     std::time_t t = static_cast<std::time_t>(seconds);

@@ -39,10 +39,12 @@ std::string ServerSettings::LoadJson(const std::string& text) {
     std::string error;
     bool ok = Read(j, "Listen", Listen, error) && Read(j, "Port", Port, error) &&
               Read(j, "DataDir", DataDir, error) && Read(j, "Database", Database, error) &&
-              Read(j, "StorePublicKeyFile", StorePublicKeyFile, error) && Read(j, "StoreName", StoreName, error) &&
-              Read(j, "AllowedOrigins", AllowedOrigins, error) && Read(j, "OperatorToken", OperatorToken, error) &&
-              Read(j, "MaxBodyBytes", MaxBodyBytes, error) && Read(j, "MaxEventsPerBatch", MaxEventsPerBatch, error) &&
-              Read(j, "Threads", Threads, error) && Read(j, "KeepAliveMaxCount", KeepAliveMaxCount, error) &&
+              Read(j, "StorePublicKeyFile", StorePublicKeyFile, error) &&
+              Read(j, "StoreName", StoreName, error) && Read(j, "AllowedOrigins", AllowedOrigins, error) &&
+              Read(j, "OperatorToken", OperatorToken, error) &&
+              Read(j, "MaxBodyBytes", MaxBodyBytes, error) &&
+              Read(j, "MaxEventsPerBatch", MaxEventsPerBatch, error) && Read(j, "Threads", Threads, error) &&
+              Read(j, "KeepAliveMaxCount", KeepAliveMaxCount, error) &&
               Read(j, "DatabaseRetryMillis", DatabaseRetryMillis, error) &&
               Read(j, "DatabaseConnectTimeoutSeconds", DatabaseConnectTimeoutSeconds, error) &&
               Read(j, "SqliteBusyTimeoutMillis", SqliteBusyTimeoutMillis, error) &&
@@ -54,7 +56,8 @@ std::string ServerSettings::LoadJson(const std::string& text) {
         std::vector<ServerProduct> products;
         for (const Json& p : *it) {
             if (!p.is_object() || !p.contains("Id") || !p["Id"].is_string() || !p.contains("PriceCents") ||
-                !p["PriceCents"].is_number_integer() || !p.contains("Currency") || !p["Currency"].is_string()) {
+                !p["PriceCents"].is_number_integer() || !p.contains("Currency") ||
+                !p["Currency"].is_string()) {
                 return "each product needs Id (text), PriceCents (whole number) and Currency (text)";
             }
             products.push_back({p["Id"].get<std::string>(), p["PriceCents"].get<std::int64_t>(),

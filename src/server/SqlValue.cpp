@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cstdlib>
 
-std::string SqlRow::Text(std::size_t i) const { return IsNull(i) ? std::string() : *Columns[i]; }
+std::string SqlRow::Text(std::size_t i) const {
+    return IsNull(i) ? std::string() : *Columns[i];
+}
 
 std::int64_t SqlRow::Int(std::size_t i) const {
     if (IsNull(i)) return 0;

@@ -35,8 +35,8 @@ bool IsUnavailable(int code) {
 }  // namespace
 
 SqliteDatabase::SqliteDatabase(const std::string& path, int busyTimeoutMs) {
-    int rc = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &_db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string msg = _db ? sqlite3_errmsg(_db) : "out of memory";
         sqlite3_close(_db);
@@ -120,7 +120,8 @@ SqlResult SqliteDatabase::Execute(std::string_view sql, const std::vector<SqlVal
             } else {
                 const unsigned char* text = sqlite3_column_text(stmt, c);
                 int bytes = sqlite3_column_bytes(stmt, c);
-                row.Columns.emplace_back(std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes)));
+                row.Columns.emplace_back(
+                    std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes)));
             }
         }
         result.Rows.push_back(std::move(row));

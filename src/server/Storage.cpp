@@ -45,7 +45,9 @@ void Storage::Ping() {
     db->Execute("SELECT 1");
 }
 
-int Storage::SchemaVersion() const { return _pool->SchemaVersion(); }
+int Storage::SchemaVersion() const {
+    return _pool->SchemaVersion();
+}
 
 bool Storage::RecordPurchase(const PurchaseRecord& p) {
     auto db = _pool->Acquire();
@@ -54,18 +56,19 @@ bool Storage::RecordPurchase(const PurchaseRecord& p) {
         "INSERT INTO purchases (transaction_id, product_id, store_type, purchase_time_ms, purchase_token, "
         "price_cents, currency, receipt, verified_at_ms) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) "
         "ON CONFLICT (transaction_id) DO NOTHING",
-        {p.TransactionId, p.ProductId, p.StoreType, p.PurchaseTimeMs, p.PurchaseToken, p.PriceCents, p.Currency,
-         p.Receipt, p.VerifiedAtMs});
+        {p.TransactionId, p.ProductId, p.StoreType, p.PurchaseTimeMs, p.PurchaseToken, p.PriceCents,
+         p.Currency, p.Receipt, p.VerifiedAtMs});
     return r.Affected == 1;
 }
 
 std::int64_t Storage::RecordEpisodeReport(const EpisodeReportRecord& e) {
     auto db = _pool->Acquire();
     SqlResult r = db->Execute(
-        "INSERT INTO episode_reports (episode_id, is_completed, is_purchased, is_first_attempt, config_version, "
+        "INSERT INTO episode_reports (episode_id, is_completed, is_purchased, is_first_attempt, "
+        "config_version, "
         "received_at_ms) VALUES ($1, $2, $3, $4, $5, $6) RETURNING id",
-        {e.EpisodeId, std::int64_t{e.IsCompleted}, std::int64_t{e.IsPurchased}, std::int64_t{e.IsFirstAttempt},
-         e.ConfigVersion, e.ReceivedAtMs});
+        {e.EpisodeId, std::int64_t{e.IsCompleted}, std::int64_t{e.IsPurchased},
+         std::int64_t{e.IsFirstAttempt}, e.ConfigVersion, e.ReceivedAtMs});
     return r.Rows.empty() ? 0 : r.Rows[0].Int(0);
 }
 
@@ -74,7 +77,8 @@ void Storage::RecordEvents(const std::vector<AnalyticsEventRecord>& events) {
     SqlTransaction tx(*db);
     for (const AnalyticsEventRecord& e : events) {
         db->Execute(
-            "INSERT INTO analytics_events (name, event_time, day, payload, received_at_ms) VALUES ($1, $2, $3, $4, "
+            "INSERT INTO analytics_events (name, event_time, day, payload, received_at_ms) VALUES ($1, $2, "
+            "$3, $4, "
             "$5)",
             {e.Name, e.EventTime, e.Day, e.Payload, e.ReceivedAtMs});
     }
@@ -85,12 +89,13 @@ std::int64_t Storage::PublishConfig(const std::string& valuesJson, std::int64_t 
     auto db = _pool->Acquire();
     SqlTransaction tx(*db);
     if (db->Dialect() == SqlDialect::Postgres) db->Execute("SELECT pg_advisory_xact_lock(7262020)");
-    SqlResult next =
-        db->Execute("SELECT COALESCE(MAX(version), $1) + 1 FROM remote_configs", {FIRST_PUBLISHED_VERSION_MINUS_ONE});
+    SqlResult next = db->Execute("SELECT COALESCE(MAX(version), $1) + 1 FROM remote_configs",
+                                 {FIRST_PUBLISHED_VERSION_MINUS_ONE});
     std::int64_t version = next.Rows.at(0).Int(0);
     db->Execute("UPDATE remote_configs SET active = 0 WHERE active = 1");
-    db->Execute("INSERT INTO remote_configs (version, values_json, published_at_ms, active) VALUES ($1, $2, $3, 1)",
-                {version, valuesJson, nowMs});
+    db->Execute(
+        "INSERT INTO remote_configs (version, values_json, published_at_ms, active) VALUES ($1, $2, $3, 1)",
+        {version, valuesJson, nowMs});
     tx.Commit();
     return version;
 }
@@ -99,7 +104,8 @@ bool Storage::ActivateConfig(std::int64_t version) {
     auto db = _pool->Acquire();
     SqlTransaction tx(*db);
     if (db->Dialect() == SqlDialect::Postgres) db->Execute("SELECT pg_advisory_xact_lock(7262020)");
-    if (db->Execute("SELECT version FROM remote_configs WHERE version = $1", {version}).Rows.empty()) return false;
+    if (db->Execute("SELECT version FROM remote_configs WHERE version = $1", {version}).Rows.empty())
+        return false;
     db->Execute("UPDATE remote_configs SET active = 0 WHERE active = 1");
     db->Execute("UPDATE remote_configs SET active = 1 WHERE version = $1", {version});
     tx.Commit();
@@ -124,7 +130,8 @@ std::optional<RemoteConfigRecord> Storage::ActiveConfig() {
 std::vector<RemoteConfigRecord> Storage::ConfigHistory(int limit) {
     auto db = _pool->Acquire();
     SqlResult r = db->Execute(
-        "SELECT version, values_json, published_at_ms, active FROM remote_configs ORDER BY version DESC LIMIT $1",
+        "SELECT version, values_json, published_at_ms, active FROM remote_configs ORDER BY version DESC "
+        "LIMIT $1",
         {std::int64_t{limit}});
     std::vector<RemoteConfigRecord> out;
     for (const SqlRow& row : r.Rows) out.push_back(ToConfig(row));
@@ -171,7 +178,8 @@ std::vector<EpisodeStats> Storage::EpisodeStatistics() {
 std::vector<ProductStats> Storage::PurchaseStatistics() {
     auto db = _pool->Acquire();
     SqlResult r = db->Execute(
-        "SELECT product_id, currency, COUNT(*), SUM(price_cents) FROM purchases GROUP BY product_id, currency "
+        "SELECT product_id, currency, COUNT(*), SUM(price_cents) FROM purchases GROUP BY product_id, "
+        "currency "
         "ORDER BY product_id");
     std::vector<ProductStats> out;
     for (const SqlRow& row : r.Rows) out.push_back({row.Text(0), row.Text(1), row.Int(2), row.Int(3)});
@@ -181,7 +189,8 @@ std::vector<ProductStats> Storage::PurchaseStatistics() {
 std::vector<DayEventCount> Storage::EventCountsSince(const std::string& firstDay) {
     auto db = _pool->Acquire();
     SqlResult r = db->Execute(
-        "SELECT day, name, COUNT(*) FROM analytics_events WHERE day >= $1 GROUP BY day, name ORDER BY day, name",
+        "SELECT day, name, COUNT(*) FROM analytics_events WHERE day >= $1 GROUP BY day, name ORDER BY day, "
+        "name",
         {firstDay});
     std::vector<DayEventCount> out;
     for (const SqlRow& row : r.Rows) out.push_back({row.Text(0), row.Text(1), row.Int(2)});

@@ -101,29 +101,30 @@ VelmoraServer::VelmoraServer(BackendService& service) : _impl(std::make_unique<I
     });
 
     // Failures httplib finds itself (a body over the cap, an unknown path) get a short JSON reason.
-    http.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& req,
-                                                                   httplib::Response& res) {
-        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        if (res.status == 413) {
-            Send(res, BackendService::Refusal(req.path, 400, "body too large"));
-        } else if (res.status == 404) {
-            Send(res, BackendService::Refusal(req.path, 404, "not found"));
-        } else if (res.status < 500) {
-            int status = res.status;
-            Send(res, BackendService::Refusal(req.path, status, "bad request"));
-        }
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-    http.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
-        try {
-            std::rethrow_exception(ep);
-        } catch (const std::exception& e) {
-            spdlog::error("{} {}: {}", req.method, req.path, e.what());
-        } catch (...) {
-            spdlog::error("{} {}: unknown failure", req.method, req.path);
-        }
-        Send(res, BackendService::Refusal(req.path, 500, "internal error"));
-    });
+    http.set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request& req, httplib::Response& res) {
+            if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+            if (res.status == 413) {
+                Send(res, BackendService::Refusal(req.path, 400, "body too large"));
+            } else if (res.status == 404) {
+                Send(res, BackendService::Refusal(req.path, 404, "not found"));
+            } else if (res.status < 500) {
+                int status = res.status;
+                Send(res, BackendService::Refusal(req.path, status, "bad request"));
+            }
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+    http.set_exception_handler(
+        [](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
+            try {
+                std::rethrow_exception(ep);
+            } catch (const std::exception& e) {
+                spdlog::error("{} {}: {}", req.method, req.path, e.what());
+            } catch (...) {
+                spdlog::error("{} {}: unknown failure", req.method, req.path);
+            }
+            Send(res, BackendService::Refusal(req.path, 500, "internal error"));
+        });
 
     http.set_logger([impl](const httplib::Request& req, const httplib::Response& res) {
         double ms = 0;
@@ -133,7 +134,8 @@ VelmoraServer::VelmoraServer(BackendService& service) : _impl(std::make_unique<I
         }
         impl->Access->info(
             R"({{"time":{},"remote":"{}","method":"{}","path":"{}","status":{},"ms":{:.2f},"in":{},"out":{}}})",
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::system_clock::now().time_since_epoch())
                 .count(),
             JsonEscape(req.remote_addr), JsonEscape(req.method), JsonEscape(req.path), res.status, ms,
             req.body.size(), res.body.size());
@@ -141,14 +143,17 @@ VelmoraServer::VelmoraServer(BackendService& service) : _impl(std::make_unique<I
 
     BackendService& s = service;
     http.Get("/health", [&s](const httplib::Request&, httplib::Response& res) { Send(res, s.Health()); });
-    http.Post("/verifyInAppPurchase",
-              [&s](const httplib::Request& req, httplib::Response& res) { Send(res, s.VerifyPurchase(req.body)); });
-    http.Post("/updateEpisode",
-              [&s](const httplib::Request& req, httplib::Response& res) { Send(res, s.UpdateEpisode(req.body)); });
+    http.Post("/verifyInAppPurchase", [&s](const httplib::Request& req, httplib::Response& res) {
+        Send(res, s.VerifyPurchase(req.body));
+    });
+    http.Post("/updateEpisode", [&s](const httplib::Request& req, httplib::Response& res) {
+        Send(res, s.UpdateEpisode(req.body));
+    });
     http.Get("/convert", [&s](const httplib::Request& req, httplib::Response& res) {
         Send(res, s.Convert(Param(req, "from"), Param(req, "to"), Param(req, "amount")));
     });
-    http.Get("/config", [&s](const httplib::Request&, httplib::Response& res) { Send(res, s.FetchConfig()); });
+    http.Get("/config",
+             [&s](const httplib::Request&, httplib::Response& res) { Send(res, s.FetchConfig()); });
     http.Post("/config", [&s](const httplib::Request& req, httplib::Response& res) {
         Send(res, s.PublishConfig(req.get_header_value("Authorization"), req.body));
     });
@@ -158,10 +163,13 @@ VelmoraServer::VelmoraServer(BackendService& service) : _impl(std::make_unique<I
     http.Put("/rates", [&s](const httplib::Request& req, httplib::Response& res) {
         Send(res, s.LoadRates(req.get_header_value("Authorization"), req.body));
     });
-    http.Post("/analytics",
-              [&s](const httplib::Request& req, httplib::Response& res) { Send(res, s.RecordAnalytics(req.body)); });
-    http.Get("/api/configs", [&s](const httplib::Request&, httplib::Response& res) { Send(res, s.ConfigHistory()); });
-    http.Get("/api/liveops", [&s](const httplib::Request&, httplib::Response& res) { Send(res, s.LiveOpsJson()); });
+    http.Post("/analytics", [&s](const httplib::Request& req, httplib::Response& res) {
+        Send(res, s.RecordAnalytics(req.body));
+    });
+    http.Get("/api/configs",
+             [&s](const httplib::Request&, httplib::Response& res) { Send(res, s.ConfigHistory()); });
+    http.Get("/api/liveops",
+             [&s](const httplib::Request&, httplib::Response& res) { Send(res, s.LiveOpsJson()); });
     http.Get("/", [&s](const httplib::Request&, httplib::Response& res) { Send(res, s.LiveOpsHtml()); });
 }
 
@@ -176,8 +184,14 @@ int VelmoraServer::Bind() {
     return _impl->Http.bind_to_port(settings.Listen, settings.Port) ? settings.Port : -1;
 }
 
-bool VelmoraServer::Run() { return _impl->Http.listen_after_bind(); }
+bool VelmoraServer::Run() {
+    return _impl->Http.listen_after_bind();
+}
 
-void VelmoraServer::Stop() { _impl->Http.stop(); }
+void VelmoraServer::Stop() {
+    _impl->Http.stop();
+}
 
-bool VelmoraServer::IsRunning() const { return _impl->Http.is_running(); }
+bool VelmoraServer::IsRunning() const {
+    return _impl->Http.is_running();
+}

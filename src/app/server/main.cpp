@@ -1,12 +1,14 @@
 // velmora-server: the game's backend (purchase verification, episode reports, currency conversion,
 // remote configuration, analytics batches and the live-operations page).
 
-#include <CLI/CLI.hpp>
 #include <pthread.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 #include <unistd.h>
+#include <CLI/CLI.hpp>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -37,8 +39,10 @@ std::string DefaultSettingsFile() {
 }
 
 std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/velmora-server";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/velmora-server";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/velmora-server";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/velmora-server";
     return "velmora-server-data";
 }
 
@@ -62,15 +66,18 @@ int main(int argc, char** argv) {
     std::vector<std::string> origins;
     cli.add_option("--settings", settingsFile, "Settings file (JSON)")->check(CLI::ExistingFile);
     cli.add_option("--listen", listen, "Address to listen on");
-    cli.add_option("--port", port, "Port to listen on (0: any free port, printed at start)")->check(CLI::Range(0, 65535));
+    cli.add_option("--port", port, "Port to listen on (0: any free port, printed at start)")
+        ->check(CLI::Range(0, 65535));
     cli.add_option("--data-dir", dataDir, "Folder of the SQLite database and other state");
-    cli.add_option("--database", database, "Database: sqlite:PATH, or a postgresql:// URL (default: SQLite in --data-dir)");
+    cli.add_option("--database", database,
+                   "Database: sqlite:PATH, or a postgresql:// URL (default: SQLite in --data-dir)");
     cli.add_option("--store-public-key", publicKey, "The store's public key (PEM) that signs receipts")
         ->check(CLI::ExistingFile);
     cli.add_option("--allowed-origin", origins, "An origin allowed to call from a browser (repeatable)");
     cli.add_option("--operator-token-file", tokenFile, "File holding the operator's bearer token")
         ->check(CLI::ExistingFile);
-    cli.add_option("--max-body-bytes", maxBody, "Largest request body accepted")->check(CLI::Range(256, 64 << 20));
+    cli.add_option("--max-body-bytes", maxBody, "Largest request body accepted")
+        ->check(CLI::Range(256, 64 << 20));
     cli.add_option("--threads", threads, "Request threads")->check(CLI::Range(1, 256));
     cli.add_option("--rates", rates, "Currency rates file to load at start")->check(CLI::ExistingFile);
     cli.add_option("--access-log", accessLog, "Access log file (default: standard output)");
@@ -102,7 +109,8 @@ int main(int argc, char** argv) {
             spdlog::critical("cannot read {}", tokenFile);
             return 2;
         }
-        while (!token.empty() && (token.back() == '\n' || token.back() == '\r' || token.back() == ' ')) token.pop_back();
+        while (!token.empty() && (token.back() == '\n' || token.back() == '\r' || token.back() == ' '))
+            token.pop_back();
         settings.OperatorToken = token;
     }
     std::error_code ec;
@@ -135,7 +143,8 @@ int main(int argc, char** argv) {
         storage->Ping();
         spdlog::info("database {} ready, schema version {}", storage->Kind(), storage->SchemaVersion());
     } catch (const StorageError& e) {
-        spdlog::warn("database {} not reachable yet ({}); requests answer 503 until it is", storage->Kind(), e.what());
+        spdlog::warn("database {} not reachable yet ({}); requests answer 503 until it is", storage->Kind(),
+                     e.what());
     }
     if (!settings.RatesFile.empty()) {
         std::string text;
@@ -168,16 +177,23 @@ int main(int argc, char** argv) {
         spdlog::critical("cannot listen on {}:{}", settings.Listen, settings.Port);
         return 1;
     }
-    std::thread signalThread([&server, stopSignals] {
+    std::atomic<bool> runReturned{false};
+    std::thread signalThread([&server, &runReturned, stopSignals] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
-        if (signal == SIGTERM || signal == SIGINT) spdlog::info("stopping: requests in flight finish first");
-        server.Stop();
+        if (!runReturned) spdlog::info("stopping: requests in flight finish first");
+        // A signal that lands before the server has started listening must still stop it.
+        while (!runReturned) {
+            server.Stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     });
     std::cout << "velmora-server listening on http://" << settings.Listen << ":" << bound << std::endl;
-    spdlog::info("listening on {}:{} with {} ({} threads)", settings.Listen, bound, storage->Kind(), settings.Threads);
+    spdlog::info("listening on {}:{} with {} ({} threads)", settings.Listen, bound, storage->Kind(),
+                 settings.Threads);
 
     const bool served = server.Run();
+    runReturned = true;
     // Run() also returns when listening fails: wake the signal thread so it can be joined.
     pthread_kill(signalThread.native_handle(), SIGTERM);
     signalThread.join();
