@@ -23,6 +23,9 @@ public:
     /// Starts a transaction that will write (SQLite takes its write lock at once, so two writers never
     /// deadlock upgrading their locks).
     virtual void BeginWrite() = 0;
+    /// Whether the next commits must reach the disk before they return (purchases) or may ride on the
+    /// next synced commit (reports, events). SQLite honours it; PostgreSQL always syncs its commits.
+    virtual void SetDurableCommits(bool durable) { (void)durable; }
     /// False once the connection is known to be broken; the pool then drops it.
     virtual bool IsHealthy() const = 0;
 

@@ -45,6 +45,7 @@ std::string ServerSettings::LoadJson(const std::string& text) {
               Read(j, "MaxBodyBytes", MaxBodyBytes, error) &&
               Read(j, "MaxEventsPerBatch", MaxEventsPerBatch, error) && Read(j, "Threads", Threads, error) &&
               Read(j, "KeepAliveMaxCount", KeepAliveMaxCount, error) &&
+              Read(j, "KeepAliveTimeoutSeconds", KeepAliveTimeoutSeconds, error) &&
               Read(j, "DatabaseRetryMillis", DatabaseRetryMillis, error) &&
               Read(j, "DatabaseConnectTimeoutSeconds", DatabaseConnectTimeoutSeconds, error) &&
               Read(j, "SqliteBusyTimeoutMillis", SqliteBusyTimeoutMillis, error) &&

@@ -27,8 +27,11 @@ struct ServerSettings {
     std::string OperatorToken;
     std::size_t MaxBodyBytes = 0;
     std::size_t MaxEventsPerBatch = 0;
+    /// Request threads. cpp-httplib gives each open connection a thread while it lives, so this is
+    /// also how many clients are served at once; idle kept-alive connections go after the timeout.
     int Threads = 0;
     int KeepAliveMaxCount = 0;
+    int KeepAliveTimeoutSeconds = 0;
     int DatabaseRetryMillis = 0;
     int DatabaseConnectTimeoutSeconds = 0;
     int SqliteBusyTimeoutMillis = 0;

@@ -34,7 +34,9 @@ bool IsUnavailable(int code) {
 
 }  // namespace
 
-SqliteDatabase::SqliteDatabase(const std::string& path, int busyTimeoutMs) {
+SqliteDatabase::SqliteDatabase(const std::string& path, int busyTimeoutMs,
+                               std::shared_ptr<std::mutex> writeLock)
+    : _writeMutex(std::move(writeLock)), _transactionLock(*_writeMutex, std::defer_lock) {
     int rc = sqlite3_open_v2(path.c_str(), &_db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
@@ -46,7 +48,7 @@ SqliteDatabase::SqliteDatabase(const std::string& path, int busyTimeoutMs) {
     sqlite3_busy_timeout(_db, busyTimeoutMs);
     sqlite3_extended_result_codes(_db, 1);
     try {
-        ExecuteScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+        ExecuteScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
     } catch (...) {
         sqlite3_close(_db);
         _db = nullptr;
@@ -80,8 +82,34 @@ sqlite3_stmt* SqliteDatabase::Prepare(std::string_view sql) {
     return stmt;
 }
 
+void SqliteDatabase::BeginWrite() {
+    _transactionLock.lock();
+    try {
+        Execute("BEGIN IMMEDIATE");
+    } catch (...) {
+        _transactionLock.unlock();
+        throw;
+    }
+}
+
+void SqliteDatabase::SetDurableCommits(bool durable) {
+    if (durable == _durable) return;
+    ExecuteScript(durable ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+    _durable = durable;
+}
+
 SqlResult SqliteDatabase::Execute(std::string_view sql, const std::vector<SqlValue>& params) {
     sqlite3_stmt* stmt = Prepare(sql);
+    // A write outside a transaction of ours queues like a transaction does.
+    std::unique_lock<std::mutex> statementLock(*_writeMutex, std::defer_lock);
+    if (!_transactionLock.owns_lock() && !sqlite3_stmt_readonly(stmt)) statementLock.lock();
+    struct EndOfTransaction {
+        SqliteDatabase& Db;
+        ~EndOfTransaction() {
+            if (Db._transactionLock.owns_lock() && sqlite3_get_autocommit(Db._db))
+                Db._transactionLock.unlock();
+        }
+    } endOfTransaction{*this};
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(stmt)) {

@@ -1,6 +1,7 @@
 #include "server/Storage.h"
 
 #include <filesystem>
+#include <mutex>
 
 #include "server/ConnectionPool.h"
 #include "server/Database.h"
@@ -31,11 +32,12 @@ std::unique_ptr<Storage> Storage::FromSettings(const ServerSettings& settings) {
     }
     std::string path = settings.SqlitePath();
     int busy = settings.SqliteBusyTimeoutMillis;
-    auto open = [path, busy]() -> std::unique_ptr<Database> {
+    auto writeLock = std::make_shared<std::mutex>();
+    auto open = [path, busy, writeLock]() -> std::unique_ptr<Database> {
         std::error_code ec;
         std::filesystem::path parent = std::filesystem::path(path).parent_path();
         if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-        return std::make_unique<SqliteDatabase>(path, busy);
+        return std::make_unique<SqliteDatabase>(path, busy, writeLock);
     };
     return std::make_unique<Storage>(std::make_unique<ConnectionPool>(open, idle, retry), "sqlite");
 }
@@ -51,6 +53,8 @@ int Storage::SchemaVersion() const {
 
 bool Storage::RecordPurchase(const PurchaseRecord& p) {
     auto db = _pool->Acquire();
+    // A verified purchase is on disk before it is answered (and with it every report before it).
+    db->SetDurableCommits(true);
     // The primary key decides: of two requests with one transaction id, exactly one inserts.
     SqlResult r = db->Execute(
         "INSERT INTO purchases (transaction_id, product_id, store_type, purchase_time_ms, purchase_token, "

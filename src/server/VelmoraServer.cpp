@@ -74,7 +74,10 @@ VelmoraServer::VelmoraServer(BackendService& service) : _impl(std::make_unique<I
     const std::size_t threads = static_cast<std::size_t>(std::max(1, settings.Threads));
     http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     http.set_payload_max_length(settings.MaxBodyBytes);
+    // Answers are small: without this, Nagle holds each one back for the client's delayed ACK (40 ms).
+    http.set_tcp_nodelay(true);
     http.set_keep_alive_max_count(static_cast<std::size_t>(std::max(1, settings.KeepAliveMaxCount)));
+    http.set_keep_alive_timeout(std::max(1, settings.KeepAliveTimeoutSeconds));
 
     Impl* impl = _impl.get();
     http.set_pre_routing_handler([impl](const httplib::Request& req, httplib::Response& res) {
