@@ -30,7 +30,7 @@ public:
     virtual bool IsHealthy() const = 0;
 
     void Commit() { Execute("COMMIT"); }
-    void Rollback() noexcept;
+    virtual void Rollback() noexcept;
 };
 
 /// Rolls the transaction back unless Commit was called; every write path uses one.

@@ -87,9 +87,17 @@ void SqliteDatabase::BeginWrite() {
     try {
         Execute("BEGIN IMMEDIATE");
     } catch (...) {
-        _transactionLock.unlock();
+        if (_transactionLock.owns_lock()) _transactionLock.unlock();
         throw;
     }
+}
+
+void SqliteDatabase::Rollback() noexcept {
+    Database::Rollback();
+    // A transaction that would not end must not keep the other writers waiting: the pool drops this
+    // connection, and closing it ends the transaction.
+    if (!sqlite3_get_autocommit(_db)) _healthy = false;
+    if (_transactionLock.owns_lock()) _transactionLock.unlock();
 }
 
 void SqliteDatabase::SetDurableCommits(bool durable) {

@@ -28,6 +28,7 @@ public:
     void ExecuteScript(std::string_view sql) override;
     void BeginWrite() override;
     void SetDurableCommits(bool durable) override;
+    void Rollback() noexcept override;
     bool IsHealthy() const override { return _db != nullptr && _healthy; }
 
 private:
