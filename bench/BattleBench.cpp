@@ -12,8 +12,9 @@
 #include "battle/Level.h"
 #include "battle/LevelController.h"
 #include "battle/SpawnController.h"
-#include "battle/sim/SimRunner.h"
 #include "combat/Character.h"
+#include "core/ControllerManager.h"
+#include "core/SceneNames.h"
 #include "economy/GameResources.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -22,8 +23,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/random/Random.h"
 #include "platform/storage/KeyValueStore.h"
-#include "shell/ControllerManager.h"
-#include "shell/SceneNames.h"
+#include "sim/SimRunner.h"
 
 namespace {
 constexpr float FRAME = 1.0f / 60.0f;
@@ -62,7 +62,7 @@ bool BuildCrowd(int count) {
         if (!enemy) continue;
         enemy->GetTransform().SetPosition({Random::Range(-5.0f, 5.0f), Random::Range(-0.5f, 6.0f), 0.0f});
         level->Characters.push_back(Ref<Character>(enemy));
-        enemy->InitializeCharacter(false, false);
+        enemy->InitializeCharacter(level->Field.Get(), false, false);
     }
     const BigAmount endless = BigAmount::FromMantissaExponent(1.0, 30);
     auto harden = [&](const CharacterList& list) {

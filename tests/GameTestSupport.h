@@ -6,14 +6,14 @@
 
 #include "TestSupport.h"
 #include "battle/GameController.h"
+#include "core/ControllerManager.h"
+#include "core/SceneNames.h"
 #include "economy/PersistenceSettings.h"
 #include "platform/core/Paths.h"
 #include "platform/render/Screen.h"
 #include "platform/services/LocalAnalyticsService.h"
 #include "services/AnalyticsController.h"
-#include "shell/ControllerManager.h"
 #include "shell/GameScenes.h"
-#include "shell/SceneNames.h"
 
 class GameTest : public EngineTest {
 protected:

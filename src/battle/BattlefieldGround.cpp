@@ -2,6 +2,7 @@
 
 #include "battle/CameraController.h"
 #include "battle/GameController.h"
+#include "core/ControllerManager.h"
 #include "economy/DungeonEventData.h"
 #include "economy/EpisodeData.h"
 #include "economy/EventData.h"
@@ -9,7 +10,6 @@
 #include "economy/UserController.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
-#include "shell/ControllerManager.h"
 
 namespace {
 constexpr float FIELD_WIDTH = 40.0f;

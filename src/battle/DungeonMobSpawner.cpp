@@ -4,17 +4,17 @@
 #include <numbers>
 
 #include "battle/GameController.h"
-#include "battle/GameState.h"
 #include "battle/Level.h"
 #include "battle/LevelController.h"
 #include "combat/Character.h"
+#include "core/ControllerManager.h"
+#include "core/GameState.h"
 #include "economy/DungeonEventData.h"
 #include "economy/GameResources.h"
 #include "economy/UserController.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
-#include "shell/ControllerManager.h"
 
 void DungeonMobSpawner::Awake() {
     _gameType = GameController::GameType;
@@ -92,9 +92,9 @@ void DungeonMobSpawner::SpawnEnemy() {
     Character* enemy = Level::InstantiateEnemy(*data, nullptr);
     if (!enemy) return;
     enemy->GetTransform().SetPosition(position);
-    if (Level* level = _levelController ? _levelController->CurrentLevel() : nullptr)
-        level->Characters.emplace_back(enemy);
-    enemy->InitializeCharacter(false, false);
+    Level* level = _levelController ? _levelController->CurrentLevel() : nullptr;
+    if (level) level->Characters.emplace_back(enemy);
+    enemy->InitializeCharacter(level ? level->Field.Get() : nullptr, false, false);
 }
 
 void DungeonMobSpawner::OnStateChanged(GameState state) {

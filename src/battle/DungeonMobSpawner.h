@@ -2,7 +2,7 @@
 // Sends the dungeon event's enemies one by one onto a circle around the level's spawn point,
 // spread evenly over the wave's time, and halts and resumes with the game.
 
-#include "battle/GameType.h"
+#include "core/GameType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/TimerHandle.h"

@@ -5,14 +5,14 @@
 #include "battle/LevelController.h"
 #include "battle/SpawnController.h"
 #include "battle/WorldController.h"
+#include "core/ControllerManager.h"
+#include "core/SceneLoadingController.h"
+#include "core/SceneNames.h"
 #include "economy/EconomyController.h"
 #include "economy/UserController.h"
+#include "gameui/PWPopupController.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
-#include "shell/ControllerManager.h"
-#include "shell/PWPopupController.h"
-#include "shell/SceneLoadingController.h"
-#include "shell/SceneNames.h"
 
 void GameController::Awake() {
     Instance = this;

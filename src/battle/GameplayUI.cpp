@@ -3,16 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/ArmyPageUI.h"
 #include "battle/GameController.h"
 #include "battle/HpParentUI.h"
 #include "battle/LevelController.h"
 #include "battle/WorldController.h"
-#include "combat/ArmyPageUI.h"
 #include "combat/Character.h"
+#include "core/ControllerManager.h"
 #include "economy/GameResources.h"
 #include "economy/Methods.h"
 #include "economy/UnitData.h"
 #include "economy/UserController.h"
+#include "gameui/PWPopupController.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -22,8 +24,6 @@
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
-#include "shell/ControllerManager.h"
-#include "shell/PWPopupController.h"
 
 namespace {
 constexpr int SKIPPED_DUNGEON_KILL_ID = 50;
@@ -206,7 +206,7 @@ void GameplayUI::OnSettingsButtonClicked() {
     if (!popups || !_gameController) return;
     _gameController->PauseGame(true);
     Ref<GameController> alive(_gameController);
-    popups->ShowPopup(popups->SettingsPopup, [alive] {
+    popups->ShowSettingsPopup([alive] {
         if (alive) alive->PauseGame(false);
     });
 }

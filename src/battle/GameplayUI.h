@@ -3,7 +3,7 @@
 // the boss countdown, the settings button (which pauses the run while its popup is open), the
 // army panel and the floating health labels.
 
-#include "battle/GameType.h"
+#include "core/GameType.h"
 #include "economy/BigAmount.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"

@@ -4,17 +4,18 @@
 
 #include "battle/CameraController.h"
 #include "battle/GameController.h"
-#include "battle/GameState.h"
 #include "battle/Level.h"
 #include "battle/LevelLibrary.h"
+#include "battle/SpawnController.h"
 #include "battle/WorldController.h"
 #include "combat/Character.h"
+#include "core/ControllerManager.h"
+#include "core/GameState.h"
 #include "economy/GameResources.h"
 #include "economy/UserController.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
-#include "shell/ControllerManager.h"
 
 namespace {
 UserController* Profile() {
@@ -86,6 +87,7 @@ void LevelController::Instantiate(const std::string& path) {
     }
     const Vector2 anchor = _cameraController ? _cameraController->GetLevelPosition(LEVEL_PADDING) : Vector2{};
     level->GetTransform().SetPosition({anchor.x, anchor.y, 0.0f});
+    level->Field = _spawnController;
     _level = level;
     _isLevelLoaded = true;
 }

@@ -9,12 +9,12 @@
 #include "battle/Level.h"
 #include "battle/SpawnArea.h"
 #include "combat/Character.h"
+#include "core/ControllerManager.h"
 #include "economy/GameResources.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Paths.h"
 #include "platform/log/Log.h"
 #include "platform/math/Quaternion.h"
-#include "shell/ControllerManager.h"
 
 using Json = nlohmann::json;
 

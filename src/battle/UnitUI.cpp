@@ -1,6 +1,7 @@
 #include "battle/UnitUI.h"
 
 #include "battle/UpgradeButtonUI.h"
+#include "core/ControllerManager.h"
 #include "economy/GameResources.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
-#include "shell/ControllerManager.h"
 
 UnitUI* UnitUI::Create(Transform* parent) {
     RectTransform* card = UiFactory::CreateStretch("UnitCard", parent);

@@ -5,13 +5,13 @@
 #include "combat/Character.h"
 #include "economy/EconomyController.h"
 #include "economy/Methods.h"
+#include "gameui/PressButtonUI.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
-#include "shell/PressButtonUI.h"
 
 namespace {
 WorldController* World() {

@@ -1,6 +1,10 @@
 #include "shell/AutoplayBot.h"
 
 #include "battle/UpgradeButtonUI.h"
+#include "core/ControllerManager.h"
+#include "core/SceneLoadingController.h"
+#include "core/SceneNames.h"
+#include "gameui/PWPopupController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -8,10 +12,6 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiDriver.h"
-#include "shell/ControllerManager.h"
-#include "shell/PWPopupController.h"
-#include "shell/SceneLoadingController.h"
-#include "shell/SceneNames.h"
 
 namespace {
 enum class TapPhase { None, Down, Up };

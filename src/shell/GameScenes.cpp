@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "battle/ArmyPageUI.h"
 #include "battle/BattlefieldGround.h"
 #include "battle/CameraController.h"
 #include "battle/DungeonMobSpawner.h"
@@ -11,15 +12,20 @@
 #include "battle/LevelLibrary.h"
 #include "battle/SpawnController.h"
 #include "battle/WorldController.h"
-#include "combat/ArmyPageUI.h"
 #include "combat/PhysicsController.h"
 #include "combat/PoolController.h"
+#include "combat/UnitPrefabs.h"
+#include "core/ControllerManager.h"
+#include "core/SceneLoadingController.h"
+#include "core/SceneNames.h"
 #include "economy/ConfigController.h"
 #include "economy/EconomyController.h"
 #include "economy/GameResources.h"
 #include "economy/PersistenceSettings.h"
 #include "economy/SettingsController.h"
 #include "economy/UserController.h"
+#include "gameui/PWPopupController.h"
+#include "gameui/SettingsPopup.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Scene.h"
@@ -36,16 +42,11 @@
 #include "platform/ui/UiFactory.h"
 #include "services/AnalyticsController.h"
 #include "shell/AutoplayBot.h"
-#include "shell/ControllerManager.h"
 #include "shell/LoadingUI.h"
 #include "shell/MainPageUI.h"
 #include "shell/MenuSceneController.h"
 #include "shell/MenuTopBar.h"
-#include "shell/PWPopupController.h"
-#include "shell/SceneLoadingController.h"
-#include "shell/SceneNames.h"
 #include "shell/SessionController.h"
-#include "shell/SettingsPopup.h"
 #include "shell/StarterSceneController.h"
 
 namespace {
@@ -108,6 +109,7 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     registry->GameResources = object->AddComponent<GameResources>();
     if (auto loaded = registry->GameResources->Load(Paths::DataDir()); !loaded)
         Log::Error("Design data: " + loaded.Error);
+    UnitPrefabs::Build(*registry->GameResources);
     registry->ConfigController = object->AddComponent<ConfigController>();
     registry->UserController = object->AddComponent<UserController>();
     registry->SettingsController = object->AddComponent<SettingsController>();
@@ -196,7 +198,9 @@ void BuildGameplayScene(Scene&) {
     game->SpawnController->GameplayTransform = &gameplayRoot->GetTransform();
     game->SpawnController->SpawnTransform = &spawnPoint->GetTransform();
     game->SpawnController->Pool = controllers->AddComponent<PoolController>();
-    GameObject::Create("PhysicsController")->AddComponent<PhysicsController>();
+    GameObject::Create("PhysicsController")
+        ->AddComponent<PhysicsController>()
+        ->SetGameSpeed(game->EconomyController->GameSpeed);
 
     auto* hud = GameObject::Create("GameplayCanvas");
     game->GameplayUI = hud->AddComponent<GameplayUI>();

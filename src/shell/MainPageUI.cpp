@@ -1,6 +1,9 @@
 #include "shell/MainPageUI.h"
 
 #include "battle/GameController.h"
+#include "core/ControllerManager.h"
+#include "core/SceneLoadingController.h"
+#include "core/SceneNames.h"
 #include "economy/UserController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -12,9 +15,6 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "services/AnalyticsController.h"
-#include "shell/ControllerManager.h"
-#include "shell/SceneLoadingController.h"
-#include "shell/SceneNames.h"
 
 void MainPageUI::Build() {
     Transform* page = &GetTransform();

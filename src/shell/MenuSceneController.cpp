@@ -1,11 +1,11 @@
 #include "shell/MenuSceneController.h"
 
+#include "core/ControllerManager.h"
+#include "core/SceneLoadingController.h"
+#include "core/SceneNames.h"
 #include "economy/BigAmount.h"
 #include "economy/UserController.h"
 #include "platform/input/Input.h"
-#include "shell/ControllerManager.h"
-#include "shell/SceneLoadingController.h"
-#include "shell/SceneNames.h"
 
 void MenuSceneController::Awake() {
     Instance = this;

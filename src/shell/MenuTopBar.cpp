@@ -1,7 +1,9 @@
 #include "shell/MenuTopBar.h"
 
+#include "core/ControllerManager.h"
 #include "economy/Methods.h"
 #include "economy/UserController.h"
+#include "gameui/PWPopupController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
@@ -9,8 +11,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
-#include "shell/ControllerManager.h"
-#include "shell/PWPopupController.h"
 
 void MenuTopBar::Awake() {
     _crowns = UserController::CrownChanged.Subscribe([this] { Refresh(); });
@@ -53,5 +53,5 @@ void MenuTopBar::Refresh() {
 
 void MenuTopBar::OnSettingsButtonClicked() {
     auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
-    if (popups) popups->ShowPopup(popups->MenuSettingsPopup, nullptr);
+    if (popups) popups->ShowMenuSettingsPopup(nullptr);
 }

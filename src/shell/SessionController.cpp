@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "core/ControllerManager.h"
 #include "economy/UserController.h"
 #include "platform/time/Time.h"
 #include "services/AnalyticsController.h"
-#include "shell/ControllerManager.h"
 
 std::string SessionController::RetentionEventName(std::int64_t nowUtc, std::int64_t registerTime) {
     return "D" + std::to_string((nowUtc - registerTime) / 86400);

@@ -1,12 +1,12 @@
 #include "shell/StarterSceneController.h"
 
+#include "core/ControllerManager.h"
+#include "core/SceneLoadingController.h"
+#include "core/SceneNames.h"
 #include "economy/ConfigController.h"
 #include "economy/UserController.h"
 #include "platform/log/Log.h"
 #include "services/AnalyticsController.h"
-#include "shell/ControllerManager.h"
-#include "shell/SceneLoadingController.h"
-#include "shell/SceneNames.h"
 #include "shell/SessionController.h"
 
 void StarterSceneController::Awake() {

@@ -5,11 +5,11 @@
 #include "battle/SpawnController.h"
 #include "battle/WorldController.h"
 #include "economy/UserController.h"
+#include "gameui/PWPopupController.h"
+#include "gameui/Popup.h"
+#include "gameui/SettingsPopup.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UiDriver.h"
-#include "shell/PWPopupController.h"
-#include "shell/Popup.h"
-#include "shell/SettingsPopup.h"
 
 namespace {
 // Stands in for the end-of-run popup, recording what it was opened with.

@@ -4,12 +4,12 @@
 
 #include "TestSupport.h"
 #include "battle/GameController.h"
-#include "battle/sim/SimPlot.h"
-#include "battle/sim/SimReport.h"
-#include "battle/sim/SimRunner.h"
-#include "battle/sim/SimStrategy.h"
 #include "platform/core/Paths.h"
 #include "platform/render/Screen.h"
+#include "sim/SimPlot.h"
+#include "sim/SimReport.h"
+#include "sim/SimRunner.h"
+#include "sim/SimStrategy.h"
 
 namespace {
 std::string Csv(const SimRunner& runner) {

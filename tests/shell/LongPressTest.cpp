@@ -1,6 +1,6 @@
 #include "UiTestSupport.h"
+#include "gameui/ButtonLongPress.h"
 #include "platform/input/Input.h"
-#include "shell/ButtonLongPress.h"
 
 class LongPressTest : public UiTest {
 protected:

@@ -1,13 +1,13 @@
 #include "GameTestSupport.h"
 #include "battle/GameController.h"
 #include "economy/UserController.h"
+#include "gameui/PWPopupController.h"
+#include "gameui/Popup.h"
 #include "platform/input/Input.h"
 #include "platform/render/PixelImage.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiDriver.h"
-#include "shell/PWPopupController.h"
-#include "shell/Popup.h"
 
 namespace {
 int Brightness(PixelImage::Pixel p) {

@@ -1,10 +1,10 @@
 #include "GameTestSupport.h"
+#include "gameui/PWPopupController.h"
+#include "gameui/Popup.h"
+#include "gameui/RateUsPopup.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiDriver.h"
-#include "shell/PWPopupController.h"
-#include "shell/Popup.h"
-#include "shell/RateUsPopup.h"
 
 namespace {
 class TestPopup : public Popup {
@@ -16,10 +16,32 @@ public:
         EnsureRoot();
     }
 };
+// Distinct kinds, since the manager keys templates by type.
+struct PopupA : TestPopup {};
+struct PopupB : TestPopup {};
+struct PopupC : TestPopup {};
+struct StickyPopup : TestPopup {};
+struct UnregisteredPopup : TestPopup {};
+
+// A kind whose typed Init takes the arguments its show passes.
+class ArgsPopup : public Popup {
+public:
+    int Level = 0;
+    std::string Title;
+    void Init(Action onComplete) override { Init(std::move(onComplete), -1, "plain"); }
+    void Init(Action onComplete, int level, std::string title) {
+        _callback = std::move(onComplete);
+        Level = level;
+        Title = std::move(title);
+        EnsureRoot();
+    }
+};
+
+template <class P>
 Prefab TestTemplate(const char* name, bool closeOnDark = true) {
     return {name, [name, closeOnDark](Transform* parent) {
                 auto* o = GameObject::Create(name, parent);
-                o->AddComponent<TestPopup>()->CloseOnClickDark = closeOnDark;
+                o->AddComponent<P>()->CloseOnClickDark = closeOnDark;
                 return o;
             }};
 }
@@ -31,6 +53,11 @@ protected:
         GameTest::SetUp();
         Popups = Registry()->PopupController;
         TestPopup::Opened = 0;
+        Popups->Register<PopupA>(TestTemplate<PopupA>("A"));
+        Popups->Register<PopupB>(TestTemplate<PopupB>("B"));
+        Popups->Register<PopupC>(TestTemplate<PopupC>("C"));
+        Popups->Register<StickyPopup>(TestTemplate<StickyPopup>("Sticky", false));
+        Popups->Register<ArgsPopup>(TestTemplate<ArgsPopup>("Args"));
     }
     float DarkAlpha() const { return Popups->DarkImage->GetColor().a; }
     bool DarkShown() const { return Popups->DarkImage->GetGameObject()->ActiveSelf(); }
@@ -41,7 +68,7 @@ protected:
 };
 
 TEST_F(PopupManagerTest, ShowDimsAndPulses) {
-    Popups->ShowPopup(TestTemplate("A"), nullptr);
+    Popups->Show<PopupA>(nullptr);
     EXPECT_TRUE(DarkShown());
     Frames(4);
     float peak = 0;
@@ -56,10 +83,10 @@ TEST_F(PopupManagerTest, ShowDimsAndPulses) {
 
 TEST_F(PopupManagerTest, OpeningBWhileAIsOpenClosesAWithoutItsCallback) {
     int aCallbacks = 0, bCallbacks = 0;
-    Popups->ShowPopup(TestTemplate("A"), [&] { ++aCallbacks; });
+    Popups->Show<PopupA>([&] { ++aCallbacks; });
     Seconds(0.5f);
     const double asked = Time::TimeSinceStart();
-    Popups->ShowPopup(TestTemplate("B"), [&] { ++bCallbacks; });
+    Popups->Show<PopupB>([&] { ++bCallbacks; });
     EXPECT_EQ(ActiveName(), "A") << "A stays active while it fades";
     EXPECT_FLOAT_EQ(Popups->ActivePopup()->GetTransform().LocalScale.x, 0.0f) << "but vanishes at once";
     double shownAt = -1;
@@ -78,13 +105,13 @@ TEST_F(PopupManagerTest, OpeningBWhileAIsOpenClosesAWithoutItsCallback) {
 
 TEST_F(PopupManagerTest, DarkTapClosesOnlyWhenAllowed) {
     int calls = 0;
-    Popups->ShowPopup(TestTemplate("Sticky", false), [&] { ++calls; });
+    Popups->Show<StickyPopup>([&] { ++calls; });
     Seconds(0.5f);
     UiDriver::Click(Popups->DarkImage->GetGameObject());
     Seconds(0.5f);
     EXPECT_EQ(ActiveName(), "Sticky");
 
-    Popups->ShowPopup(TestTemplate("Loose"), [&] { ++calls; });
+    Popups->Show<PopupA>([&] { ++calls; });
     Seconds(0.5f);
     EXPECT_EQ(calls, 0);
     ASSERT_TRUE(UiDriver::Click(Popups->DarkImage->GetGameObject()));
@@ -97,7 +124,7 @@ TEST_F(PopupManagerTest, ClosingWithNothingOpenRunsTheActionAtOnce) {
     int calls = 0;
     Popups->CloseActivePopup(true, [&] { ++calls; });
     EXPECT_EQ(calls, 1);
-    Popups->ShowPopup(TestTemplate("A"), nullptr);
+    Popups->Show<PopupA>(nullptr);
     Frames(2);
     Popups->CloseActivePopup(true, nullptr);  // no action: nothing runs, nothing breaks
     Seconds(0.5f);
@@ -105,11 +132,11 @@ TEST_F(PopupManagerTest, ClosingWithNothingOpenRunsTheActionAtOnce) {
 }
 
 TEST_F(PopupManagerTest, TwoShowsDuringOneCloseOpenOnlyTheLatest) {
-    Popups->ShowPopup(TestTemplate("A"), nullptr);
+    Popups->Show<PopupA>(nullptr);
     Seconds(0.5f);
-    Popups->ShowPopup(TestTemplate("B"), nullptr);
+    Popups->Show<PopupB>(nullptr);
     Frames(2);
-    Popups->ShowPopup(TestTemplate("C"), nullptr);
+    Popups->Show<PopupC>(nullptr);
     Seconds(1.0f);
     EXPECT_EQ(ActiveName(), "C");
     EXPECT_EQ(TestPopup::Opened, 2) << "A and C; B was replaced before it opened";
@@ -120,12 +147,12 @@ TEST_F(PopupManagerTest, TwoShowsDuringOneCloseOpenOnlyTheLatest) {
 }
 
 TEST_F(PopupManagerTest, KillRemovesAtOnceAndMissingTemplatesOpenNothing) {
-    Popups->ShowPopup(TestTemplate("A"), nullptr);
+    Popups->Show<PopupA>(nullptr);
     Frames(2);
     Popups->KillActivePopup();
     EXPECT_FALSE(Popups->IsPopupActive());
     EXPECT_FALSE(DarkShown());
-    Popups->ShowPopup(Prefab{}, nullptr);
+    Popups->Show<UnregisteredPopup>(nullptr);
     Frames(2);
     EXPECT_FALSE(Popups->IsPopupActive());
 }
@@ -145,4 +172,24 @@ TEST_F(PopupManagerTest, RatingStarsLightUpToTheTappedOne) {
     ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("LaterButton")));
     Seconds(0.5f);
     EXPECT_FALSE(Popups->IsPopupActive());
+}
+
+TEST_F(PopupManagerTest, ShowByTypeHandsItsArgumentsToTheTypedInit) {
+    Popups->Show<ArgsPopup>(nullptr, 7, std::string("Episode 7"));
+    Frames(2);
+    auto* popup = dynamic_cast<ArgsPopup*>(Popups->ActivePopup());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->Level, 7);
+    EXPECT_EQ(popup->Title, "Episode 7");
+    EXPECT_EQ(ActiveName(), "Args");
+}
+
+TEST_F(PopupManagerTest, AnUnregisteredKindIsNamedInTheError) {
+    Popups->Show<UnregisteredPopup>(nullptr);
+    Frames(2);
+    EXPECT_FALSE(Popups->IsPopupActive());
+    bool named = false;
+    for (const auto& line : Log::Captured())
+        named = named || line.find("UnregisteredPopup") != std::string::npos;
+    EXPECT_TRUE(named) << "the error names the kind that was asked for";
 }

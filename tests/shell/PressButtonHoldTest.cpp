@@ -1,5 +1,5 @@
 #include "UiTestSupport.h"
-#include "shell/PressButtonUI.h"
+#include "gameui/PressButtonUI.h"
 
 class PressButtonHoldTest : public UiTest {
 protected:

@@ -1,5 +1,5 @@
 #include "UiTestSupport.h"
-#include "shell/TabButtonUI.h"
+#include "gameui/TabButtonUI.h"
 
 class TabButtonTest : public UiTest {};
 

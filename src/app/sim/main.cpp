@@ -7,13 +7,13 @@
 #include <iostream>
 #include <sstream>
 
-#include "battle/sim/SimPlot.h"
-#include "battle/sim/SimReport.h"
-#include "battle/sim/SimRunner.h"
-#include "battle/sim/SimStrategy.h"
+#include "core/ControllerManager.h"
 #include "platform/core/Paths.h"
 #include "platform/log/Log.h"
-#include "shell/ControllerManager.h"
+#include "sim/SimPlot.h"
+#include "sim/SimReport.h"
+#include "sim/SimRunner.h"
+#include "sim/SimStrategy.h"
 
 namespace {
 bool WriteFile(const std::string& path, const std::string& text) {

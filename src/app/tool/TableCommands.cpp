@@ -8,7 +8,7 @@
 
 #include "app/tool/DataDirectory.h"
 #include "app/tool/ToolCommands.h"
-#include "battle/GameType.h"
+#include "core/GameType.h"
 #include "economy/CardData.h"
 #include "economy/CardEnum.h"
 #include "economy/EconomyController.h"

@@ -4,6 +4,8 @@
 
 #include <iostream>
 
+#include "core/ControllerManager.h"
+#include "core/SceneNames.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Paths.h"
@@ -15,9 +17,7 @@
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/SqliteKeyValueStore.h"
 #include "shell/AutoplayBot.h"
-#include "shell/ControllerManager.h"
 #include "shell/GameScenes.h"
-#include "shell/SceneNames.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Velmora"};

@@ -1,0 +1,31 @@
+#include "gameui/PWPopupController.h"
+
+#include "gameui/MenuSettingsPopup.h"
+#include "gameui/Popup.h"
+#include "gameui/RateUsPopup.h"
+#include "gameui/SettingsPopup.h"
+
+void PWPopupController::ShowEndGamePopup(bool isEpisodeCompleted, Action onComplete) {
+    auto write = WriteEndGameValue;
+    ShowFromTemplate(
+        EndGamePopup,
+        [write, isEpisodeCompleted](Popup& popup, Action done) {
+            if (write) write(popup, isEpisodeCompleted);
+            popup.Init(std::move(done));
+        },
+        std::move(onComplete));
+}
+
+void PWPopupController::ShowSettingsPopup(Action onComplete) {
+    Show<SettingsPopup>(std::move(onComplete));
+}
+
+void PWPopupController::ShowMenuSettingsPopup(Action onComplete) {
+    Show<MenuSettingsPopup>(std::move(onComplete));
+}
+
+void PWPopupController::RegisterBuiltInTemplates() {
+    Register<RateUsPopup>(RateUsPopup::Template());
+    Register<SettingsPopup>(SettingsPopup::Template());
+    Register<MenuSettingsPopup>(MenuSettingsPopup::Template());
+}

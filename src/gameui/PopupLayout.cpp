@@ -1,0 +1,31 @@
+#include "gameui/PopupLayout.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+
+namespace PopupLayout {
+
+GameObject* Frame(GameObject* root, const std::string& title, Vector2 size, Button** closeButton) {
+    Image* panel = UiFactory::CreatePanel("Panel", &root->GetTransform(), UiPalette::Panel, 40.0f);
+    panel->GetRectTransform()->SetFixed(RectTransform::Center, size);
+    Transform* inside = &panel->GetTransform();
+
+    Image* banner = UiFactory::CreatePanel("TitleBar", inside, UiPalette::GoldDark, 32.0f);
+    banner->GetRectTransform()->SetFixed(RectTransform::Top, {size.x * 0.7f, 120}, {0, 40});
+    Text* label = UiFactory::CreateLabel("Title", &banner->GetTransform(), title, 64, UiPalette::TextWhite,
+                                         TextAlignH::Center, true);
+    label->GetRectTransform()->SetStretch(10, 10, 6, 6);
+    label->BestFit = true;
+
+    Button* close =
+        UiFactory::CreateIconButton("CloseButton", inside, IconKind::Close, ButtonStyle::Red, 110);
+    UiFactory::RectOf(close)->SetFixed(RectTransform::TopRight, {110, 110}, {30, 30});
+    if (closeButton) *closeButton = close;
+    return panel->GetGameObject();
+}
+
+}  // namespace PopupLayout

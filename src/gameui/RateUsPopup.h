@@ -1,0 +1,28 @@
+#pragma once
+// Asks for a 1 to 5 star rating: tapping a star lights it and those before it; the rate button
+// becomes usable once a star is chosen; "Later" just closes.
+
+#include <vector>
+
+#include "gameui/Popup.h"
+#include "platform/pool/Prefab.h"
+
+class Button;
+class Image;
+
+class RateUsPopup : public Popup {
+public:
+    static Prefab Template();
+
+    void Init(Action onComplete) override;
+    void OnRateUsStarClicked(int starId);
+    void OnRateButtonClicked();
+    void OnLaterButtonClicked();
+    int RateValue() const { return _rateValue; }
+
+private:
+    void Build();
+    std::vector<Image*> _rateUsStars;
+    Button* _rateButton = nullptr;
+    int _rateValue = 0;
+};

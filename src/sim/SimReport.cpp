@@ -1,0 +1,82 @@
+#include "sim/SimReport.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "sim/SimPurchase.h"
+
+std::string SimReport::Number(const BigAmount& amount) {
+    char buf[64];
+    if (amount.Exponent() >= 12 || amount.Exponent() < -2) {
+        // Mantissa and exponent as the amount holds them, so even huge amounts print.
+        std::snprintf(buf, sizeof buf, "%.6fe%+lld", amount.Mantissa(),
+                      static_cast<long long>(amount.Exponent()));
+        return buf;
+    }
+    // Whole amounts print whole; others keep two decimals, trailing zeros dropped.
+    std::snprintf(buf, sizeof buf, "%.2f", amount.ToDouble());
+    std::string text = buf;
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text == "-0" ? "0" : text;
+}
+
+std::string SimReport::Number(double value, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    return buf;
+}
+
+void SimReport::WriteCsv(std::ostream& out, const std::vector<SimLevelRecord>& levels) {
+    out << CSV_HEADER << "\n";
+    for (const SimLevelRecord& r : levels)
+        out << r.Run << ',' << r.Episode << ',' << r.Level << ',' << (r.Cleared ? "cleared" : "failed") << ','
+            << Number(r.Seconds, 2) << ',' << Number(r.Gold) << ',' << Number(r.Crowns) << ',' << r.ArmySize
+            << ',' << r.Enemies << ',' << r.Kills << ',' << r.Losses << "\n";
+}
+
+void SimReport::WriteSummary(std::ostream& out, const std::vector<SimRunRecord>& runs,
+                             const std::string& strategy, unsigned long long seed, double wallSeconds) {
+    out << "velmora-sim: " << runs.size() << " run(s), strategy " << strategy << ", seed " << seed << "\n";
+    out << "run  seq  episode  reached  result     crowns        seconds  units/power/health/speed/kinds  "
+           "workshop\n";
+    double seconds = 0;
+    double levelSum = 0;
+    int firstCompletion = 0;
+    int stalled = 0;
+    for (const SimRunRecord& r : runs) {
+        char line[256];
+        const char* result =
+            r.EpisodeCompleted ? "completed" : (r.Stalled ? "stalled" : (r.Stopped ? "stopped" : "failed"));
+        std::snprintf(line, sizeof line, "%3d  %3d  %7d  %7d  %-9s  %-12s  %7.1f  %d/%d/%d/%d/%d", r.Run,
+                      r.Sequence, r.Episode, r.LevelReached, result, Number(r.Crowns).c_str(), r.Seconds,
+                      r.Purchases[static_cast<int>(SimPurchase::Path::ExtraUnit)],
+                      r.Purchases[static_cast<int>(SimPurchase::Path::Power)],
+                      r.Purchases[static_cast<int>(SimPurchase::Path::Health)],
+                      r.Purchases[static_cast<int>(SimPurchase::Path::AttackSpeed)],
+                      r.Purchases[static_cast<int>(SimPurchase::Path::NewKind)]);
+        out << line;
+        if (r.WorkshopLevels || r.WorkshopGroups)
+            out << "  " << r.WorkshopLevels << " level(s), " << r.WorkshopGroups << " group(s)";
+        out << "\n";
+        seconds += r.Seconds;
+        levelSum += r.LevelReached;
+        if (r.EpisodeCompleted && !firstCompletion) firstCompletion = r.Run;
+        if (r.Stalled) ++stalled;
+    }
+    if (runs.empty()) return;
+    out << "mean level reached: " << Number(levelSum / static_cast<double>(runs.size()), 2) << "\n";
+    out << "first run reached level " << runs.front().LevelReached << " of episode " << runs.front().Episode
+        << "\n";
+    if (firstCompletion)
+        out << "episode first completed in run " << firstCompletion << "\n";
+    else
+        out << "episode not completed\n";
+    if (stalled) out << stalled << " run(s) stopped at the per-level time limit\n";
+    out << "simulated seconds: " << Number(seconds, 1) << "\n";
+    if (wallSeconds >= 0) {
+        out << "wall seconds: " << Number(wallSeconds, 2) << "\n";
+        if (wallSeconds > 0)
+            out << "simulated seconds per wall second: " << Number(seconds / wallSeconds, 1) << "\n";
+    }
+}

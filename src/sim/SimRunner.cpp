@@ -1,0 +1,307 @@
+#include "sim/SimRunner.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "battle/GameController.h"
+#include "battle/Level.h"
+#include "battle/LevelController.h"
+#include "battle/SpawnController.h"
+#include "battle/WorldController.h"
+#include "combat/Character.h"
+#include "core/ControllerManager.h"
+#include "core/GameState.h"
+#include "core/SceneNames.h"
+#include "economy/ConfigController.h"
+#include "economy/EconomyController.h"
+#include "economy/PersistenceSettings.h"
+#include "economy/UserController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Paths.h"
+#include "platform/core/SceneManager.h"
+#include "platform/random/Random.h"
+#include "platform/render/Screen.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/storage/MemoryKeyValueStore.h"
+#include "platform/time/Time.h"
+#include "shell/GameScenes.h"
+#include "sim/SimBot.h"
+#include "sim/SimWorkshopSpender.h"
+
+std::uint64_t SimRunner::RunSeed(std::uint64_t seed, int run) {
+    return seed * 1'000'003ULL + static_cast<std::uint64_t>(run);
+}
+
+bool SimRunner::Run(std::string* error) {
+    if (!SimStrategy::Create(_options.Strategy)) {
+        if (error) *error = "unknown strategy \"" + _options.Strategy + "\"";
+        return false;
+    }
+    if (_options.Runs < 1 || _options.ProfileRuns < 1 || _options.Episode < 1 ||
+        _options.Episode > LevelController::MAX_EPISODES) {
+        if (error) *error = "runs, profile runs and the episode must be at least 1 (episode at most 10)";
+        return false;
+    }
+    _levels.clear();
+    _runs.clear();
+    _frames = 0;
+    int sequence = 0;
+    for (int run = 1; run <= _options.Runs; ++run) {
+        if ((run - 1) % _options.ProfileRuns == 0) {
+            if (!StartProfile(error)) return false;
+            ++sequence;
+        }
+        PlayRun(run, sequence);
+    }
+    Engine::Reset();
+    KeyValueStore::SetInstance(nullptr);
+    return true;
+}
+
+bool SimRunner::StartProfile(std::string* error) {
+    Engine::Reset();
+    KeyValueStore::SetInstance(std::make_shared<MemoryKeyValueStore>());
+    Time::SetUtcNow(START_UTC);
+    Screen::Reset();
+    Screen::SetSize(540, 960);
+    if (auto settings = PersistenceSettings::Load(Paths::DataDir()); !settings) {
+        if (error) *error = settings.Error;
+        return false;
+    }
+    GameServiceOptions services;
+    services.AnalyticsReadyAfter = -1.0f;
+    if (!RegisterGameScenes(services, error)) return false;
+    SceneManager::Register(IDLE_SCENE, [](Scene&) {});
+    SceneManager::LoadScene(IDLE_SCENE);
+    SceneManager::CommitPendingLoad();
+    Random::Seed(RunSeed(_options.Seed, 0));
+    Random::SetSeeded(true);
+    GameScenes::BuildRegistry(services);
+    auto* registry = ControllerManager::Instance;
+    if (!registry || !registry->UserController) {
+        if (error) *error = "the controller registry could not be built";
+        return false;
+    }
+    UserController* user = registry->UserController;
+    user->InitUser();
+    if (_options.Episode > 1) {
+        // A profile that has reached the episode, with one attempt and level 1 in each episode so far.
+        const int e = _options.Episode;
+        user->SetHighestEpisode(e);
+        user->SetCurrentEpisode(e);
+        user->SetEpisodeHighestLevels(std::vector<std::int32_t>(e, 1));
+        user->SetEpisodeAttemptCounts(std::vector<std::int32_t>(e, 1));
+    }
+    return true;
+}
+
+namespace {
+SimLevelRecord NewLevel(int run, int episode, int levelNo) {
+    SimLevelRecord r;
+    r.Run = run;
+    r.Episode = episode;
+    r.Level = levelNo;
+    return r;
+}
+
+int LivingUnits(const GameController* game) {
+    if (!game || !game->SpawnController) return 0;
+    const CharacterList& army = game->SpawnController->HomeCharacters;
+    return static_cast<int>(
+        std::count_if(army.begin(), army.end(), [](const Ref<Character>& c) { return c && !c->IsDead; }));
+}
+
+int CountEnemies(const Level* level) {
+    if (!level) return 0;
+    return static_cast<int>(std::count_if(level->Characters.begin(), level->Characters.end(),
+                                          [](const Ref<Character>& c) { return static_cast<bool>(c); }));
+}
+}  // namespace
+
+const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
+    Random::Seed(RunSeed(_options.Seed, run));
+    auto* registry = ControllerManager::Instance;
+    UserController* user = registry->UserController;
+
+    // What the menu's play button does before it opens the battle.
+    KeyValueStore& store = KeyValueStore::Instance();
+    store.Delete(WorldController::WORLD_KEY);
+    store.Delete(WorldController::WORLD_HASH_KEY);
+    store.Flush();
+    user->SetUserInGame(true);
+    user->SetRunCount(user->GetRunCount() + 1);
+    user->SetLevel(1);
+    GameController::GameType = GameType::Default;
+
+    SimRunRecord record;
+    record.Run = run;
+    record.Sequence = sequence;
+    record.Episode = user->GetCurrentEpisode();
+
+    bool started = false, cleared = false, completed = false, failed = false;
+    int kills = 0, losses = 0;
+    Subscription onStarted = LevelController::LevelLoaded.Subscribe([&] { started = true; });
+    Subscription onCleared = LevelController::LevelCompleted.Subscribe([&] { cleared = true; });
+    Subscription onCompleted = LevelController::EpisodeCompleted.Subscribe([&] { completed = true; });
+    Subscription onFailed = SpawnController::RunFailed.Subscribe([&] { failed = true; });
+    Subscription onDied = Character::CharacterDied.Subscribe([&](Character* c) {
+        if (!c) return;
+        if (c->IsHome)
+            ++losses;
+        else
+            ++kills;
+    });
+
+    SceneManager::LoadScene(SceneNames::Gameplay);
+    SceneManager::CommitPendingLoad();
+
+    SimBot bot(SimStrategy::Create(_options.Strategy));
+    const double runStart = Time::TimeSinceStart();
+    bool inLevel = false;
+    SimLevelRecord level;
+    BigAmount crownsAtStart;
+    double levelStart = 0, nextTurn = 0;
+    int levelsPlayed = 0;
+    bool over = false;
+
+    auto beginLevel = [&](WorldController& world, int enemies) {
+        level = NewLevel(run, record.Episode, world.GetLevel());
+        level.Enemies = enemies;
+        levelStart = Time::TimeSinceStart();
+        crownsAtStart = world.Crown;
+        kills = losses = 0;
+        inLevel = true;
+    };
+    auto finishLevel = [&](WorldController& world, bool wasCleared) {
+        level.Cleared = wasCleared;
+        level.Seconds = Time::TimeSinceStart() - levelStart;
+        level.Gold = world.Gold;
+        level.Crowns = world.Crown - crownsAtStart;
+        level.ArmySize = LivingUnits(GameController::Instance);
+        level.Kills = kills;
+        level.Losses = losses;
+        _levels.push_back(level);
+        record.LevelReached = level.Level;
+        inLevel = false;
+        ++levelsPlayed;
+    };
+
+    while (!over) {
+        Engine::Frame(FRAME);
+        ++_frames;
+        GameController* game = GameController::Instance;
+        WorldController* world = game ? game->WorldController : nullptr;
+        if (!world) {
+            // The battle did not come up at all: nothing can be played.
+            over = true;
+            record.Stalled = true;
+            break;
+        }
+        if (completed) {
+            if (!inLevel) beginLevel(*world, 0);
+            finishLevel(*world, true);
+            record.EpisodeCompleted = true;
+            over = true;
+        } else {
+            if (cleared && inLevel) {
+                finishLevel(*world, true);
+                if (_options.MaxLevels > 0 && levelsPlayed >= _options.MaxLevels) {
+                    record.Stopped = true;
+                    over = true;
+                }
+            }
+            if (failed && !over) {
+                // A level cleared on the frame the army fell leaves the next one, not yet begun, as the
+                // failed one.
+                if (!inLevel) beginLevel(*world, 0);
+                finishLevel(*world, false);
+                over = true;
+            }
+        }
+        cleared = completed = false;
+        if (over) break;
+        if (started) {
+            started = false;
+            beginLevel(*world,
+                       game->LevelController ? CountEnemies(game->LevelController->CurrentLevel()) : 0);
+            nextTurn = levelStart;
+        }
+        if (!inLevel) continue;
+        const double now = Time::TimeSinceStart();
+        if (game->CurrentState() == GameState::Playing && now >= nextTurn) {
+            bot.Turn(*world);
+            nextTurn = now + _options.BotInterval;
+        }
+        if (now - levelStart > _options.MaxLevelSeconds) {
+            finishLevel(*world, false);
+            record.Stalled = true;
+            over = true;
+        }
+    }
+
+    record.Seconds = Time::TimeSinceStart() - runStart;
+    if (GameController* game = GameController::Instance; game && game->WorldController)
+        record.Crowns = game->WorldController->Crown;
+    for (int p = 0; p < 5; ++p) record.Purchases[p] = bot.Purchases(static_cast<SimPurchase::Path>(p));
+
+    onStarted.Reset();
+    onCleared.Reset();
+    onCompleted.Reset();
+    onFailed.Reset();
+    onDied.Reset();
+    EndRun(record);
+    SceneManager::LoadScene(IDLE_SCENE);
+    SceneManager::CommitPendingLoad();
+    if (_options.Workshop && _options.ProfileRuns > 1) VisitWorkshop(record);
+    _runs.push_back(record);
+    return _runs.back();
+}
+
+void SimRunner::EndRun(const SimRunRecord& record) {
+    // The profile's side of the end screen: the episode's best level, its attempt count, and the move
+    // to the next episode after a first completion.
+    UserController* user = ControllerManager::Instance->UserController;
+    user->SetUserInGame(false);
+    const int episode = user->GetCurrentEpisode();
+    const size_t index = static_cast<size_t>(std::max(1, episode) - 1);
+    std::vector<std::int32_t> best = user->GetEpisodeHighestLevels();
+    std::vector<std::int32_t> attempts = user->GetEpisodeAttemptCounts();
+    if (best.size() <= index) best.resize(index + 1, 1);
+    if (attempts.size() <= index) attempts.resize(index + 1, 1);
+    best[index] = std::max(best[index], record.LevelReached);
+    attempts[index] += 1;
+    user->SetEpisodeHighestLevels(best);
+    user->SetEpisodeAttemptCounts(attempts);
+    if (record.EpisodeCompleted && user->GetHighestEpisode() < episode + 1 &&
+        episode < LevelController::MAX_EPISODES) {
+        user->SetCurrentEpisode(episode + 1);
+        attempts.push_back(1);
+        user->SetEpisodeAttemptCounts(attempts);
+        user->SetHighestEpisode(episode + 1);
+        best.push_back(1);
+        user->SetEpisodeHighestLevels(best);
+    }
+}
+
+void SimRunner::VisitWorkshop(SimRunRecord& record) {
+    auto* registry = ControllerManager::Instance;
+    UserController* user = registry->UserController;
+    if (!user->IsWorkshopTutorialCompleted() && registry->ConfigController) {
+        // The workshop's introduction gift, given on the first visit.
+        const float gift =
+            registry->ConfigController->GetDefaultReal(ConfigController::WS_INITIAL_REWARD_KEY);
+        user->SetCrown(user->GetCrown() + BigAmount(static_cast<std::int32_t>(gift)));
+        user->SetIsWorkshopTutorialCompleted(true);
+    }
+    auto* object = GameObject::Create("SimWorkshop");
+    auto* economy = object->AddComponent<EconomyController>();
+    economy->SetCollaborators(registry->GameResources, user, registry->ConfigController);
+    const SimWorkshopSpender::Spent spent =
+        SimWorkshopSpender::Spend(*user, *economy, *registry->GameResources);
+    record.WorkshopLevels = spent.Levels;
+    record.WorkshopGroups = spent.Groups;
+    GameObject::Destroy(object);
+    Engine::Frame(FRAME);
+    ++_frames;
+}
