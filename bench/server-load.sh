@@ -98,7 +98,9 @@ for run in "verify paced" "episode paced" "verify flat" "episode flat"; do
   pause=0
   load="flat out"
   if [ "$mode" = paced ]; then
-    pause=$((connections * 1000 / rate))
+    # Each connection waits this long after an answer; a millisecond goes to the answer itself.
+    pause=$((connections * 1000 / rate - 1))
+    [ "$pause" -lt 0 ] && pause=0
     load="${rate}/s"
   fi
   line="$(VELMORA_BENCH_DELAY_MS="$pause" VELMORA_BENCH_PATH="$path" VELMORA_BENCH_BODIES="$work/$kind.bodies" \

@@ -9,13 +9,18 @@
 #include "server/ServerSettings.h"
 #include "server/SqliteDatabase.h"
 #include "server/StorageError.h"
+#include "server/WriteQueue.h"
 
 namespace {
 constexpr std::int64_t FIRST_PUBLISHED_VERSION_MINUS_ONE = 1;
+// Writes committed together at most; a batch this size still commits in a few milliseconds.
+constexpr std::size_t MAX_WRITE_BATCH = 256;
 }  // namespace
 
 Storage::Storage(std::unique_ptr<ConnectionPool> pool, std::string kind)
-    : _pool(std::move(pool)), _kind(std::move(kind)) {}
+    : _pool(std::move(pool)),
+      _writes(std::make_unique<WriteQueue>(*_pool, MAX_WRITE_BATCH)),
+      _kind(std::move(kind)) {}
 
 Storage::~Storage() = default;
 
@@ -52,41 +57,51 @@ int Storage::SchemaVersion() const {
 }
 
 bool Storage::RecordPurchase(const PurchaseRecord& p) {
-    auto db = _pool->Acquire();
-    // A verified purchase is on disk before it is answered (and with it every report before it).
-    db->SetDurableCommits(true);
-    // The primary key decides: of two requests with one transaction id, exactly one inserts.
-    SqlResult r = db->Execute(
-        "INSERT INTO purchases (transaction_id, product_id, store_type, purchase_time_ms, purchase_token, "
-        "price_cents, currency, receipt, verified_at_ms) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) "
-        "ON CONFLICT (transaction_id) DO NOTHING",
-        {p.TransactionId, p.ProductId, p.StoreType, p.PurchaseTimeMs, p.PurchaseToken, p.PriceCents,
-         p.Currency, p.Receipt, p.VerifiedAtMs});
-    return r.Affected == 1;
+    bool inserted = false;
+    // A verified purchase is on disk before it is answered (and with it every write before it). The
+    // primary key decides: of two requests with one transaction id, exactly one inserts.
+    _writes->Run(
+        [&](Database& db) {
+            SqlResult r = db.Execute(
+                "INSERT INTO purchases (transaction_id, product_id, store_type, purchase_time_ms, "
+                "purchase_token, "
+                "price_cents, currency, receipt, verified_at_ms) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) "
+                "ON CONFLICT (transaction_id) DO NOTHING",
+                {p.TransactionId, p.ProductId, p.StoreType, p.PurchaseTimeMs, p.PurchaseToken, p.PriceCents,
+                 p.Currency, p.Receipt, p.VerifiedAtMs});
+            inserted = r.Affected == 1;
+        },
+        true);
+    return inserted;
 }
 
 std::int64_t Storage::RecordEpisodeReport(const EpisodeReportRecord& e) {
-    auto db = _pool->Acquire();
-    SqlResult r = db->Execute(
-        "INSERT INTO episode_reports (episode_id, is_completed, is_purchased, is_first_attempt, "
-        "config_version, "
-        "received_at_ms) VALUES ($1, $2, $3, $4, $5, $6) RETURNING id",
-        {e.EpisodeId, std::int64_t{e.IsCompleted}, std::int64_t{e.IsPurchased},
-         std::int64_t{e.IsFirstAttempt}, e.ConfigVersion, e.ReceivedAtMs});
-    return r.Rows.empty() ? 0 : r.Rows[0].Int(0);
+    std::int64_t id = 0;
+    _writes->Run(
+        [&](Database& db) {
+            SqlResult r = db.Execute(
+                "INSERT INTO episode_reports (episode_id, is_completed, is_purchased, is_first_attempt, "
+                "config_version, received_at_ms) VALUES ($1, $2, $3, $4, $5, $6) RETURNING id",
+                {e.EpisodeId, std::int64_t{e.IsCompleted}, std::int64_t{e.IsPurchased},
+                 std::int64_t{e.IsFirstAttempt}, e.ConfigVersion, e.ReceivedAtMs});
+            id = r.Rows.empty() ? 0 : r.Rows[0].Int(0);
+        },
+        false);
+    return id;
 }
 
 void Storage::RecordEvents(const std::vector<AnalyticsEventRecord>& events) {
-    auto db = _pool->Acquire();
-    SqlTransaction tx(*db);
-    for (const AnalyticsEventRecord& e : events) {
-        db->Execute(
-            "INSERT INTO analytics_events (name, event_time, day, payload, received_at_ms) VALUES ($1, $2, "
-            "$3, $4, "
-            "$5)",
-            {e.Name, e.EventTime, e.Day, e.Payload, e.ReceivedAtMs});
-    }
-    tx.Commit();
+    _writes->Run(
+        [&](Database& db) {
+            for (const AnalyticsEventRecord& e : events) {
+                db.Execute(
+                    "INSERT INTO analytics_events (name, event_time, day, payload, received_at_ms) VALUES "
+                    "($1, $2, "
+                    "$3, $4, $5)",
+                    {e.Name, e.EventTime, e.Day, e.Payload, e.ReceivedAtMs});
+            }
+        },
+        false);
 }
 
 std::int64_t Storage::PublishConfig(const std::string& valuesJson, std::int64_t nowMs) {

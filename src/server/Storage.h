@@ -15,6 +15,7 @@
 #include "server/StorageRecords.h"
 
 class ConnectionPool;
+class WriteQueue;
 struct ServerSettings;
 
 class Storage {
@@ -61,5 +62,8 @@ public:
 
 private:
     std::unique_ptr<ConnectionPool> _pool;
+    /// Purchases, reports and event batches are committed in groups (declared after the pool: it
+    /// stops first).
+    std::unique_ptr<WriteQueue> _writes;
     std::string _kind;
 };

@@ -1,11 +1,16 @@
 // The backend's storage, run the same way against SQLite and PostgreSQL: migrations, each purchase
 // once, the sums of the live-operations view, configuration versions, rates and hostile text.
 
+#include <set>
 #include <vector>
 
 #include "ServerTestSupport.h"
+#include "server/ConnectionPool.h"
+#include "server/Database.h"
 #include "server/Migrations.h"
+#include "server/SqliteDatabase.h"
 #include "server/StorageError.h"
+#include "server/WriteQueue.h"
 
 using namespace servertest;
 
@@ -141,6 +146,26 @@ TEST_P(StorageTest, HostileTextIsStoredAsTextNotRunAsSql) {
     EXPECT_EQ(Store->EventCountsSince("2026-01-01").size(), 1u);
 }
 
+TEST_P(StorageTest, ReportsSentAtOnceAreCommittedTogetherEachWithItsOwnId) {
+    constexpr int THREADS = 12, EACH = 15;
+    std::vector<std::vector<std::int64_t>> ids(THREADS);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < EACH; ++i)
+                ids[t].push_back(Store->RecordEpisodeReport({"5", i % 2 == 0, false, true, "1", 1}));
+        });
+    }
+    for (auto& t : threads) t.join();
+    std::set<std::int64_t> distinct;
+    for (const auto& list : ids) distinct.insert(list.begin(), list.end());
+    EXPECT_EQ(distinct.size(), static_cast<std::size_t>(THREADS * EACH));
+    EXPECT_EQ(distinct.count(0), 0u);
+    ASSERT_EQ(Store->EpisodeStatistics().size(), 1u);
+    EXPECT_EQ(Store->EpisodeStatistics()[0].Reports, THREADS * EACH);
+    EXPECT_EQ(Store->EpisodeStatistics()[0].Completed, THREADS * ((EACH + 1) / 2));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, StorageTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          BackendName);
 
@@ -153,4 +178,38 @@ TEST(StorageDownTest, AnUnreachableDatabaseIsUnavailableAndRetriedLater) {
     EXPECT_THROW(store->Ping(), StorageUnavailable);
     EXPECT_THROW(store->RecordPurchase({"T", "p", "google", 1, "t", 1, "USD", "{}", 1}), StorageUnavailable);
     EXPECT_EQ(store->SchemaVersion(), 0);
+}
+
+TEST(WriteQueueTest, AFailingWriteFailsAloneAndTheOthersOfItsBatchCommit) {
+    TempDir dir;
+    auto lock = std::make_shared<std::mutex>();
+    const std::string path = dir.Path + "/q.sqlite";
+    ConnectionPool pool(
+        [&]() -> std::unique_ptr<Database> { return std::make_unique<SqliteDatabase>(path, 1000, lock); }, 4,
+        std::chrono::milliseconds(100));
+    WriteQueue queue(pool, 64);
+    {
+        auto db = pool.Acquire();
+        db->Execute("CREATE TABLE notes (n INTEGER NOT NULL UNIQUE)");
+    }
+    constexpr int THREADS = 16;
+    std::atomic<int> refused{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t) {
+        threads.emplace_back([&, t] {
+            // Every fourth writer repeats a number, which the UNIQUE rule refuses.
+            const std::int64_t n = (t % 4 == 3) ? t - 1 : t;
+            try {
+                queue.Run([n](Database& db) { db.Execute("INSERT INTO notes (n) VALUES ($1)", {n}); },
+                          t % 2 == 0);
+            } catch (const StorageError&) {
+                ++refused;
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    auto db = pool.Acquire();
+    const std::int64_t stored = db->Execute("SELECT COUNT(*) FROM notes").Rows.at(0).Int(0);
+    EXPECT_EQ(stored + refused.load(), THREADS);
+    EXPECT_EQ(refused.load(), THREADS / 4);
 }

@@ -58,6 +58,15 @@ bool ReadFile(const std::string& path, std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // SIGTERM and SIGINT are taken by one thread that stops the server. They are blocked before any
+    // thread starts (the storage's writer, the request pool), so every thread inherits the mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
     CLI::App cli{"velmora-server: the backend of Velmora"};
     std::string settingsFile = DefaultSettingsFile();
     std::string listen, dataDir, database, publicKey, tokenFile, rates, accessLog;
@@ -161,15 +170,6 @@ int main(int argc, char** argv) {
             spdlog::warn("rates not loaded, the database is unavailable: {}", e.what());
         }
     }
-
-    // SIGTERM and SIGINT are taken by one thread that stops the server; every other thread (the
-    // request pool included) inherits the blocked mask.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
 
     VelmoraServer server(service);
     const int bound = server.Bind();
