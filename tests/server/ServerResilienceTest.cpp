@@ -201,11 +201,22 @@ TEST(ServerProcessTest, StartsOnSqliteAloneAndFinishesTheRequestInFlightOnSigter
     EXPECT_EQ(live["episodes"][0]["episodeId"], "4");
 }
 
-TEST(ServerProcessTest, RefusesToStartWithAStoreKeyItCannotUse) {
+TEST(ServerProcessTest, RefusesToStartWithSettingsItCannotUse) {
     TempDir dir;
     const std::string key = dir.Path + "/bad.pem";
     std::ofstream(key) << "-----BEGIN PUBLIC KEY-----\nnot a key\n-----END PUBLIC KEY-----\n";
-    ServerProcess server({"--data-dir", dir.Path, "--store-public-key", key});
-    EXPECT_EQ(server.Port, 0);
-    EXPECT_EQ(server.Wait(), 2);
+    const std::string settings = dir.Path + "/settings.json";
+    std::ofstream(settings) << R"({"Port": "eighty"})";
+    const std::vector<std::vector<std::string>> cases = {
+        {"--store-public-key", key},
+        {"--access-log", key + "/access.log"},  // its folder would be a file
+        {"--settings", settings},
+    };
+    for (const auto& flags : cases) {
+        std::vector<std::string> args = {"--data-dir", dir.Path};
+        args.insert(args.end(), flags.begin(), flags.end());
+        ServerProcess server(args);
+        EXPECT_EQ(server.Port, 0) << flags[0];
+        EXPECT_EQ(server.Wait(), 2) << flags[0];
+    }
 }

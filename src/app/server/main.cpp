@@ -55,15 +55,14 @@ bool ReadFile(const std::string& path, std::string& out) {
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Serve(int argc, char** argv) {
     // SIGTERM and SIGINT are taken by one thread that stops the server. They are blocked before any
     // thread starts (the storage's writer, the request pool), so every thread inherits the mask.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGUSR1);  // wakes the signal thread when serving ends by itself
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
@@ -195,8 +194,20 @@ int main(int argc, char** argv) {
     const bool served = server.Run();
     runReturned = true;
     // Run() also returns when listening fails: wake the signal thread so it can be joined.
-    pthread_kill(signalThread.native_handle(), SIGTERM);
+    pthread_kill(signalThread.native_handle(), SIGUSR1);
     signalThread.join();
     spdlog::info("stopped");
     return served ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Serve(argc, argv);
+    } catch (const std::exception& e) {
+        // A setting that cannot be used (an access log that cannot be opened, a folder that cannot be read).
+        std::cerr << "velmora-server: " << e.what() << std::endl;
+        return 2;
+    }
 }
