@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/math/Vector2.h"
 
+class AdvertisementController;
 class AnalyticsController;
 class ConfigController;
 class GameResources;
@@ -27,6 +28,7 @@ public:
     ::SceneLoadingController* SceneLoadingController = nullptr;
     ::SettingsController* SettingsController = nullptr;
     ::PWPopupController* PopupController = nullptr;
+    ::AdvertisementController* AdvertisementController = nullptr;
     ::SessionController* SessionController = nullptr;
     ::GameResources* GameResources = nullptr;
 

@@ -66,6 +66,11 @@ void AutoplayBot::PlayBattle() {
     // at the next kind.
     if (Time::TimeSinceStart() < _nextBattleTap) return;
     _nextBattleTap = Time::TimeSinceStart() + BattleTapSeconds;
+    // A speed advert is worth watching whenever one is ready.
+    if (GameObject* speed = UiDriver::FindByName("LoadedParent"); speed && UiDriver::IsHittable(speed)) {
+        Tap(UiDriver::WindowCenter(speed));
+        return;
+    }
     if (GameObject* unlock = UiDriver::FindByName("UnlockNewUnitButton");
         unlock && UiDriver::IsInteractable(unlock)) {
         Tap(UiDriver::WindowCenter(unlock));

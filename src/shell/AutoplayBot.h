@@ -1,6 +1,7 @@
 #pragma once
 // A bot that taps what a player would, so that a headless run can reach and play a battle by
-// itself: in the menu it presses the play button; in battle it buys new kinds and upgrades.
+// itself: in the menu it presses the play button; in battle it watches a speed advert when one is
+// ready and buys new kinds and upgrades.
 
 #include "platform/core/Component.h"
 #include "platform/math/Vector2.h"

@@ -32,6 +32,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/services/LocalAdMediationService.h"
 #include "platform/services/LocalAnalyticsService.h"
 #include "platform/services/ServiceRemoteConfigSource.h"
 #include "platform/ui/Canvas.h"
@@ -40,6 +41,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/UiFactory.h"
+#include "services/AdvertisementController.h"
 #include "services/AnalyticsController.h"
 #include "shell/AutoplayBot.h"
 #include "shell/LoadingUI.h"
@@ -62,6 +64,27 @@ std::shared_ptr<AnalyticsService> MakeAnalytics(const GameServiceOptions& option
             Log::Error("Remote configuration file ignored: " + error);
     }
     return std::make_shared<LocalAnalyticsService>(settings);
+}
+LocalAdSettings AdSettings(const GameServiceOptions& options) {
+    LocalAdSettings settings;
+    std::vector<std::string> problems;
+    LocalAdMediationService::LoadSettings(Paths::DataDir() + "/settings/services.json", settings, &problems);
+    for (const std::string& problem : problems) Log::Error("Ad settings: " + problem);
+    auto everyKind = [&settings](auto apply) {
+        apply(settings.Rewarded);
+        apply(settings.Interstitial);
+        apply(settings.Banner);
+    };
+    if (options.AdsStartAfter) settings.StartSeconds = *options.AdsStartAfter;
+    if (options.AdsFill) everyKind([&](LocalAdKindSettings& k) { k.Fill = *options.AdsFill; });
+    if (options.AdsRewardedFill) settings.Rewarded.Fill = *options.AdsRewardedFill;
+    if (options.AdsInterstitialFill) settings.Interstitial.Fill = *options.AdsInterstitialFill;
+    if (options.AdsLatency) everyKind([&](LocalAdKindSettings& k) { k.LoadSeconds = *options.AdsLatency; });
+    if (options.AdsFailDisplay)
+        everyKind([&](LocalAdKindSettings& k) { k.FailDisplay = *options.AdsFailDisplay; });
+    if (options.AdsRevenue) everyKind([&](LocalAdKindSettings& k) { k.Revenue = *options.AdsRevenue; });
+    settings.AutoClose = options.AdsAutoClose;
+    return settings;
 }
 /// A scene's economy takes the catalogue, profile and tuning from the registry and folds the
 /// player's cards, potions and workshop levels into its modifiers.
@@ -111,6 +134,11 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
         Log::Error("Design data: " + loaded.Error);
     UnitPrefabs::Build(*registry->GameResources);
     registry->ConfigController = object->AddComponent<ConfigController>();
+    if (options.InterstitialFillDefault) {
+        registry->ConfigController->IsInterstitialFillEnabled = true;
+        registry->ConfigController->RemoteConfigDefaultsDictionary[ConfigController::INTERSTITIAL_FILL_KEY] =
+            true;
+    }
     registry->UserController = object->AddComponent<UserController>();
     registry->SettingsController = object->AddComponent<SettingsController>();
 
@@ -134,6 +162,14 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     popups->BuildCanvas();
     popups->RegisterBuiltInTemplates();
     registry->PopupController = popups;
+
+    const LocalAdSettings ads = AdSettings(options);
+    registry->AdvertisementController = object->AddComponent<AdvertisementController>();
+    registry->AdvertisementController->SetService(std::make_shared<LocalAdMediationService>(ads));
+    registry->AdvertisementController->SdkKey = ads.SdkKey;
+    registry->AdvertisementController->InterstitialAdUnitId = ads.InterstitialAdUnitId;
+    registry->AdvertisementController->RewardedAdUnitId = ads.RewardedAdUnitId;
+    registry->AdvertisementController->BannerAdUnitId = ads.BannerAdUnitId;
 
     registry->SessionController = object->AddComponent<SessionController>();
     if (options.Autoplay) object->AddComponent<AutoplayBot>();

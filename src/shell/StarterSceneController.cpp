@@ -6,6 +6,7 @@
 #include "economy/ConfigController.h"
 #include "economy/UserController.h"
 #include "platform/log/Log.h"
+#include "services/AdvertisementController.h"
 #include "services/AnalyticsController.h"
 #include "shell/SessionController.h"
 
@@ -29,6 +30,7 @@ void StarterSceneController::Start() {
     _sessionController = registry->SessionController;
 
     if (_userController) _userController->InitUser();
+    if (registry->AdvertisementController) registry->AdvertisementController->Init();
     if (_sessionController) _sessionController->Init();
     if (_analyticsController) _analyticsController->Init();
     _startWait = Delay(START_WAIT_SECONDS, [this] {

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "battle/GameController.h"
+#include "battle/GameSpeedButtonUI.h"
+#include "battle/GameplayUI.h"
 #include "battle/Level.h"
 #include "battle/LevelController.h"
 #include "battle/SpawnController.h"
@@ -25,6 +27,7 @@
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/MemoryKeyValueStore.h"
 #include "platform/time/Time.h"
+#include "services/AdvertisementController.h"
 #include "shell/GameScenes.h"
 #include "sim/SimBot.h"
 #include "sim/SimWorkshopSpender.h"
@@ -85,6 +88,8 @@ bool SimRunner::StartProfile(std::string* error) {
     }
     UserController* user = registry->UserController;
     user->InitUser();
+    if (_options.WatchSpeedAds && registry->AdvertisementController)
+        registry->AdvertisementController->Init();
     if (_options.Episode > 1) {
         // A profile that has reached the episode, with one attempt and level 1 in each episode so far.
         const int e = _options.Episode;
@@ -230,6 +235,11 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
         if (!inLevel) continue;
         const double now = Time::TimeSinceStart();
         if (game->CurrentState() == GameState::Playing && now >= nextTurn) {
+            if (_options.WatchSpeedAds && game->GameplayUI && game->GameplayUI->GameSpeedButtonUI &&
+                game->GameplayUI->GameSpeedButtonUI->State() == GameSpeedButtonState::Loaded) {
+                game->GameplayUI->GameSpeedButtonUI->OnRewardedButtonClicked();
+                ++record.SpeedAdverts;
+            }
             bot.Turn(*world);
             nextTurn = now + _options.BotInterval;
         }

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/common/Flags.h"
 #include "server/BackendService.h"
 #include "server/ReceiptVerifier.h"
 #include "server/ServerSettings.h"
@@ -27,16 +28,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string DefaultSettingsFile() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        fs::path installed = exe.parent_path() / "data" / "settings" / "server.json";
-        if (fs::exists(installed, ec)) return installed.string();
-    }
-    return std::string(VELMORA_SOURCE_DATA_DIR) + "/settings/server.json";
-}
 
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -66,30 +57,48 @@ int Serve(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    CLI::App cli{"velmora-server: the backend of Velmora"};
-    std::string settingsFile = DefaultSettingsFile();
+    std::string settingsFile, assetDir;
     std::string listen, dataDir, database, publicKey, tokenFile, rates, accessLog;
     int port = -1, threads = 0;
-    std::size_t maxBody = 0;
+    std::uint64_t maxBody = 0;
     std::vector<std::string> origins;
-    cli.add_option("--settings", settingsFile, "Settings file (JSON)")->check(CLI::ExistingFile);
-    cli.add_option("--listen", listen, "Address to listen on");
-    cli.add_option("--port", port, "Port to listen on (0: any free port, printed at start)")
-        ->check(CLI::Range(0, 65535));
-    cli.add_option("--data-dir", dataDir, "Folder of the SQLite database and other state");
-    cli.add_option("--database", database,
-                   "Database: sqlite:PATH, or a postgresql:// URL (default: SQLite in --data-dir)");
-    cli.add_option("--store-public-key", publicKey, "The store's public key (PEM) that signs receipts")
-        ->check(CLI::ExistingFile);
-    cli.add_option("--allowed-origin", origins, "An origin allowed to call from a browser (repeatable)");
-    cli.add_option("--operator-token-file", tokenFile, "File holding the operator's bearer token")
-        ->check(CLI::ExistingFile);
-    cli.add_option("--max-body-bytes", maxBody, "Largest request body accepted")
-        ->check(CLI::Range(256, 64 << 20));
-    cli.add_option("--threads", threads, "Request threads")->check(CLI::Range(1, 256));
-    cli.add_option("--rates", rates, "Currency rates file to load at start")->check(CLI::ExistingFile);
-    cli.add_option("--access-log", accessLog, "Access log file (default: standard output)");
-    CLI11_PARSE(cli, argc, argv);
+    // Every flag, one statement each; its range or kind is checked before anything runs. Each one given
+    // overrides the settings file.
+    Flags flags("velmora-server", "velmora-server: the backend of Velmora");
+    flags.File("--settings", settingsFile,
+               "Settings file (default: settings/server.json of the design data)");
+    flags.Folder("--assets", assetDir,
+                 "Folder of the design data, where settings/server.json is (default: found next to the "
+                 "executable, then in the installed share folder, then in the source tree)");
+    flags.Text("--listen", listen, "Address to listen on (default 127.0.0.1)");
+    flags.Number("--port", port, 0, 65535,
+                 "Port to listen on; 0: any free port, printed at start (default 8080)");
+    flags
+        .Text("--data-dir", dataDir,
+              "Folder of the server's state, the SQLite file among it; created if missing (default: "
+              "$XDG_DATA_HOME/velmora-server, else ~/.local/share/velmora-server)")
+        ->type_name("DIR");
+    flags.Text("--database", database,
+               "sqlite:PATH, or a postgresql:// URL (default: velmora-server.sqlite in --data-dir)");
+    flags.File("--store-public-key", publicKey, "The store's public key (PEM) that signs receipts");
+    flags.App()
+        .add_option(
+            "--allowed-origin", origins,
+            "An origin browsers may call from, such as https://ops.example (repeatable; default none)")
+        ->type_name("URL");
+    flags.File("--operator-token-file", tokenFile, "File holding the operator's bearer token");
+    flags.Number("--max-body-bytes", maxBody, 256, std::uint64_t{64} << 20,
+                 "Largest request body accepted (default 65536)");
+    flags.Number("--threads", threads, 1, 256,
+                 "Request threads, also the clients served at once (default 32)");
+    flags.File("--rates", rates, "Currency rates file to load at start");
+    flags.OutputFile("--access-log", accessLog, "Access log file (default: standard output)");
+    if (int code = flags.Parse(argc, argv); code != Flags::RUN) return code;
+    if (settingsFile.empty()) {
+        if (assetDir.empty()) assetDir = flags.FindAssets();
+        if (assetDir.empty()) return 1;
+        settingsFile = assetDir + "/settings/server.json";
+    }
 
     auto log = spdlog::stderr_color_mt("velmora-server");
     spdlog::set_default_logger(log);
@@ -105,7 +114,7 @@ int Serve(int argc, char** argv) {
     if (!database.empty()) settings.Database = database;
     if (!publicKey.empty()) settings.StorePublicKeyFile = publicKey;
     if (!origins.empty()) settings.AllowedOrigins = origins;
-    if (maxBody > 0) settings.MaxBodyBytes = maxBody;
+    if (maxBody > 0) settings.MaxBodyBytes = static_cast<std::size_t>(maxBody);
     if (threads > 0) settings.Threads = threads;
     if (!rates.empty()) settings.RatesFile = rates;
     if (!accessLog.empty()) settings.AccessLog = accessLog;
