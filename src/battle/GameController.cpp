@@ -15,6 +15,7 @@
 #include "platform/core/Expect.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "services/AudioController.h"
 #include "services/RunReport.h"
 
 void GameController::Awake() {
@@ -88,6 +89,7 @@ void GameController::OnRunFailed() {
 
 void GameController::OnGameCompleted() {
     ChangeState(GameState::EndGame);
+    if (auto* audio = AudioController::Shared()) audio->PlayOneShot(audio->AudioWin);
     Delay(END_POPUP_DELAY, [this] { ShowEndGamePopup(true); });
 }
 
