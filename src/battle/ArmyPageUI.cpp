@@ -65,7 +65,7 @@ void ArmyPageUI::Build() {
     _unlockCost = UiFactory::CreateLabel("Cost", &UiFactory::ButtonFace(_unlockButton)->GetTransform(), "",
                                          40, UiPalette::TextWhite, TextAlignH::Center, true);
     _unlockCost->GetRectTransform()->SetHorizontalStretch(0.0f, 50, 10, 8, 8);
-    _unlockCost->BestFit = true;
+    UiFactory::FitAmount(_unlockCost);
     _unlockButton->OnClick.Subscribe([this] { OnUnlockNewUnitButtonClicked(); }).Release();
 
     RectTransform* cardRoot = UiFactory::CreateStretch("SelectedUnit", inside);

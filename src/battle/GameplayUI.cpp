@@ -16,6 +16,7 @@
 #include "economy/UnitData.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
+#include "platform/core/DisplayOptions.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -41,6 +42,10 @@ void GameplayUI::Awake() {
         if (state == GameState::Paused || state == GameState::EndGame) _playing = false;
     });
     _levelLoaded = LevelController::LevelLoaded.Subscribe([this] { OnLevelLoaded(); });
+    // A new notation rewrites the counters at once.
+    _display = DisplayOptions::Changed.Subscribe([this] {
+        if (_gameController) UpdateUI();
+    });
     _crowns = UserController::CrownChanged.Subscribe([this] {
         if (_gameController && _gameController->WorldController)
             SetCrown(_gameController->WorldController->Crown);
@@ -64,6 +69,7 @@ void GameplayUI::OnDestroy() {
     _potions.Reset();
     _gold.Reset();
     _died.Reset();
+    _display.Reset();
 }
 
 void GameplayUI::Init(GameController* gameController) {
@@ -91,6 +97,7 @@ void GameplayUI::Build() {
     Transform* top = &bar->GetTransform();
     GoldText = UiFactory::CreateLabel("GoldText", top, "$0", 56, UiPalette::Gold, TextAlignH::Left, true);
     GoldText->GetRectTransform()->SetFixed(RectTransform::Left, {330, 100}, {30, 0});
+    UiFactory::FitAmount(GoldText);
     LevelText =
         UiFactory::CreateLabel("LevelText", top, "", 60, UiPalette::TextWhite, TextAlignH::Center, true);
     LevelText->GetRectTransform()->SetFixed(RectTransform::Center, {420, 110});
@@ -106,6 +113,7 @@ void GameplayUI::Build() {
         Text* text = UiFactory::CreateLabel(name, &panel->GetTransform(), "", 46, UiPalette::TextWhite,
                                             TextAlignH::Center, true);
         text->GetRectTransform()->SetStretch(12, 12, 0, 0);
+        UiFactory::FitAmount(text);
         text->SpriteIcon = icon;
         return text;
     };

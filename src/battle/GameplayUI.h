@@ -57,4 +57,5 @@ private:
     Subscription _potions;
     Subscription _gold;
     Subscription _died;
+    Subscription _display;
 };

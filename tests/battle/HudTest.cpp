@@ -7,7 +7,12 @@
 #include "battle/WorldController.h"
 #include "economy/EconomyController.h"
 #include "economy/Methods.h"
+#include "economy/NotationStyle.h"
+#include "economy/SettingsController.h"
 #include "economy/UserController.h"
+#include "platform/core/DisplayOptions.h"
+#include "platform/render/RecordingRenderer.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
 
@@ -113,4 +118,83 @@ TEST_F(HudTest, ArmyAtItsLimitDisablesUnitButtonsEvenWithGold) {
     EXPECT_FALSE(units->IsEnabled());
     EXPECT_EQ(units->CostText->GetColor(), UpgradeButtonUI::DisabledCostColor);
     EXPECT_TRUE(Button(UpgradeType::Power)->IsEnabled()) << "only the unit button is capped";
+}
+
+namespace {
+/// Draws every canvas as the window would and reports each label that overflowed its box or wrapped.
+std::vector<std::string> Overflowing(const std::vector<Text*>& labels) {
+    RecordingRenderer renderer({1080.0f, 1920.0f});
+    SceneRenderer::Render(renderer);
+    std::vector<std::string> faults;
+    for (Text* text : labels) {
+        if (!text) {
+            faults.push_back("(missing label)");
+            continue;
+        }
+        const TextLayoutResult& layout = text->LastLayout();
+        if (!layout.Fits || layout.LineCount != 1)
+            faults.push_back(text->GetGameObject()->Name + " \"" + text->GetText() + "\" lines " +
+                             std::to_string(layout.LineCount));
+    }
+    return faults;
+}
+}  // namespace
+
+TEST_F(HudTest, EveryCounterAndPriceFitsItsBoxAtTheLargestAmount) {
+    const BigAmount largest = BigAmount::FromMantissaExponent(9.9999, 305);  // 999.99Ce
+    OpenGameplay(GameType::Default);
+    std::vector<Text*> labels{Hud()->GoldText, Hud()->CrownText};
+    for (auto* b :
+         SceneManager::ActiveScene()->Find("GameplayCanvas")->GetComponentsInChildren<UpgradeButtonUI>()) {
+        labels.push_back(b->CostText);
+        labels.push_back(b->ValueText);
+    }
+    for (int scale : {100, 150}) {
+        DisplayOptions::TextScalePercent = scale;
+        World()->SetGold(largest);
+        Hud()->SetCrown(largest);
+        Hud()->SetPotion(largest);
+        EXPECT_EQ(Hud()->GoldText->GetText(), "$999.99Ce");
+        EXPECT_EQ(Overflowing(labels), std::vector<std::string>{}) << "text scale " << scale;
+    }
+    DisplayOptions::TextScalePercent = 100;
+
+    OpenGameplay(GameType::EventDungeon);
+    Hud()->SetPotion(largest);
+    EXPECT_EQ(Overflowing({Hud()->PotionText}), std::vector<std::string>{});
+}
+
+TEST_F(HudTest, AFullArmyShowsMaxOnTheUnitsButtonAndThePriceComesBackWithRoom) {
+    OpenGameplay(GameType::Default);
+    UpgradeButtonUI* units = Button(UpgradeType::Unit);
+    ASSERT_NE(units, nullptr);
+    GameController::Instance->EconomyController->Workshop.MaxUnitCount = 2;
+    World()->SetGold(BigAmount(1e6));
+    ASSERT_TRUE(UiDriver::Click(units->GetGameObject()));
+    Frames(2);
+    World()->SetGold(BigAmount(1e6));
+    EXPECT_EQ(units->CostText->GetText(), "MAX");
+    EXPECT_FALSE(units->IsEnabled());
+    EXPECT_NE(Button(UpgradeType::Power)->CostText->GetText(), "MAX") << "only the unit button says so";
+
+    GameController::Instance->EconomyController->Workshop.MaxUnitCount = 5;
+    World()->SetGold(BigAmount(1e6));
+    EXPECT_TRUE(units->IsEnabled());
+    EXPECT_EQ(units->CostText->GetText(),
+              Methods::NotateGold(GameController::Instance->EconomyController->GetUpgradeCost(
+                  units->UnitId(), UpgradeType::Unit)));
+}
+
+TEST_F(HudTest, ChangingTheNotationRewritesTheCountersAtOnce) {
+    OpenGameplay(GameType::Default);
+    World()->SetGold(BigAmount(1.234e15));
+    EXPECT_EQ(Hud()->GoldText->GetText(), "$1.23q");
+    Registry()->SettingsController->SetNotation(NotationStyle::Scientific);
+    EXPECT_EQ(Hud()->GoldText->GetText(), "$1.23e15");
+    Registry()->SettingsController->SetNotation(NotationStyle::Engineering);
+    EXPECT_EQ(Hud()->GoldText->GetText(), "$1.23e15");
+    World()->SetGold(BigAmount(1.234e16));
+    EXPECT_EQ(Hud()->GoldText->GetText(), "$12.34e15");
+    Registry()->SettingsController->SetNotation(NotationStyle::Standard);
+    EXPECT_EQ(Hud()->GoldText->GetText(), "$12.34q");
 }

@@ -4,11 +4,16 @@
 #include "battle/WorldController.h"
 #include "economy/ConfigController.h"
 #include "economy/Methods.h"
+#include "economy/NotationStyle.h"
+#include "economy/SettingsController.h"
 #include "economy/StoreHash.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/Popup.h"
+#include "platform/core/DisplayOptions.h"
 #include "platform/input/Input.h"
+#include "platform/render/RecordingRenderer.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -351,4 +356,61 @@ TEST_F(MenuFrameTest, AStoredRunThatCannotBePlayedStartsAfreshWhenResumed) {
     EXPECT_EQ(GameController::Instance->WorldController->GetLevel(), 1);
     EXPECT_EQ(GameController::Instance->WorldController->GetUnitModels().size(), 1u);
     EXPECT_EQ(GameController::Instance->WorldController->GetUnitModels()[0].UnitId, 0);
+}
+
+TEST_F(MenuFrameTest, TopBarAmountsFitTheirPillsAtTheLargestAmountInEveryNotation) {
+    const BigAmount largest = BigAmount::FromMantissaExponent(9.9999, 305);  // 999.99Ce
+    User()->SetCrown(largest);
+    User()->SetPotion(largest);
+    User()->SetGem(999999999);
+    User()->SetTicket(999999999);
+    for (NotationStyle style :
+         {NotationStyle::Standard, NotationStyle::Scientific, NotationStyle::Engineering}) {
+        Registry()->SettingsController->SetNotation(style);
+        for (int scale : {100, 150}) {
+            DisplayOptions::TextScalePercent = scale;
+            RecordingRenderer renderer({1080.0f, 1920.0f});
+            SceneRenderer::Render(renderer);
+            for (const char* pill : {"Crowns", "Gems", "Potions"}) {
+                Text* text = UiDriver::FindByName("Amount", UiDriver::FindByName(pill))->GetComponent<Text>();
+                EXPECT_TRUE(text->LastLayout().Fits && text->LastLayout().LineCount == 1)
+                    << pill << " \"" << text->GetText() << "\" at " << scale << "%";
+            }
+        }
+    }
+    EXPECT_EQ(UiDriver::ReadRichText(UiDriver::FindByName("Amount", UiDriver::FindByName("Crowns"))),
+              "<sprite=0>999.99e303")
+        << "the bar follows the notation the player chose";
+    DisplayOptions::TextScalePercent = 100;
+}
+
+TEST_F(MenuFrameTest, SettingsPopupCyclesTheDisplayChoicesAndStoresThem) {
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("SettingsButton")));
+    Frames(2);
+    ASSERT_EQ(PopupName(), "MenuSettingsPopup");
+    auto caption = [](const char* button) {
+        return UiDriver::ReadText(UiDriver::FindByName("Label", UiDriver::FindByName(button)));
+    };
+    EXPECT_EQ(caption("NotationButton"), "NUMBERS: STANDARD");
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("NotationButton")));
+    EXPECT_EQ(caption("NotationButton"), "NUMBERS: SCIENTIFIC");
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("TextScaleButton")));
+    EXPECT_EQ(caption("TextScaleButton"), "TEXT SIZE: 125%");
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("PaletteButton")));
+    EXPECT_EQ(caption("PaletteButton"), "COLOURS: SAFE");
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("MotionButton")));
+    EXPECT_EQ(caption("MotionButton"), "MOTION: REDUCED");
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("FrameCapButton")));
+    EXPECT_EQ(caption("FrameCapButton"), "FRAME CAP: 120 FPS");
+
+    const auto stored = Settings::FromJson(*KeyValueStore::Instance().Get(SettingsController::SETTINGS_KEY));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->Notation, "scientific");
+    EXPECT_EQ(stored->TextScale, 125);
+    EXPECT_TRUE(stored->ColorBlindPalette);
+    EXPECT_TRUE(stored->ReducedMotion);
+    EXPECT_EQ(stored->FrameCap, 120);
+    User()->SetCrown(BigAmount(1.234e15));
+    EXPECT_EQ(UiDriver::ReadRichText(UiDriver::FindByName("Amount", UiDriver::FindByName("Crowns"))),
+              "<sprite=0>1.23e15");
 }
