@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/ArmyPageUI.h"
+#include "battle/BattleFeedbackUI.h"
 #include "battle/GameController.h"
 #include "battle/GameSpeedButtonUI.h"
 #include "battle/HpParentUI.h"
@@ -135,6 +136,12 @@ void GameplayUI::Build() {
     army->SetHorizontalStretch(0.0f, 400, 200);
     ArmyPageUI = army->GetGameObject()->AddComponent<::ArmyPageUI>();
     ArmyPageUI->Build();
+
+    RectTransform* feedback = UiFactory::CreateStretch("BattleFeedbackUI", canvas);
+    FeedbackUI = feedback->GetGameObject()->AddComponent<BattleFeedbackUI>();
+    FeedbackUI->Build(&feedback->GetTransform());
+    FeedbackUI->GoldTarget = GoldText;
+    FeedbackUI->CrownTarget = CrownText;
 }
 
 void GameplayUI::SetGold(const BigAmount& gold) {

@@ -9,6 +9,7 @@
 #include "platform/core/Event.h"
 
 class ArmyPageUI;
+class BattleFeedbackUI;
 class GameSpeedButtonUI;
 class GameController;
 class HpParentUI;
@@ -17,6 +18,8 @@ class Text;
 class GameplayUI : public Component {
 public:
     ::ArmyPageUI* ArmyPageUI = nullptr;
+    /// The cleared banner and the coins and crowns flying to their counters.
+    BattleFeedbackUI* FeedbackUI = nullptr;
     ::GameSpeedButtonUI* GameSpeedButtonUI = nullptr;
     HpParentUI* HPParentUI = nullptr;
     Text* GoldText = nullptr;

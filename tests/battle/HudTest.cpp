@@ -1,10 +1,14 @@
 #include "GameTestSupport.h"
 #include "battle/GameController.h"
 #include "battle/GameplayUI.h"
+#include "battle/HpParentUI.h"
 #include "battle/HpUI.h"
+#include "battle/Level.h"
 #include "battle/LevelController.h"
+#include "battle/SpawnController.h"
 #include "battle/UpgradeButtonUI.h"
 #include "battle/WorldController.h"
+#include "combat/Character.h"
 #include "economy/EconomyController.h"
 #include "economy/Methods.h"
 #include "economy/NotationStyle.h"
@@ -13,8 +17,10 @@
 #include "platform/core/DisplayOptions.h"
 #include "platform/render/RecordingRenderer.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
+#include "platform/ui/UiFactory.h"
 
 class HudTest : public GameTest {
 protected:
@@ -197,4 +203,46 @@ TEST_F(HudTest, ChangingTheNotationRewritesTheCountersAtOnce) {
     EXPECT_EQ(Hud()->GoldText->GetText(), "$12.34e15");
     Registry()->SettingsController->SetNotation(NotationStyle::Standard);
     EXPECT_EQ(Hud()->GoldText->GetText(), "$12.34q");
+}
+
+TEST_F(HudTest, ACrowdsHealthLabelsThinOutSoNoTwoOverlapWhileALoneUnitKeepsItsLabel) {
+    OpenGameplay(GameType::Default);
+    HpParentUI* layer = Hud()->HPParentUI;
+    auto labels = [layer] { return layer->GetGameObject()->GetComponentsInChildren<HpUI>(); };
+    Frames(2);
+    for (auto* label : labels())
+        EXPECT_TRUE(HpParentUI::IsLabelShown(label)) << "a small army shows every label";
+
+    GameController::Instance->EconomyController->Workshop.MaxUnitCount = 200;
+    GameController::Instance->SpawnController->SpawnCharacter(true, 0, 70);
+    Frames(3);
+    // The fight's melee: the whole army pressed together in a small patch.
+    int n = 0;
+    for (auto& c : GameController::Instance->SpawnController->HomeCharacters) {
+        if (!c) continue;
+        c->GetTransform().SetPosition(
+            {0.08f * static_cast<float>(n % 10), 0.05f * static_cast<float>(n / 10), 0});
+        ++n;
+    }
+    Hud()->HPParentUI->Update();
+    ASSERT_GE(layer->LabelCount(), 60u);
+    struct Box {
+        float X0, Y0, X1, Y1;
+    };
+    std::vector<Box> shown;
+    for (auto* label : labels()) {
+        if (!HpParentUI::IsLabelShown(label)) continue;
+        const Vector2 at = UiFactory::RectOf(label)->AnchoredPosition;
+        const float size = label->HPText->FontSize;
+        const float half = 0.3f * size * static_cast<float>(label->HPText->GetText().size());
+        shown.push_back({at.x - half, at.y - 0.5f * size, at.x + half, at.y + 0.5f * size});
+    }
+    EXPECT_GT(shown.size(), 3u) << "a crowd still shows some labels";
+    EXPECT_LT(shown.size(), layer->LabelCount()) << "and hides the ones that would overlap";
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const Box& a = shown[i];
+            const Box& b = shown[j];
+            EXPECT_FALSE(a.X0 < b.X1 && b.X0 < a.X1 && a.Y0 < b.Y1 && b.Y0 < a.Y1) << i << " overlaps " << j;
+        }
 }

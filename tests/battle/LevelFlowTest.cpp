@@ -1,12 +1,15 @@
 #include "GameTestSupport.h"
+#include "battle/BattleFeedbackUI.h"
 #include "battle/DungeonMobSpawner.h"
 #include "battle/GameController.h"
+#include "battle/GameplayUI.h"
 #include "battle/Level.h"
 #include "battle/LevelController.h"
 #include "battle/SpawnController.h"
 #include "battle/WorldController.h"
 #include "combat/Character.h"
 #include "economy/UserController.h"
+#include "platform/ui/Text.h"
 
 class LevelFlowTest : public GameTest {
 protected:
@@ -16,6 +19,10 @@ protected:
         User = ControllerManager::Instance->UserController;
         Completed = LevelController::LevelCompleted.Subscribe([this] { ++LevelsCompleted; });
         Episode = LevelController::EpisodeCompleted.Subscribe([this] { ++EpisodesCompleted; });
+    }
+    void TearDown() override {
+        LevelController::NextFormationDelay = 0.0f;
+        GameTest::TearDown();
     }
     LevelController* Levels() const { return GameController::Instance->LevelController; }
     WorldController* World() const { return GameController::Instance->WorldController; }
@@ -148,4 +155,36 @@ TEST_F(LevelFlowTest, BossCountdownLeadsToTheBossesAndTheSeventhEndsTheRun) {
     EXPECT_EQ(EpisodesCompleted, 1);
     EXPECT_EQ(User->GetHighestEventBossTier(), 2);
     EXPECT_EQ(User->GetEventBossLevel(), 6) << "the seventh boss does not advance the stage";
+}
+
+TEST_F(LevelFlowTest, AClearedLevelShowsItsBannerAndTheNextFormationWaitsForThePause) {
+    LevelController::NextFormationDelay = 1.2f;
+    OpenGameplay(GameType::Default);
+    BattleFeedbackUI* feedback = GameController::Instance->GameplayUI->FeedbackUI;
+    ASSERT_NE(feedback, nullptr);
+    const BigAmount goldBefore = World()->Gold;
+    ClearLevel();
+    EXPECT_EQ(LevelsCompleted, 1);
+    EXPECT_EQ(World()->GetLevel(), 2) << "the level counts and saves at once";
+    EXPECT_GT(World()->Gold, goldBefore) << "and its bonus is paid at once";
+    EXPECT_EQ(Levels()->CurrentLevel(), nullptr) << "the next formation is not there yet";
+    EXPECT_TRUE(feedback->IsBannerShown());
+    EXPECT_EQ(feedback->BannerText->GetText(), "LEVEL 1 CLEARED!");
+    EXPECT_GT(feedback->FlyingCount(), 0) << "gold and crowns are on their way to the counters";
+    Seconds(1.3f);
+    ASSERT_NE(Levels()->CurrentLevel(), nullptr);
+    EXPECT_EQ(Levels()->CurrentLevel()->No, 2);
+    Seconds(0.6f);
+    EXPECT_FALSE(feedback->IsBannerShown());
+    EXPECT_EQ(feedback->FlyingCount(), 0) << "every icon landed";
+}
+
+TEST_F(LevelFlowTest, WithoutThePauseTheNextFormationLoadsInTheSameFrameAsBefore) {
+    ASSERT_EQ(LevelController::NextFormationDelay, 0.0f) << "tests and the simulator run without the pause";
+    OpenGameplay(GameType::Default);
+    ClearLevel();
+    ASSERT_NE(Levels()->CurrentLevel(), nullptr);
+    EXPECT_EQ(Levels()->CurrentLevel()->No, 2);
+    EXPECT_TRUE(GameController::Instance->GameplayUI->FeedbackUI->IsBannerShown())
+        << "the banner still shows";
 }

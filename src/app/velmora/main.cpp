@@ -13,6 +13,7 @@
 
 #include "app/common/Flags.h"
 
+#include "battle/LevelController.h"
 #include "core/ControllerManager.h"
 #include "core/SceneNames.h"
 #include "platform/audio/Audio.h"
@@ -171,6 +172,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     Screen::SetSize(width, height);
+    // A played game pauses between levels for the cleared banner; the simulator does not.
+    LevelController::NextFormationDelay = LevelController::GAME_NEXT_FORMATION_DELAY;
     SceneManager::LoadScene(SceneNames::Starter);
     SceneManager::CommitPendingLoad();
     options.BeforeFrame = [] { AutoplayBot::BeforeFrame(); };
