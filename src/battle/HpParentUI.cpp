@@ -114,9 +114,10 @@ void HpParentUI::ThinCrowdedLabels() {
         const Text* text = label->HPText;
         const Vector2 at = label->GetGameObject()->GetComponent<RectTransform>()->AnchoredPosition;
         const float size = text->FontSize * DisplayOptions::TextScale();
+        // A little wider and taller than the digits, so kept labels never touch.
         const float half =
-            0.5f * 0.6f * size * static_cast<float>(std::max<size_t>(1, text->GetText().size()));
-        return Box{at.x - half, at.y - 0.5f * size, at.x + half, at.y + 0.5f * size};
+            0.5f * 0.62f * size * static_cast<float>(std::max<size_t>(1, text->GetText().size())) + 4.0f;
+        return Box{at.x - half, at.y - 0.55f * size, at.x + half, at.y + 0.55f * size};
     };
     // Labels shown last frame first, each group in spawn order.
     std::vector<HpUI*> order;

@@ -80,6 +80,7 @@
 #include "shell/MenuSceneController.h"
 #include "shell/MenuTopBar.h"
 #include "shell/NotificationController.h"
+#include "shell/RunStatisticsPopup.h"
 #include "shell/SessionController.h"
 #include "shell/StarterSceneController.h"
 #include "shell/StorePageUI.h"
@@ -242,6 +243,7 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     popups->Register<EpisodePopup>(EpisodePopup::Template());
     popups->Register<WorkshopHelpPopup>(WorkshopHelpPopup::Template());
     popups->Register<CardHelpPopup>(CardHelpPopup::Template());
+    popups->Register<RunStatisticsPopup>(RunStatisticsPopup::Template());
     registry->PopupController = popups;
 
     const LocalAdSettings ads = AdSettings(options);

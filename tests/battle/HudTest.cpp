@@ -245,4 +245,9 @@ TEST_F(HudTest, ACrowdsHealthLabelsThinOutSoNoTwoOverlapWhileALoneUnitKeepsItsLa
             const Box& b = shown[j];
             EXPECT_FALSE(a.X0 < b.X1 && b.X0 < a.X1 && a.Y0 < b.Y1 && b.Y0 < a.Y1) << i << " overlaps " << j;
         }
+    SaveScreen("crowd-labels");
+    DisplayOptions::ColorBlindSafe = true;
+    Frames(2);
+    SaveScreen("crowd-colour-blind-palette");
+    DisplayOptions::ColorBlindSafe = false;
 }

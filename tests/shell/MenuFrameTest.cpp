@@ -5,6 +5,7 @@
 #include "economy/ConfigController.h"
 #include "economy/Methods.h"
 #include "economy/NotationStyle.h"
+#include "economy/RunHistory.h"
 #include "economy/SettingsController.h"
 #include "economy/StoreHash.h"
 #include "economy/UserController.h"
@@ -15,10 +16,13 @@
 #include "platform/render/RecordingRenderer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
+#include "platform/ui/UiFactory.h"
 #include "shell/CardPageUI.h"
+#include "shell/RunStatisticsPopup.h"
 #include "shell/TabBarUI.h"
 #include "shell/TabElementUI.h"
 
@@ -381,6 +385,9 @@ TEST_F(MenuFrameTest, TopBarAmountsFitTheirPillsAtTheLargestAmountInEveryNotatio
     EXPECT_EQ(UiDriver::ReadRichText(UiDriver::FindByName("Amount", UiDriver::FindByName("Crowns"))),
               "<sprite=0>999.99e303")
         << "the bar follows the notation the player chose";
+    SaveScreen("menu-999.99Ce-engineering");
+    Registry()->SettingsController->SetNotation(NotationStyle::Standard);
+    SaveScreen("menu-999.99Ce-standard");
     DisplayOptions::TextScalePercent = 100;
 }
 
@@ -402,6 +409,7 @@ TEST_F(MenuFrameTest, SettingsPopupCyclesTheDisplayChoicesAndStoresThem) {
     EXPECT_EQ(caption("MotionButton"), "MOTION: REDUCED");
     ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("FrameCapButton")));
     EXPECT_EQ(caption("FrameCapButton"), "FRAME CAP: 120 FPS");
+    SaveScreen("settings-popup");
 
     const auto stored = Settings::FromJson(*KeyValueStore::Instance().Get(SettingsController::SETTINGS_KEY));
     ASSERT_TRUE(stored.has_value());
@@ -413,4 +421,62 @@ TEST_F(MenuFrameTest, SettingsPopupCyclesTheDisplayChoicesAndStoresThem) {
     User()->SetCrown(BigAmount(1.234e15));
     EXPECT_EQ(UiDriver::ReadRichText(UiDriver::FindByName("Amount", UiDriver::FindByName("Crowns"))),
               "<sprite=0>1.23e15");
+}
+
+TEST_F(MenuFrameTest, StatisticsPageShowsTheLastRunsWithTheirPlotAcrossRestarts) {
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("StatsButton")));
+    Frames(2);
+    auto* empty = dynamic_cast<RunStatisticsPopup*>(Popups()->ActivePopup());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_NE(empty->EmptyText, nullptr) << "no runs yet";
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("CloseButton", empty->GetGameObject())));
+    Seconds(1.0f);
+    ASSERT_EQ(Popups()->ActivePopup(), nullptr);
+
+    const std::string storedProfile = *KeyValueStore::Instance().Get("current_user");
+    const struct {
+        int Level, Crowns;
+        std::vector<int> Kinds;
+    } runs[] = {{4, 12, {0}}, {9, 40, {0, 1}}, {14, 120, {0, 1, 3}}};
+    for (const auto& r : runs) {
+        GameController::GameType = GameType::Default;
+        SceneManager::LoadScene(SceneNames::Gameplay);
+        SceneManager::CommitPendingLoad();
+        Frames(2);
+        WorldController* world = GameController::Instance->WorldController;
+        world->WorldModel.Level = r.Level;
+        world->Crown = BigAmount(r.Crowns);
+        for (int kind : r.Kinds) {
+            if (!world->WorldModel.ContainsUnitId(kind)) world->WorldModel.AddUnitId(kind);
+            world->WorldModel.DamageDictionary.Set(kind, BigAmount(100 * (kind + 1)));
+        }
+        GameController::Instance->ChangeState(GameState::EndGame);
+        GameController::Instance->ShowEndGamePopup(false);
+        Frames(2);
+        ASSERT_EQ(PopupName(), "EndGamePopup");
+        ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("HomeButton")));
+        Seconds(2.0f);  // the fade back to the menu
+        ASSERT_EQ(ActiveSceneName(), SceneNames::Menu);
+    }
+    EXPECT_NE(*KeyValueStore::Instance().Get("current_user"), storedProfile);
+    const RunHistory history = RunHistory::Load(KeyValueStore::Instance());
+    ASSERT_EQ(history.Runs.size(), 3u);
+    EXPECT_EQ(history.Runs[2].LevelReached, 14);
+    EXPECT_EQ(history.Runs[2].Crowns, BigAmount(120));
+    ASSERT_EQ(history.Runs[1].Kinds.size(), 2u);
+    EXPECT_NEAR(history.Runs[1].Kinds[0].DamageShare, 1.0 / 3.0, 1e-9);
+
+    // After a run the menu may open with a tutorial or a rating request over the page.
+    Popups()->Show<RunStatisticsPopup>(nullptr);
+    Frames(2);
+    auto* page = dynamic_cast<RunStatisticsPopup*>(Popups()->ActivePopup());
+    ASSERT_NE(page, nullptr) << PopupName();
+    ASSERT_EQ(page->Bars.size(), 3u);
+    EXPECT_LT(page->Bars[0]->GetRectTransform()->SizeDelta.y, page->Bars[2]->GetRectTransform()->SizeDelta.y)
+        << "the plot's bars follow the levels reached";
+    ASSERT_EQ(page->Rows.size(), 3u);
+    const std::string newest = UiDriver::ReadText(page->Rows[0]->GetGameObject());
+    EXPECT_NE(newest.find("Level 14"), std::string::npos) << newest;
+    EXPECT_NE(newest.find("Wizard"), std::string::npos) << newest;
+    SaveScreen("run-statistics");
 }
