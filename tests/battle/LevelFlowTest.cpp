@@ -1,5 +1,6 @@
 #include "GameTestSupport.h"
 #include "battle/BattleFeedbackUI.h"
+#include "battle/BattlefieldGround.h"
 #include "battle/DungeonMobSpawner.h"
 #include "battle/GameController.h"
 #include "battle/GameplayUI.h"
@@ -7,6 +8,7 @@
 #include "battle/LevelController.h"
 #include "battle/SpawnController.h"
 #include "battle/WorldController.h"
+#include "battle/ZoomOverTime.h"
 #include "combat/Character.h"
 #include "economy/UserController.h"
 #include "platform/ui/Text.h"
@@ -187,4 +189,18 @@ TEST_F(LevelFlowTest, WithoutThePauseTheNextFormationLoadsInTheSameFrameAsBefore
     EXPECT_EQ(Levels()->CurrentLevel()->No, 2);
     EXPECT_TRUE(GameController::Instance->GameplayUI->FeedbackUI->IsBannerShown())
         << "the banner still shows";
+}
+
+TEST_F(LevelFlowTest, TheFieldPlacesZoomOverTimeAndItsLightDriftsWithTheScale) {
+    OpenGameplay(GameType::Default);
+    auto* ground = SceneManager::ActiveScene()->Find("Battlefield")->GetComponent<BattlefieldGround>();
+    ASSERT_NE(ground, nullptr);
+    ASSERT_NE(ground->Zoom, nullptr) << "the scene places the effect";
+    Seconds(2.0f);
+    EXPECT_NEAR(ground->Zoom->Scale, ZoomOverTime::ScaleAt(1.0f, Time::TimeSinceLevelLoad()), 0.5f);
+    // One whole cycle of the effect moves the light by whole spacings, so its wrap does not show.
+    EXPECT_NEAR(BattlefieldGround::BandPhase(1.0f), 0.0f, 1e-6);
+    EXPECT_NEAR(BattlefieldGround::BandPhase(std::exp(9.9999f)), 1.0f, 1e-3);
+    EXPECT_NEAR(BattlefieldGround::BandPhase(std::exp(2.5f)), 0.5f, 1e-5);
+    EXPECT_EQ(BattlefieldGround::BandPhase(0.0f), 0.0f) << "a scale below 1 never comes from the effect";
 }
