@@ -61,7 +61,7 @@ std::shared_ptr<AnalyticsService> MakeAnalytics(const GameServiceOptions& option
     if (!options.RemoteConfigFile.empty()) {
         std::string error;
         if (!LocalAnalyticsService::LoadRemoteValues(options.RemoteConfigFile, settings.RemoteValues, &error))
-            Log::Error("Remote configuration file ignored: " + error);
+            Log::Notice("Remote configuration file ignored: " + error);
     }
     return std::make_shared<LocalAnalyticsService>(settings);
 }

@@ -11,6 +11,7 @@
 #include "platform/log/Log.h"
 #include "platform/services/LocalAdOverlay.h"
 #include "platform/time/Time.h"
+#include "platform/json/BoundedJson.h"
 
 namespace {
 const char* FormatName(int kind) {
@@ -79,8 +80,8 @@ bool LocalAdMediationService::LoadSettings(const std::string& path, LocalAdSetti
     }
     std::stringstream text;
     text << file.rdbuf();
-    auto json = nlohmann::json::parse(text.str(), nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    nlohmann::json json;
+    if (!BoundedJson::Parse(text.str(), json, path) || !json.is_object()) {
         read.Problem(path, "not a JSON object, ad defaults used");
         return false;
     }

@@ -8,6 +8,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
+#include "platform/json/BoundedJson.h"
 
 const char* DependencyStatusName(AnalyticsService::DependencyStatus status) {
     switch (status) {
@@ -37,9 +38,10 @@ bool LocalAnalyticsService::LoadRemoteValues(const std::string& path, std::map<s
     }
     std::stringstream text;
     text << file.rdbuf();
-    auto json = nlohmann::json::parse(text.str(), nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        if (error) *error = path + " is not a JSON object";
+    nlohmann::json json;
+    std::string why;
+    if (!BoundedJson::Parse(text.str(), json, path, &why) || !json.is_object()) {
+        if (error) *error = path + (why.empty() ? std::string(" is not a JSON object") : ": " + why);
         return false;
     }
     for (auto& [key, value] : json.items()) {
