@@ -47,6 +47,10 @@ std::shared_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string
     auto parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
 
+    // A kill while a damaged file was being replaced: the fresh copy is complete, put it in place.
+    if (!std::filesystem::exists(path, ec) && std::filesystem::exists(path + FRESH_SUFFIX, ec))
+        std::filesystem::rename(path + FRESH_SUFFIX, path, ec);
+
     auto store = std::shared_ptr<SqliteKeyValueStore>(new SqliteKeyValueStore());
     store->_path = path;
     store->_vfs = vfs ? vfs : "";
@@ -87,13 +91,14 @@ SqliteKeyValueStore::~SqliteKeyValueStore() {
     sqlite3_close(_db);
 }
 
+bool SqliteKeyValueStore::Prepare(std::string* error) {
+    return Exec(_db, "PRAGMA journal_mode=WAL;", error) && Exec(_db, "PRAGMA synchronous=FULL;", error) &&
+           Exec(_db, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);",
+                error);
+}
+
 bool SqliteKeyValueStore::Load(std::string* error) {
-    if (!Exec(_db, "PRAGMA journal_mode=WAL;", error)) return false;
-    if (!Exec(_db, "PRAGMA synchronous=FULL;", error)) return false;
-    if (!Exec(_db, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);",
-              error))
-        return false;
-    return ReadAll(error);
+    return Prepare(error) && ReadAll(error);
 }
 
 bool SqliteKeyValueStore::ReadAll(std::string* error) {
@@ -210,45 +215,54 @@ bool SqliteKeyValueStore::Flush() {
 }
 
 bool SqliteKeyValueStore::Recover() {
-    // Set the file aside (with its journal, for support) and write every key afresh.
-    const std::string aside = FreeAsideName(_path);
-    sqlite3_close(_db);
-    _db = nullptr;
+    // Write every key into a new file first; only once that is on disk does the damaged file move
+    // aside, so a failure (or a kill) part way never leaves less than the last good flush.
+    const std::string fresh = _path + FRESH_SUFFIX;
     std::error_code ec;
-    std::filesystem::rename(_path, aside, ec);
-    if (ec) {
-        // A file that cannot even be renamed (immutable, read-only folder): try to reopen it.
-        Log::Error("Key-value store " + _path + " cannot be set aside: " + ec.message());
-        std::string why;
-        _db = OpenDb(_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, VfsOrNull(_vfs), &why);
-        return false;
-    }
-    std::filesystem::rename(_path + "-wal", aside + "-wal", ec);
-    std::filesystem::rename(_path + "-shm", aside + "-shm", ec);
-    std::filesystem::remove(_path + "-wal", ec);
-    std::filesystem::remove(_path + "-shm", ec);
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(fresh + suffix, ec);
     std::string why;
-    _db = OpenDb(_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, VfsOrNull(_vfs), &why);
-    std::map<std::string, std::string> kept = _values;
-    if (_db && Load(&why)) {
-        // The fresh file may hold nothing yet; what is in memory is the truth.
-        _values = std::move(kept);
+    sqlite3* db = OpenDb(fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, VfsOrNull(_vfs), &why);
+    bool written = false;
+    if (db) {
+        sqlite3* damaged = _db;
+        _db = db;
+        std::set<std::string> dirty = std::move(_dirty);
         _dirty.clear();
         for (const auto& [key, value] : _values) _dirty.insert(key);
         int code = SQLITE_ERROR;
-        if (Commit(why, code)) {
-            _dirty.clear();
-            _failedFlushes = 0;
-            _setAside = aside;
-            ReportSaveProblem(REPLACED, "The save file was damaged and could not be written; it was kept as " +
-                                            aside + " and your progress saved to a new file.");
-            return true;
-        }
+        written = Prepare(&why) && Commit(why, code) && Exec(_db, "PRAGMA wal_checkpoint(TRUNCATE);", &why);
+        sqlite3_close(_db);
+        _db = damaged;
+        _dirty = std::move(dirty);
     }
-    _values = std::move(kept);
-    for (const auto& [key, value] : _values) _dirty.insert(key);
-    Log::Error("Key-value store " + _path + " could not be written afresh: " + why);
-    return false;
+    if (!written) {
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(fresh + suffix, ec);
+        Log::Error("Key-value store " + _path + " could not be written afresh: " + why);
+        return false;
+    }
+    const std::string aside = FreeAsideName(_path);
+    sqlite3_close(_db);
+    _db = nullptr;
+    std::filesystem::rename(_path, aside, ec);
+    if (!ec) {
+        std::filesystem::rename(_path + "-wal", aside + "-wal", ec);
+        std::filesystem::rename(_path + "-shm", aside + "-shm", ec);
+        std::filesystem::remove(_path + "-wal", ec);
+        std::filesystem::remove(_path + "-shm", ec);
+        std::filesystem::rename(fresh, _path, ec);
+    }
+    if (ec) Log::Error("Key-value store " + _path + " cannot be replaced: " + ec.message());
+    _db = OpenDb(_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, VfsOrNull(_vfs), &why);
+    if (ec || !_db || !Prepare(&why)) {
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(fresh + suffix, ec);
+        return false;
+    }
+    _dirty.clear();
+    _failedFlushes = 0;
+    _setAside = aside;
+    ReportSaveProblem(REPLACED, "The save file was damaged and could not be written; it was kept as " + aside +
+                                    " and your progress saved to a new file.");
+    return true;
 }
 
 std::vector<std::string> SqliteKeyValueStore::Keys() const {

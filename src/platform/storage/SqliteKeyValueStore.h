@@ -17,6 +17,8 @@ public:
     static constexpr int RECOVER_AFTER_FAILURES = 3;
     /// Files set aside at most per session: a disk that ruins every fresh file is not helped by more.
     static constexpr int MAX_RECOVERIES = 3;
+    /// The new file a recovery writes before it takes the damaged one's place.
+    static constexpr const char* FRESH_SUFFIX = ".fresh";
     /// SaveProblem kinds, each told to the player once.
     enum ProblemKind { REPLACED = 1, CANNOT_WRITE = 2 };
 
@@ -49,6 +51,7 @@ public:
 
 private:
     SqliteKeyValueStore() = default;
+    bool Prepare(std::string* error);
     bool Load(std::string* error);
     bool ReadAll(std::string* error);
     bool Commit(std::string& error, int& code);
