@@ -37,6 +37,7 @@
 #include "platform/services/ServiceRemoteConfigSource.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "gameui/SaveNoticeUI.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SafeArea.h"
@@ -204,6 +205,7 @@ void BuildMenuScene(Scene&) {
     auto* page = GameObject::Create("BattlePage", &safe->GetTransform());
     page->AddComponent<RectTransform>()->SetStretch(0, 0, 240, 0);
     page->AddComponent<MainPageUI>()->Build();
+    SaveNoticeUI::Create();
 }
 
 void BuildGameplayScene(Scene&) {
@@ -245,6 +247,7 @@ void BuildGameplayScene(Scene&) {
     if (game->GameplayUI->ArmyPageUI)
         game->CameraController->BottomMenuRectTransform =
             game->GameplayUI->ArmyPageUI->GetGameObject()->GetComponent<RectTransform>();
+    SaveNoticeUI::Create();
 }
 
 }  // namespace GameScenes

@@ -6,7 +6,9 @@
 #include "platform/input/Input.h"
 #include "platform/render/PixelImage.h"
 #include "platform/sdl/SdlApp.h"
+#include "platform/storage/KeyValueStore.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
 
 namespace {
@@ -66,4 +68,32 @@ TEST_F(MenuScreenTest, PlayStartsOneRunEvenWhenTappedTwice) {
     EXPECT_EQ(ActiveSceneName(), SceneNames::Gameplay);
     EXPECT_EQ(GameController::GameType, GameType::Default);
     EXPECT_TRUE(AnalyticsSent("run_start"));
+}
+
+// When saving is in trouble the player is told on screen, in the menu and in a battle opened later.
+TEST_F(MenuScreenTest, SaveProblemShowsAStripAcrossTheTop) {
+    KeyValueStore::ResetSaveProblems();
+    StartGame({});
+    Seconds(3.0f);
+    ASSERT_EQ(ActiveSceneName(), SceneNames::Menu);
+    GameObject* strip = UiDriver::FindByName("SaveNotice");
+    ASSERT_TRUE(strip);
+    EXPECT_FALSE(strip->ActiveInHierarchy());
+    KeyValueStore::ReportSaveProblem(99, "Your progress cannot be saved (disk I/O error).");
+    Frames(1);
+    EXPECT_TRUE(strip->ActiveInHierarchy());
+    auto* text = UiDriver::FindByName("SaveNoticeText")->GetComponent<Text>();
+    EXPECT_EQ(text->GetText(), "Your progress cannot be saved (disk I/O error).");
+    SdlApp::RenderToPng(std::string(VELMORA_BINARY_DIR) + "/menu-save-notice.png", 540, 960);
+    // Told once: the same kind again changes nothing.
+    KeyValueStore::ReportSaveProblem(99, "another line");
+    EXPECT_EQ(text->GetText(), "Your progress cannot be saved (disk I/O error).");
+
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("PlayButton")));
+    Seconds(2.0f);
+    ASSERT_EQ(ActiveSceneName(), SceneNames::Gameplay);
+    strip = UiDriver::FindByName("SaveNotice");
+    ASSERT_TRUE(strip);
+    EXPECT_TRUE(strip->ActiveInHierarchy());
+    KeyValueStore::ResetSaveProblems();
 }

@@ -32,6 +32,22 @@ const char* VfsOrNull(const std::string& vfs) {
     return vfs.empty() ? nullptr : vfs.c_str();
 }
 
+/// `path` with the characters a URI gives a meaning escaped.
+std::string UriPath(const std::string& path) {
+    static const char* HEX = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20) {
+            out += '%';
+            out += HEX[c >> 4];
+            out += HEX[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 /// "<path>.damaged", or "<path>.damaged.N" when earlier ones are kept.
 std::string FreeAsideName(const std::string& path) {
     std::error_code ec;
@@ -79,7 +95,16 @@ std::shared_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenReadOnly(const std
     store->_path = path;
     store->_readOnly = true;
     std::string why;
-    store->_db = OpenDb(path, SQLITE_OPEN_READONLY, nullptr, &why);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        if (error) *error = "no such file";
+        return nullptr;
+    }
+    // With no journal beside it the file holds every commit: read it as immutable, so not even
+    // the journal files appear. With a journal, its commits count, so it is read through it.
+    const bool journal = std::filesystem::exists(path + "-wal", ec) || std::filesystem::exists(path + "-shm", ec);
+    const std::string uri = "file:" + UriPath(path) + (journal ? "?mode=ro" : "?mode=ro&immutable=1");
+    store->_db = OpenDb(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr, &why);
     if (store->_db && store->ReadAll(&why)) return store;
     if (error) *error = why;
     return nullptr;
