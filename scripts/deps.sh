@@ -7,6 +7,7 @@ PACKAGES=(
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libssl-dev libicu-dev
   libcurl4-openssl-dev libcpp-httplib-dev libspdlog-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core clang-format clang-tidy
+  clang libclang-rt-14-dev
   xvfb xauth
 )
 missing=()

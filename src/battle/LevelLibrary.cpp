@@ -14,9 +14,9 @@
 #include "economy/GameResources.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Paths.h"
+#include "platform/json/BoundedJson.h"
 #include "platform/log/Log.h"
 #include "platform/math/Quaternion.h"
-#include "platform/json/BoundedJson.h"
 
 using Json = nlohmann::json;
 
@@ -68,8 +68,7 @@ DataLoadResult LevelLibrary::Parse(const std::string& path, const std::string& t
     Json root;
     if (std::string why; !BoundedJson::Parse(text, root, file, &why, BoundedJson::DATA_MAX_BYTES))
         return DataLoadResult::Failure(file + ": " + why);
-    if (!root.is_object())
-        return DataLoadResult::Failure(file + ": not a JSON object");
+    if (!root.is_object()) return DataLoadResult::Failure(file + ": not a JSON object");
 
     LevelData data;
     data.Path = path;

@@ -26,8 +26,8 @@ Loaded Load(KeyValueStore& store, int maxUnitCount, const GameResources* resourc
     }
     Log::Info("Getting CurrentUser from local data.");
     std::optional<WorldModel> model;
-    const StoreHash::ReadResult read = StoreHash::ReadForUse(
-        store, WORLD_KEY, WORLD_HASH_KEY, "run", [&](const std::string& text) {
+    const StoreHash::ReadResult read =
+        StoreHash::ReadForUse(store, WORLD_KEY, WORLD_HASH_KEY, "run", [&](const std::string& text) {
             std::string error;
             model = WorldModel::FromJson(text, &error);
             if (model && resources) error = Validate(*model, maxUnitCount, *resources);
@@ -41,7 +41,8 @@ Loaded Load(KeyValueStore& store, int maxUnitCount, const GameResources* resourc
         return {};
     }
     if (read.Generation == 1)
-        Log::Warning("Stored run state cannot be resumed (" + read.Rejection + "); resuming the save before it");
+        Log::Warning("Stored run state cannot be resumed (" + read.Rejection +
+                     "); resuming the save before it");
     return {std::move(model), read.Outcome == StoreHash::Status::Verified};
 }
 
@@ -55,7 +56,8 @@ std::string Validate(const WorldModel& model, int maxUnitCount, const GameResour
         if (!seen.insert(m.UnitId).second) return unit + " is listed twice";
         for (int level : m.UpgradeLevels) {
             if (level < 0) return unit + " has a negative upgrade level";
-            if (level > MAX_UPGRADE_LEVEL) return unit + " has an upgrade level above " + std::to_string(MAX_UPGRADE_LEVEL);
+            if (level > MAX_UPGRADE_LEVEL)
+                return unit + " has an upgrade level above " + std::to_string(MAX_UPGRADE_LEVEL);
         }
         if (m.DeadCount < 0) return unit + " has a negative loss count";
         if (m.LivingCount() < 0) return unit + " has lost more units than it had";

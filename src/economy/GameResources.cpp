@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "economy/BigAmountJson.h"
-#include "platform/log/Log.h"
 #include "platform/json/BoundedJson.h"
+#include "platform/log/Log.h"
 
 using Json = nlohmann::ordered_json;
 
@@ -48,7 +48,8 @@ Json ParseFile(const std::string& file, const std::string& text) {
         }
         return true;
     };
-    if (std::string why; !BoundedJson::Admit(text, file, &why, BoundedJson::DATA_MAX_BYTES)) Fail(file + ": " + why);
+    if (std::string why; !BoundedJson::Admit(text, file, &why, BoundedJson::DATA_MAX_BYTES))
+        Fail(file + ": " + why);
     Json root = Json::parse(text, callback, false);
     if (root.is_discarded()) Fail(file + ": not valid JSON");
     if (!duplicate.empty())

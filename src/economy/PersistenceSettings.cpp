@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/log/Log.h"
 #include "platform/json/BoundedJson.h"
+#include "platform/log/Log.h"
 
 namespace {
 PersistenceSettings g_current;

@@ -89,9 +89,10 @@ StoreHash::ReadResult StoreHash::ReadForUse(KeyValueStore& store, const std::str
     store.Set(RejectedKey(key), store.GetString(key));
 
     ReadResult previous = ReadPrevious(store, key);
-    std::string previousWhy = previous.Outcome == Status::Missing    ? "there is no earlier save"
-                              : previous.Outcome != Status::Verified ? "the earlier save does not match its hash"
-                                                                     : std::string();
+    std::string previousWhy = previous.Outcome == Status::Missing ? "there is no earlier save"
+                              : previous.Outcome != Status::Verified
+                                  ? "the earlier save does not match its hash"
+                                  : std::string();
     if (previousWhy.empty() && check) {
         previousWhy = check(previous.Text);
         if (!previousWhy.empty()) previousWhy = "the earlier save is not usable either (" + previousWhy + ")";

@@ -23,8 +23,9 @@ struct Changes {
 
 void Clamp(Changes& changes, const char* field, int& value, int low, int high) {
     const int bounded = std::clamp(value, low, high);
-    changes.Note(bounded != value, field,
-                 std::to_string(value) + " brought within " + std::to_string(low) + ".." + std::to_string(high));
+    changes.Note(
+        bounded != value, field,
+        std::to_string(value) + " brought within " + std::to_string(low) + ".." + std::to_string(high));
     value = bounded;
 }
 
@@ -43,7 +44,8 @@ void List(Changes& changes, const char* field, std::vector<T>& list, std::size_t
 
 /// Keeps the entries whose name `maxLevel` knows (answering its highest level), clamped to it.
 template <class MaxLevel>
-void Levels(Changes& changes, const char* field, OrderedMap<std::string, std::int32_t>& map, MaxLevel maxLevel) {
+void Levels(Changes& changes, const char* field, OrderedMap<std::string, std::int32_t>& map,
+            MaxLevel maxLevel) {
     OrderedMap<std::string, std::int32_t> kept;
     int dropped = 0, clamped = 0;
     for (const auto& [name, level] : map) {
@@ -136,7 +138,8 @@ std::vector<std::string> UserBounds::Apply(User& user, const GameResources* reso
     std::vector<std::string> groups;
     std::set<std::string> seen;
     for (const std::string& title : user.UnlockedWorkshopGroups)
-        if (resources->GetWorkshopUpgradeGroupData(title) && seen.insert(title).second) groups.push_back(title);
+        if (resources->GetWorkshopUpgradeGroupData(title) && seen.insert(title).second)
+            groups.push_back(title);
     changes.Note(groups.size() != user.UnlockedWorkshopGroups.size(), "UnlockedWorkshopGroups",
                  "unknown or repeated groups dropped");
     user.UnlockedWorkshopGroups = std::move(groups);

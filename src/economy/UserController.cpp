@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "economy/ConfigController.h"
 #include "core/ControllerManager.h"
+#include "economy/ConfigController.h"
 #include "economy/StoreHash.h"
 #include "economy/UserBounds.h"
 #include "platform/log/Log.h"
@@ -51,7 +51,8 @@ User UserController::LoadUser() {
 
 void UserController::InitUser() {
     _user = LoadUser();
-    const GameResources* resources = ControllerManager::Instance ? ControllerManager::Instance->GameResources : nullptr;
+    const GameResources* resources =
+        ControllerManager::Instance ? ControllerManager::Instance->GameResources : nullptr;
     for (const std::string& change : UserBounds::Apply(_user, resources))
         Log::Warning("Stored user out of bounds, " + change);
     if (_user.SessionCount != 0) {

@@ -451,8 +451,8 @@ std::map<std::string, std::string> Snapshot(const fs::path& dir) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string bytes = ReadAll(entry.path());
-        files[entry.path().filename().string()] =
-            std::to_string(bytes.size()) + " bytes, digest " + std::to_string(std::hash<std::string>()(bytes));
+        files[entry.path().filename().string()] = std::to_string(bytes.size()) + " bytes, digest " +
+                                                  std::to_string(std::hash<std::string>()(bytes));
     }
     return files;
 }
@@ -496,7 +496,9 @@ TEST(CommandLineTest, SaveToolsReadDamagedStoresWithoutChangingThem) {
          },
          1, "store: DAMAGED"},
         {"not a store", nullptr,
-         [](const fs::path& dir) { std::ofstream(dir / "velmora.db", std::ios::binary) << "not sqlite at all"; },
+         [](const fs::path& dir) {
+             std::ofstream(dir / "velmora.db", std::ios::binary) << "not sqlite at all";
+         },
          1, "damaged or unreadable"},
     };
     for (const Case& c : cases) {
@@ -522,8 +524,9 @@ TEST(CommandLineTest, BrokenRemoteConfigurationFileIsReported) {
                                     std::string(75000, '[') + std::string(75000, ']')}) {
         const fs::path file = Scratch() / "remote.json";
         std::ofstream(file, std::ios::binary) << text;
-        RunResult game = RunProgram("velmora", {"--headless", "--frames", "2", "--remote-config", file.string(),
-                                                "--data-dir", (Scratch() / "remote-saves").string()});
+        RunResult game =
+            RunProgram("velmora", {"--headless", "--frames", "2", "--remote-config", file.string(),
+                                   "--data-dir", (Scratch() / "remote-saves").string()});
         EXPECT_EQ(game.Code, 0) << game.Err;
         EXPECT_NE(game.Err.find("Remote configuration file ignored"), std::string::npos) << game.Err;
     }

@@ -145,7 +145,8 @@ TEST_F(SaveSafetyTest, DamagedProfileRestoresThePreviousGeneration) {
         const auto read = StoreHash::Read(*Store, "current_user", "current_user_hash");
         ASSERT_TRUE(read.HasText());
         EXPECT_EQ(User::FromJson(read.Text)->Gem, 7);
-        EXPECT_EQ(User::FromJson(StoreHash::ReadPrevious(*Store, "current_user").Text)->Crown, BigAmount(100));
+        EXPECT_EQ(User::FromJson(StoreHash::ReadPrevious(*Store, "current_user").Text)->Crown,
+                  BigAmount(100));
         EXPECT_EQ(Store->GetString("current_user_rejected"), c.Text);
     }
 }
@@ -182,7 +183,8 @@ TEST_F(SaveSafetyTest, BoundedJsonRefusesDepthAndSizeAndLogsIt) {
     EXPECT_TRUE(Logged("test: JSON refused"));
     // Brackets inside strings (escaped quotes too) are text, not nesting.
     EXPECT_TRUE(BoundedJson::Parse("{\"a\":\"\\\"" + std::string(500, '[') + "\"}", out, "test"));
-    EXPECT_FALSE(BoundedJson::Parse(std::string(BoundedJson::RECORD_MAX_BYTES + 1, ' '), out, "test", &error));
+    EXPECT_FALSE(
+        BoundedJson::Parse(std::string(BoundedJson::RECORD_MAX_BYTES + 1, ' '), out, "test", &error));
     EXPECT_NE(error.find("above the limit"), std::string::npos);
     EXPECT_FALSE(BoundedJson::Parse("{\"a\":", out, "test", &error));
     EXPECT_EQ(error, "not valid JSON");
@@ -250,7 +252,8 @@ TEST_F(SaveSafetyTest, StoredProfileIsBoundToTheCatalogue) {
     EXPECT_FALSE(changes.empty());
     EXPECT_EQ(user.Nickname.size(), 63u);
     EXPECT_EQ(user.EpisodeHighestLevels.size(), static_cast<size_t>(UserBounds::MAX_EPISODE));
-    EXPECT_EQ(*user.WorkshopLevelDictionary.Find("Power"), resources.GetWorkshopUpgradeData("Power")->MaxLevel);
+    EXPECT_EQ(*user.WorkshopLevelDictionary.Find("Power"),
+              resources.GetWorkshopUpgradeData("Power")->MaxLevel);
     EXPECT_FALSE(user.WorkshopLevelDictionary.Contains("NoSuchUpgrade"));
     EXPECT_LE(*user.PotionUpgradeLevelsDictionary.Find("WarriorPower"), 1000);
     EXPECT_EQ(*user.CardCountDictionary.Find("Power"), 80);

@@ -110,10 +110,25 @@ inline int ShmUnmap(sqlite3_file* f, int deleteFlag) {
 }
 
 inline const sqlite3_io_methods* Methods() {
-    static const sqlite3_io_methods methods = {
-        2,        Close,           Read,        Write,  Truncate,   Sync,        FileSize,
-        Lock,     Unlock,          CheckReservedLock,   FileControl, SectorSize, DeviceCharacteristics,
-        ShmMap,   ShmLock,         ShmBarrier,  ShmUnmap, nullptr,  nullptr};
+    static const sqlite3_io_methods methods = {2,
+                                               Close,
+                                               Read,
+                                               Write,
+                                               Truncate,
+                                               Sync,
+                                               FileSize,
+                                               Lock,
+                                               Unlock,
+                                               CheckReservedLock,
+                                               FileControl,
+                                               SectorSize,
+                                               DeviceCharacteristics,
+                                               ShmMap,
+                                               ShmLock,
+                                               ShmBarrier,
+                                               ShmUnmap,
+                                               nullptr,
+                                               nullptr};
     return &methods;
 }
 

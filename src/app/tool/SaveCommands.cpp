@@ -6,9 +6,9 @@
 
 #include "app/common/Flags.h"
 #include "app/tool/ToolCommands.h"
+#include "battle/WorldModel.h"
 #include "economy/EncryptionHelper.h"
 #include "economy/PersistenceSettings.h"
-#include "battle/WorldModel.h"
 #include "economy/StoreHash.h"
 #include "economy/User.h"
 #include "platform/core/Paths.h"
@@ -53,7 +53,8 @@ std::shared_ptr<SqliteKeyValueStore> OpenStore(const SaveOptions& options) {
     std::string error;
     auto store = SqliteKeyValueStore::OpenReadOnly(path, &error);
     if (!store) {
-        std::cerr << "velmora-tool: the save store " << path << " is damaged or unreadable: " << error << "\n";
+        std::cerr << "velmora-tool: the save store " << path << " is damaged or unreadable: " << error
+                  << "\n";
         throw CLI::RuntimeError(1);
     }
     return store;
@@ -66,11 +67,11 @@ const char* StatusText(StoreHash::Status status) {
         case StoreHash::Status::Verified:
             return "hash verified";
         case StoreHash::Status::Mismatch:
-            return "HASH MISMATCH (the game starts a fresh record)";
+            return "HASH MISMATCH";
         case StoreHash::Status::Legacy:
             return "legacy encrypted form, decrypts";
         case StoreHash::Status::LegacyUnreadable:
-            return "legacy encrypted form, DOES NOT DECRYPT (fresh record)";
+            return "legacy encrypted form, DOES NOT DECRYPT";
         case StoreHash::Status::Rejected:
             return "hash verified, NOT A READABLE RECORD";
     }
@@ -116,8 +117,10 @@ void RunVerify(const SaveOptions& options) {
                       << (usable ? (bad ? "hash verified (the game restores it)" : "hash verified")
                                  : "HASH MISMATCH OR UNREADABLE")
                       << "\n";
-            if (!usable) problems.push_back(std::string(record.Key) + ": the previous generation is unusable");
-        }
+            if (!usable)
+                problems.push_back(std::string(record.Key) + ": the previous generation is unusable");
+        } else if (bad)
+            std::cout << "  no previous generation (the game starts a fresh record)\n";
         if (store->Has(StoreHash::RejectedKey(record.Key)))
             std::cout << "  a rejected text is kept under \"" << StoreHash::RejectedKey(record.Key) << "\"\n";
     }
@@ -196,7 +199,9 @@ void RegisterSaveCommands(Flags& tool) {
         "share folder, then in the source tree)";
 
     Flags verify =
-        save.Sub("verify", "Check the store file and each stored record against its hash, changing nothing (exit code 1 when the file is damaged, a hash does not match or a record does not read)");
+        save.Sub("verify",
+                 "Check the store file and each stored record against its hash, changing nothing (exit code "
+                 "1 when the file is damaged, a hash does not match or a record does not read)");
     verify.Folder("--data-dir", options->DataDir, "Save folder, the one holding velmora.db")->required();
     verify.Folder("--assets", options->AssetsDir, assetsHelp);
     verify.App().callback([options] { RunVerify(*options); });

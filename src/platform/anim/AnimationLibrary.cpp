@@ -12,8 +12,8 @@
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Paths.h"
-#include "platform/log/Log.h"
 #include "platform/json/BoundedJson.h"
+#include "platform/log/Log.h"
 
 namespace {
 using Json = nlohmann::ordered_json;

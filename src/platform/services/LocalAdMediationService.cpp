@@ -8,10 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/BoundedJson.h"
 #include "platform/log/Log.h"
 #include "platform/services/LocalAdOverlay.h"
 #include "platform/time/Time.h"
-#include "platform/json/BoundedJson.h"
 
 namespace {
 const char* FormatName(int kind) {

@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/BoundedJson.h"
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
-#include "platform/json/BoundedJson.h"
 
 const char* DependencyStatusName(AnalyticsService::DependencyStatus status) {
     switch (status) {

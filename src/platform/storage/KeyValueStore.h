@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "platform/core/Event.h"
 #include <optional>
 #include <string>
 #include <vector>
+#include "platform/core/Event.h"
 
 class KeyValueStore {
 public:

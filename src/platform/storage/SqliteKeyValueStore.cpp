@@ -102,7 +102,8 @@ std::shared_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenReadOnly(const std
     }
     // With no journal beside it the file holds every commit: read it as immutable, so not even
     // the journal files appear. With a journal, its commits count, so it is read through it.
-    const bool journal = std::filesystem::exists(path + "-wal", ec) || std::filesystem::exists(path + "-shm", ec);
+    const bool journal =
+        std::filesystem::exists(path + "-wal", ec) || std::filesystem::exists(path + "-shm", ec);
     const std::string uri = "file:" + UriPath(path) + (journal ? "?mode=ro" : "?mode=ro&immutable=1");
     store->_db = OpenDb(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr, &why);
     if (store->_db && store->ReadAll(&why)) return store;
@@ -225,8 +226,8 @@ bool SqliteKeyValueStore::Flush() {
     Log::Error("Key-value store flush failed, changes kept for the next flush: " + error);
     // A full disk is not the file's fault: a fresh file would need the same room. Keep retrying.
     if ((code & 0xff) == SQLITE_FULL) {
-        ReportSaveProblem(CANNOT_WRITE, "Your progress cannot be saved: the device is out of space (" + error +
-                                            "). The game keeps trying.");
+        ReportSaveProblem(CANNOT_WRITE, "Your progress cannot be saved: the device is out of space (" +
+                                            error + "). The game keeps trying.");
         return false;
     }
     if (++_failedFlushes < RECOVER_AFTER_FAILURES) return false;
@@ -234,8 +235,7 @@ bool SqliteKeyValueStore::Flush() {
         ++_recoveries;
         if (Recover()) return true;
     }
-    ReportSaveProblem(CANNOT_WRITE,
-                      "Your progress cannot be saved (" + error + "). The game keeps trying.");
+    ReportSaveProblem(CANNOT_WRITE, "Your progress cannot be saved (" + error + "). The game keeps trying.");
     return false;
 }
 
@@ -285,8 +285,8 @@ bool SqliteKeyValueStore::Recover() {
     _dirty.clear();
     _failedFlushes = 0;
     _setAside = aside;
-    ReportSaveProblem(REPLACED, "The save file was damaged and could not be written; it was kept as " + aside +
-                                    " and your progress saved to a new file.");
+    ReportSaveProblem(REPLACED, "The save file was damaged and could not be written; it was kept as " +
+                                    aside + " and your progress saved to a new file.");
     return true;
 }
 
