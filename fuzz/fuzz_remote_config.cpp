@@ -1,5 +1,5 @@
-// Remote configuration: a file of any content is either refused or gives values; the difficulty
-// table text read from it is parsed within the same limits.
+// Remote configuration, from a file or in the backend's answer body: any content is either refused
+// or gives values; the difficulty table text read from it is parsed within the same limits.
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,6 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::map<std::string, std::string> values;
     std::string error;
     LocalAnalyticsService::LoadRemoteValues(path, values, &error);
+    // The same values as the backend's answer body.
+    std::map<std::string, std::string> answered;
+    LocalAnalyticsService::ParseRemoteValues(FuzzSupport::Text(data, size), answered);
     DifficultyJSON table;
     for (const auto& [key, value] : values) DifficultyJSON::TryParse(value, table);
     DifficultyJSON::TryParse(FuzzSupport::Text(data, size), table);

@@ -92,8 +92,9 @@ std::vector<std::string> UserBounds::Apply(User& user, const GameResources* reso
 
     Clamp(changes, "SessionCount", user.SessionCount, 0, INT_MAX);
     Clamp(changes, "RunCount", user.RunCount, 0, INT_MAX);
-    Clamp(changes, "HighestEpisode", user.HighestEpisode, 1, MAX_EPISODE);
-    Clamp(changes, "CurrentEpisode", user.CurrentEpisode, 1, MAX_EPISODE);
+    // Only the top is cut here; an episode below 1 is repaired with the profile's episode rules.
+    Clamp(changes, "HighestEpisode", user.HighestEpisode, INT_MIN, MAX_EPISODE);
+    Clamp(changes, "CurrentEpisode", user.CurrentEpisode, INT_MIN, MAX_EPISODE);
     List(changes, "EpisodeHighestLevels", user.EpisodeHighestLevels, MAX_EPISODE);
     List(changes, "EpisodeAttemptCounts", user.EpisodeAttemptCounts, MAX_EPISODE);
     for (int* tier : {&user.HighestEventBossTier, &user.HighestEventDungeonTier, &user.CurrentEventBossTier,

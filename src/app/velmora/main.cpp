@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -14,14 +15,18 @@
 
 #include "core/ControllerManager.h"
 #include "core/SceneNames.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SceneManager.h"
 #include "platform/log/Log.h"
+#include "platform/net/UrlText.h"
 #include "platform/random/Random.h"
 #include "platform/render/Screen.h"
 #include "platform/sdl/SdlApp.h"
+#include "platform/sdl/SdlMixerAudioDevice.h"
+#include "platform/sdl/SdlRumble.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/SqliteKeyValueStore.h"
 #include "shell/AutoplayBot.h"
@@ -92,6 +97,22 @@ int main(int argc, char** argv) {
               "US dollars paid per impression, every kind (default 0.012 rewarded, 0.006 interstitial)");
     flags.Switch("--interstitial-fill", services.InterstitialFillDefault,
                  "Ship the interstitial fill switch on in this build's configuration defaults");
+    flags
+        .Text("--backend", services.BackendUrl,
+              "Backend address, http://host:port (default: the host of data/settings/services.json, none "
+              "there: no backend)")
+        ->check(CLI::Validator(
+            [](std::string& url) {
+                return UrlText::IsHttpHost(url) ? std::string()
+                                                : std::string("must start with http:// or https://");
+            },
+            "URL"));
+    flags.Switch("--offline", services.Offline,
+                 "No network: offline, and every backend request fails at once");
+    bool notificationsDenied = false;
+    flags.Switch(
+        "--notifications-denied", notificationsDenied,
+        "The notification permission request is refused (default: from data/settings/services.json)");
     if (int code = flags.Parse(argc, argv); code != Flags::RUN) return code;
     for (auto& [option, apply] : givenOnly)
         if (option->count() > 0) apply();
@@ -105,6 +126,8 @@ int main(int argc, char** argv) {
     if (assetDir.empty()) return 1;
     Paths::SetDataDir(assetDir);
     if (dataDir.empty()) dataDir = Paths::DefaultSaveDir();
+    Paths::SetSaveDir(dataDir);
+    if (notificationsDenied) services.NotificationsGranted = 0;
 
     std::string error;
     auto store = SqliteKeyValueStore::Open(dataDir + "/" + Paths::STORE_FILE, &error);
@@ -117,6 +140,19 @@ int main(int argc, char** argv) {
     services.Autoplay = autoplay;
     // In the window the player closes the advert; headless it closes itself when its time is up.
     services.AdsAutoClose = headless;
+    services.JournalFolder = dataDir;
+
+    // Headless runs have no one to listen: SDL's dummy driver, unless a driver was asked for
+    // (the "disk" driver records what would be heard).
+    if (headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    {
+        std::string audioError;
+        if (auto device = SdlMixerAudioDevice::Open(&audioError))
+            Audio::SetDevice(std::move(device));
+        else
+            Log::Warning("No sound: the audio device could not be opened (" + audioError + ")");
+    }
+    services.Rumble = SdlRumble::Open();
     if (!RegisterGameScenes(services, &error)) {
         std::cerr << "velmora: " << error << "\n";
         return 1;
@@ -139,7 +175,8 @@ int main(int argc, char** argv) {
     SceneManager::CommitPendingLoad();
     options.BeforeFrame = [] { AutoplayBot::BeforeFrame(); };
     int rc = SdlApp::Run(options);
-    Engine::Reset();  // every scene goes, with what it saves on the way out
+    Engine::Reset();  // every scene goes, with what it saves on the way out; the sound stops
+    SdlRumble::Close();
     if (!KeyValueStore::Instance().Flush()) std::cerr << "velmora: the last save could not be written\n";
     return rc;
 }
