@@ -117,7 +117,19 @@ void GameplayUI::Build() {
     BossIncomingText->GetRectTransform()->SetHorizontalStretch(1.0f, 80, -370);
 
     RectTransform* army = UiFactory::CreateRect("ArmyPageUI", &safe->GetTransform());
-    army->SetHorizontalStretch(0.0f, 400, 200);
+    army->SetHorizontalStretch(0.0f, ARMY_PANEL_HEIGHT, ARMY_PANEL_BOTTOM);
+
+    // Places kept for the round buttons over the field: the game speed boost and the daily task
+    // just above the army panel, the offer under the top bar.
+    auto slot = [&](const char* name, Vector2 anchor, Vector2 position) {
+        RectTransform* rect = UiFactory::CreateRect(name, &safe->GetTransform());
+        rect->SetFixed(anchor, {SLOT_SIZE, SLOT_SIZE}, position);
+        return rect->GetGameObject();
+    };
+    const float aboveArmy = ARMY_PANEL_BOTTOM + ARMY_PANEL_HEIGHT + 20;
+    SpeedButtonSlot = slot("SpeedButtonSlot", RectTransform::BottomRight, {-30, aboveArmy});
+    DailyTaskSlot = slot("DailyTaskSlot", RectTransform::BottomLeft, {30, aboveArmy});
+    OfferButtonSlot = slot("OfferButtonSlot", RectTransform::TopRight, {-30, -190});
     ArmyPageUI = army->GetGameObject()->AddComponent<::ArmyPageUI>();
     ArmyPageUI->Build();
 }

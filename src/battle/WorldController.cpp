@@ -165,10 +165,7 @@ std::string WorldController::ValidateStored(const ::WorldModel& model, int maxUn
     if (!IsFiniteAmount(model.Gold) || model.Gold < BigAmount(0)) return "the gold is negative";
     if (model.Level < 1 || model.Level > LevelController::EPISODE_LEVELS)
         return "level " + std::to_string(model.Level) + " is outside the episode";
-    if (model.LastBallOrderIndex < 0) return "the unlock draw count is negative";
-    for (int id : model.LastBallOrders)
-        if (id < 0 || id >= GameResources::TOTAL_UNIT)
-            return "the unlock offer names unit " + std::to_string(id);
+    // A bad unlock offer does not cost the run: the unlock popup draws a new one in its place.
     for (const auto& [id, damage] : model.DamageDictionary)
         if (!IsFiniteAmount(damage) || damage < BigAmount(0))
             return "the damage tally holds a negative amount";
@@ -275,6 +272,8 @@ WorldController::PurchaseResult WorldController::AddNewUnit(int unitId) {
     // Only a kind of the catalogue that is not yet in the army can join it.
     if (unitId < 0 || unitId >= GameResources::TOTAL_UNIT || WorldModel.ContainsUnitId(unitId))
         return PurchaseResult::UnknownUnit;
+    // The new kind arrives with one unit, which needs room in the army.
+    if (!CanSpawnUnit()) return PurchaseResult::ArmyFull;
     const BigAmount cost = GetNewUnitCost();
     if (Gold < cost) {
         Log::Info("Error no gold WorldController AddNewUnit " + std::to_string(unitId));

@@ -42,7 +42,7 @@ public:
         NotEnoughGold,
         /// The kind is not in the army (upgrades) or already is (unlock), or the id is unknown.
         UnknownUnit,
-        /// The army is at its size limit (extra units).
+        /// The army is at its size limit (extra units, and a new kind's first unit).
         ArmyFull,
         /// Every kind is in the army already (unlock).
         NothingToUnlock,
@@ -88,7 +88,8 @@ public:
     BigAmount GetUpgradeCost(int unitId, UpgradeType upgradeType) const;
     /// The army's size is below MaxUnitCount (truncated).
     bool CanSpawnUnit() const;
-    /// Buys a new kind: pays, adds it to the army, spawns one unit and saves.
+    /// Buys a new kind when the gold covers its price and the army has room for its first unit:
+    /// pays, adds it to the army, spawns one unit and saves.
     PurchaseResult AddNewUnit(int unitId);
     /// Buys one level of `upgradeType` for a kind in the army (an extra unit for Unit): pays, spawns
     /// for Unit, saves and raises UnitUpgraded.

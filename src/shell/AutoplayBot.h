@@ -1,9 +1,12 @@
 #pragma once
 // A bot that taps what a player would, so that a headless run can reach and play a battle by
-// itself: in the menu it presses the play button; in battle it buys new kinds and upgrades.
+// itself: in the menu it presses the play button; in battle it buys upgrades and unlocks new kinds
+// through the unlock popup's cards.
 
 #include "platform/core/Component.h"
 #include "platform/math/Vector2.h"
+
+class Popup;
 
 class AutoplayBot : public Component {
 public:
@@ -11,6 +14,10 @@ public:
     float ThinkSeconds = 1.0f;
     /// Seconds between two taps on the army panel during a battle.
     float BattleTapSeconds = 0.6f;
+    /// The bot starts saving for the next kind once its gold is a quarter of the price.
+    static constexpr double SAVING_REACH = 4.0;
+    /// Gold added once to each battle when play begins, the way the development gold key adds it.
+    double BattleGold = 0.0;
 
     void Update() override;
     /// Feeds the queued tap into the input before a frame; the app loop calls it, since input
@@ -21,8 +28,11 @@ private:
     /// Queues a tap at a window point: down in the next frame, up in the one after.
     void Tap(Vector2 windowPoint);
     void PlayBattle();
+    void HandlePopup(Popup* popup);
     double _nextBattleTap = 0.0;
-    int _tabIndex = 0;
+    int _scrollStep = 0;
+    const void* _goldGivenIn = nullptr;
+    double _cardsSeenAt = -1.0;
     double _sceneSeenAt = -1.0;
     const void* _scene = nullptr;
 };

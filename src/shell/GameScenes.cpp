@@ -11,6 +11,8 @@
 #include "battle/LevelController.h"
 #include "battle/LevelLibrary.h"
 #include "battle/SpawnController.h"
+#include "battle/UnitPopup.h"
+#include "battle/UnlockUnitPopup.h"
 #include "battle/WorldController.h"
 #include "combat/PhysicsController.h"
 #include "combat/PoolController.h"
@@ -134,7 +136,7 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     registry->PopupController = popups;
 
     registry->SessionController = object->AddComponent<SessionController>();
-    if (options.Autoplay) object->AddComponent<AutoplayBot>();
+    if (options.Autoplay) object->AddComponent<AutoplayBot>()->BattleGold = options.AutoplayGold;
     return object;
 }
 
@@ -169,6 +171,11 @@ void BuildMenuScene(Scene&) {
 }
 
 void BuildGameplayScene(Scene&) {
+    // The battle's own popup kinds.
+    if (auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr) {
+        popups->Register<UnlockUnitPopup>(UnlockUnitPopup::Template());
+        popups->Register<UnitPopup>(UnitPopup::Template());
+    }
     auto* cameraObject = GameObject::Create("Main Camera");
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->OrthographicSize = 10.0f;

@@ -15,6 +15,8 @@ struct GameServiceOptions {
     float RemoteConfigDelay = 0.8f;
     bool RemoteConfigFails = false;
     bool Autoplay = false;
+    /// Gold the autoplay bot adds to each battle it plays, as the development gold key does (0: none).
+    double AutoplayGold = 0.0;
 };
 
 /// Checks the design data and registers the three scenes; false with a message naming the file,

@@ -40,6 +40,9 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", frames, "Frames to run before quitting (headless: default 600)");
     cli.add_option("--screenshot", screenshot, "Write the last frame to this PNG file");
     cli.add_flag("--autoplay", autoplay, "Let a bot press what a player would");
+    cli.add_option("--autoplay-gold", services.AutoplayGold,
+                   "Gold the bot adds to each battle it plays, as the development key does (default 0)")
+        ->check(CLI::Range(0.0, 1e15));
     cli.add_flag("--verbose", verbose, "Keep the diagnostic log on");
     cli.add_option("--width", width, "Window width in pixels")->check(CLI::Range(240, 4096));
     cli.add_option("--height", height, "Window height in pixels")->check(CLI::Range(320, 4096));
