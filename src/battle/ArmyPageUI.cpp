@@ -45,8 +45,9 @@ void ArmyPageUI::Awake() {
     });
     _unlocked = UnlockUnitPopup::NewUnitUnlocked.Subscribe([this](int unitId) {
         AddRow(unitId);
-        // The new kind's row sits just above the unlock row at the end of the list.
-        if (ScrollRect) ScrollRect->SetVerticalNormalizedPosition(0.0f);
+        // The new kind's row sits just above the unlock row at the end of the list; show it once
+        // the list has been laid out again.
+        _scrollToEnd = true;
         RefreshAll();
     });
     _gold = WorldController::GoldChanged.Subscribe([this](BigAmount gold) { RefreshUnlockButton(gold); });
@@ -72,6 +73,10 @@ void ArmyPageUI::Init(GameController* gameController) {
 }
 
 void ArmyPageUI::Update() {
+    if (_scrollToEnd && ScrollRect) {
+        _scrollToEnd = false;
+        ScrollRect->SetVerticalNormalizedPosition(0.0f);
+    }
     if (!_refreshPending) return;
     _refreshPending = false;
     RefreshAll();

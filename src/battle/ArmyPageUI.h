@@ -51,6 +51,7 @@ private:
     std::vector<UnitUI*> _unitUIs;
     /// A home unit spawned or died: refresh once more after the frame's handlers have run.
     bool _refreshPending = false;
+    bool _scrollToEnd = false;
     Subscription _state;
     Subscription _unlocked;
     Subscription _gold;

@@ -151,13 +151,14 @@ void UnitPopup::Refresh() {
         for (const auto& [id, amount] : world->GetWorldModel().DamageDictionary) total = total + amount;
     // Before any damage is dealt the share is 0 rather than a division by zero.
     const BigAmount share = total > BigAmount(0) ? damage / total * BigAmount(100) : BigAmount(0);
-    if (DamagePercentageText) DamagePercentageText->SetText("%" + Methods::Notate(share, 2));
+    // Shares and stats keep their two decimals below 1000 (%42.50, 1.10), as the upgrade buttons show them.
+    if (DamagePercentageText) DamagePercentageText->SetText("%" + Methods::NotateFloat(share, 2));
     const int units = static_cast<int>(Value(UnitId, UpgradeType::Unit).ToDouble()) + 1;
     const int alive = units - DeadCount(world, UnitId);
     if (CountText) CountText->SetText(std::to_string(alive) + "/" + std::to_string(units));
-    if (SpeedText) SpeedText->SetText(Methods::Notate(Value(UnitId, UpgradeType::AttackSpeed), 2));
-    if (PowerText) PowerText->SetText(Methods::Notate(Value(UnitId, UpgradeType::Power), 2));
-    if (HealthText) HealthText->SetText(Methods::Notate(Value(UnitId, UpgradeType::Health), 2));
+    if (SpeedText) SpeedText->SetText(Methods::NotateFloat(Value(UnitId, UpgradeType::AttackSpeed), 2));
+    if (PowerText) PowerText->SetText(Methods::NotateFloat(Value(UnitId, UpgradeType::Power), 2));
+    if (HealthText) HealthText->SetText(Methods::NotateFloat(Value(UnitId, UpgradeType::Health), 2));
     if (DestroyButton) DestroyButton->Interactable = CanDestroy();
 }
 
