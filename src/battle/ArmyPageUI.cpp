@@ -1,6 +1,7 @@
 #include "battle/ArmyPageUI.h"
 
 #include "battle/GameController.h"
+#include "battle/RunShop.h"
 #include "battle/UnitUI.h"
 #include "battle/UnlockUnitPopup.h"
 #include "battle/WorldController.h"
@@ -27,7 +28,7 @@ WorldController* World() {
 }
 int UnitLimit() {
     auto* economy = GameController::Instance ? GameController::Instance->EconomyController : nullptr;
-    return economy ? static_cast<int>(economy->MaxUnitCount) : 0;
+    return RunShop::ArmyLimit(economy);
 }
 constexpr float HEADER_HEIGHT = 54.0f;
 constexpr float UNLOCK_ROW_HEIGHT = 100.0f;

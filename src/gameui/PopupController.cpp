@@ -97,6 +97,10 @@ Prefab PopupController::TemplateOf(std::type_index kind) const {
     return missing;
 }
 
+void PopupController::InitPlain(Popup& popup, Action onComplete) {
+    popup.Init(std::move(onComplete));
+}
+
 void PopupController::Open(const Prefab& prefab, const InitStep& init, Action onComplete) {
     if (!prefab || !PopupCanvas) {
         Log::Error("Popup template " + prefab.Name + " is missing");

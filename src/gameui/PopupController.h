@@ -55,7 +55,7 @@ public:
                 if (auto* typed = dynamic_cast<P*>(&popup)) {
                     typed->Init(std::move(done), args...);
                 } else {
-                    popup.Init(std::move(done));
+                    InitPlain(popup, std::move(done));
                 }
             },
             std::move(onComplete));
@@ -75,6 +75,7 @@ protected:
     void ShowFromTemplate(const Prefab& prefab, InitStep init, Action onComplete);
     /// The registered template of a kind; an empty prefab named after the kind when there is none.
     Prefab TemplateOf(std::type_index kind) const;
+    static void InitPlain(Popup& popup, Action onComplete);
 
 private:
     void Open(const Prefab& prefab, const InitStep& init, Action onComplete);

@@ -16,6 +16,7 @@
 #include "battle/WorldController.h"
 #include "combat/PhysicsController.h"
 #include "combat/PoolController.h"
+#include "combat/UnitPrefabs.h"
 #include "core/ControllerManager.h"
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
@@ -110,6 +111,7 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     registry->GameResources = object->AddComponent<GameResources>();
     if (auto loaded = registry->GameResources->Load(Paths::DataDir()); !loaded)
         Log::Error("Design data: " + loaded.Error);
+    UnitPrefabs::Build(*registry->GameResources);
     registry->ConfigController = object->AddComponent<ConfigController>();
     registry->UserController = object->AddComponent<UserController>();
     registry->SettingsController = object->AddComponent<SettingsController>();
@@ -203,7 +205,9 @@ void BuildGameplayScene(Scene&) {
     game->SpawnController->GameplayTransform = &gameplayRoot->GetTransform();
     game->SpawnController->SpawnTransform = &spawnPoint->GetTransform();
     game->SpawnController->Pool = controllers->AddComponent<PoolController>();
-    GameObject::Create("PhysicsController")->AddComponent<PhysicsController>();
+    GameObject::Create("PhysicsController")
+        ->AddComponent<PhysicsController>()
+        ->SetGameSpeed(game->EconomyController->GameSpeed);
 
     auto* hud = GameObject::Create("GameplayCanvas");
     game->GameplayUI = hud->AddComponent<GameplayUI>();

@@ -47,7 +47,7 @@ protected:
         ASSERT_TRUE(
             StoreHash::Write(KeyValueStore::Instance(), "world", "world_hash", RunWith(kinds).ToJson()));
         OpenGameplay();
-        GameController::Instance->EconomyController->ReviveChance = 0;
+        GameController::Instance->EconomyController->Workshop.ReviveChance = 0;
     }
     WorldController* World() const { return GameController::Instance->WorldController; }
     UnitPopup* Shown() const {

@@ -346,7 +346,7 @@ TEST_F(UnlockUnitTest, BadStoredOffersAreDrawnAgainWithoutLosingTheRun) {
 
 TEST_F(UnlockUnitTest, AFullArmyCannotUnlockEvenWithGold) {
     OpenGameplay();
-    GameController::Instance->EconomyController->MaxUnitCount = 1;
+    GameController::Instance->EconomyController->Workshop.MaxUnitCount = 1;
     World()->SetGold(BigAmount(1e6));
     EXPECT_FALSE(Army()->UnlockNewUnitButton->Interactable);
     EXPECT_EQ(Army()->UnlockNewUnitText->GetColor(), UiPalette::PriceUnaffordable) << "the label turns red";
@@ -358,7 +358,7 @@ TEST_F(UnlockUnitTest, AFullArmyCannotUnlockEvenWithGold) {
     EXPECT_EQ(World()->Gold, BigAmount(1e6));
 
     // Room again: the button comes back with the next refresh.
-    GameController::Instance->EconomyController->MaxUnitCount = 20;
+    GameController::Instance->EconomyController->Workshop.MaxUnitCount = 20;
     World()->SetGold(BigAmount(1e6));
     EXPECT_TRUE(Army()->UnlockNewUnitButton->Interactable);
     EXPECT_EQ(Army()->UnlockNewUnitText->GetColor(), UiPalette::TextWhite);
@@ -372,7 +372,7 @@ TEST_F(UnlockUnitTest, TheSizeTextFollowsSpawnsAndLosses) {
     ASSERT_EQ(World()->BuyUpgrade(0, UpgradeType::Unit), WorldController::PurchaseResult::Success);
     ASSERT_EQ(World()->BuyUpgrade(0, UpgradeType::Unit), WorldController::PurchaseResult::Success);
     EXPECT_EQ(size(), "3/20");
-    GameController::Instance->EconomyController->ReviveChance = 0;
+    GameController::Instance->EconomyController->Workshop.ReviveChance = 0;
     GameController::Instance->SpawnController->DestroyCharacter(0);
     Frames(1);
     EXPECT_EQ(size(), "2/20") << "a unit lost for good leaves the count";

@@ -47,10 +47,8 @@ bool LocalAnalyticsService::LoadRemoteValues(const std::string& path, std::map<s
             out[key] = value.get<std::string>();
         else if (value.is_boolean())
             out[key] = value.get<bool>() ? "true" : "false";
-        else if (value.is_number())
-            out[key] = value.dump();
         else
-            out[key] = value.dump();  // nested tables (the difficulty table) travel as JSON text
+            out[key] = value.dump();  // numbers as their text; nested tables (the difficulty table) as JSON
     }
     return true;
 }
