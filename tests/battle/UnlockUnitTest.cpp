@@ -20,6 +20,8 @@
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "platform/random/Random.h"
+#include "sim/SimBot.h"
+#include "sim/SimStrategy.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
@@ -386,4 +388,29 @@ TEST_F(UnlockUnitTest, WithoutEnoughGoldTheButtonOpensNothing) {
     Army()->OnUnlockNewUnitClicked();
     EXPECT_FALSE(Popups()->IsPopupActive());
     EXPECT_EQ(State(), GameState::Playing);
+}
+
+TEST_F(UnlockUnitTest, TheSimulatorsBotTakesTheOfferThePopupWouldDraw) {
+    OpenGameplay();
+    World()->SetGold(BigAmount(3000));
+    Random::Seed(5);
+    SimBot bot(SimStrategy::Create("greedy"));
+    ASSERT_GE(bot.Turn(*World()), 1);
+    const WorldModel simulated = World()->GetWorldModel();
+    ASSERT_EQ(simulated.UnitModels.size(), 2u);
+    ASSERT_EQ(simulated.LastBallOrders.size(), 2u);
+    EXPECT_EQ(simulated.UnitModels[1].UnitId, simulated.LastBallOrders[0]) << "the first card";
+    EXPECT_EQ(simulated.LastBallOrderIndex, 1);
+    EXPECT_EQ(bot.Purchases(SimPurchase::Path::NewKind), 1);
+    ASSERT_NE(Army()->RowOf(simulated.UnitModels[1].UnitId), nullptr) << "the panel heard of the new kind";
+
+    // The same draw from the same source, made by the popup in a fresh run.
+    World()->ClearLevelData();
+    OpenGameplay();
+    World()->SetGold(BigAmount(3000));
+    Random::Seed(5);
+    Popups()->ShowUnlockBallPopup(nullptr);
+    Seconds(0.3f);
+    ASSERT_NE(Unlock(), nullptr);
+    EXPECT_EQ(Unlock()->OfferedUnits(), simulated.LastBallOrders);
 }
