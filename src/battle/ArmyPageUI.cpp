@@ -14,6 +14,7 @@
 #include "gameui/PWPopupController.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectTransform.h"
@@ -76,6 +77,9 @@ void ArmyPageUI::Init(GameController* gameController) {
 void ArmyPageUI::Update() {
     if (_scrollToEnd && ScrollRect) {
         _scrollToEnd = false;
+        // Lay the list out with its new row first, so that its end is where the new row is.
+        if (Canvas* canvas = UiFactory::RectOf(ScrollRect)->GetCanvas()) canvas->RebuildLayout();
+        ScrollRect->StopMovement();
         ScrollRect->SetVerticalNormalizedPosition(0.0f);
     }
     if (!_refreshPending) return;
