@@ -20,14 +20,14 @@
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "platform/random/Random.h"
-#include "sim/SimBot.h"
-#include "sim/SimStrategy.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/UiPalette.h"
+#include "sim/SimBot.h"
+#include "sim/SimStrategy.h"
 
 namespace {
 bool LoggedContaining(const std::string& part) {
