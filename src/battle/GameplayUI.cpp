@@ -5,6 +5,7 @@
 
 #include "battle/ArmyPageUI.h"
 #include "battle/GameController.h"
+#include "battle/GameSpeedButtonUI.h"
 #include "battle/HpParentUI.h"
 #include "battle/LevelController.h"
 #include "battle/WorldController.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "services/AudioController.h"
 
 namespace {
 constexpr int SKIPPED_DUNGEON_KILL_ID = 50;
@@ -116,20 +118,24 @@ void GameplayUI::Build() {
                                               UiPalette::ButtonRed, TextAlignH::Center, true);
     BossIncomingText->GetRectTransform()->SetHorizontalStretch(1.0f, 80, -370);
 
+    RectTransform* speed = UiFactory::CreateRect("GameSpeedButton", &safe->GetTransform());
+    speed->SetFixed(RectTransform::TopRight, {250, 130}, {-24, -180});
+    GameSpeedButtonUI = speed->GetGameObject()->AddComponent<::GameSpeedButtonUI>();
+    GameSpeedButtonUI->Build();
+
     RectTransform* army = UiFactory::CreateRect("ArmyPageUI", &safe->GetTransform());
     army->SetHorizontalStretch(0.0f, ARMY_PANEL_HEIGHT, ARMY_PANEL_BOTTOM);
 
-    // Places kept for the round buttons over the field: the game speed boost and the daily task
-    // just above the army panel, the offer under the top bar.
+    // Places kept for the round buttons still to come over the field: the daily task just above
+    // the army panel, the offer under the speed boost.
     auto slot = [&](const char* name, Vector2 anchor, Vector2 position) {
         RectTransform* rect = UiFactory::CreateRect(name, &safe->GetTransform());
         rect->SetFixed(anchor, {SLOT_SIZE, SLOT_SIZE}, position);
         return rect->GetGameObject();
     };
     const float aboveArmy = ARMY_PANEL_BOTTOM + ARMY_PANEL_HEIGHT + 20;
-    SpeedButtonSlot = slot("SpeedButtonSlot", RectTransform::BottomRight, {-30, aboveArmy});
     DailyTaskSlot = slot("DailyTaskSlot", RectTransform::BottomLeft, {30, aboveArmy});
-    OfferButtonSlot = slot("OfferButtonSlot", RectTransform::TopRight, {-30, -190});
+    OfferButtonSlot = slot("OfferButtonSlot", RectTransform::TopRight, {-30, -330});
     ArmyPageUI = army->GetGameObject()->AddComponent<::ArmyPageUI>();
     ArmyPageUI->Build();
 }
@@ -216,6 +222,7 @@ void GameplayUI::Update() {
 void GameplayUI::OnSettingsButtonClicked() {
     auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
     if (!popups || !_gameController) return;
+    if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
     _gameController->PauseGame(true);
     Ref<GameController> alive(_gameController);
     popups->ShowSettingsPopup([alive] {

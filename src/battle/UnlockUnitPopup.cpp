@@ -23,6 +23,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "services/AudioController.h"
 
 namespace {
 WorldController* World() {
@@ -324,6 +325,7 @@ void UnlockUnitPopup::OnUnitSelected(int unitId) {
                      " could not join the army: " + WorldController::PurchaseResultName(result));
         return;
     }
+    if (auto* audio = AudioController::Shared()) audio->PlayOneShot(audio->AudioUnlock);
     if (auto* popups = Popups()) popups->CloseActivePopup(true, _callback);
 }
 

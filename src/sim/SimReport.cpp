@@ -58,6 +58,7 @@ void SimReport::WriteSummary(std::ostream& out, const std::vector<SimRunRecord>&
         out << line;
         if (r.WorkshopLevels || r.WorkshopGroups)
             out << "  " << r.WorkshopLevels << " level(s), " << r.WorkshopGroups << " group(s)";
+        if (r.SpeedAdverts) out << "  " << r.SpeedAdverts << " speed advert(s)";
         out << "\n";
         seconds += r.Seconds;
         levelSum += r.LevelReached;

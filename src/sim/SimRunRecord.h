@@ -23,4 +23,6 @@ struct SimRunRecord {
     /// Workshop levels and groups bought after the run.
     int WorkshopLevels = 0;
     int WorkshopGroups = 0;
+    /// Speed adverts the bot asked for during the run.
+    int SpeedAdverts = 0;
 };

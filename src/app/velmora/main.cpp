@@ -2,30 +2,42 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <iostream>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "app/common/Flags.h"
 
 #include "core/ControllerManager.h"
 #include "core/SceneNames.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SceneManager.h"
 #include "platform/log/Log.h"
+#include "platform/net/UrlText.h"
 #include "platform/random/Random.h"
 #include "platform/render/Screen.h"
 #include "platform/sdl/SdlApp.h"
+#include "platform/sdl/SdlMixerAudioDevice.h"
+#include "platform/sdl/SdlRumble.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/SqliteKeyValueStore.h"
 #include "shell/AutoplayBot.h"
 #include "shell/GameScenes.h"
 
 int main(int argc, char** argv) {
-    CLI::App cli{"Velmora"};
     std::string dataDir;
     std::string assetDir;
     std::uint64_t seed = 0;
     bool headless = false;
-    int frames = -1;
+    int frames = 0;
     std::string screenshot;
     bool autoplay = false;
     bool verbose = false;
@@ -33,37 +45,91 @@ int main(int argc, char** argv) {
     int height = 960;
     GameServiceOptions services;
 
-    cli.add_option("--data-dir", dataDir, "Folder of the save store (default: the per-user data folder)");
-    cli.add_option("--assets", assetDir, "Folder of the design data (default: found next to the executable)");
-    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source, for reproducible runs");
-    cli.add_flag("--headless", headless, "Run without a window");
-    cli.add_option("--frames", frames, "Frames to run before quitting (headless: default 600)");
-    cli.add_option("--screenshot", screenshot, "Write the last frame to this PNG file");
-    cli.add_flag("--autoplay", autoplay, "Let a bot press what a player would");
-    cli.add_option("--autoplay-gold", services.AutoplayGold,
-                   "Gold the bot adds to each battle it plays, as the development key does (default 0)")
-        ->check(CLI::Range(0.0, 1e15));
-    cli.add_flag("--verbose", verbose, "Keep the diagnostic log on");
-    cli.add_option("--width", width, "Window width in pixels")->check(CLI::Range(240, 4096));
-    cli.add_option("--height", height, "Window height in pixels")->check(CLI::Range(320, 4096));
-    cli.add_option("--analytics-ready-after", services.AnalyticsReadyAfter,
-                   "Seconds until the analytics service answers (negative: never)");
-    cli.add_flag("--analytics-unavailable", services.AnalyticsUnavailable,
+    // Every flag of the game, one statement each; its range or kind is checked before anything runs.
+    Flags flags("velmora", "Velmora: the game, in a window or headless");
+    flags.Text("--data-dir", dataDir,
+               "Folder of the save store (default: $XDG_DATA_HOME/velmora or ~/.local/share/velmora)");
+    flags.Folder("--assets", assetDir,
+                 "Folder of the design data (default: found next to the executable, then in the installed "
+                 "share folder, then in the source tree)");
+    auto* seedOpt =
+        flags.Number("--seed", seed, 0, UINT64_MAX,
+                     "Seed of the random source, for reproducible runs (default: a new seed each start)");
+    flags.Switch("--headless", headless, "Run without a window");
+    auto* framesOpt =
+        flags.Number("--frames", frames, 1, 10000000,
+                     "Frames to run before quitting (default: 600 headless, no limit in a window)");
+    flags.OutputFile("--screenshot", screenshot, "Write the last frame to this PNG file");
+    flags.Switch("--autoplay", autoplay, "Let a bot press what a player would");
+    flags.Number("--autoplay-gold", services.AutoplayGold, 0.0, 1e15,
+                 "Gold the bot adds to each battle it plays, as the development key does (default 0)");
+    flags.Switch("--verbose", verbose, "Keep the diagnostic log on");
+    flags.Number("--width", width, 240, 4096, "Window width in pixels");
+    flags.Number("--height", height, 320, 4096, "Window height in pixels");
+    flags.Number("--analytics-ready-after", services.AnalyticsReadyAfter, -1.0f, 3600.0f,
+                 "Seconds until the analytics service answers; -1: never");
+    flags.Switch("--analytics-unavailable", services.AnalyticsUnavailable,
                  "The analytics service reports unavailable");
-    cli.add_option("--remote-config", services.RemoteConfigFile, "JSON file of remote configuration values")
-        ->check(CLI::ExistingFile);
-    cli.add_option("--remote-config-delay", services.RemoteConfigDelay,
-                   "Seconds a remote configuration fetch takes");
-    cli.add_flag("--remote-config-fails", services.RemoteConfigFails, "Remote configuration fetches fail");
-    CLI11_PARSE(cli, argc, argv);
+    flags.File("--remote-config", services.RemoteConfigFile, "JSON file of remote configuration values");
+    flags.Number("--remote-config-delay", services.RemoteConfigDelay, 0.0f, 3600.0f,
+                 "Seconds a remote configuration fetch takes");
+    flags.Switch("--remote-config-fails", services.RemoteConfigFails, "Remote configuration fetches fail");
+    // The ad stand-in: data/settings/services.json ("Ads") unless these say otherwise; a flag only
+    // overrides the file when it is given.
+    std::vector<std::pair<CLI::Option*, std::function<void()>>> givenOnly;
+    auto adsNumber = [&](const char* name, auto& target, double low, double high, const char* help) {
+        using T = typename std::decay_t<decltype(target)>::value_type;
+        auto value = std::make_shared<T>();
+        CLI::Option* option = flags.Number(name, *value, static_cast<T>(low), static_cast<T>(high), help);
+        givenOnly.emplace_back(option, [&target, value] { target = *value; });
+    };
+    adsNumber("--ads-start-after", services.AdsStartAfter, -1.0, 3600.0,
+              "Seconds until the ad SDK starts, after the game's 2 s wait; -1: never (default 1)");
+    adsNumber("--ads-fill", services.AdsFill, 0.0, 1.0,
+              "Chance 0..1 that an ad load finds an ad, every kind (default 0.9)");
+    adsNumber("--ads-rewarded-fill", services.AdsRewardedFill, 0.0, 1.0,
+              "Fill of rewarded videos only (default 0.9)");
+    adsNumber("--ads-interstitial-fill", services.AdsInterstitialFill, 0.0, 1.0,
+              "Fill of interstitials only (default 0.95)");
+    adsNumber("--ads-latency", services.AdsLatency, 0.0, 3600.0,
+              "Seconds an ad load takes, every kind (default 2 rewarded, 1.5 interstitial, 1 banner)");
+    adsNumber("--ads-fail-display", services.AdsFailDisplay, 0.0, 1.0,
+              "Chance 0..1 that showing a loaded ad fails (default 0.02)");
+    adsNumber("--ads-revenue", services.AdsRevenue, 0.0, 1000.0,
+              "US dollars paid per impression, every kind (default 0.012 rewarded, 0.006 interstitial)");
+    flags.Switch("--interstitial-fill", services.InterstitialFillDefault,
+                 "Ship the interstitial fill switch on in this build's configuration defaults");
+    flags
+        .Text("--backend", services.BackendUrl,
+              "Backend address, http://host:port (default: the host of data/settings/services.json, none "
+              "there: no backend)")
+        ->check(CLI::Validator(
+            [](std::string& url) {
+                return UrlText::IsHttpHost(url) ? std::string()
+                                                : std::string("must start with http:// or https://");
+            },
+            "URL"));
+    flags.Switch("--offline", services.Offline,
+                 "No network: offline, and every backend request fails at once");
+    bool notificationsDenied = false;
+    flags.Switch(
+        "--notifications-denied", notificationsDenied,
+        "The notification permission request is refused (default: from data/settings/services.json)");
+    if (int code = flags.Parse(argc, argv); code != Flags::RUN) return code;
+    for (auto& [option, apply] : givenOnly)
+        if (option->count() > 0) apply();
 
     if (seedOpt->count() > 0) {
         Random::Seed(seed);
         Random::SetSeeded(true);
     }
     ControllerManager::KeepLogOn = verbose;
-    if (!assetDir.empty()) Paths::SetDataDir(assetDir);
+    if (assetDir.empty()) assetDir = flags.FindAssets();
+    if (assetDir.empty()) return 1;
+    Paths::SetDataDir(assetDir);
     if (dataDir.empty()) dataDir = Paths::DefaultSaveDir();
+    Paths::SetSaveDir(dataDir);
+    if (notificationsDenied) services.NotificationsGranted = 0;
 
     std::string error;
     auto store = SqliteKeyValueStore::Open(dataDir + "/" + Paths::STORE_FILE, &error);
@@ -74,6 +140,21 @@ int main(int argc, char** argv) {
     KeyValueStore::SetInstance(store);
 
     services.Autoplay = autoplay;
+    // In the window the player closes the advert; headless it closes itself when its time is up.
+    services.AdsAutoClose = headless;
+    services.JournalFolder = dataDir;
+
+    // Headless runs have no one to listen: SDL's dummy driver, unless a driver was asked for
+    // (the "disk" driver records what would be heard).
+    if (headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    {
+        std::string audioError;
+        if (auto device = SdlMixerAudioDevice::Open(&audioError))
+            Audio::SetDevice(std::move(device));
+        else
+            Log::Warning("No sound: the audio device could not be opened (" + audioError + ")");
+    }
+    services.Rumble = SdlRumble::Open();
     if (!RegisterGameScenes(services, &error)) {
         std::cerr << "velmora: " << error << "\n";
         return 1;
@@ -81,7 +162,7 @@ int main(int argc, char** argv) {
 
     AppOptions options;
     options.Headless = headless;
-    options.Frames = headless && frames < 0 ? 600 : frames;
+    options.Frames = framesOpt->count() > 0 ? frames : headless ? 600 : -1;
     options.Screenshot = screenshot;
     options.Width = width;
     options.Height = height;
@@ -96,7 +177,8 @@ int main(int argc, char** argv) {
     SceneManager::CommitPendingLoad();
     options.BeforeFrame = [] { AutoplayBot::BeforeFrame(); };
     int rc = SdlApp::Run(options);
-    Engine::Reset();  // every scene goes, with what it saves on the way out
+    Engine::Reset();  // every scene goes, with what it saves on the way out; the sound stops
+    SdlRumble::Close();
     if (!KeyValueStore::Instance().Flush()) std::cerr << "velmora: the last save could not be written\n";
     return rc;
 }
