@@ -106,6 +106,12 @@ void AnalyticsController::SendRunCompleteEvent(int episode, int runCount, int le
     SendEvent("run_complete", {ep, lv, rc});
 }
 
+void AnalyticsController::SendWorkshopUpgradeEvent(const std::string& workshopUpgrade, int level) {
+    AnalyticsParameter lv{"workshop_level", "", static_cast<double>(level), true, true};
+    AnalyticsParameter type{"workshop_type", workshopUpgrade, 0.0, false, false};
+    SendEvent("workshop_upgrade", {lv, type});
+}
+
 void AnalyticsController::SendPending() {
     // Newest first, as the service expects.
     while (!_failedEventList.empty()) {

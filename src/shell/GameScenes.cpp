@@ -41,12 +41,17 @@
 #include "platform/ui/UiFactory.h"
 #include "services/AnalyticsController.h"
 #include "shell/AutoplayBot.h"
+#include "shell/CardHelpPopup.h"
+#include "shell/CardInfoPopup.h"
 #include "shell/LoadingUI.h"
 #include "shell/MainPageUI.h"
 #include "shell/MenuSceneController.h"
 #include "shell/MenuTopBar.h"
+#include "shell/NewCardPopup.h"
 #include "shell/SessionController.h"
 #include "shell/StarterSceneController.h"
+#include "shell/WorkshopHelpPopup.h"
+#include "shell/WorkshopInformationPopup.h"
 
 namespace {
 std::shared_ptr<AnalyticsService> MakeAnalytics(const GameServiceOptions& options) {
@@ -131,6 +136,11 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     auto* popups = object->AddComponent<PWPopupController>();
     popups->BuildCanvas();
     popups->RegisterBuiltInTemplates();
+    popups->Register<WorkshopHelpPopup>(WorkshopHelpPopup::Template());
+    popups->Register<WorkshopInformationPopup>(WorkshopInformationPopup::Template());
+    popups->Register<CardHelpPopup>(CardHelpPopup::Template());
+    popups->Register<NewCardPopup>(NewCardPopup::Template());
+    popups->Register<CardInfoPopup>(CardInfoPopup::Template());
     registry->PopupController = popups;
 
     registry->SessionController = object->AddComponent<SessionController>();

@@ -23,4 +23,8 @@ struct SimRunRecord {
     /// Workshop levels and groups bought after the run.
     int WorkshopLevels = 0;
     int WorkshopGroups = 0;
+    /// Cards drawn, card slots bought and potion levels bought after the run.
+    int CardsDrawn = 0;
+    int CardSlots = 0;
+    int PotionLevels = 0;
 };

@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
     std::string plot;
     std::string assetDir;
     bool noWorkshop = false;
+    bool noCards = false;
+    bool noPotions = false;
     bool verbose = false;
 
     std::string strategies;
@@ -54,12 +56,21 @@ int main(int argc, char** argv) {
                    "Game seconds a level may take before the run counts as stalled (default 300)")
         ->check(CLI::PositiveNumber);
     cli.add_flag("--no-workshop", noWorkshop, "Carry the crowns over without spending them in the workshop");
+    cli.add_flag("--no-cards", noCards,
+                 "Carry the gems over without drawing, buying slots or equipping cards");
+    cli.add_flag("--no-potions", noPotions, "Carry the potions over without buying potion upgrades");
+    cli.add_option("--gems", options.StartGems, "Gems the profile starts with (default 0)")
+        ->check(CLI::Range(0, 1000000000));
+    cli.add_option("--potions", options.StartPotions, "Potions the profile starts with (default 0)")
+        ->check(CLI::Range(0, 1000000000));
     cli.add_option("--assets", assetDir, "Folder of the design data (default: found next to the executable)");
     cli.add_flag("--verbose", verbose, "Keep the game's diagnostic log on");
     CLI11_PARSE(cli, argc, argv);
 
     if (profileOpt->count() > 0 && runsOpt->count() == 0) options.Runs = options.ProfileRuns;
     options.Workshop = !noWorkshop;
+    options.Cards = !noCards;
+    options.Potions = !noPotions;
     if (!assetDir.empty()) Paths::SetDataDir(assetDir);
     ControllerManager::KeepLogOn = verbose;
     if (!verbose) Log::SetConsole(false);
