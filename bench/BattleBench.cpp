@@ -62,7 +62,7 @@ bool BuildCrowd(int count) {
         if (!enemy) continue;
         enemy->GetTransform().SetPosition({Random::Range(-5.0f, 5.0f), Random::Range(-0.5f, 6.0f), 0.0f});
         level->Characters.push_back(Ref<Character>(enemy));
-        enemy->InitializeCharacter(false, false);
+        enemy->InitializeCharacter(level->Field.Get(), false, false);
     }
     const BigAmount endless = BigAmount::FromMantissaExponent(1.0, 30);
     auto harden = [&](const CharacterList& list) {

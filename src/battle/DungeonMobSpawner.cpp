@@ -92,9 +92,9 @@ void DungeonMobSpawner::SpawnEnemy() {
     Character* enemy = Level::InstantiateEnemy(*data, nullptr);
     if (!enemy) return;
     enemy->GetTransform().SetPosition(position);
-    if (Level* level = _levelController ? _levelController->CurrentLevel() : nullptr)
-        level->Characters.emplace_back(enemy);
-    enemy->InitializeCharacter(false, false);
+    Level* level = _levelController ? _levelController->CurrentLevel() : nullptr;
+    if (level) level->Characters.emplace_back(enemy);
+    enemy->InitializeCharacter(level ? level->Field.Get() : nullptr, false, false);
 }
 
 void DungeonMobSpawner::OnStateChanged(GameState state) {

@@ -1,6 +1,7 @@
 #include "battle/GameController.h"
 
 #include "battle/CameraController.h"
+#include "battle/EndGamePopup.h"
 #include "battle/GameplayUI.h"
 #include "battle/LevelController.h"
 #include "battle/SpawnController.h"
@@ -100,12 +101,13 @@ void GameController::ShowEndGamePopup(bool isEpisodeCompleted) {
             registry->SceneLoadingController->OpenScene(SceneNames::Menu, SceneTransition::Black);
         return;
     }
-    if (popups && popups->EndGamePopup) {
-        popups->ShowEndGamePopup(isEpisodeCompleted, nullptr);
+    if (popups && popups->IsRegistered<EndGamePopup>()) {
+        popups->Show<EndGamePopup>(nullptr, isEpisodeCompleted);
         return;
     }
     // Without an end screen the run would be stuck in EndGame: go back to the menu instead.
     Log::Error("EndGamePopup template is missing; returning to the menu");
+    if (registry && registry->UserController) registry->UserController->SetUserInGame(false);
     if (registry && registry->SceneLoadingController)
         registry->SceneLoadingController->OpenScene(SceneNames::Menu, SceneTransition::Black);
 }

@@ -3,6 +3,7 @@
 // battle through Loading, Loaded, LevelDataLoaded and Playing, pauses and resumes it, and ends
 // the run when the army is wiped out, the episode is completed or the player ends the round.
 
+#include "core/GameSession.h"
 #include "core/GameState.h"
 #include "core/GameType.h"
 #include "platform/core/Component.h"
@@ -19,9 +20,9 @@ class WorldController;
 class GameController : public Component {
 public:
     /// The kind of the next or current run; kept across scene changes.
-    static inline ::GameType GameType = ::GameType::Default;
+    static inline ::GameType& GameType = GameSession::RunType;
     static inline GameController* Instance = nullptr;
-    static inline Event<GameState> StateChanged;
+    static inline Event<GameState>& StateChanged = GameSession::StateChanged;
 
     // The scene's controllers, set by the scene builder.
     ::GameplayUI* GameplayUI = nullptr;

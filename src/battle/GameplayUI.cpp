@@ -5,6 +5,7 @@
 
 #include "battle/ArmyPageUI.h"
 #include "battle/GameController.h"
+#include "battle/GameSpeedButtonUI.h"
 #include "battle/HpParentUI.h"
 #include "battle/LevelController.h"
 #include "battle/WorldController.h"
@@ -115,6 +116,11 @@ void GameplayUI::Build() {
     BossIncomingText = UiFactory::CreateLabel("BossIncomingText", &safe->GetTransform(), "", 52,
                                               UiPalette::ButtonRed, TextAlignH::Center, true);
     BossIncomingText->GetRectTransform()->SetHorizontalStretch(1.0f, 80, -370);
+
+    RectTransform* speed = UiFactory::CreateRect("GameSpeedButton", &safe->GetTransform());
+    speed->SetFixed(RectTransform::TopRight, {250, 130}, {-24, -180});
+    GameSpeedButtonUI = speed->GetGameObject()->AddComponent<::GameSpeedButtonUI>();
+    GameSpeedButtonUI->Build();
 
     RectTransform* army = UiFactory::CreateRect("ArmyPageUI", &safe->GetTransform());
     army->SetHorizontalStretch(0.0f, 400, 200);

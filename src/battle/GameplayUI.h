@@ -1,7 +1,7 @@
 #pragma once
 // The battle HUD: the gold, crown and potion counters, the level label, the dungeon kill counter,
-// the boss countdown, the settings button (which pauses the run while its popup is open), the
-// army panel and the floating health labels.
+// the boss countdown, the speed button, the settings button (which pauses the run while its popup is open),
+// the army panel and the floating health labels.
 
 #include "core/GameType.h"
 #include "economy/BigAmount.h"
@@ -9,6 +9,7 @@
 #include "platform/core/Event.h"
 
 class ArmyPageUI;
+class GameSpeedButtonUI;
 class GameController;
 class HpParentUI;
 class Text;
@@ -16,6 +17,7 @@ class Text;
 class GameplayUI : public Component {
 public:
     ::ArmyPageUI* ArmyPageUI = nullptr;
+    ::GameSpeedButtonUI* GameSpeedButtonUI = nullptr;
     HpParentUI* HPParentUI = nullptr;
     Text* GoldText = nullptr;
     Text* LevelText = nullptr;

@@ -153,7 +153,7 @@ void Level::Start() {
     // Copy: initialising raises events whose listeners may change the list.
     const CharacterList enemies = Characters;
     for (const Ref<Character>& c : enemies)
-        if (c) c->InitializeCharacter(false, false);
+        if (c) c->InitializeCharacter(Field.Get(), false, false);
     LevelLoaded.Raise();
     SetCalculatedCash();
 }
@@ -161,8 +161,8 @@ void Level::Start() {
 void Level::SetCalculatedCash() {
     const EconomyController* economy =
         GameController::Instance ? GameController::Instance->EconomyController : nullptr;
-    const double killMultiplier = economy ? economy->CashKillMultiplier : 1.0;
-    const double levelBonus = economy ? economy->CashLevelBonusMultiplier : 1.0;
+    const double killMultiplier = economy ? economy->Workshop.CashKillMultiplier : 1.0;
+    const double levelBonus = economy ? economy->Workshop.CashLevelBonusMultiplier : 1.0;
     BigAmount cash;
     for (const Ref<Character>& c : Characters)
         if (c) cash = cash + c->MaxHealth * BigAmount(killMultiplier);

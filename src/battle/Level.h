@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "combat/Battlefield.h"
 #include "combat/CharacterList.h"
 #include "economy/BigAmount.h"
 #include "platform/core/Component.h"
@@ -21,7 +22,7 @@ struct UnitData;
 class Level : public Component {
 public:
     static inline Event<> LevelLoaded;
-    static inline Event<> LevelCompleted;
+    static inline Event<>& LevelCompleted = Battlefield::LevelCleared;
 
     /// Spacing of the grid on which enemies are generated, world units.
     static constexpr float CELL_SPACING = 0.5f;
@@ -36,6 +37,8 @@ public:
     int No = 1;
     /// The level's enemies (authored, generated and, in the dungeon, spawned).
     CharacterList Characters;
+    /// The battle the level's enemies fight in (set by the level controller when it makes it).
+    Ref<Battlefield> Field;
     std::vector<SpawnArea*> SpawnAreas;
     /// Centre of the dungeon spawn circle, and where the army stands in the dungeon.
     Transform* SpawnTransform = nullptr;

@@ -6,6 +6,7 @@
 #include "battle/GameController.h"
 #include "battle/Level.h"
 #include "battle/LevelLibrary.h"
+#include "battle/SpawnController.h"
 #include "battle/WorldController.h"
 #include "combat/Character.h"
 #include "core/ControllerManager.h"
@@ -86,6 +87,7 @@ void LevelController::Instantiate(const std::string& path) {
     }
     const Vector2 anchor = _cameraController ? _cameraController->GetLevelPosition(LEVEL_PADDING) : Vector2{};
     level->GetTransform().SetPosition({anchor.x, anchor.y, 0.0f});
+    level->Field = _spawnController;
     _level = level;
     _isLevelLoaded = true;
 }

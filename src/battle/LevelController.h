@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/Battlefield.h"
 #include "core/GameType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -23,7 +24,7 @@ struct UnitData;
 
 class LevelController : public Component {
 public:
-    static inline Event<> LevelLoaded;
+    static inline Event<>& LevelLoaded = Battlefield::LevelLoaded;
     static inline Event<> LevelCompleted;
     static inline Event<> EpisodeCompleted;
 

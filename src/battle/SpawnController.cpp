@@ -15,6 +15,8 @@
 #include "combat/UnitPrefabs.h"
 #include "core/ControllerManager.h"
 #include "economy/EconomyController.h"
+#include "economy/EpisodeData.h"
+#include "economy/EventData.h"
 #include "economy/GameResources.h"
 #include "economy/UnitData.h"
 #include "economy/UserController.h"
@@ -83,7 +85,8 @@ void SpawnController::SpawnCharacter(bool isHome, int characterId, int count) {
         Character* character = object ? object->GetComponent<Character>() : nullptr;
         if (!character) continue;
         if (!isHome) continue;
-        if (_levelController && _levelController->IsLevelLoaded()) character->InitializeCharacter(true, true);
+        if (_levelController && _levelController->IsLevelLoaded())
+            character->InitializeCharacter(this, true, true);
         HomeCharacters.push_back(character);
         spawned.push_back(character);
     }
@@ -182,15 +185,6 @@ CharacterList SpawnController::GetCharactersOfUnitId(int unitId, bool /*isHome*/
     return out;
 }
 
-Projectile* SpawnController::SpawnProjectile(const std::string& templateName) {
-    const Prefab* prefab = ProjectilePrefabs::Find(templateName);
-    if (!prefab) {
-        Log::Error("SpawnProjectile: no template \"" + templateName + "\"");
-        return nullptr;
-    }
-    return SpawnProjectile(*prefab);
-}
-
 Projectile* SpawnController::SpawnProjectile(const Prefab& projectileTemplate) {
     GameObject* object = nullptr;
     if (Pool) {
@@ -200,7 +194,9 @@ Projectile* SpawnController::SpawnProjectile(const Prefab& projectileTemplate) {
         if (object)
             for (auto* component : object->GetComponentsInChildren<Component>(true)) component->OnSpawn();
     }
-    return object ? object->GetComponent<Projectile>() : nullptr;
+    auto* projectile = object ? object->GetComponent<Projectile>() : nullptr;
+    if (projectile) projectile->SetField(this);
+    return projectile;
 }
 
 void SpawnController::DespawnProjectile(Projectile* projectile) {
@@ -211,11 +207,58 @@ void SpawnController::DespawnProjectile(Projectile* projectile) {
         GameObject::Destroy(projectile->GetGameObject());
 }
 
+GameObject* SpawnController::SpawnEffect(const Prefab& effect) {
+    if (Pool) return Pool->SpawnProjectile(effect, GameplayTransform);
+    GameObject* object = effect.Instantiate(GameplayTransform);
+    if (object)
+        for (auto* component : object->GetComponentsInChildren<Component>(true)) component->OnSpawn();
+    return object;
+}
+
+void SpawnController::DespawnEffect(GameObject* effect) {
+    if (!effect) return;
+    if (Pool)
+        Pool->Despawn(effect);
+    else
+        GameObject::Destroy(effect);
+}
+
+Color SpawnController::EnemyTint() const {
+    const auto* registry = ControllerManager::Instance;
+    const ::GameResources* resources = registry ? registry->GameResources : nullptr;
+    const ::UserController* user = registry ? registry->UserController : nullptr;
+    if (!resources) return Color::White();
+    switch (GameController::GameType) {
+        case GameType::EventBoss:
+            if (auto* data = resources->GetEventData(EventTypeEnum::Boss)) return data->Color;
+            return Color::White();
+        case GameType::EventDungeon:
+            if (auto* data = resources->GetEventData(EventTypeEnum::Dungeon)) return data->Color;
+            return Color::White();
+        case GameType::Default: {
+            const auto& episodes = resources->EpisodeDatas();
+            if (episodes.empty() || !user) return Color::White();
+            const int count = static_cast<int>(episodes.size());
+            // A stored episode below 1 must not index before the list.
+            int index = (user->GetCurrentUser().CurrentEpisode - 1) % count;
+            if (index < 0) index += count;
+            return episodes[static_cast<size_t>(index)].EnemyColor;
+        }
+    }
+    return Color::White();
+}
+
+FieldView SpawnController::VisibleField() const {
+    const CameraController* camera = _gameController ? _gameController->CameraController : nullptr;
+    if (!camera) return {};
+    return {camera->BottomLeftWorldPosition, camera->BottomRightWorldPosition, camera->TopLeftWorldPosition};
+}
+
 void SpawnController::OnLevelLoaded() {
     const CharacterList army = HomeCharacters;
     for (const auto& handle : army)
         if (Character* character = handle.Get(); character && !character->IsInitialized())
-            character->InitializeCharacter(true, true);
+            character->InitializeCharacter(this, true, true);
     FitSpawnTransform();
     ArrangeUnits(CharacterType::Melee);
     ArrangeUnits(CharacterType::Ranged);
@@ -224,7 +267,7 @@ void SpawnController::OnLevelLoaded() {
 void SpawnController::OnCharacterDied(Character* character) {
     if (!character || !character->IsHome) return;
     const int unitId = character->UnitData ? character->UnitData->UnitId : -1;
-    const double reviveChance = _economyController ? _economyController->ReviveChance : 0.0;
+    const double reviveChance = _economyController ? _economyController->Workshop.ReviveChance : 0.0;
     if (unitId >= 0 && Character::RollChance(reviveChance)) {
         SpawnCharacter(true, unitId, 1);
         return;

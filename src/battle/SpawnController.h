@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
+#include "combat/Battlefield.h"
 #include "combat/CharacterList.h"
 #include "economy/CharacterType.h"
-#include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
 class Character;
@@ -22,10 +22,9 @@ class Transform;
 class WorldController;
 struct Prefab;
 
-class SpawnController : public Component {
+class SpawnController : public Battlefield {
 public:
-    /// The army is wiped out.
-    static inline Event<> RunFailed;
+    // `RunFailed` (the army is wiped out) is the battlefield's signal.
     /// The settings popup's end-round request, relayed to the run.
     static inline Event<> OnEndRoundButtonClicked;
 
@@ -62,20 +61,23 @@ public:
     void SpawnCharacter(bool isHome, int characterId, int count);
     /// Places the characters of `characterType` from `characters` (all home characters when null).
     void ArrangeUnits(CharacterType characterType, const CharacterList* characters = nullptr);
-    /// Takes the character off its side's list and back to the pool (or destroys it).
-    void DespawnCharacter(Character* character);
+    void DespawnCharacter(Character* character) override;
     /// The unit popup's remove: the first living home unit of that id dies as far as everyone
     /// listening is concerned, and goes.
     void DestroyCharacter(int unitId);
-    /// The live list of the other side: the level's enemies for a home asker, the army otherwise.
-    CharacterList& GetOppositeCharacters(bool isHome);
+    CharacterList& GetOppositeCharacters(bool isHome) override;
+    CharacterList& GetHomeCharacters() override { return HomeCharacters; }
     /// A new list of the home characters of that unit id, in army order.
     CharacterList GetCharactersOfUnitId(int unitId, bool isHome) const;
     /// A projectile from the pool under GameplayTransform; null for an unknown template.
-    Projectile* SpawnProjectile(const std::string& templateName);
-    Projectile* SpawnProjectile(const Prefab& projectileTemplate);
-    /// Back to the pool (destroyed when it did not come from one).
-    void DespawnProjectile(Projectile* projectile);
+    using Battlefield::SpawnProjectile;
+    Projectile* SpawnProjectile(const Prefab& projectileTemplate) override;
+    void DespawnProjectile(Projectile* projectile) override;
+    GameObject* SpawnEffect(const Prefab& effect) override;
+    void DespawnEffect(GameObject* effect) override;
+    FieldView VisibleField() const override;
+    Color EnemyTint() const override;
+    EconomyController* RunEconomy() const override { return _economyController; }
     /// The settings popup's end-round button: relays the request to the run.
     void EndRoundButtonClicked();
 

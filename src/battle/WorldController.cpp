@@ -124,7 +124,8 @@ void WorldController::LoadDefaultGame() {
     if (model) {
         const GameResources* resources =
             ControllerManager::Instance ? ControllerManager::Instance->GameResources : nullptr;
-        const int maxUnits = _economyController ? static_cast<int>(_economyController->MaxUnitCount) : 20;
+        const int maxUnits =
+            _economyController ? static_cast<int>(_economyController->Workshop.MaxUnitCount) : 20;
         if (resources) error = ValidateStored(*model, maxUnits, *resources);
     }
     if (!model || !error.empty()) {
@@ -186,7 +187,7 @@ void WorldController::LoadUnits() {
         LoadUnitHps();
         SetGold(Gold);
     } else {
-        SetGold(_economyController ? BigAmount(_economyController->StartCash) : BigAmount());
+        SetGold(_economyController ? BigAmount(_economyController->Workshop.StartCash) : BigAmount());
     }
 }
 
@@ -255,7 +256,7 @@ BigAmount WorldController::GetUpgradeCost(int unitId, UpgradeType upgradeType) c
 }
 
 bool WorldController::CanSpawnUnit() const {
-    const int limit = _economyController ? static_cast<int>(_economyController->MaxUnitCount) : 20;
+    const int limit = _economyController ? static_cast<int>(_economyController->Workshop.MaxUnitCount) : 20;
     return WorldModel.ArmySize() < limit;
 }
 
@@ -415,8 +416,8 @@ void WorldController::OnCharacterDied(Character* character) {
         return;
     }
     if (!_economyController) return;
-    const BigAmount gold = character->MaxHealth * BigAmount(_economyController->CashKillMultiplier);
-    const BigAmount crowns = CrownReward(_economyController->CrownsKillBonusMultiplier);
+    const BigAmount gold = character->MaxHealth * BigAmount(_economyController->Workshop.CashKillMultiplier);
+    const BigAmount crowns = CrownReward(_economyController->Workshop.CrownsKillBonusMultiplier);
     SetGold(Gold + gold);
     if (_gameType != ::GameType::Default) return;
     SetCrown(Crown + crowns);
@@ -430,9 +431,9 @@ void WorldController::OnTankHitDamage(const BigAmount& damage) {
 
 void WorldController::OnLevelCompleted() {
     if (_gameType != ::GameType::Default || !_economyController) return;
-    const BigAmount crowns = CrownReward(_economyController->CrownsLevelBonus);
-    const BigAmount g = Gold + BigAmount(_economyController->CashLevelBonusMultiplier);
-    SetGold(g + g * BigAmount(_economyController->InterestPerLevel * 0.01));
+    const BigAmount crowns = CrownReward(_economyController->Workshop.CrownsLevelBonus);
+    const BigAmount g = Gold + BigAmount(_economyController->Workshop.CashLevelBonusMultiplier);
+    SetGold(g + g * BigAmount(_economyController->Workshop.InterestPerLevel * 0.01));
     SetCrown(Crown + crowns);
     if (UserController* user = User()) user->SetCrown(user->GetCrown() + crowns);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/WorldModel.h"
+#include "combat/Battlefield.h"
 #include "core/GameType.h"
 #include "economy/BigAmount.h"
 #include "economy/RunEconomySource.h"
@@ -34,7 +35,7 @@ public:
     static inline Event<BigAmount> GoldChanged;
     static inline Event<BigAmount> CrownChanged;
     static inline Event<BigAmount> PotionChanged;
-    static inline Event<int, UpgradeType> UnitUpgraded;
+    static inline Event<int, UpgradeType>& UnitUpgraded = Battlefield::UnitUpgraded;
 
     /// What a purchase came to; only Success changed anything.
     enum class PurchaseResult {

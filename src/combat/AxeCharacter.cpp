@@ -2,7 +2,7 @@
 
 #include "platform/physics/Rigidbody2D.h"
 
-void AxeCharacter::InitializeCharacter(bool isHome, bool fromPool) {
-    MovableCharacter::InitializeCharacter(isHome, fromPool);
+void AxeCharacter::InitializeCharacter(Battlefield* field, bool isHome, bool fromPool) {
+    MovableCharacter::InitializeCharacter(field, isHome, fromPool);
     if (Rigidbody) Rigidbody->SetKinematic(true);
 }

@@ -10,5 +10,5 @@ class AxeCharacter : public MovableCharacter {
 public:
     ::AxeCollider* AxeCollider = nullptr;
 
-    void InitializeCharacter(bool isHome, bool fromPool) override;
+    void InitializeCharacter(Battlefield* field, bool isHome, bool fromPool) override;
 };

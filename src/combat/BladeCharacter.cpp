@@ -3,15 +3,15 @@
 #include "economy/EconomyController.h"
 #include "platform/time/Time.h"
 
-void BladeCharacter::InitializeCharacter(bool isHome, bool fromPool) {
-    MovableCharacter::InitializeCharacter(isHome, fromPool);
+void BladeCharacter::InitializeCharacter(Battlefield* field, bool isHome, bool fromPool) {
+    MovableCharacter::InitializeCharacter(field, isHome, fromPool);
     if (!IsHome || !EconomyController) return;
     const ::EconomyController& economy = *EconomyController;
-    SplashDamagePercentage = economy.BladeSplashDamage.ToDouble();
+    SplashDamagePercentage = economy.Potions[2].SplashDamage.ToDouble();
     IsSplashDamageEnabled = SplashDamagePercentage > 0.01;
-    _stunInterval = economy.BladeStunInterval.ToDouble();
+    _stunInterval = economy.Potions[2].StunInterval.ToDouble();
     IsStunEnabled = _stunInterval > 0.01;
-    StunDuration = economy.BladeStunDuration.ToDouble();
+    StunDuration = economy.Potions[2].StunDuration.ToDouble();
     _stunTimer = _stunInterval;
     IsStunActivated = false;
 }

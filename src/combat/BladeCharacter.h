@@ -19,7 +19,7 @@ public:
 
     double StunTimer() const { return _stunTimer; }
 
-    void InitializeCharacter(bool isHome, bool fromPool) override;
+    void InitializeCharacter(Battlefield* field, bool isHome, bool fromPool) override;
     void Update() override;
 
 protected:

@@ -6,8 +6,8 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tweens.h"
 
-void BrickCharacter::InitializeCharacter(bool isHome, bool fromPool) {
-    Character::InitializeCharacter(isHome, fromPool);
+void BrickCharacter::InitializeCharacter(Battlefield* field, bool isHome, bool fromPool) {
+    Character::InitializeCharacter(field, isHome, fromPool);
 }
 
 void BrickCharacter::OnSpawn() {

@@ -9,7 +9,7 @@ class BrickCharacter : public Character {
 public:
     ::SpriteRenderer* SpriteRenderer = nullptr;
 
-    void InitializeCharacter(bool isHome, bool fromPool) override;
+    void InitializeCharacter(Battlefield* field, bool isHome, bool fromPool) override;
     void OnSpawn() override;
     void TakeDamage(Character* dealer, const BigAmount& damage) override;
     void Die() override;

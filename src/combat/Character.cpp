@@ -1,20 +1,14 @@
 #include "combat/Character.h"
 
 #include <algorithm>
-#include <tuple>
 
-#include "battle/CameraController.h"
-#include "battle/GameController.h"
-#include "battle/SpawnController.h"
-#include "battle/WorldController.h"
+#include "combat/Battlefield.h"
 #include "combat/ParticleBurst.h"
-#include "core/ControllerManager.h"
+#include "core/GameSession.h"
 #include "economy/EconomyController.h"
 #include "economy/EventData.h"
-#include "economy/GameResources.h"
 #include "economy/GameUtilities.h"
 #include "economy/UnitData.h"
-#include "economy/UserController.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsLayers.h"
@@ -25,36 +19,14 @@ bool Character::RollChance(double chance) {
     return GameUtilities::IsRandom(static_cast<float>(chance));
 }
 
-void Character::FindCollaborators() {
-    if (auto* registry = ControllerManager::Instance) {
-        if (!GameResources) GameResources = registry->GameResources;
-        if (!UserController) UserController = registry->UserController;
-    }
-    if (auto* game = GameController::Instance) {
-        if (!SpawnController) SpawnController = game->SpawnController;
-        if (!EconomyController) EconomyController = game->EconomyController;
-        if (!CameraController) CameraController = game->CameraController;
-        if (!_worldController) _worldController = game->WorldController;
-    }
-}
-
 void Character::Awake() {
-    FindCollaborators();
     // Works whether the run announces an upgrade with its unit and type or with nothing.
-    _unitUpgraded = WorldController::UnitUpgraded.Subscribe([this](auto... args) {
-        if constexpr (sizeof...(args) == 2) {
-            const auto values = std::tuple(args...);
-            OnUnitUpgraded(static_cast<int>(std::get<0>(values)),
-                           static_cast<UpgradeType>(std::get<1>(values)));
-        } else {
-            OnUnitUpgraded(-1, UpgradeType::Unit);
-        }
-    });
-    _runFailed = SpawnController::RunFailed.Subscribe([this] { OnEndRound(); });
+    _unitUpgraded = Battlefield::UnitUpgraded.Subscribe(
+        [this](int unitId, UpgradeType upgradeType) { OnUnitUpgraded(unitId, upgradeType); });
+    _runFailed = Battlefield::RunFailed.Subscribe([this] { OnEndRound(); });
     _gameSpeedChanged =
         EconomyController::GameSpeedChanged.Subscribe([this](float speed) { OnGameSpeedChanged(speed); });
-    _stateChanged =
-        GameController::StateChanged.Subscribe([this](GameState state) { OnStateChanged(state); });
+    _stateChanged = GameSession::StateChanged.Subscribe([this](GameState state) { OnStateChanged(state); });
 }
 
 void Character::OnDestroy() {
@@ -64,8 +36,9 @@ void Character::OnDestroy() {
     _stateChanged.Reset();
 }
 
-void Character::InitializeCharacter(bool isHome, bool fromPool) {
-    FindCollaborators();
+void Character::InitializeCharacter(Battlefield* field, bool isHome, bool fromPool) {
+    _field = field;
+    if (field && field->RunEconomy()) EconomyController = field->RunEconomy();
     CharacterId = GameUtilities::GetUniqueId();
     FromPool = fromPool;
     _poisonPercentage = 0.0;
@@ -100,25 +73,8 @@ void Character::SetDungeonEnemy(bool isDungeonEnemy) {
 }
 
 Color Character::EnemyTint() const {
-    if (!GameResources) return Color::White();
-    switch (GameController::GameType) {
-        case GameType::EventBoss:
-            if (auto* data = GameResources->GetEventData(EventTypeEnum::Boss)) return data->Color;
-            return Color::White();
-        case GameType::EventDungeon:
-            if (auto* data = GameResources->GetEventData(EventTypeEnum::Dungeon)) return data->Color;
-            return Color::White();
-        case GameType::Default: {
-            const auto& episodes = GameResources->EpisodeDatas();
-            if (episodes.empty() || !UserController) return Color::White();
-            const int count = static_cast<int>(episodes.size());
-            // A stored episode below 1 must not index before the list.
-            int index = (UserController->GetCurrentUser().CurrentEpisode - 1) % count;
-            if (index < 0) index += count;
-            return episodes[static_cast<size_t>(index)].EnemyColor;
-        }
-    }
-    return Color::White();
+    const Battlefield* field = Field();
+    return field ? field->EnemyTint() : Color::White();
 }
 
 void Character::AssignSpriteColors() {
@@ -139,43 +95,15 @@ void Character::ApplyPoisonTint() {
 }
 
 double Character::GetPotionPowerMultiplier(int unitId) const {
-    if (!EconomyController) return 1.0;
-    switch (unitId) {
-        case 0:
-            return EconomyController->WarriorPowerMultiplier.ToDouble();
-        case 1:
-            return EconomyController->ArcherPowerMultiplier.ToDouble();
-        case 2:
-            return EconomyController->BladePowerMultiplier.ToDouble();
-        case 3:
-            return EconomyController->WizardPowerMultiplier.ToDouble();
-        case 4:
-            return EconomyController->HealerPowerMultiplier.ToDouble();
-        default:
-            return 1.0;
-    }
+    return EconomyController ? EconomyController->Potion(unitId).PowerMultiplier.ToDouble() : 1.0;
 }
 
 double Character::GetPotionHealthMultiplier(int unitId) const {
-    if (!EconomyController) return 1.0;
-    switch (unitId) {
-        case 0:
-            return EconomyController->WarriorHealthMultiplier.ToDouble();
-        case 1:
-            return EconomyController->ArcherHealthMultiplier.ToDouble();
-        case 2:
-            return EconomyController->BladeHealthMultiplier.ToDouble();
-        case 3:
-            return EconomyController->WizardHealthMultiplier.ToDouble();
-        case 4:
-            return EconomyController->HealerHealthMultiplier.ToDouble();
-        default:
-            return 1.0;
-    }
+    return EconomyController ? EconomyController->Potion(unitId).HealthMultiplier.ToDouble() : 1.0;
 }
 
 double Character::GetPotionAreaRadius(int unitId) const {
-    if (EconomyController && unitId == 1) return EconomyController->ArcherTimeBombAreaRadius.ToDouble();
+    if (EconomyController && unitId == 1) return EconomyController->Potions[1].TimeBombAreaRadius.ToDouble();
     return 1.0;
 }
 
@@ -200,26 +128,26 @@ void Character::UpdateValues(bool isInitial) {
             Health = ratio * MaxHealth;
         }
         AttackPower = economy.GetUpgradeValue(u, UpgradeType::Power) * BigAmount(GetPotionPowerMultiplier(u));
-        MoveSpeed = economy.MoveSpeedMultiplier * data.MoveSpeed;
+        MoveSpeed = economy.Workshop.MoveSpeedMultiplier * data.MoveSpeed;
         AttackSpeed = economy.GetUpgradeValue(u, UpgradeType::AttackSpeed).ToDouble() * gameSpeed;
-        CriticalChance = static_cast<float>(economy.CriticalChance);
-        CriticalFactor = economy.CriticalFactorMultiplier;
+        CriticalChance = static_cast<float>(economy.Workshop.CriticalChance);
+        CriticalFactor = economy.Workshop.CriticalFactorMultiplier;
         if (data.CharacterType == CharacterType::Ranged)
-            AttackDistance = data.AttackDistance * static_cast<float>(economy.AttackRangeMultiplier);
-        ProjectileSpeedRigidbody = economy.ProjectileSpeedMultiplier * data.ProjectileSpeed;
+            AttackDistance = data.AttackDistance * static_cast<float>(economy.Workshop.AttackRangeMultiplier);
+        ProjectileSpeedRigidbody = economy.Workshop.ProjectileSpeedMultiplier * data.ProjectileSpeed;
         ProjectileSpeed = ProjectileSpeedRigidbody * gameSpeed;
         const double areaFactor = GetPotionAreaRadius(u);
-        AreaDamageRadius = economy.AreaDamageRadiusMultiplier * data.AreaDamageRadius * areaFactor;
+        AreaDamageRadius = economy.Workshop.AreaDamageRadiusMultiplier * data.AreaDamageRadius * areaFactor;
         if (AreaDamageRadius == 0.0) AreaDamageRadius = areaFactor;
-        RicochetChance = static_cast<float>(economy.RicochetChance);
-        RicochetCount = economy.RicochetCount;
-        MultishotChance = static_cast<float>(economy.MultishotChance);
-        MultishotCount = economy.MultishotCount;
-        HealthRegen = economy.HealthRegen;
-        DefensePercentage = economy.DefensePercentage;
-        DefenseAbsolute = economy.DefenseAbsolute;
-        KnockbackChance = static_cast<float>(economy.KnockbackChance);
-        KnockbackForce = static_cast<float>(economy.KnockbackForce);
+        RicochetChance = static_cast<float>(economy.Workshop.RicochetChance);
+        RicochetCount = economy.Workshop.RicochetCount;
+        MultishotChance = static_cast<float>(economy.Workshop.MultishotChance);
+        MultishotCount = economy.Workshop.MultishotCount;
+        HealthRegen = economy.Workshop.HealthRegen;
+        DefensePercentage = economy.Workshop.DefensePercentage;
+        DefenseAbsolute = economy.Workshop.DefenseAbsolute;
+        KnockbackChance = static_cast<float>(economy.Workshop.KnockbackChance);
+        KnockbackForce = static_cast<float>(economy.Workshop.KnockbackForce);
     } else {
         if (isInitial) Health = economy.GetMobUnitValue(u, UpgradeType::Health);
         MaxHealth = Health;

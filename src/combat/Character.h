@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "combat/Battlefield.h"
 #include "combat/CharacterList.h"
 #include "core/GameState.h"
 #include "economy/BigAmount.h"
@@ -14,16 +15,11 @@
 #include "platform/core/Event.h"
 #include "platform/math/Color.h"
 
-class CameraController;
 class Collider2D;
 class EconomyController;
-class GameResources;
 class ParticleBurst;
-class SpawnController;
 class SpriteRenderer;
 class Transform;
-class UserController;
-class WorldController;
 struct UnitData;
 
 class Character : public Component {
@@ -83,12 +79,12 @@ public:
     float KnockbackChance = 0.0f;
     float KnockbackForce = 0.0f;
 
-    // --- Collaborators (taken at creation; the gameplay ones again at initialization) ---
-    ::SpawnController* SpawnController = nullptr;
-    ::GameResources* GameResources = nullptr;
-    ::UserController* UserController = nullptr;
+    // --- Collaborators (the app-wide ones taken at creation, the battle's at initialization) ---
     ::EconomyController* EconomyController = nullptr;
-    ::CameraController* CameraController = nullptr;
+
+    /// The battle this character fights in, handed over at initialization; null for a character
+    /// on its own (it then has no opponents and nothing to spawn into).
+    ::Battlefield* Field() const { return _field.Get(); }
 
     bool IsHome = false;
     /// Came from the pool and goes back to it; false: destroyed at despawn.
@@ -108,8 +104,9 @@ public:
     void OnDestroy() override;
     virtual void OnEndRound() {}
     virtual void OnGameSpeedChanged(float gameSpeed);
-    /// Prepares the character for a fight: new id, poison cleared, alive, stats, events, tint.
-    virtual void InitializeCharacter(bool isHome, bool fromPool);
+    /// Prepares the character for a fight on `field` (null: on its own): new id, poison cleared,
+    /// alive, stats, events, tint.
+    virtual void InitializeCharacter(Battlefield* field, bool isHome, bool fromPool);
     virtual void SetLayer();
     void OnSpawn() override {}
     void OnDespawn() override {}
@@ -144,7 +141,6 @@ public:
 
 protected:
     /// Takes the collaborators from the registry and the gameplay scene's controller.
-    void FindCollaborators();
     /// Steps 2 onwards of the pipeline, after a kind adjusted the damage.
     void ApplyDamage(Character* dealer, BigAmount damage);
     /// The base death: flag, visuals hidden, event, effect.
@@ -157,9 +153,9 @@ protected:
     double _poisonPercentage = 0.0;
     bool _isPoisoned = false;
     Ref<Character> _poisonCharacter;
-    ::WorldController* _worldController = nullptr;
 
 private:
+    Ref<::Battlefield> _field;
     Subscription _unitUpgraded;
     Subscription _runFailed;
     Subscription _gameSpeedChanged;

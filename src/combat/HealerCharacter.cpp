@@ -4,12 +4,12 @@
 #include "platform/core/Transform.h"
 #include "platform/time/Time.h"
 
-void HealerCharacter::InitializeCharacter(bool isHome, bool fromPool) {
-    RangeCharacter::InitializeCharacter(isHome, fromPool);
+void HealerCharacter::InitializeCharacter(Battlefield* field, bool isHome, bool fromPool) {
+    RangeCharacter::InitializeCharacter(field, isHome, fromPool);
     if (!IsHome || !EconomyController) return;
-    _teamHealInterval = EconomyController->HealerTeamHealInterval.ToDouble();
+    _teamHealInterval = EconomyController->Potions[4].TeamHealInterval.ToDouble();
     IsTeamHealEnabled = _teamHealInterval > 0.01;
-    TeamHealPower = EconomyController->HealerTeamHealPower.ToDouble() * 0.01;
+    TeamHealPower = EconomyController->Potions[4].TeamHealPower.ToDouble() * 0.01;
     _teamHealTimer = _teamHealInterval;
     IsTeamHealActivated = false;
 }

@@ -14,7 +14,7 @@ public:
 
     double TeamHealTimer() const { return _teamHealTimer; }
 
-    void InitializeCharacter(bool isHome, bool fromPool) override;
+    void InitializeCharacter(Battlefield* field, bool isHome, bool fromPool) override;
     void Update() override;
 
 protected:

@@ -5,14 +5,14 @@
 #include "platform/anim/Animator.h"
 #include "platform/time/Time.h"
 
-void MeleeCharacter::InitializeCharacter(bool isHome, bool fromPool) {
-    MovableCharacter::InitializeCharacter(isHome, fromPool);
+void MeleeCharacter::InitializeCharacter(Battlefield* field, bool isHome, bool fromPool) {
+    MovableCharacter::InitializeCharacter(field, isHome, fromPool);
     if (!IsHome || !EconomyController) return;
     const ::EconomyController& economy = *EconomyController;
-    SplashDamagePercentage = economy.WarriorSplashDamage.ToDouble();
+    SplashDamagePercentage = economy.Potions[0].SplashDamage.ToDouble();
     IsSplashDamageEnabled = SplashDamagePercentage > 0.01;
-    _shieldPercentage = economy.WarriorShieldPercentage.ToDouble();
-    _shieldInterval = economy.WarriorShieldInterval.ToDouble();
+    _shieldPercentage = economy.Potions[0].ShieldPercentage.ToDouble();
+    _shieldInterval = economy.Potions[0].ShieldInterval.ToDouble();
     _shieldTimer = _shieldInterval;
     // A pooled Warrior starts each life charging, not with the shield of its last fight.
     _isShieldActive = false;

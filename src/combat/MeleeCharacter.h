@@ -15,7 +15,7 @@ public:
     double ShieldInterval() const { return _shieldInterval; }
     double ShieldPercentage() const { return _shieldPercentage; }
 
-    void InitializeCharacter(bool isHome, bool fromPool) override;
+    void InitializeCharacter(Battlefield* field, bool isHome, bool fromPool) override;
     void Update() override;
     void OnAttackAnimationHit() override;
     void TakeDamage(Character* dealer, const BigAmount& damage) override;

@@ -1,7 +1,6 @@
 #include "combat/MovableCharacter.h"
 
-#include "battle/LevelController.h"
-#include "battle/SpawnController.h"
+#include "combat/Battlefield.h"
 #include "combat/ParticleBurst.h"
 #include "combat/StateController.h"
 #include "platform/anim/Animator.h"
@@ -31,7 +30,7 @@ void MovableCharacter::BindParts() {
 void MovableCharacter::Awake() {
     Character::Awake();
     BindParts();
-    _levelLoaded = LevelController::LevelLoaded.Subscribe([this] { OnLevelLoaded(); });
+    _levelLoaded = Battlefield::LevelLoaded.Subscribe([this] { OnLevelLoaded(); });
 }
 
 void MovableCharacter::OnDestroy() {
@@ -56,9 +55,9 @@ void MovableCharacter::OnGameSpeedChanged(float gameSpeed) {
     if (HealParticleSystem) HealParticleSystem->SimulationSpeed = gameSpeed;
 }
 
-void MovableCharacter::InitializeCharacter(bool isHome, bool fromPool) {
+void MovableCharacter::InitializeCharacter(Battlefield* field, bool isHome, bool fromPool) {
     BindParts();
-    Character::InitializeCharacter(isHome, fromPool);
+    Character::InitializeCharacter(field, isHome, fromPool);
     IsStunned = false;
     _stunDuration = 0.0;
     if (auto* states = States()) {
@@ -100,8 +99,8 @@ void MovableCharacter::DieMovable() {
     CharacterDied.Raise(this);
     if (DeadParticleSystem) DeadParticleSystem->Play();
     _despawnTimer = Delay(1.0f, [this] {
-        if (SpawnController)
-            SpawnController->DespawnCharacter(this);
+        if (Battlefield* field = Field())
+            field->DespawnCharacter(this);
         else if (!FromPool)
             GameObject::Destroy(GetGameObject());
     });

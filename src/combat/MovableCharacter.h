@@ -35,7 +35,7 @@ public:
     void OnDestroy() override;
     void Update() override;
     void OnGameSpeedChanged(float gameSpeed) override;
-    void InitializeCharacter(bool isHome, bool fromPool) override;
+    void InitializeCharacter(Battlefield* field, bool isHome, bool fromPool) override;
     void OnEndRound() override;
     void OnSpawn() override;
     void OnDespawn() override;

@@ -1,14 +1,11 @@
 #include "combat/PhysicsController.h"
 
-#include "battle/GameController.h"
 #include "economy/EconomyController.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/time/Time.h"
 
 void PhysicsController::Awake() {
-    if (auto* game = GameController::Instance; game && game->EconomyController)
-        _gameSpeed = game->EconomyController->GameSpeed;
     _gameSpeedChanged =
         EconomyController::GameSpeedChanged.Subscribe([this](float speed) { SetGameSpeed(speed); });
 }

@@ -11,6 +11,7 @@ public:
     float GameSpeed() const { return _gameSpeed; }
     /// Unsimulated seconds carried to the next frame.
     float Timer() const { return _timer; }
+    /// The speed to start from (the run's economy); later changes arrive by `GameSpeedChanged`.
     void SetGameSpeed(float gameSpeed);
     /// Runs the steps `deltaTime` of frame time calls for; returns how many ran.
     int Advance(float deltaTime);

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/GameController.h"
-#include "battle/Level.h"
-#include "battle/SpawnController.h"
+#include "combat/Battlefield.h"
 #include "combat/Character.h"
 #include "combat/PoolController.h"
 #include "combat/Util.h"
@@ -24,8 +22,8 @@ std::vector<Projectile*>& AllProjectiles() {
 
 void Projectile::Awake() {
     AllProjectiles().push_back(this);
-    _levelCompleted = Level::LevelCompleted.Subscribe([this] { Despawn(); });
-    _runFailed = SpawnController::RunFailed.Subscribe([this] { Despawn(); });
+    _levelCompleted = Battlefield::LevelCleared.Subscribe([this] { Despawn(); });
+    _runFailed = Battlefield::RunFailed.Subscribe([this] { Despawn(); });
 }
 
 void Projectile::OnDestroy() {
@@ -55,7 +53,7 @@ void Projectile::OnDespawn() {
 
 void Projectile::Shoot(Character* character, Transform*, Transform*, BigAmount) {
     _character = character;
-    if (character && character->SpawnController) _spawnController = character->SpawnController;
+    if (character && character->Field()) _field = character->Field();
     _isHomeShot = character && character->IsHome;
     AssignEnemyColor();
     StartTimeout();
@@ -85,10 +83,8 @@ void Projectile::CancelTimeout() {
 void Projectile::Despawn() {
     if (_isDespawned) return;
     CancelTimeout();
-    ::SpawnController* spawner = _spawnController.Get();
-    if (!spawner && GameController::Instance) spawner = GameController::Instance->SpawnController;
-    if (spawner) {
-        spawner->DespawnProjectile(this);
+    if (Battlefield* field = _field.Get()) {
+        field->DespawnProjectile(this);
         // A projectile that came from no pool is destroyed at the end of the frame; it is gone
         // for the game from now on.
         _isDespawned = true;
@@ -115,26 +111,18 @@ void Projectile::SetShotLayer() {
 }
 
 GameObject* Projectile::SpawnEffect(const Prefab& effect) {
-    ::SpawnController* spawner = _spawnController.Get();
-    if (!spawner && GameController::Instance) spawner = GameController::Instance->SpawnController;
-    Transform* root = spawner ? spawner->GameplayTransform : nullptr;
-    GameObject* object = nullptr;
-    if (spawner && spawner->Pool) {
-        object = spawner->Pool->SpawnProjectile(effect, root);
-    } else {
-        object = effect.Instantiate(root);
-        if (object)
-            for (auto* component : object->GetComponentsInChildren<Component>(true)) component->OnSpawn();
-    }
+    if (Battlefield* field = _field.Get()) return field->SpawnEffect(effect);
+    // No battle (a bare test scene): a fresh copy at the root.
+    GameObject* object = effect.Instantiate(nullptr);
+    if (object)
+        for (auto* component : object->GetComponentsInChildren<Component>(true)) component->OnSpawn();
     return object;
 }
 
 void Projectile::DespawnEffect(GameObject* effect) {
     if (!effect) return;
-    ::SpawnController* spawner = _spawnController.Get();
-    if (!spawner && GameController::Instance) spawner = GameController::Instance->SpawnController;
-    if (spawner && spawner->Pool)
-        spawner->Pool->Despawn(effect);
+    if (Battlefield* field = _field.Get())
+        field->DespawnEffect(effect);
     else
         GameObject::Destroy(effect);
 }
@@ -148,9 +136,9 @@ bool Projectile::Ricochet() {
     --RicochetCount;
     Character* shooter = _character.Get();
     Character* next = nullptr;
-    if (shooter && shooter->SpawnController)
+    if (shooter && shooter->Field())
         next = Util::GetClosestCharacterInRadiusNotIncluding(
-            GetTransform().Position(), shooter->SpawnController->GetOppositeCharacters(shooter->IsHome),
+            GetTransform().Position(), shooter->Field()->GetOppositeCharacters(shooter->IsHome),
             _characterIds);
     if (!next) {
         RicochetCount = 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "combat/Battlefield.h"
 #include "economy/BigAmount.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -14,13 +15,14 @@
 
 class Character;
 class GameObject;
-class SpawnController;
 class SpriteRenderer;
 class Transform;
 struct Prefab;
 
 class Projectile : public Component {
 public:
+    /// The battle the projectile flies in (the spawner sets it).
+    void SetField(Battlefield* field) { _field = field; }
     static constexpr float DEFAULT_LIFETIME = 3.0f;
     /// Delay before a shot that hit (and hid its visual) goes back to the pool.
     static constexpr float REMOVE_DELAY = 1.0f;
@@ -81,7 +83,8 @@ protected:
     Color _enemyColor = Color::White();
     /// The side of the last shot, kept for when its shooter is gone.
     bool _isHomeShot = true;
-    Ref<::SpawnController> _spawnController;
+    /// The battle it flies in: from its spawner, or from its shooter.
+    Ref<Battlefield> _field;
 
 private:
     Subscription _levelCompleted;

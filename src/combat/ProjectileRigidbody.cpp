@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "battle/SpawnController.h"
+#include "combat/Battlefield.h"
 #include "combat/MovableCharacter.h"
 #include "combat/ParticleBurst.h"
 #include "combat/RangeCharacter.h"

@@ -4,13 +4,13 @@
 #include "platform/anim/Animator.h"
 #include "platform/time/Time.h"
 
-void RangeCharacter::InitializeCharacter(bool isHome, bool fromPool) {
-    MovableCharacter::InitializeCharacter(isHome, fromPool);
+void RangeCharacter::InitializeCharacter(Battlefield* field, bool isHome, bool fromPool) {
+    MovableCharacter::InitializeCharacter(field, isHome, fromPool);
     if (!IsHome || !EconomyController) return;
-    _timeBombInterval = EconomyController->ArcherTimeBombInterval.ToDouble();
+    _timeBombInterval = EconomyController->Potions[1].TimeBombInterval.ToDouble();
     _timeBombTimer = _timeBombInterval;
     _isTimeBombEnabled = _timeBombInterval > 0.1;
-    TimeBombAreaDamagePercentage = EconomyController->ArcherTimeBombDamagePercentage.ToDouble();
+    TimeBombAreaDamagePercentage = EconomyController->Potions[1].TimeBombDamagePercentage.ToDouble();
     // Each life charges its own bomb.
     IsTimeBombActivated = false;
 }

@@ -16,7 +16,7 @@ public:
     bool IsTimeBombEnabled() const { return _isTimeBombEnabled; }
     double TimeBombTimer() const { return _timeBombTimer; }
 
-    void InitializeCharacter(bool isHome, bool fromPool) override;
+    void InitializeCharacter(Battlefield* field, bool isHome, bool fromPool) override;
     void Update() override;
     void TakeDamage(Character* dealer, const BigAmount& damage) override;
     void Die() override;

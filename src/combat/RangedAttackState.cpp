@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/SpawnController.h"
 #include "combat/AttackState.h"
+#include "combat/Battlefield.h"
 #include "combat/IdleState.h"
 #include "combat/Projectile.h"
 #include "combat/RangeCharacter.h"
@@ -17,8 +17,8 @@
 
 namespace {
 Projectile* TakeProjectile(Character& shooter) {
-    if (!shooter.SpawnController || !shooter.UnitData) return nullptr;
-    Projectile* projectile = shooter.SpawnController->SpawnProjectile(shooter.UnitData->ProjectilePrefab);
+    if (!shooter.Field() || !shooter.UnitData) return nullptr;
+    Projectile* projectile = shooter.Field()->SpawnProjectile(shooter.UnitData->ProjectilePrefab);
     if (projectile) projectile->GetTransform().LocalScale = shooter.GetTransform().LocalScale;
     return projectile;
 }

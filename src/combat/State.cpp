@@ -5,8 +5,7 @@
 
 #include <cmath>
 
-#include "battle/CameraController.h"
-#include "battle/SpawnController.h"
+#include "combat/Battlefield.h"
 #include "combat/MovableCharacter.h"
 #include "combat/Util.h"
 #include "economy/GameUtilities.h"
@@ -52,24 +51,27 @@ float State::GenericTurnDegrees() const {
 
 bool State::MayEngage() {
     if (!_character->IsDungeonEnemy) return true;
-    const CameraController* camera = _character->CameraController;
-    if (!camera) return false;
-    if (!GameUtilities::IsDungeonEnemyInsideCamera(
-            Position().XY(), RadiusOf(*_character), camera->BottomLeftWorldPosition.XY(),
-            camera->BottomRightWorldPosition.XY(), camera->TopLeftWorldPosition.XY()))
+    const Battlefield* field = _character->Field();
+    if (!field) return false;
+    const FieldView view = field->VisibleField();
+    if (!GameUtilities::IsDungeonEnemyInsideCamera(Position().XY(), RadiusOf(*_character),
+                                                   view.BottomLeft.XY(), view.BottomRight.XY(),
+                                                   view.TopLeft.XY()))
         return false;
     _character->GetGameObject()->Layer = PhysicsLayers::ENEMY;
     return true;
 }
 
 CharacterList& State::Opposites() const {
-    if (!_character->SpawnController) return NoCharacters();
-    return _character->SpawnController->GetOppositeCharacters(_character->IsHome);
+    Battlefield* field = _character->Field();
+    if (!field) return NoCharacters();
+    return field->GetOppositeCharacters(_character->IsHome);
 }
 
 CharacterList& State::HomeCharacters() const {
-    if (!_character->SpawnController) return NoCharacters();
-    return _character->SpawnController->HomeCharacters;
+    Battlefield* field = _character->Field();
+    if (!field) return NoCharacters();
+    return field->GetHomeCharacters();
 }
 
 Vector3 State::Position() const {

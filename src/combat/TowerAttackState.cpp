@@ -1,7 +1,7 @@
 #include "combat/TowerAttackState.h"
 
-#include "battle/SpawnController.h"
 #include "combat/AttackState.h"
+#include "combat/Battlefield.h"
 #include "combat/IdleState.h"
 #include "combat/Projectile.h"
 #include "combat/RotateState.h"
@@ -42,9 +42,8 @@ void TowerAttackState::FixedUpdate() {
 void TowerAttackState::OnHit() {
     Character* target = _character->TargetCharacter.Get();
     if (_character->IsDead || !target || target->IsDead) return;
-    if (!_character->SpawnController || !_character->UnitData) return;
-    Projectile* projectile =
-        _character->SpawnController->SpawnProjectile(_character->UnitData->ProjectilePrefab);
+    if (!_character->Field() || !_character->UnitData) return;
+    Projectile* projectile = _character->Field()->SpawnProjectile(_character->UnitData->ProjectilePrefab);
     if (!projectile) return;
     projectile->GetTransform().LocalScale = _character->GetTransform().LocalScale;
     Transform* muzzle = _projectileSpawnTransform ? _projectileSpawnTransform : &_character->GetTransform();

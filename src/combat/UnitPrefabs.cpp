@@ -24,7 +24,6 @@
 #include "combat/TowerStateController.h"
 #include "combat/WizardCharacter.h"
 #include "combat/WizardStateController.h"
-#include "core/ControllerManager.h"
 #include "economy/GameResources.h"
 #include "economy/UnitData.h"
 #include "platform/anim/AnimationLibrary.h"
@@ -387,10 +386,6 @@ GameObject* BuildUnit(const UnitData& data, Transform* parent) {
     return root;
 }
 
-const GameResources* CurrentResources() {
-    return ControllerManager::Instance ? ControllerManager::Instance->GameResources : nullptr;
-}
-
 /// Unit records are looked up when a copy is built, so a template never holds on to a catalogue
 /// that has since been reloaded.
 const UnitData* FindUnit(const GameResources* resources, const std::string& prefabName) {
@@ -416,8 +411,7 @@ void Register(const std::string& name) {
     auto prefab = std::make_unique<Prefab>();
     prefab->Name = name;
     prefab->Build = [name](Transform* parent) -> GameObject* {
-        const GameResources* resources = CurrentResources() ? CurrentResources() : R().Source;
-        const UnitData* data = FindUnit(resources, name);
+        const UnitData* data = FindUnit(R().Source, name);
         if (!data) {
             Log::Error("Unit template \"" + name + "\" has no unit data");
             return nullptr;
@@ -437,8 +431,7 @@ void UnitPrefabs::Build(const GameResources& resources) {
 const Prefab* UnitPrefabs::Find(const std::string& prefabName) {
     Registry& registry = R();
     if (!registry.Prefabs.count(prefabName)) {
-        const GameResources* resources = CurrentResources();
-        if (FindUnit(resources, prefabName)) Register(prefabName);
+        if (FindUnit(registry.Source, prefabName)) Register(prefabName);
     }
     auto it = registry.Prefabs.find(prefabName);
     return it == registry.Prefabs.end() ? nullptr : it->second.get();

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "battle/SpawnController.h"
 #include "combat/AttackState.h"
+#include "combat/Battlefield.h"
 #include "combat/IdleState.h"
 #include "combat/Projectile.h"
 #include "combat/StateController.h"
@@ -16,8 +16,8 @@
 
 namespace {
 Projectile* TakeOrb(Character& shooter) {
-    if (!shooter.SpawnController || !shooter.UnitData) return nullptr;
-    return shooter.SpawnController->SpawnProjectile(shooter.UnitData->ProjectilePrefab);
+    if (!shooter.Field() || !shooter.UnitData) return nullptr;
+    return shooter.Field()->SpawnProjectile(shooter.UnitData->ProjectilePrefab);
 }
 }  // namespace
 

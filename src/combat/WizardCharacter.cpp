@@ -3,17 +3,17 @@
 #include "economy/EconomyController.h"
 #include "platform/time/Time.h"
 
-void WizardCharacter::InitializeCharacter(bool isHome, bool fromPool) {
-    RangeCharacter::InitializeCharacter(isHome, fromPool);
+void WizardCharacter::InitializeCharacter(Battlefield* field, bool isHome, bool fromPool) {
+    RangeCharacter::InitializeCharacter(field, isHome, fromPool);
     if (!IsHome || !EconomyController) return;
     const ::EconomyController& economy = *EconomyController;
-    _poisonInterval = economy.WizardPoisonInterval.ToDouble();
+    _poisonInterval = economy.Potions[3].PoisonInterval.ToDouble();
     IsPoisonEnabled = _poisonInterval > 0.01;
-    PoisonPercentage = economy.WizardPoisonPower.ToDouble() * 0.01;
+    PoisonPercentage = economy.Potions[3].PoisonPower.ToDouble() * 0.01;
     _poisonTimer = _poisonInterval;
-    _stunInterval = economy.WizardStunInterval.ToDouble();
+    _stunInterval = economy.Potions[3].StunInterval.ToDouble();
     IsStunEnabled = _stunInterval > 0.01;
-    StunDuration = economy.WizardStunDuration.ToDouble();
+    StunDuration = economy.Potions[3].StunDuration.ToDouble();
     _stunTimer = _stunInterval;
     IsPoisonActivated = false;
     IsStunActivated = false;

@@ -20,7 +20,7 @@ public:
     double PoisonTimer() const { return _poisonTimer; }
     double StunTimer() const { return _stunTimer; }
 
-    void InitializeCharacter(bool isHome, bool fromPool) override;
+    void InitializeCharacter(Battlefield* field, bool isHome, bool fromPool) override;
     void Update() override;
 
 protected:

@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/math/Vector2.h"
 
+class AdvertisementController;
 class AnalyticsController;
 class ConfigController;
 class GameResources;
@@ -13,6 +14,7 @@ class SceneLoadingController;
 class SessionController;
 class SettingsController;
 class UserController;
+class EpisodeReporter;
 
 class ControllerManager : public Component {
 public:
@@ -27,8 +29,11 @@ public:
     ::SceneLoadingController* SceneLoadingController = nullptr;
     ::SettingsController* SettingsController = nullptr;
     ::PWPopupController* PopupController = nullptr;
+    ::AdvertisementController* AdvertisementController = nullptr;
     ::SessionController* SessionController = nullptr;
     ::GameResources* GameResources = nullptr;
+    /// The episode report to the backend; empty when no service provides it.
+    ::EpisodeReporter* EpisodeReporter = nullptr;
 
     /// The registry silences the diagnostic log at start-up; `--verbose` keeps it on.
     static inline bool KeepLogOn = false;

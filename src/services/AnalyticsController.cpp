@@ -1,6 +1,10 @@
 #include "services/AnalyticsController.h"
 
+#include "core/ControllerManager.h"
+#include "economy/UserController.h"
 #include "platform/log/Log.h"
+#include "platform/services/AdMediationService.h"
+#include "services/AdvertisementController.h"
 
 void AnalyticsController::Init() {
     if (_initialised) return;
@@ -12,6 +16,22 @@ void AnalyticsController::Init() {
     }
     Log::Info("Analytics service starting, checking dependencies");
     _service->CheckAndFixDependencies([this](AnalyticsService::DependencyStatus s) { OnDependencies(s); });
+}
+
+void AnalyticsController::Start() {
+    auto* registry = ControllerManager::Instance;
+    if (!registry || !registry->AdvertisementController) return;
+    AdvertisementController* ads = registry->AdvertisementController;
+    _interstitialOpened = ads->OnInterstitialAdOpened.Subscribe([this] { CountInterstitial(); });
+    _rewardedRewarded = ads->OnRewardedAdRewarded.Subscribe([this] { CountRewarded(); });
+    _adRevenue =
+        ads->OnAdRevenuePaidEvent.Subscribe([this](const AdInfo& info) { SendAdRevenueEvents(info); });
+}
+
+void AnalyticsController::OnDestroy() {
+    _interstitialOpened.Reset();
+    _rewardedRewarded.Reset();
+    _adRevenue.Reset();
 }
 
 void AnalyticsController::Update() {
@@ -119,4 +139,50 @@ void AnalyticsController::SendPending() {
         _failedEventList.pop_back();
         _service->LogEvent(name, {});
     }
+}
+
+namespace {
+AnalyticsParameter TextParameter(const char* name, const std::string& text) {
+    return {name, text, 0.0, false, false};
+}
+}  // namespace
+
+void AnalyticsController::SendAdEvent(const std::string& action, const std::string& adType,
+                                      const std::string& sdkName, const std::string& placement) {
+    SendEvent("ga_ad_event",
+              {TextParameter("ad_action", action), TextParameter("ad_type", adType),
+               TextParameter("ad_sdk_name", sdkName), TextParameter("ad_placement", placement)});
+}
+
+void AnalyticsController::SendAdRevenueEvents(const AdInfo& info) {
+    const std::string source = info.NetworkName == "Google AdMob" ? "admob" : info.NetworkName;
+    AnalyticsParameter value{"value", "", info.Revenue, true, false};
+    SendEvent("ad_impression",
+              {TextParameter("ad_platform", "AppLovin"), TextParameter("ad_source", source),
+               TextParameter("ad_unit_name", info.AdUnitIdentifier),
+               TextParameter("ad_format", info.AdFormat), value, TextParameter("currency", "USD")});
+    if (info.Revenue > 0.0) SendEvent("f_revenue", {TextParameter("currency", "USD"), value});
+}
+
+void AnalyticsController::CountInterstitial() {
+    auto* registry = ControllerManager::Instance;
+    UserController* user = registry ? registry->UserController : nullptr;
+    if (!user) return;
+    user->SetInterstitialCount(user->GetInterstitialCount() + 1);
+    SendCountEvent("InterstitialCount", user->GetInterstitialCount());
+}
+
+void AnalyticsController::CountRewarded() {
+    auto* registry = ControllerManager::Instance;
+    UserController* user = registry ? registry->UserController : nullptr;
+    if (!user) return;
+    user->SetRewardedCount(user->GetRewardedCount() + 1);
+    SendCountEvent("RewardedCount", user->GetRewardedCount());
+}
+
+void AnalyticsController::SendCountEvent(const std::string& prefix, int count) {
+    if (count < 10 || count > 80 || count % 5 != 0) return;
+    // Dropped, not queued, while the service is unavailable. The social mirror (with "count")
+    // joins when the social layer exists.
+    if (IsAvailable()) _service->LogEvent(prefix + std::to_string(count), {});
 }

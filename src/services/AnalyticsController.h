@@ -13,6 +13,8 @@
 #include "platform/core/Event.h"
 #include "platform/services/AnalyticsService.h"
 
+struct AdInfo;
+
 class AnalyticsController : public Component {
 public:
     /// Raised once per start-up when remote configuration has settled: true when fresh values
@@ -41,12 +43,26 @@ public:
     /// "workshop_upgrade" after a bought workshop level: the new level and the upgrade's name.
     void SendWorkshopUpgradeEvent(const std::string& workshopUpgrade, int level);
     void SendEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters);
+    /// The game-analytics ad event: action (Loaded, Show, FailedShow), ad type (Interstitial,
+    /// RewardedVideo, Banner), the ad SDK name and the placement.
+    void SendAdEvent(const std::string& action, const std::string& adType, const std::string& sdkName,
+                     const std::string& placement);
+    /// "ad_impression", and "f_revenue" when the impression paid anything.
+    void SendAdRevenueEvents(const AdInfo& info);
+    /// Counts an interstitial opening (or a rewarded video's reward) in the profile; every 5th from
+    /// the 10th to the 80th is reported as "InterstitialCount" + n (or "RewardedCount" + n).
+    void CountInterstitial();
+    void CountRewarded();
 
     const std::vector<std::string>& PendingEvents() const { return _failedEventList; }
 
+    void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
+    void SendCountEvent(const std::string& prefix, int count);
+
     void OnDependencies(AnalyticsService::DependencyStatus status);
     void ConfigureRemoteConfig();
     void Settle(bool fetched);
@@ -58,4 +74,7 @@ private:
     bool _isRemoteConfigFetched = false;
     bool _initialised = false;
     bool _settled = false;
+    Subscription _interstitialOpened;
+    Subscription _rewardedRewarded;
+    Subscription _adRevenue;
 };

@@ -1,14 +1,13 @@
 #pragma once
-// The cards' introduction, opened by the menu's card tutorial: what cards do, and a one-off gift of
-// 40 gems that is added when the popup goes away, however it is closed.
+// The cards' introduction, opened by the first visit of the cards tab: what cards do, and a gift
+// of gems for the first draw, paid when the popup closes.
 
 #include "gameui/Popup.h"
 #include "platform/pool/Prefab.h"
 
 class CardHelpPopup : public Popup {
 public:
-    static constexpr int GEM_REWARD = 40;
-
+    static constexpr int REWARD_GEMS = 40;
     static Prefab Template();
 
     void Init(Action onComplete) override;
@@ -16,5 +15,5 @@ public:
     void OnHide() override;
 
 private:
-    bool _granted = false;
+    bool _paid = false;
 };

@@ -2,10 +2,16 @@
 // The game's three scenes and what they are built of: the starter scene with the persistent
 // registry and the loading screen, the menu, and the gameplay scene.
 
+#include <optional>
 #include <string>
+#include <vector>
 
+class CanvasGroup;
 class GameObject;
+class RectTransform;
 class Scene;
+class TabBarUI;
+class Transform;
 
 /// Settings for the service stand-ins and the autoplay bot, from the command line or a test.
 struct GameServiceOptions {
@@ -14,6 +20,19 @@ struct GameServiceOptions {
     std::string RemoteConfigFile;
     float RemoteConfigDelay = 0.8f;
     bool RemoteConfigFails = false;
+    // Ad stand-in: data/settings/services.json ("Ads"), each of these overriding it when given.
+    std::optional<float> AdsStartAfter;  ///< seconds until the ad SDK starts; negative: never
+    std::optional<float> AdsFill;        ///< chance 0..1 that a load finds an ad, every kind
+    std::optional<float> AdsRewardedFill;
+    std::optional<float> AdsInterstitialFill;
+    std::optional<float> AdsLatency;      ///< seconds a load takes, every kind
+    std::optional<float> AdsFailDisplay;  ///< chance 0..1 that showing an ad fails
+    std::optional<double> AdsRevenue;     ///< US dollars per impression, every kind
+    /// The advert overlay closes itself when its time is up (headless and tests); the window
+    /// leaves it to the player.
+    bool AdsAutoClose = true;
+    /// This build ships the interstitial fill switch on in its configuration defaults.
+    bool InterstitialFillDefault = false;
     bool Autoplay = false;
 };
 
@@ -26,5 +45,9 @@ namespace GameScenes {
 GameObject* BuildRegistry(const GameServiceOptions& options);
 void BuildStarterScene(Scene& scene, const GameServiceOptions& options);
 void BuildMenuScene(Scene& scene);
+/// Height of the menu's bottom tab bar, in canvas units.
+inline constexpr float TAB_BAR_HEIGHT = 170.0f;
+/// The menu's bottom bar of five tabs over `pages` (in tab order).
+TabBarUI* BuildTabBar(Transform* parent, const std::vector<CanvasGroup*>& pages, RectTransform* storeContent);
 void BuildGameplayScene(Scene& scene);
 }  // namespace GameScenes

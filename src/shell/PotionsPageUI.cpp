@@ -16,6 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiFactory.h"
+#include "shell/MenuSceneController.h"
 #include "shell/PotionUnitUpgradeUI.h"
 
 void PotionsPageUI::Build() {
@@ -100,5 +101,5 @@ void PotionsPageUI::SelectUnitTab(int unitPageTab) {
 void PotionsPageUI::Update() {
     if (!Input::GetKeyDown(Key::P)) return;
     auto* user = ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
-    if (user) user->SetPotion(user->GetPotion() + BigAmount(DEVELOPER_POTIONS));
+    if (user) user->SetPotion(user->GetPotion() + BigAmount(MenuSceneController::DEVELOPER_POTIONS));
 }

@@ -13,9 +13,6 @@ struct PotionUnitUpgradeData;
 
 class PotionsPageUI : public Component {
 public:
-    /// Potions the development key adds.
-    static constexpr int DEVELOPER_POTIONS = 10000000;
-
     /// One container per unit kind, indexed by unit tab (0 Warrior ... 4 Healer).
     std::vector<Transform*> ContentTransforms;
     std::vector<Button*> UnitTabButtons;

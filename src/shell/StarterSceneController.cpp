@@ -8,6 +8,7 @@
 #include "economy/ProgressRepair.h"
 #include "economy/UserController.h"
 #include "platform/log/Log.h"
+#include "services/AdvertisementController.h"
 #include "services/AnalyticsController.h"
 #include "shell/SessionController.h"
 
@@ -36,6 +37,7 @@ void StarterSceneController::Start() {
         // them.
         if (registry->GameResources) ProgressRepair::Repair(*_userController, *registry->GameResources);
     }
+    if (registry->AdvertisementController) registry->AdvertisementController->Init();
     if (_sessionController) _sessionController->Init();
     if (_analyticsController) _analyticsController->Init();
     _startWait = Delay(START_WAIT_SECONDS, [this] {

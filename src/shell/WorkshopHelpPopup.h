@@ -1,6 +1,6 @@
 #pragma once
-// The workshop's introduction, opened by the menu's workshop tutorial: what the workshop is for,
-// and a one-off crown gift that is added when the popup goes away, however it is closed.
+// The workshop's introduction, opened by the first visit of the workshop tab: what the workshop
+// is for, and a gift of crowns paid when the popup closes.
 
 #include <cstdint>
 
@@ -11,9 +11,9 @@ class Text;
 
 class WorkshopHelpPopup : public Popup {
 public:
-    Text* RewardText = nullptr;
-
     static Prefab Template();
+
+    Text* RewardText = nullptr;
 
     void Init(Action onComplete) override;
     void OnClaimButtonClicked();
@@ -22,5 +22,5 @@ public:
 
 private:
     std::int32_t _reward = 100;
-    bool _granted = false;
+    bool _paid = false;
 };

@@ -29,4 +29,7 @@ struct SimOptions {
     int MaxLevels = 0;
     /// Game seconds between two turns of the bot.
     double BotInterval = 0.5;
+    /// Start the ad stand-in and watch a speed advert whenever the battle's speed button is ready
+    /// (from a carried profile's second run on: the first run never offers it).
+    bool WatchSpeedAds = false;
 };

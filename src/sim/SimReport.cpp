@@ -61,6 +61,7 @@ void SimReport::WriteSummary(std::ostream& out, const std::vector<SimRunRecord>&
         if (r.CardsDrawn || r.CardSlots)
             out << "  " << r.CardsDrawn << " card(s), " << r.CardSlots << " slot(s)";
         if (r.PotionLevels) out << "  " << r.PotionLevels << " potion level(s)";
+        if (r.SpeedAdverts) out << "  " << r.SpeedAdverts << " speed advert(s)";
         out << "\n";
         seconds += r.Seconds;
         levelSum += r.LevelReached;

@@ -27,4 +27,6 @@ struct SimRunRecord {
     int CardsDrawn = 0;
     int CardSlots = 0;
     int PotionLevels = 0;
+    /// Speed adverts the bot asked for during the run.
+    int SpeedAdverts = 0;
 };

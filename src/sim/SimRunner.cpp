@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "battle/EndGameBookkeeping.h"
 #include "battle/GameController.h"
+#include "battle/GameSpeedButtonUI.h"
+#include "battle/GameplayUI.h"
 #include "battle/Level.h"
 #include "battle/LevelController.h"
 #include "battle/SpawnController.h"
@@ -25,6 +28,7 @@
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/MemoryKeyValueStore.h"
 #include "platform/time/Time.h"
+#include "services/AdvertisementController.h"
 #include "shell/GameScenes.h"
 #include "sim/SimBot.h"
 #include "sim/SimCardSpender.h"
@@ -87,6 +91,8 @@ bool SimRunner::StartProfile(std::string* error) {
     }
     UserController* user = registry->UserController;
     user->InitUser();
+    if (_options.WatchSpeedAds && registry->AdvertisementController)
+        registry->AdvertisementController->Init();
     if (_options.Episode > 1) {
         // A profile that has reached the episode, with one attempt and level 1 in each episode so far.
         const int e = _options.Episode;
@@ -234,6 +240,11 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
         if (!inLevel) continue;
         const double now = Time::TimeSinceStart();
         if (game->CurrentState() == GameState::Playing && now >= nextTurn) {
+            if (_options.WatchSpeedAds && game->GameplayUI && game->GameplayUI->GameSpeedButtonUI &&
+                game->GameplayUI->GameSpeedButtonUI->State() == GameSpeedButtonState::Loaded) {
+                game->GameplayUI->GameSpeedButtonUI->OnRewardedButtonClicked();
+                ++record.SpeedAdverts;
+            }
             bot.Turn(*world);
             nextTurn = now + _options.BotInterval;
         }
@@ -264,29 +275,16 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
 }
 
 void SimRunner::EndRun(const SimRunRecord& record) {
-    // The profile's side of the end screen: the episode's best level, its attempt count, and the move
-    // to the next episode after a first completion.
+    // The end screen's bookkeeping, as the end popup does it when the run closes.
     UserController* user = ControllerManager::Instance->UserController;
-    user->SetUserInGame(false);
-    const int episode = user->GetCurrentEpisode();
-    const size_t index = static_cast<size_t>(std::max(1, episode) - 1);
-    std::vector<std::int32_t> best = user->GetEpisodeHighestLevels();
-    std::vector<std::int32_t> attempts = user->GetEpisodeAttemptCounts();
-    if (best.size() <= index) best.resize(index + 1, 1);
-    if (attempts.size() <= index) attempts.resize(index + 1, 1);
-    best[index] = std::max(best[index], record.LevelReached);
-    attempts[index] += 1;
-    user->SetEpisodeHighestLevels(best);
-    user->SetEpisodeAttemptCounts(attempts);
-    if (record.EpisodeCompleted && user->GetHighestEpisode() < episode + 1 &&
-        episode < LevelController::MAX_EPISODES) {
-        user->SetCurrentEpisode(episode + 1);
-        attempts.push_back(1);
-        user->SetEpisodeAttemptCounts(attempts);
-        user->SetHighestEpisode(episode + 1);
-        best.push_back(1);
-        user->SetEpisodeHighestLevels(best);
-    }
+    RunOutcome outcome;
+    outcome.Type = GameController::GameType;
+    outcome.IsEpisodeCompleted = record.EpisodeCompleted;
+    outcome.Level = record.LevelReached;
+    if (GameController* game = GameController::Instance; game && game->WorldController)
+        outcome =
+            EndGameBookkeeping::OutcomeOf(*game->WorldController, outcome.Type, outcome.IsEpisodeCompleted);
+    EndGameBookkeeping(*user).SettleOnOpen(outcome);
 }
 
 void SimRunner::VisitWorkshop(SimRunRecord& record) {

@@ -105,7 +105,7 @@ TEST_F(HudTest, ArmyAtItsLimitDisablesUnitButtonsEvenWithGold) {
     OpenGameplay(GameType::Default);
     UpgradeButtonUI* units = Button(UpgradeType::Unit);
     ASSERT_NE(units, nullptr);
-    GameController::Instance->EconomyController->MaxUnitCount = 2;
+    GameController::Instance->EconomyController->Workshop.MaxUnitCount = 2;
     World()->SetGold(BigAmount(1e6));
     ASSERT_TRUE(UiDriver::Click(units->GetGameObject()));  // the second unit
     Frames(2);

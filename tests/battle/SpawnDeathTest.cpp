@@ -14,8 +14,7 @@ protected:
         Spawn->SpawnCharacter(true, unitId, count);
         for (auto& c : Spawn->HomeCharacters) {
             c->EconomyController = Economy;
-            c->SpawnController = Spawn;
-            if (!c->IsInitialized()) c->InitializeCharacter(true, true);
+            if (!c->IsInitialized()) c->InitializeCharacter(Spawn, true, true);
         }
     }
     static void Kill(Character* c) { c->TakeDamage(nullptr, c->Health + BigAmount(1)); }
@@ -39,7 +38,7 @@ TEST_F(SpawnDeathTest, LastDeathFailsTheRunOnce) {
 }
 
 TEST_F(SpawnDeathTest, CertainReviveReplacesTheFallenAndTheRunGoesOn) {
-    Economy->ReviveChance = 100;
+    Economy->Workshop.ReviveChance = 100;
     Army(1, 1);
     Character* archer = Spawn->HomeCharacters[0].Get();
     const std::int64_t id = archer->CharacterId;
@@ -55,7 +54,7 @@ TEST_F(SpawnDeathTest, CertainReviveReplacesTheFallenAndTheRunGoesOn) {
     ASSERT_EQ(Spawn->HomeCharacters.size(), 1u);
     EXPECT_EQ(Spawn->HomeCharacters[0].Get(), revived);
     revived->EconomyController = Economy;
-    revived->InitializeCharacter(true, true);
+    revived->InitializeCharacter(Spawn, true, true);
     EXPECT_NE(revived->CharacterId, id);
 }
 

@@ -95,7 +95,7 @@ TEST_F(WorldControllerTest, NewDefaultRunHasOneWarriorAndTheStartingCash) {
     EXPECT_EQ(m.UnitModels[0].LivingCount(), 1);
     EXPECT_EQ(m.UnitOrders, std::vector<int>{0});
     EXPECT_EQ(m.Level, 1);
-    EXPECT_EQ(World()->Gold, BigAmount(Economy()->StartCash));
+    EXPECT_EQ(World()->Gold, BigAmount(Economy()->Workshop.StartCash));
     EXPECT_EQ(LivingHomeUnits(0), 1);
     EXPECT_TRUE(KeyValueStore::Instance().Has("world"));
 }
@@ -128,7 +128,7 @@ TEST_F(WorldControllerTest, LegacyStoreKeepsTheArmyButNotGoldOrHealth) {
     EXPECT_EQ(World()->GetLevel(), 7);
     EXPECT_EQ(LivingHomeUnits(0), 3);
     EXPECT_EQ(LivingHomeUnits(1), 1);
-    EXPECT_EQ(World()->Gold, BigAmount(Economy()->StartCash));
+    EXPECT_EQ(World()->Gold, BigAmount(Economy()->Workshop.StartCash));
     for (auto& c : GameController::Instance->SpawnController->GetCharactersOfUnitId(0, true))
         EXPECT_EQ(c->Health, c->MaxHealth);
 
@@ -186,8 +186,8 @@ TEST_F(WorldControllerTest, KillsPayGoldAndInDefaultRunsCrowns) {
         SCOPED_TRACE(GameTypeName(type));
         OpenGameplay(type);
         Frames(1);
-        Economy()->CashKillMultiplier = 2;
-        Economy()->CrownsKillBonusMultiplier = 3;
+        Economy()->Workshop.CashKillMultiplier = 2;
+        Economy()->Workshop.CrownsKillBonusMultiplier = 3;
         auto* user = ControllerManager::Instance->UserController;
         const BigAmount profileCrowns = user->GetCrown();
         Level* level = GameController::Instance->LevelController->CurrentLevel();
@@ -207,9 +207,9 @@ TEST_F(WorldControllerTest, KillsPayGoldAndInDefaultRunsCrowns) {
 
 TEST_F(WorldControllerTest, LevelClearPaysTheBonusWithInterest) {
     OpenGameplay();
-    Economy()->CashLevelBonusMultiplier = 50;
-    Economy()->InterestPerLevel = 10;
-    Economy()->CrownsLevelBonus = 4;
+    Economy()->Workshop.CashLevelBonusMultiplier = 50;
+    Economy()->Workshop.InterestPerLevel = 10;
+    Economy()->Workshop.CrownsLevelBonus = 4;
     World()->SetGold(BigAmount(100));
     LevelController::LevelCompleted.Raise();
     EXPECT_NEAR(World()->Gold.ToDouble(), 165.0, 1e-9);
@@ -246,7 +246,7 @@ TEST_F(WorldControllerTest, UnlockPricesAndPurchases) {
     EXPECT_EQ(World()->BuyUpgrade(4, UpgradeType::Health), R::UnknownUnit);
     EXPECT_EQ(upgraded,
               (std::vector<std::pair<int, UpgradeType>>{{0, UpgradeType::Power}, {0, UpgradeType::Unit}}));
-    Economy()->MaxUnitCount = 4;
+    Economy()->Workshop.MaxUnitCount = 4;
     EXPECT_EQ(World()->BuyUpgrade(0, UpgradeType::Unit), R::ArmyFull);
     World()->SetGold(BigAmount(0));
     EXPECT_EQ(World()->BuyUpgrade(0, UpgradeType::Power), R::NotEnoughGold);

@@ -64,7 +64,7 @@ protected:
     template <class T = Character>
     T* Make(int unitId, bool isHome) {
         T* character = Build<T>(unitId);
-        if (character) character->InitializeCharacter(isHome, false);
+        if (character) character->InitializeCharacter(nullptr, isHome, false);
         return character;
     }
 

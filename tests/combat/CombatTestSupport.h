@@ -42,8 +42,7 @@ protected:
         T* c = Build<T>(unitId);
         if (!c) return nullptr;
         c->GetTransform().SetPosition(at);
-        c->InitializeCharacter(isHome, false);
-        c->SpawnController = Spawner;
+        c->InitializeCharacter(Spawner, isHome, false);
         c->EconomyController = Economy;
         (isHome ? Spawner->HomeCharacters : Levels->CurrentLevel()->Characters).push_back(c);
         return c;

@@ -135,8 +135,8 @@ TEST_F(DamageTest, CriticalsAreForHomeUnitsOnly) {
 }
 
 TEST_F(DamageTest, ReadyShieldTakesItsShareAndRecharges) {
-    Economy->WarriorShieldInterval = BigAmount(2);
-    Economy->WarriorShieldPercentage = BigAmount(25);
+    Economy->Potions[0].ShieldInterval = BigAmount(2);
+    Economy->Potions[0].ShieldPercentage = BigAmount(25);
     auto* warrior = Make<MeleeCharacter>(0, true);
     EXPECT_FALSE(warrior->IsShieldActive());
     Seconds(2.1f);
@@ -153,7 +153,7 @@ TEST_F(DamageTest, ReadyShieldTakesItsShareAndRecharges) {
 }
 
 TEST_F(DamageTest, ShieldIsSpentEvenByAHitDefenceAlreadyStopped) {
-    Economy->WarriorShieldInterval = BigAmount(1);
+    Economy->Potions[0].ShieldInterval = BigAmount(1);
     auto* warrior = Make<MeleeCharacter>(0, true);
     Seconds(1.1f);
     ASSERT_TRUE(warrior->IsShieldActive());
@@ -164,9 +164,9 @@ TEST_F(DamageTest, ShieldIsSpentEvenByAHitDefenceAlreadyStopped) {
 }
 
 TEST_F(DamageTest, NoShieldForShortIntervalsOrEnemies) {
-    Economy->WarriorShieldInterval = BigAmount(0.01);
+    Economy->Potions[0].ShieldInterval = BigAmount(0.01);
     auto* warrior = Make<MeleeCharacter>(0, true);
-    Economy->WarriorShieldInterval = BigAmount(1);
+    Economy->Potions[0].ShieldInterval = BigAmount(1);
     auto* grunt = Make<MeleeCharacter>(6, false);
     Seconds(3.0f);
     EXPECT_FALSE(warrior->IsShieldActive());

@@ -69,7 +69,7 @@ TEST_F(PoisonTest, PoisonAloneSlowsDownAndKillsOnlyAtOneHundredth) {
 TEST_F(PoisonTest, InitializationClearsPoison) {
     auto* grunt = Make(6, false);
     grunt->Poison(nullptr, 0.4);
-    grunt->InitializeCharacter(false, false);
+    grunt->InitializeCharacter(nullptr, false, false);
     EXPECT_FALSE(grunt->IsPoisoned());
     EXPECT_EQ(grunt->PoisonPercentage(), 0.0);
 }
@@ -84,7 +84,7 @@ protected:
         Probe = object->AddComponent<ProbeStates>();
         character->UnitData = &Resources->GetUnitData(6);
         character->EconomyController = Economy;
-        character->InitializeCharacter(false, false);
+        character->InitializeCharacter(nullptr, false, false);
         return character;
     }
     ProbeStates* Probe = nullptr;

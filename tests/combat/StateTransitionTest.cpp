@@ -21,8 +21,9 @@ protected:
 };
 
 TEST_F(StateTransitionTest, IdleFindsMovesTurnsAndAttacksThenReturnsWhenTheTargetDies) {
-    auto* enemy = Dummy({0.0f, 1.0f, 0.0f});
+    // The warrior is on the field first, so its first search comes at an idle tick.
     auto* warrior = Warrior();
+    auto* enemy = Dummy({0.0f, 1.0f, 0.0f});
     EXPECT_EQ(StateOf(warrior), "IdleState");
     Frames(1);
     EXPECT_EQ(StateOf(warrior), "MoveState");
@@ -39,8 +40,8 @@ TEST_F(StateTransitionTest, IdleFindsMovesTurnsAndAttacksThenReturnsWhenTheTarge
 }
 
 TEST_F(StateTransitionTest, MoveTickReChoosesTheNearestEnemyInReach) {
-    auto* far = Dummy({0.0f, 0.9f, 0.0f});
     auto* warrior = Warrior();
+    auto* far = Dummy({0.0f, 0.9f, 0.0f});
     Frames(1);
     ASSERT_EQ(warrior->TargetCharacter.Get(), far);
     ASSERT_EQ(StateOf(warrior), "MoveState");
@@ -84,9 +85,9 @@ TEST_F(StateTransitionTest, StunAndGamePauseFreezeAndComeBackThroughIdle) {
 }
 
 TEST_F(StateTransitionTest, DeactivatedDriverForwardsNothing) {
-    Dummy({0.0f, 1.0f, 0.0f});
     auto* warrior = Warrior();
     Driver(warrior)->Deactivate();
+    Dummy({0.0f, 1.0f, 0.0f});
     Frames(10);
     EXPECT_EQ(StateOf(warrior), "IdleState");
     Driver(warrior)->Activate();

@@ -7,13 +7,13 @@
 class StatsTest : public CharacterTest {};
 
 TEST_F(StatsTest, HomeStatsComeFromUpgradesPotionsAndModifiers) {
-    Economy->WarriorHealthMultiplier = BigAmount(2);
-    Economy->WarriorPowerMultiplier = BigAmount(3);
-    Economy->MoveSpeedMultiplier = 1.5;
-    Economy->CriticalChance = 12;
-    Economy->CriticalFactorMultiplier = 2.5;
-    Economy->HealthRegen = 4;
-    Economy->DefensePercentage = 10;
+    Economy->Potions[0].HealthMultiplier = BigAmount(2);
+    Economy->Potions[0].PowerMultiplier = BigAmount(3);
+    Economy->Workshop.MoveSpeedMultiplier = 1.5;
+    Economy->Workshop.CriticalChance = 12;
+    Economy->Workshop.CriticalFactorMultiplier = 2.5;
+    Economy->Workshop.HealthRegen = 4;
+    Economy->Workshop.DefensePercentage = 10;
     auto* warrior = Make(0, true);
     const UnitData& data = Resources->GetUnitData(0);
     EXPECT_EQ(warrior->Health, Economy->GetUpgradeValue(0, UpgradeType::Health) * BigAmount(2.0));
@@ -26,7 +26,7 @@ TEST_F(StatsTest, HomeStatsComeFromUpgradesPotionsAndModifiers) {
     EXPECT_DOUBLE_EQ(warrior->HealthRegen, 4);
     EXPECT_DOUBLE_EQ(warrior->DefensePercentage, 10);
     // Melee reach is the record's; only ranged units get the range multiplier.
-    Economy->AttackRangeMultiplier = 2;
+    Economy->Workshop.AttackRangeMultiplier = 2;
     auto* melee = Make(0, true);
     auto* archer = Make(1, true);
     EXPECT_FLOAT_EQ(melee->AttackDistance, data.AttackDistance);
@@ -34,7 +34,7 @@ TEST_F(StatsTest, HomeStatsComeFromUpgradesPotionsAndModifiers) {
 }
 
 TEST_F(StatsTest, AreaRadiusFallsBackToThePotionFactor) {
-    Economy->ArcherTimeBombAreaRadius = BigAmount(1.75);
+    Economy->Potions[1].TimeBombAreaRadius = BigAmount(1.75);
     auto* archer = Make(1, true);   // record radius 0
     auto* warrior = Make(0, true);  // record radius 0, factor 1
     auto* wizard = Make(3, true);   // record radius 0.8
@@ -103,7 +103,7 @@ TEST_F(StatsTest, EnemyStatsComeFromTheLevel) {
 }
 
 TEST_F(StatsTest, RegenerationHealsHomeUnitsUpToTheirMaximum) {
-    Economy->HealthRegen = 10;  // percent of the maximum per second
+    Economy->Workshop.HealthRegen = 10;  // percent of the maximum per second
     auto* archer = Make(1, true);
     auto* bowman = Make(7, false);
     bowman->HealthRegen = 10;
@@ -117,12 +117,12 @@ TEST_F(StatsTest, RegenerationHealsHomeUnitsUpToTheirMaximum) {
 }
 
 TEST_F(StatsTest, AbilitiesAreSetUpForHomeUnitsAndChargeOverTime) {
-    Economy->WizardPoisonInterval = BigAmount(1);
-    Economy->WizardPoisonPower = BigAmount(30);
-    Economy->WizardStunInterval = BigAmount(0.005);
-    Economy->ArcherTimeBombInterval = BigAmount(0.5);
-    Economy->HealerTeamHealInterval = BigAmount(2);
-    Economy->HealerTeamHealPower = BigAmount(25);
+    Economy->Potions[3].PoisonInterval = BigAmount(1);
+    Economy->Potions[3].PoisonPower = BigAmount(30);
+    Economy->Potions[3].StunInterval = BigAmount(0.005);
+    Economy->Potions[1].TimeBombInterval = BigAmount(0.5);
+    Economy->Potions[4].TeamHealInterval = BigAmount(2);
+    Economy->Potions[4].TeamHealPower = BigAmount(25);
     auto* wizard = Make<WizardCharacter>(3, true);
     auto* archer = Make<RangeCharacter>(1, true);
     auto* healer = Make<HealerCharacter>(4, true);

@@ -48,8 +48,8 @@ TEST_F(EconomyTest, UnitAndUpgradePricesGrowWithLevelAndOrder) {
 TEST_F(EconomyTest, PriceDecreasesAreWorkshopPercentages) {
     EconomyController* economy = NewEconomy();
     // No workshop level: no reduction at all (the reset value is 0, not the construction value 1).
-    EXPECT_EQ(economy->UnitCostDecrease, 0.0);
-    economy->UnitCostDecrease = 10;
+    EXPECT_EQ(economy->Workshop.UnitCostDecrease, 0.0);
+    economy->Workshop.UnitCostDecrease = 10;
     // floor(3 x 1.4^4 x (1 - 10 x 0.01f)) = floor(10.37)
     EXPECT_EQ(economy->GetUpgradeCostAt(4, 0, UpgradeType::Unit), BigAmount(10));
     // A controller that never computed its modifiers still carries the construction value of 1 percent.

@@ -20,23 +20,27 @@ double CardValue(GameResources* resources, CardEnum card, int copies) {
 TEST_F(EconomyTest, FreshProfileLeavesNeutralModifiers) {
     EconomyController* e = NewEconomy();
     for (double multiplier :
-         {e->PowerMultiplier, e->AttackSpeedMultiplier, e->CriticalFactorMultiplier, e->MoveSpeedMultiplier,
-          e->AttackRangeMultiplier, e->ProjectileSpeedMultiplier, e->AreaDamageRadiusMultiplier,
-          e->HealthMultiplier, e->KnockbackForce, e->CashKillMultiplier, e->CashLevelBonusMultiplier,
-          e->CrownsKillBonusMultiplier, e->RicochetCount, e->MultishotCount})
+         {e->Workshop.PowerMultiplier, e->Workshop.AttackSpeedMultiplier,
+          e->Workshop.CriticalFactorMultiplier, e->Workshop.MoveSpeedMultiplier,
+          e->Workshop.AttackRangeMultiplier, e->Workshop.ProjectileSpeedMultiplier,
+          e->Workshop.AreaDamageRadiusMultiplier, e->Workshop.HealthMultiplier, e->Workshop.KnockbackForce,
+          e->Workshop.CashKillMultiplier, e->Workshop.CashLevelBonusMultiplier,
+          e->Workshop.CrownsKillBonusMultiplier, e->Workshop.RicochetCount, e->Workshop.MultishotCount})
         EXPECT_EQ(multiplier, 1.0);
     for (double zero :
-         {e->CriticalChance, e->RicochetChance, e->MultishotChance, e->KnockbackChance, e->ReviveChance,
-          e->HealthRegen, e->DefensePercentage, e->DefenseAbsolute, e->CrownsLevelBonus, e->PowerCostDecrease,
-          e->HealthCostDecrease, e->AttackSpeedCostDecrease, e->UnitCostDecrease, e->StartCash,
-          e->InterestPerLevel, e->CardMaxUnitAddition})
+         {e->Workshop.CriticalChance, e->Workshop.RicochetChance, e->Workshop.MultishotChance,
+          e->Workshop.KnockbackChance, e->Workshop.ReviveChance, e->Workshop.HealthRegen,
+          e->Workshop.DefensePercentage, e->Workshop.DefenseAbsolute, e->Workshop.CrownsLevelBonus,
+          e->Workshop.PowerCostDecrease, e->Workshop.HealthCostDecrease, e->Workshop.AttackSpeedCostDecrease,
+          e->Workshop.UnitCostDecrease, e->Workshop.StartCash, e->Workshop.InterestPerLevel,
+          e->Cards.MaxUnitAddition})
         EXPECT_EQ(zero, 0.0);
-    EXPECT_EQ(e->MaxUnitCount, 20.0);
-    EXPECT_EQ(e->WarriorShieldPercentage, BigAmount(20));
-    EXPECT_EQ(e->BladeStunDuration, BigAmount(0.2));
-    EXPECT_EQ(e->WizardStunDuration, BigAmount(0.2));
-    EXPECT_EQ(e->ArcherPowerMultiplier, BigAmount(1));
-    EXPECT_EQ(e->WarriorSplashDamage, BigAmount(0));
+    EXPECT_EQ(e->Workshop.MaxUnitCount, 20.0);
+    EXPECT_EQ(e->Potions[0].ShieldPercentage, BigAmount(20));
+    EXPECT_EQ(e->Potions[2].StunDuration, BigAmount(0.2));
+    EXPECT_EQ(e->Potions[3].StunDuration, BigAmount(0.2));
+    EXPECT_EQ(e->Potions[1].PowerMultiplier, BigAmount(1));
+    EXPECT_EQ(e->Potions[0].SplashDamage, BigAmount(0));
 }
 
 TEST_F(EconomyTest, CardsWorkAloneOrOnlyThroughTheirWorkshopCounterpart) {
@@ -56,16 +60,16 @@ TEST_F(EconomyTest, CardsWorkAloneOrOnlyThroughTheirWorkshopCounterpart) {
     double power = CardValue(Resources, CardEnum::Power, 3);
     EXPECT_DOUBLE_EQ(power,
                      EconomyController::GetCardValue(1, Resources->GetCardData(CardEnum::Power)).ToDouble());
-    EXPECT_DOUBLE_EQ(e->CardAttackMultiplier, power);
-    EXPECT_DOUBLE_EQ(e->PowerMultiplier, power);
-    EXPECT_DOUBLE_EQ(e->AttackRangeMultiplier, CardValue(Resources, CardEnum::Range, 12));
-    EXPECT_DOUBLE_EQ(e->MaxUnitCount, 20.0 + CardValue(Resources, CardEnum::MaxUnit, 0));
+    EXPECT_DOUBLE_EQ(e->Cards.AttackMultiplier, power);
+    EXPECT_DOUBLE_EQ(e->Workshop.PowerMultiplier, power);
+    EXPECT_DOUBLE_EQ(e->Workshop.AttackRangeMultiplier, CardValue(Resources, CardEnum::Range, 12));
+    EXPECT_DOUBLE_EQ(e->Workshop.MaxUnitCount, 20.0 + CardValue(Resources, CardEnum::MaxUnit, 0));
     // The critical card only scales a workshop critical chance; without one it does nothing.
-    EXPECT_DOUBLE_EQ(e->CardCriticalChanceMultiplier, CardValue(Resources, CardEnum::CriticalChance, 40));
-    EXPECT_EQ(e->CriticalChance, 0.0);
+    EXPECT_DOUBLE_EQ(e->Cards.CriticalChanceMultiplier, CardValue(Resources, CardEnum::CriticalChance, 40));
+    EXPECT_EQ(e->Workshop.CriticalChance, 0.0);
     // Unselected cards keep their construction values.
-    EXPECT_EQ(e->CardHealthMultiplier, 1.0);
-    EXPECT_EQ(e->HealthMultiplier, 1.0);
+    EXPECT_EQ(e->Cards.HealthMultiplier, 1.0);
+    EXPECT_EQ(e->Workshop.HealthMultiplier, 1.0);
 }
 
 TEST_F(EconomyTest, SpecialCardChangesNothing) {
@@ -77,9 +81,9 @@ TEST_F(EconomyTest, SpecialCardChangesNothing) {
     }());
     Users->SetSelectedCards({"DeathRay"});
     EconomyController* after = NewEconomy();
-    EXPECT_EQ(after->PowerMultiplier, before->PowerMultiplier);
-    EXPECT_EQ(after->CardAttackMultiplier, 1.0);
-    EXPECT_EQ(after->MaxUnitCount, 20.0);
+    EXPECT_EQ(after->Workshop.PowerMultiplier, before->Workshop.PowerMultiplier);
+    EXPECT_EQ(after->Cards.AttackMultiplier, 1.0);
+    EXPECT_EQ(after->Workshop.MaxUnitCount, 20.0);
 }
 
 TEST_F(EconomyTest, BuiltUpProfileCombinesWorkshopCardsAndPotions) {
@@ -115,37 +119,37 @@ TEST_F(EconomyTest, BuiltUpProfileCombinesWorkshopCardsAndPotions) {
     }());
     EconomyController* e = NewEconomy();
 
-    EXPECT_DOUBLE_EQ(e->PowerMultiplier,
+    EXPECT_DOUBLE_EQ(e->Workshop.PowerMultiplier,
                      WorkshopValue(Resources, "Power", 5) * CardValue(Resources, CardEnum::Power, 10));
-    EXPECT_DOUBLE_EQ(e->CriticalChance, WorkshopValue(Resources, "CriticalChance", 3) *
-                                            CardValue(Resources, CardEnum::CriticalChance, 5));
-    EXPECT_DOUBLE_EQ(e->HealthMultiplier, WorkshopValue(Resources, "Health", 2));
-    EXPECT_DOUBLE_EQ(e->CashKillMultiplier,
+    EXPECT_DOUBLE_EQ(e->Workshop.CriticalChance, WorkshopValue(Resources, "CriticalChance", 3) *
+                                                     CardValue(Resources, CardEnum::CriticalChance, 5));
+    EXPECT_DOUBLE_EQ(e->Workshop.HealthMultiplier, WorkshopValue(Resources, "Health", 2));
+    EXPECT_DOUBLE_EQ(e->Workshop.CashKillMultiplier,
                      WorkshopValue(Resources, "CashKillBonus", 3) * CardValue(Resources, CardEnum::Cash, 20));
-    EXPECT_DOUBLE_EQ(e->CashLevelBonusMultiplier, CardValue(Resources, CardEnum::Cash, 20));
-    EXPECT_DOUBLE_EQ(e->MaxUnitCount, WorkshopValue(Resources, "MaxUnit", 4));
-    EXPECT_DOUBLE_EQ(e->StartCash, WorkshopValue(Resources, "StartCash", 2));
-    EXPECT_DOUBLE_EQ(e->InterestPerLevel, WorkshopValue(Resources, "InterestPerLevel", 1));
-    EXPECT_DOUBLE_EQ(e->UnitCostDecrease, WorkshopValue(Resources, "UnitCostDecrease", 6));
-    EXPECT_DOUBLE_EQ(e->MoveSpeedMultiplier, WorkshopValue(Resources, "MoveSpeed", 2));
+    EXPECT_DOUBLE_EQ(e->Workshop.CashLevelBonusMultiplier, CardValue(Resources, CardEnum::Cash, 20));
+    EXPECT_DOUBLE_EQ(e->Workshop.MaxUnitCount, WorkshopValue(Resources, "MaxUnit", 4));
+    EXPECT_DOUBLE_EQ(e->Workshop.StartCash, WorkshopValue(Resources, "StartCash", 2));
+    EXPECT_DOUBLE_EQ(e->Workshop.InterestPerLevel, WorkshopValue(Resources, "InterestPerLevel", 1));
+    EXPECT_DOUBLE_EQ(e->Workshop.UnitCostDecrease, WorkshopValue(Resources, "UnitCostDecrease", 6));
+    EXPECT_DOUBLE_EQ(e->Workshop.MoveSpeedMultiplier, WorkshopValue(Resources, "MoveSpeed", 2));
     EXPECT_TRUE(Log::WasCaptured("MoveSpeedValue: " + [&] {
         char buffer[32];
         auto r = std::to_chars(buffer, buffer + sizeof buffer, WorkshopValue(Resources, "MoveSpeed", 2));
         return std::string(buffer, r.ptr);
     }()));
-    EXPECT_EQ(e->HealthCostDecrease, 0.0);
+    EXPECT_EQ(e->Workshop.HealthCostDecrease, 0.0);
 
     auto potion = [&](PotionUpgrade upgrade, int level) {
         return EconomyController::GetPotionUpgradeValue(level, *Resources->GetPotionUnitUpgradeData(upgrade));
     };
-    EXPECT_EQ(e->WarriorPowerMultiplier, potion(PotionUpgrade::WarriorPower, 2));
-    EXPECT_EQ(e->WizardStunDuration, potion(PotionUpgrade::WizardStunDuration, 4));
-    EXPECT_EQ(e->WarriorShieldPercentage, potion(PotionUpgrade::WarriorUnlimitedShield, 1));
-    EXPECT_EQ(e->GetPotionPowerMultiplier(0), e->WarriorPowerMultiplier);
-    EXPECT_EQ(e->ArcherPowerMultiplier, BigAmount(1));
+    EXPECT_EQ(e->Potions[0].PowerMultiplier, potion(PotionUpgrade::WarriorPower, 2));
+    EXPECT_EQ(e->Potions[3].StunDuration, potion(PotionUpgrade::WizardStunDuration, 4));
+    EXPECT_EQ(e->Potions[0].ShieldPercentage, potion(PotionUpgrade::WarriorUnlimitedShield, 1));
+    EXPECT_EQ(e->GetPotionPowerMultiplier(0), e->Potions[0].PowerMultiplier);
+    EXPECT_EQ(e->Potions[1].PowerMultiplier, BigAmount(1));
 
     // The workshop price decrease now reaches the unit price.
-    double reduction = 1.0 - e->UnitCostDecrease * static_cast<double>(0.01f);
+    double reduction = 1.0 - e->Workshop.UnitCostDecrease * static_cast<double>(0.01f);
     EXPECT_EQ(e->GetUpgradeCostAt(4, 0, UpgradeType::Unit),
               EconomyController::RoundCost(BigAmount(3.0f) * BigAmount(1.4f).Pow(4) * BigAmount(reduction)));
 }
@@ -170,19 +174,19 @@ TEST_F(EconomyTest, WholeCountUpgradesRoundHalvesToEven) {
             return levels;
         }());
         EconomyController* e = NewEconomy();
-        EXPECT_EQ(e->MultishotCount, count) << value;
-        EXPECT_EQ(e->RicochetCount, count) << value;
+        EXPECT_EQ(e->Workshop.MultishotCount, count) << value;
+        EXPECT_EQ(e->Workshop.RicochetCount, count) << value;
     }
 }
 
 TEST_F(EconomyTest, ModifiersAreFixedForTheLifeOfTheController) {
     EconomyController* running = NewEconomy();
-    BigAmount before = running->WarriorPowerMultiplier;
+    BigAmount before = running->Potions[0].PowerMultiplier;
     Users->SetPotionUpgradeLevelsDictionary([] {
         UserController::IntMap levels;
         levels.Set("WarriorPower", 3);
         return levels;
     }());
-    EXPECT_EQ(running->WarriorPowerMultiplier, before);
-    EXPECT_GT(NewEconomy()->WarriorPowerMultiplier, before);
+    EXPECT_EQ(running->Potions[0].PowerMultiplier, before);
+    EXPECT_GT(NewEconomy()->Potions[0].PowerMultiplier, before);
 }

@@ -1,6 +1,7 @@
 #include "GameTestSupport.h"
 #include "battle/GameController.h"
 #include "battle/WorldController.h"
+#include "economy/EconomyController.h"
 #include "economy/UserController.h"
 #include "shell/AutoplayBot.h"
 
@@ -32,4 +33,24 @@ TEST_F(AutoplayTest, BotStartsARunAndSpendsItsGold) {
         for (int level : unit.UpgradeLevels) bought += level;
     EXPECT_GT(bought, 0) << "the bot tapped an upgrade button";
     EXPECT_LT(world->Gold, BigAmount(1000));
+}
+
+TEST_F(AutoplayTest, BotWatchesASpeedAdvertWhenTheButtonIsReady) {
+    GameServiceOptions options;
+    options.Autoplay = true;
+    options.AdsStartAfter = 0.0f;
+    options.AdsFill = 1.0f;
+    options.AdsFailDisplay = 0.0f;
+    options.AdsLatency = 0.5f;
+    StartGame(options);
+    PlayFor(0.2f);
+    auto* user = ControllerManager::Instance->UserController;
+    user->SetRunCount(1);  // a player back for a second run
+    PlayFor(5.0f);
+    ASSERT_EQ(ActiveSceneName(), SceneNames::Gameplay);
+    ASSERT_EQ(user->GetRunCount(), 2);
+    PlayFor(8.0f);
+    EXPECT_EQ(user->GetRewardedCount(), 1) << "the bot tapped the advert button and the video played out";
+    EXPECT_GT(user->GetGameSpeedRemainingTime(), 290);
+    EXPECT_EQ(GameController::Instance->EconomyController->GameSpeed, 1.5f);
 }

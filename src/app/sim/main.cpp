@@ -55,6 +55,9 @@ int main(int argc, char** argv) {
     cli.add_option("--max-level-seconds", options.MaxLevelSeconds,
                    "Game seconds a level may take before the run counts as stalled (default 300)")
         ->check(CLI::PositiveNumber);
+    cli.add_flag("--watch-speed-ads", options.WatchSpeedAds,
+                 "Start the ad stand-in and watch a speed advert whenever the speed button is ready; it is "
+                 "offered from a carried profile's second run on (default off)");
     cli.add_flag("--no-workshop", noWorkshop, "Carry the crowns over without spending them in the workshop");
     cli.add_flag("--no-cards", noCards,
                  "Carry the gems over without drawing, buying slots or equipping cards");

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <type_traits>
 
 #include "core/ControllerManager.h"
 #include "core/SceneNames.h"
@@ -18,6 +19,7 @@
 #include "platform/storage/SqliteKeyValueStore.h"
 #include "shell/AutoplayBot.h"
 #include "shell/GameScenes.h"
+#include "shell/MenuSceneController.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Velmora"};
@@ -41,6 +43,9 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", screenshot, "Write the last frame to this PNG file");
     cli.add_flag("--autoplay", autoplay, "Let a bot press what a player would");
     cli.add_flag("--verbose", verbose, "Keep the diagnostic log on");
+    bool devCurrency = false;
+    cli.add_flag("--dev-currency", devCurrency,
+                 "The first menu adds the development keys' crowns, gems and potions once (default off)");
     cli.add_option("--width", width, "Window width in pixels")->check(CLI::Range(240, 4096));
     cli.add_option("--height", height, "Window height in pixels")->check(CLI::Range(320, 4096));
     cli.add_option("--analytics-ready-after", services.AnalyticsReadyAfter,
@@ -52,6 +57,32 @@ int main(int argc, char** argv) {
     cli.add_option("--remote-config-delay", services.RemoteConfigDelay,
                    "Seconds a remote configuration fetch takes");
     cli.add_flag("--remote-config-fails", services.RemoteConfigFails, "Remote configuration fetches fail");
+    // The ad stand-in: data/settings/services.json ("Ads") unless these say otherwise.
+    auto adsOption = [&cli](const char* name, auto& target, const char* help, double low, double high) {
+        using T = typename std::decay_t<decltype(target)>::value_type;
+        auto* option = cli.add_option_function<T>(
+            name, [&target](const T& v) { target = v; }, help);
+        option->check(CLI::Range(low, high));
+    };
+    adsOption("--ads-start-after", services.AdsStartAfter,
+              "Seconds until the ad SDK starts, after the game's 2 s wait (negative: never; default 1)", -1.0,
+              3600.0);
+    adsOption("--ads-fill", services.AdsFill,
+              "Chance 0..1 that an ad load finds an ad, every kind (default 0.9)", 0.0, 1.0);
+    adsOption("--ads-rewarded-fill", services.AdsRewardedFill, "Fill of rewarded videos only (default 0.9)",
+              0.0, 1.0);
+    adsOption("--ads-interstitial-fill", services.AdsInterstitialFill,
+              "Fill of interstitials only (default 0.95)", 0.0, 1.0);
+    adsOption("--ads-latency", services.AdsLatency,
+              "Seconds an ad load takes, every kind (default 2 rewarded, 1.5 interstitial, 1 banner)", 0.0,
+              3600.0);
+    adsOption("--ads-fail-display", services.AdsFailDisplay,
+              "Chance 0..1 that showing a loaded ad fails (default 0.02)", 0.0, 1.0);
+    adsOption("--ads-revenue", services.AdsRevenue,
+              "US dollars paid per impression, every kind (default 0.012 rewarded, 0.006 interstitial)", 0.0,
+              1000.0);
+    cli.add_flag("--interstitial-fill", services.InterstitialFillDefault,
+                 "Ship the interstitial fill switch on in this build's configuration defaults (default off)");
     CLI11_PARSE(cli, argc, argv);
 
     if (seedOpt->count() > 0) {
@@ -59,6 +90,7 @@ int main(int argc, char** argv) {
         Random::SetSeeded(true);
     }
     ControllerManager::KeepLogOn = verbose;
+    MenuSceneController::GrantDeveloperCurrencyOnStart = devCurrency;
     if (!assetDir.empty()) Paths::SetDataDir(assetDir);
     if (dataDir.empty()) dataDir = Paths::DefaultSaveDir();
 
@@ -71,6 +103,8 @@ int main(int argc, char** argv) {
     KeyValueStore::SetInstance(store);
 
     services.Autoplay = autoplay;
+    // In the window the player closes the advert; headless it closes itself when its time is up.
+    services.AdsAutoClose = headless;
     if (!RegisterGameScenes(services, &error)) {
         std::cerr << "velmora: " << error << "\n";
         return 1;
