@@ -1,6 +1,7 @@
 #include "battle/EndGamePopup.h"
 
 #include <iomanip>
+#include <memory>
 #include <sstream>
 
 #include "battle/EndGameBookkeeping.h"
@@ -19,9 +20,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
-#include "services/AdvertisementController.h"
-#include "services/AnalyticsController.h"
-#include "services/EpisodeReporter.h"
+#include "services/RewardedVideoOffer.h"
+#include "services/RunReport.h"
 
 namespace {
 ControllerManager* Registry() {
@@ -94,22 +94,14 @@ Prefab EndGamePopup::Template() {
             }};
 }
 
-AdvertisementController* EndGamePopup::Ads() const {
-    return Registry() ? Registry()->AdvertisementController : nullptr;
-}
-
 void EndGamePopup::Awake() {
-    // The advert button wakes up as soon as either kind of advert has loaded.
-    if (AdvertisementController* ads = Ads()) {
-        _rewardedLoaded = ads->OnRewardedAdLoaded.Subscribe([this] { UpdateAdvertButton(); });
-        _interstitialLoaded = ads->OnInterstitialAdLoaded.Subscribe([this] { UpdateAdvertButton(); });
-    }
+    // Until the run's kind is known the offer asks as a default run; Init sets the right type.
+    _offer = std::make_unique<RewardedVideoOffer>(RewardedType::CoinMultiplier, true);
+    _offer->ListenForLoads([this] { UpdateAdvertButton(); }, true);
 }
 
 void EndGamePopup::OnDestroy() {
-    _rewardedLoaded.Reset();
-    _interstitialLoaded.Reset();
-    StopListeningToAdvert();
+    if (_offer) _offer->Cancel();
 }
 
 void EndGamePopup::Init(Action onComplete, bool isEpisodeCompleted) {
@@ -129,6 +121,11 @@ void EndGamePopup::Init(Action onComplete) {
         _outcome.Type = GameController::GameType;
         _outcome.IsEpisodeCompleted = IsEpisodeCompleted;
     }
+    const RewardedType type = _outcome.Type == GameType::EventDungeon ? RewardedType::DungeonMultiplier
+                              : _outcome.Type == GameType::EventBoss  ? RewardedType::BossMultiplier
+                                                                      : RewardedType::CoinMultiplier;
+    _offer = std::make_unique<RewardedVideoOffer>(type, true);
+    _offer->ListenForLoads([this] { UpdateAdvertButton(); }, true);
     Build();
     if (_user) {
         EndGameBookkeeping book(*_user);
@@ -216,26 +213,15 @@ void EndGamePopup::UpdateUI() {
 
 void EndGamePopup::UpdateAdvertButton() {
     if (!RewardedButton) return;
-    AdvertisementController* ads = Ads();
-    _isLoaded = ads && (ads->IsRewardedVideoLoaded() || ads->IsInterstitialLoaded());
+    _isLoaded = _offer && _offer->CanShow();
     RewardedButton->Interactable = _isLoaded && !_isLeaving;
     RewardedLoadedParent->SetActive(_isLoaded);
     RewardedLoadingParent->SetActive(!_isLoaded);
 }
 
 void EndGamePopup::ReportRun() {
-    if (!_user || _user->GetCurrentEpisode() != _user->GetHighestEpisode()) return;
-    const int episode = _user->GetCurrentEpisode();
-    const int attempts = EndGameBookkeeping(*_user).AttemptsSoFar();
-    if (auto* analytics = Registry()->AnalyticsController)
-        analytics->SendRunCompleteEvent(episode, _user->GetRunCount(), _outcome.Level);
-    auto logAnswer = [](bool success) {
-        Log::Info(std::string("UpdateEpisodeRequest success: ") + (success ? "True" : "False"));
-    };
-    if (EpisodeReporter* reporter = Registry()->EpisodeReporter)
-        reporter->UpdateEpisodeRequest(episode, IsEpisodeCompleted, attempts == 1, logAnswer);
-    else
-        logAnswer(false);  // no backend: the empty record
+    // Analytics and the backend hear of the run before it is counted as an attempt.
+    RunReport::Send(_outcome.Level, IsEpisodeCompleted);
 }
 
 void EndGamePopup::FillDefaultScreen() {
@@ -284,37 +270,17 @@ void EndGamePopup::FillEventScreen() {
 }
 
 void EndGamePopup::RewardedButtonClicked() {
-    AdvertisementController* ads = Ads();
-    if (!ads || _isShowingAdvert || _isLeaving) return;
-    if (ads->IsRewardedVideoLoaded()) {
-        _isInterstitial = false;
-        _isShowingAdvert = true;
-        _advertWatched = ads->OnRewardedAdRewarded.Subscribe([this] { _isWatched = true; });
-        _advertClosed = ads->OnRewardedAdClosed.Subscribe([this] { HandleReward(); });
-        _advertFailed = ads->OnRewardedAdFailedToDisplay.Subscribe([this] { HandleReward(); });
-        const RewardedType type = _outcome.Type == GameType::EventDungeon ? RewardedType::DungeonMultiplier
-                                  : _outcome.Type == GameType::EventBoss  ? RewardedType::BossMultiplier
-                                                                          : RewardedType::CoinMultiplier;
-        ads->ShowRewardedVideo(type);
-    } else if (ads->IsInterstitialLoaded()) {
-        _isInterstitial = true;
-        _isShowingAdvert = true;
-        _advertWatched = ads->OnInterstitialAdOpened.Subscribe([this] { _isWatched = true; });
-        _advertClosed = ads->OnInterstitialAdClosed.Subscribe([this] { HandleReward(); });
-        _advertFailed = ads->OnInterstitialAdFailedToDisplay.Subscribe([this] { HandleReward(); });
-        ads->ShowInterstitial();
-    }
-}
-
-void EndGamePopup::StopListeningToAdvert() {
-    _advertWatched.Reset();
-    _advertClosed.Reset();
-    _advertFailed.Reset();
-    _isShowingAdvert = false;
+    if (!_offer || _offer->IsShowing() || _isLeaving) return;
+    // A rewarded video when one is loaded, else an interstitial stands in; opening it counts.
+    _isInterstitial = !_offer->IsRewardedVideoLoaded();
+    _isWatched = false;
+    _offer->Show([this](bool rewarded) {
+        _isWatched = rewarded;
+        HandleReward();
+    });
 }
 
 void EndGamePopup::HandleReward() {
-    StopListeningToAdvert();
     if (!_isWatched) {
         // Closed early or never shown: nothing is paid and the player may try again or go home.
         UpdateAdvertButton();
@@ -327,7 +293,7 @@ void EndGamePopup::HandleReward() {
 
 void EndGamePopup::HomeButtonClicked() {
     // An advert covers the popup while it shows; a tap that reaches home means none is showing.
-    StopListeningToAdvert();
+    if (_offer) _offer->Cancel();
     LeaveToMenu();
 }
 

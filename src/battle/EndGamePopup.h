@@ -3,12 +3,14 @@
 // event gems, the ad-removal double), reports a default run to analytics and the backend, offers
 // the crowns or potions once more for a rewarded advert, and takes the player back to the menu.
 
+#include <memory>
+
 #include "battle/RunOutcome.h"
 #include "gameui/Popup.h"
 #include "platform/core/Event.h"
 #include "platform/pool/Prefab.h"
+#include "services/RewardedVideoOffer.h"
 
-class AdvertisementController;
 class Button;
 class GameObject;
 class RectTransform;
@@ -75,9 +77,7 @@ private:
     void FillDefaultScreen();
     void FillEventScreen();
     void HandleReward();
-    void StopListeningToAdvert();
     void LeaveToMenu();
-    AdvertisementController* Ads() const;
 
     UserController* _user = nullptr;
     WorldController* _world = nullptr;
@@ -85,11 +85,7 @@ private:
     bool _isWatched = false;
     bool _isLoaded = false;
     bool _isInterstitial = false;
-    bool _isShowingAdvert = false;
     bool _isLeaving = false;
-    Subscription _rewardedLoaded;
-    Subscription _interstitialLoaded;
-    Subscription _advertWatched;
-    Subscription _advertClosed;
-    Subscription _advertFailed;
+    /// The rewarded contract with the ad controller, interstitial fill included.
+    std::unique_ptr<RewardedVideoOffer> _offer;
 };

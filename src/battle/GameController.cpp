@@ -14,6 +14,7 @@
 #include "gameui/PWPopupController.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "services/RunReport.h"
 
 void GameController::Awake() {
     Instance = this;
@@ -105,9 +106,11 @@ void GameController::ShowEndGamePopup(bool isEpisodeCompleted) {
         popups->Show<EndGamePopup>(nullptr, isEpisodeCompleted);
         return;
     }
-    // Without an end screen the run would be stuck in EndGame: go back to the menu instead.
+    // Without an end screen the run would be stuck in EndGame: report it and go back to the menu.
     Log::Error("EndGamePopup template is missing; returning to the menu");
     if (registry && registry->UserController) registry->UserController->SetUserInGame(false);
+    if (GameType == ::GameType::Default)
+        RunReport::Send(WorldController ? WorldController->GetLevel() : 1, isEpisodeCompleted);
     if (registry && registry->SceneLoadingController)
         registry->SceneLoadingController->OpenScene(SceneNames::Menu, SceneTransition::Black);
 }

@@ -35,9 +35,16 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/log/Log.h"
+#include "platform/net/CurlHttpClient.h"
+#include "platform/net/ReachabilityNotifier.h"
 #include "platform/render/Camera.h"
 #include "platform/services/LocalAdMediationService.h"
 #include "platform/services/LocalAnalyticsService.h"
+#include "platform/services/LocalAttributionService.h"
+#include "platform/services/LocalGameAnalyticsService.h"
+#include "platform/services/LocalGamingServicesCore.h"
+#include "platform/services/LocalSocialService.h"
+#include "platform/services/ServiceJournal.h"
 #include "platform/services/ServiceRemoteConfigSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -50,6 +57,15 @@
 #include "platform/ui/UiFactory.h"
 #include "services/AdvertisementController.h"
 #include "services/AnalyticsController.h"
+#include "services/CountryFlagController.h"
+#include "services/FlagPainter.h"
+#include "services/FunctionsController.h"
+#include "services/LevelAnalyticsController.h"
+#include "services/NetworkController.h"
+#include "services/OnlineServicesSettings.h"
+#include "services/ServicesCoreController.h"
+#include "services/SocialController.h"
+#include "services/TrackingController.h"
 #include "shell/AutoplayBot.h"
 #include "shell/CardHelpPopup.h"
 #include "shell/CardInfoPopup.h"
@@ -70,7 +86,8 @@
 #include "shell/WorkshopPageUI.h"
 
 namespace {
-std::shared_ptr<AnalyticsService> MakeAnalytics(const GameServiceOptions& options) {
+std::shared_ptr<LocalAnalyticsService> MakeAnalytics(const GameServiceOptions& options,
+                                                     const OnlineServicesSettings& online) {
     LocalAnalyticsSettings settings;
     settings.ReadyAfterSeconds = options.AnalyticsReadyAfter;
     settings.Available = !options.AnalyticsUnavailable;
@@ -81,6 +98,9 @@ std::shared_ptr<AnalyticsService> MakeAnalytics(const GameServiceOptions& option
         if (!LocalAnalyticsService::LoadRemoteValues(options.RemoteConfigFile, settings.RemoteValues, &error))
             Log::Error("Remote configuration file ignored: " + error);
     }
+    settings.BackendHost = online.BackendHost;
+    settings.BatchSize = online.AnalyticsBatchSize;
+    settings.BatchSeconds = online.AnalyticsBatchSeconds;
     return std::make_shared<LocalAnalyticsService>(settings);
 }
 LocalAdSettings AdSettings(const GameServiceOptions& options) {
@@ -147,21 +167,41 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     }
     object->AddComponent<EventSystem>();
 
-    registry->GameResources = object->AddComponent<GameResources>();
-    if (auto loaded = registry->GameResources->Load(Paths::DataDir()); !loaded)
-        Log::Error("Design data: " + loaded.Error);
-    UnitPrefabs::Build(*registry->GameResources);
+    OnlineServicesSettings online = OnlineServicesSettings::Load(Paths::DataDir());
+    if (!options.BackendUrl.empty()) online.BackendHost = options.BackendUrl;
+    registry->Journal =
+        options.JournalFolder.empty()
+            ? std::make_shared<ServiceJournal>()
+            : std::make_shared<ServiceJournal>(options.JournalFolder + "/" + ServiceJournal::FILE_NAME);
+    if (!registry->Journal->FileError().empty())
+        Log::Error("Service journal: " + registry->Journal->FileError());
+    const auto& journal = registry->Journal;
+    CurlHttpClientSettings httpSettings;
+    httpSettings.MaxBodyBytes = online.MaxBodyBytes;
+    httpSettings.MaxRedirects = online.MaxRedirects;
+    httpSettings.Offline = options.Offline;
+    auto http = std::make_shared<CurlHttpClient>(httpSettings);
+
+    // In the start-up order of the registry's controllers.
+    registry->AnalyticsController = object->AddComponent<AnalyticsController>();
+    auto analytics = MakeAnalytics(options, online);
+    analytics->SetJournal(journal);
+    analytics->SetHttpClient(http);
+    registry->AnalyticsController->SetService(analytics);
+
+    registry->SocialController = object->AddComponent<SocialController>();
+    LocalSocialSettings social;
+    social.InitSeconds = online.SocialInitSeconds;
+    social.InitSucceeds = online.SocialInitSucceeds;
+    registry->SocialController->SetService(std::make_shared<LocalSocialService>(social, journal));
+
+    registry->UserController = object->AddComponent<UserController>();
     registry->ConfigController = object->AddComponent<ConfigController>();
     if (options.InterstitialFillDefault) {
         registry->ConfigController->IsInterstitialFillEnabled = true;
         registry->ConfigController->RemoteConfigDefaultsDictionary[ConfigController::INTERSTITIAL_FILL_KEY] =
             true;
     }
-    registry->UserController = object->AddComponent<UserController>();
-    registry->SettingsController = object->AddComponent<SettingsController>();
-
-    registry->AnalyticsController = object->AddComponent<AnalyticsController>();
-    registry->AnalyticsController->SetService(MakeAnalytics(options));
     ConfigController* config = registry->ConfigController;
     UserController* user = registry->UserController;
     registry->AnalyticsController->ConfigDefaults = [config] {
@@ -175,6 +215,8 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
 
     registry->SceneLoadingController = object->AddComponent<SceneLoadingController>();
     registry->SceneLoadingController->BuildOverlay();
+    // Audio: registry->AudioController = object->AddComponent<AudioController>();
+    registry->SettingsController = object->AddComponent<SettingsController>();
 
     auto* popups = object->AddComponent<PWPopupController>();
     popups->BuildCanvas();
@@ -196,9 +238,52 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     registry->AdvertisementController->InterstitialAdUnitId = ads.InterstitialAdUnitId;
     registry->AdvertisementController->RewardedAdUnitId = ads.RewardedAdUnitId;
     registry->AdvertisementController->BannerAdUnitId = ads.BannerAdUnitId;
+    // Haptics: registry->VibrationController = object->AddComponent<VibrationController>();
+
+    registry->NetworkController = object->AddComponent<NetworkController>();
+    registry->NetworkController->SetHttpClient(http);
+    registry->NetworkController->SetHosts(online.BackendHost, online.ConversionHost);
+    ReachabilitySettings reachability;
+    reachability.IntervalSeconds = online.ReachabilityIntervalSeconds;
+    reachability.TimeoutMs = online.ReachabilityTimeoutMs;
+    reachability.ForcedOffline = options.Offline;
+    registry->NetworkController->SetReachability(reachability);
+    NetworkController* network = registry->NetworkController;
+    user->SetConnectionProbe([network] { return network->IsConnected; });
+
+    // Notifications: registry->NotificationController = object->AddComponent<NotificationController>();
+
+    registry->TrackingController = object->AddComponent<TrackingController>();
+    registry->TrackingController->SetService(std::make_shared<LocalAttributionService>(journal));
+    registry->TrackingController->SetTokens(online.AppToken, online.EventTokens, online.PurchaseToken);
+
+    registry->CountryFlagController = object->AddComponent<CountryFlagController>();
+    registry->CountryFlagController->CountryFlagSprites = FlagPainter::PaintAll();
+    registry->CountryFlagController->UnknownFlag =
+        std::make_shared<const PixelImage>(FlagPainter::PaintUnknown());
+
+    registry->LevelAnalyticsController = object->AddComponent<LevelAnalyticsController>();
+    registry->LevelAnalyticsController->SetService(std::make_shared<LocalGameAnalyticsService>(journal));
 
     registry->SessionController = object->AddComponent<SessionController>();
+    registry->FunctionsController = object->AddComponent<FunctionsController>();
+
+    registry->GameResources = object->AddComponent<GameResources>();
+    if (auto loaded = registry->GameResources->Load(Paths::DataDir()); !loaded)
+        Log::Error("Design data: " + loaded.Error);
+    UnitPrefabs::Build(*registry->GameResources);
+
+    registry->ServicesCoreController = object->AddComponent<ServicesCoreController>();
+    registry->ServicesCoreController->environment = online.ServicesEnvironment;
+    LocalGamingServicesSettings core;
+    core.InitSeconds = online.ServicesInitSeconds;
+    core.InitSucceeds = online.ServicesInitSucceeds;
+    registry->ServicesCoreController->SetService(std::make_shared<LocalGamingServicesCore>(core, journal));
+    // Purchases: registry->PurchaseController = object->AddComponent<PurchaseController>();
+
     if (options.Autoplay) object->AddComponent<AutoplayBot>();
+    // The registry's last set-up step: connectivity tracking.
+    registry->NetworkController->Init();
     return object;
 }
 

@@ -33,6 +33,12 @@ struct GameServiceOptions {
     bool AdsAutoClose = true;
     /// This build ships the interstitial fill switch on in its configuration defaults.
     bool InterstitialFillDefault = false;
+    /// The backend ("http://host:port"); "" keeps the host of data/settings/services.json.
+    std::string BackendUrl;
+    /// The device has no network: reachability stays offline and every request fails at once.
+    bool Offline = false;
+    /// Folder of the service journal file; "" keeps the journal in memory only.
+    std::string JournalFolder;
     bool Autoplay = false;
 };
 

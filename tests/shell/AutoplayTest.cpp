@@ -45,7 +45,8 @@ TEST_F(AutoplayTest, BotWatchesASpeedAdvertWhenTheButtonIsReady) {
     StartGame(options);
     PlayFor(0.2f);
     auto* user = ControllerManager::Instance->UserController;
-    user->SetRunCount(1);  // a player back for a second run
+    user->SetRunCount(1);  // a player back for a second run, who has seen the workshop
+    user->SetIsWorkshopTutorialCompleted(true);
     PlayFor(5.0f);
     ASSERT_EQ(ActiveSceneName(), SceneNames::Gameplay);
     ASSERT_EQ(user->GetRunCount(), 2);

@@ -9,3 +9,4 @@ void RegisterNotateCommands(CLI::App& app);
 void RegisterTableCommands(CLI::App& app);
 void RegisterDataCommands(CLI::App& app);
 void RegisterSaveCommands(CLI::App& app);
+void RegisterJournalCommands(CLI::App& app);

@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     RegisterTableCommands(app);
     RegisterDataCommands(app);
     RegisterSaveCommands(app);
+    RegisterJournalCommands(app);
     CLI11_PARSE(app, argc, argv);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/SceneManager.h"
 #include "platform/log/Log.h"
+#include "platform/net/UrlText.h"
 #include "platform/random/Random.h"
 #include "platform/render/Screen.h"
 #include "platform/sdl/SdlApp.h"
@@ -83,6 +84,17 @@ int main(int argc, char** argv) {
               1000.0);
     cli.add_flag("--interstitial-fill", services.InterstitialFillDefault,
                  "Ship the interstitial fill switch on in this build's configuration defaults (default off)");
+    cli.add_option("--backend", services.BackendUrl,
+                   "Backend address, http://host:port (default: the host of data/settings/services.json, "
+                   "none there)")
+        ->check(CLI::Validator(
+            [](std::string& url) {
+                return UrlText::IsHttpHost(url) ? std::string()
+                                                : std::string("must start with http:// or https://");
+            },
+            "URL"));
+    cli.add_flag("--offline", services.Offline,
+                 "No network: offline, and every backend request fails at once");
     CLI11_PARSE(cli, argc, argv);
 
     if (seedOpt->count() > 0) {
@@ -105,6 +117,7 @@ int main(int argc, char** argv) {
     services.Autoplay = autoplay;
     // In the window the player closes the advert; headless it closes itself when its time is up.
     services.AdsAutoClose = headless;
+    services.JournalFolder = dataDir;
     if (!RegisterGameScenes(services, &error)) {
         std::cerr << "velmora: " << error << "\n";
         return 1;
