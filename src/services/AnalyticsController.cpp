@@ -192,11 +192,6 @@ void AnalyticsController::CountAdView(bool interstitial) {
     if (auto* social = Social()) social->CustomEvent(name, {Integer("count", n)});
 }
 
-void AnalyticsController::SendWorkshopUpgradeEvent(const std::string& workshopUpgrade, int level) {
-    AnalyticsParameter lv{"workshop_level", "", static_cast<double>(level), true, true};
-    AnalyticsParameter type{"workshop_type", workshopUpgrade, 0.0, false, false};
-    SendEvent("workshop_upgrade", {lv, type});
-}
 
 void AnalyticsController::SendPending() {
     // Newest first, as the service expects.

@@ -44,8 +44,6 @@ public:
     void SendCrashLog(const std::string& line);
     void SendRunStartEvent(int episode, int runCount);
     void SendRunCompleteEvent(int episode, int runCount, int levelReached);
-    /// "workshop_upgrade" after a bought workshop level: the new level and the upgrade's name.
-    void SendWorkshopUpgradeEvent(const std::string& workshopUpgrade, int level);
     void SendEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters);
     /// The game-analytics ad event: action (Loaded, Show, FailedShow), ad type (Interstitial,
     /// RewardedVideo, Banner), the ad SDK name and the placement.

@@ -138,7 +138,7 @@ void WorkshopUpgradeElementUI::OnUpgradeButtonClicked() {
     AnalyticsController* analytics = registry->AnalyticsController;
     shop.UpgradeBought = [analytics](const WorkshopUpgradeData& upgrade, int newLevel) {
         if (analytics)
-            analytics->SendWorkshopUpgradeEvent(WorkshopUpgradeName(upgrade.WorkshopUpgrade), newLevel);
+            analytics->SendWorkshopUpgradeEvent(upgrade.WorkshopUpgrade, newLevel);
     };
     // Too few crowns or the top level: nothing happens; the red price already says so.
     if (shop.BuyUpgrade(*_data) != WorkshopPurchase::Result::Success) UpdateUI();
