@@ -158,7 +158,7 @@ void CardElementUI::UpdateUI() {
     if (!_data) {
         if (NameText) NameText->SetText("");
         if (CountText) CountText->SetText("");
-        if (CardImage) CardImage->Icon = IconKind::None;
+        if (CardImage) CardImage->GetGameObject()->SetActive(false);
         if (ProgressBar) ProgressBar->SetActive(false);
         InitStars(0);
         return;
@@ -179,6 +179,7 @@ void CardElementUI::UpdateUI() {
     }
     if (ProgressBar) ProgressBar->SetActive(_countEnabled);
     if (CardImage) {
+        CardImage->GetGameObject()->SetActive(true);
         CardImage->Icon = CardIcon(_data->Card);
         CardImage->SetColor(RarityColor(_data->Rarity));
     }
@@ -188,6 +189,8 @@ void CardElementUI::SetLocked(bool isLocked) {
     _locked = isLocked;
     if (LockedParent) LockedParent->SetActive(isLocked);
     if (UnlockedParent) UnlockedParent->SetActive(!isLocked || _data);
+    // A card not yet owned has no stars to show.
+    if (StarParent) StarParent->GetGameObject()->SetActive(!isLocked && !_empty);
     if (Button) Button->Interactable = !isLocked && _selectionEnabled;
 }
 
@@ -203,7 +206,7 @@ void CardElementUI::SetSelected(bool isSelected) {
 void CardElementUI::SetEmpty(bool isEmpty) {
     _empty = isEmpty;
     if (BackgroundImage) BackgroundImage->SetColor(isEmpty ? EmptyBackgroundColor : DefaultBackgroundColor);
-    if (StarParent) StarParent->GetGameObject()->SetActive(!isEmpty);
+    if (StarParent) StarParent->GetGameObject()->SetActive(!isEmpty && !_locked);
 }
 
 void CardElementUI::EnableCardSelection(bool isEnabled) {

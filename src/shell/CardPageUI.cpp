@@ -59,7 +59,8 @@ void CardPageUI::OnDestroy() {
 
 void CardPageUI::Build() {
     ScrollRect = UiFactory::CreateScrollList("CardList", &GetTransform(), 18.0f);
-    UiFactory::RectOf(ScrollRect)->SetStretch(8, 8, 0, 8);
+    // Below the top bar's page title.
+    UiFactory::RectOf(ScrollRect)->SetStretch(8, 8, 100, 8);
     Transform* list = &ScrollRect->Content->GetTransform();
 
     RectTransform* header = UiFactory::CreateRect("SlotsHeader", list);

@@ -143,6 +143,7 @@ void PotionUnitUpgradeUI::UpdateUI() {
         if (Button) Button->Interactable = false;
     }
     const bool affordable = _available && !maxed && CurrencyCheck::CanAfford(user.GetPotion(), _price);
+    _affordable = affordable;
     const Color color = affordable ? UiPalette::PriceAffordable : UiPalette::PriceUnaffordable;
     CostText->SetColor(color);
     if (_available)

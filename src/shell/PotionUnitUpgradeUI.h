@@ -42,6 +42,8 @@ public:
     int Level() const { return _level; }
     const BigAmount& Price() const { return _price; }
     bool IsAvailable() const { return _available; }
+    /// Available, below the top level, and the potions pay the price.
+    bool IsAffordable() const { return _affordable; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -52,6 +54,7 @@ private:
     int _order = 0;
     int _level = 0;
     bool _available = false;
+    bool _affordable = false;
     BigAmount _price;
     DoubleTapGuard _tapGuard;
     Subscription _upgraded;

@@ -44,13 +44,14 @@ void WorkshopPageUI::OnDestroy() {
 void WorkshopPageUI::Build() {
     Transform* page = &GetTransform();
     RectTransform* tabs = UiFactory::CreateRect("WorkshopTabBar", page);
-    tabs->SetHorizontalStretch(1.0f, 120, -10, 24, 24);
+    // Below the top bar's page title.
+    tabs->SetHorizontalStretch(1.0f, 120, -100, 24, 24);
     WorkshopTabBar = tabs->GetGameObject()->AddComponent<::WorkshopTabBar>();
     WorkshopTabBar->Build();
     for (int i = 0; i < 3; ++i) {
         ScrollRect* list = UiFactory::CreateScrollList(
             std::string("Page") + WorkshopCategoryName(static_cast<WorkshopCategory>(i)), page, 18.0f);
-        UiFactory::RectOf(list)->SetStretch(8, 8, 150, 8);
+        UiFactory::RectOf(list)->SetStretch(8, 8, 240, 8);
         WorkshopTabBar->Pages.push_back(list->GetGameObject());
         ContentTransforms.push_back(&list->Content->GetTransform());
     }
