@@ -160,6 +160,7 @@ void CardElementUI::UpdateUI() {
         if (CountText) CountText->SetText("");
         if (CardImage) CardImage->GetGameObject()->SetActive(false);
         if (ProgressBar) ProgressBar->SetActive(false);
+        if (BackgroundImage) BackgroundImage->OutlineColor = UiPalette::PanelOutline;
         InitStars(0);
         return;
     }
@@ -178,10 +179,12 @@ void CardElementUI::UpdateUI() {
             complete ? 1.0f : static_cast<float>(have) / static_cast<float>(std::max(1, need)));
     }
     if (ProgressBar) ProgressBar->SetActive(_countEnabled);
+    if (BackgroundImage) BackgroundImage->OutlineColor = RarityColor(_data->Rarity);
     if (CardImage) {
         CardImage->GetGameObject()->SetActive(true);
         CardImage->Icon = CardIcon(_data->Card);
-        CardImage->SetColor(RarityColor(_data->Rarity));
+        // The picture keeps its own colours; the rarity shows in the frame.
+        CardImage->SetColor(UiPalette::TextWhite);
     }
 }
 

@@ -61,7 +61,7 @@ void CardInfoPopup::Init(Action onComplete, ::CardEnum card) {
 
     IconImage = UiFactory::CreateIcon("Icon", inside, CardElementUI::CardIcon(card), 200);
     IconImage->GetRectTransform()->SetFixed(RectTransform::Top, {200, 200}, {0, -190});
-    IconImage->SetColor(CardElementUI::RarityColor(data.Rarity));
+    IconImage->SetColor(UiPalette::TextWhite);
     const BigAmount current = EconomyController::GetCardValue(stars - 1, data);
     DescriptionText = UiFactory::CreateLabel(
         "Description", inside,

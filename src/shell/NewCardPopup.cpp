@@ -86,7 +86,7 @@ void NewCardPopup::Init(Action onComplete, CardEnum card) {
     face->OutlineWidth = 8.0f;
     CardImage = UiFactory::CreateIcon("CardImage", &face->GetTransform(), CardElementUI::CardIcon(card), 250);
     CardImage->GetRectTransform()->SetFixed(RectTransform::Top, {250, 250}, {0, -50});
-    CardImage->SetColor(CardElementUI::RarityColor(data.Rarity));
+    CardImage->SetColor(UiPalette::TextWhite);
     CardTitleText = UiFactory::CreateLabel("CardTitle", &face->GetTransform(), data.Title, 58,
                                            UiPalette::TextWhite, TextAlignH::Center, true);
     CardTitleText->GetRectTransform()->SetHorizontalStretch(0.0f, 80, 140, 16, 16);
@@ -102,7 +102,7 @@ void NewCardPopup::Init(Action onComplete, CardEnum card) {
 
     RarityText = UiFactory::CreateLabel("RarityText", inside, CardRarityName(data.Rarity), 64,
                                         UiPalette::TextWhite, TextAlignH::Center, true);
-    RarityText->GetRectTransform()->SetFixed(RectTransform::Center, {600, 90}, {0, -150 + RarityTextStartY});
+    RarityText->GetRectTransform()->SetFixed(RectTransform::Center, {600, 90}, {0, -200 + RarityTextStartY});
     NewText =
         UiFactory::CreateLabel("NewText", inside, "NEW!", 60, NEW_LABEL_COLOR, TextAlignH::Center, true);
     NewText->GetRectTransform()->SetFixed(RectTransform::Center, {300, 80}, {250, 460});

@@ -53,6 +53,9 @@ WorkshopUpgradeElementUI* WorkshopUpgradeElementUI::Create(Transform* parent) {
     ui->InformationButton =
         UiFactory::CreateIconButton("InformationButton", inside, IconKind::None, ButtonStyle::Blue, 84);
     UiFactory::RectOf(ui->InformationButton)->SetFixed(RectTransform::TopRight, {84, 84}, {-18, -18});
+    // A letter instead of a picture on its face.
+    if (Transform* glyph = UiFactory::ButtonFace(ui->InformationButton)->GetTransform().Find("Icon"))
+        glyph->GetGameObject()->SetActive(false);
     Text* info =
         UiFactory::CreateLabel("Label", &UiFactory::ButtonFace(ui->InformationButton)->GetTransform(), "i",
                                52, UiPalette::TextWhite, TextAlignH::Center, true);
@@ -137,8 +140,7 @@ void WorkshopUpgradeElementUI::OnUpgradeButtonClicked() {
     WorkshopPurchase shop(*registry->UserController, *menu->EconomyController, *registry->GameResources);
     AnalyticsController* analytics = registry->AnalyticsController;
     shop.UpgradeBought = [analytics](const WorkshopUpgradeData& upgrade, int newLevel) {
-        if (analytics)
-            analytics->SendWorkshopUpgradeEvent(upgrade.WorkshopUpgrade, newLevel);
+        if (analytics) analytics->SendWorkshopUpgradeEvent(upgrade.WorkshopUpgrade, newLevel);
     };
     // Too few crowns or the top level: nothing happens; the red price already says so.
     if (shop.BuyUpgrade(*_data) != WorkshopPurchase::Result::Success) UpdateUI();
