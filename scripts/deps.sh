@@ -6,7 +6,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libssl-dev libicu-dev
   libcurl4-openssl-dev libcpp-httplib-dev libspdlog-dev libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core clang-format clang-tidy
   xvfb xauth
 )
 missing=()

@@ -12,6 +12,7 @@
 #include "economy/EconomyController.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
+#include "platform/core/Expect.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "services/RunReport.h"
@@ -48,6 +49,10 @@ void GameController::Start() {
 
 void GameController::InitControllers() {
     Log::Info("GameController InitControllers Start");
+    // The gameplay scene's builder gives the session every controller it drives.
+    VELMORA_EXPECT(WorldController && LevelController && SpawnController && EconomyController &&
+                       CameraController && GameplayUI,
+                   "the gameplay scene lacks one of its controllers");
     if (CameraController) CameraController->Init(this);
     if (GameplayUI) GameplayUI->Init(this);
     if (SpawnController) SpawnController->Setup(this, WorldController, LevelController, EconomyController);

@@ -32,13 +32,15 @@ void GameSpeedButtonUI::Build() {
     };
     Button* loading = group("LoadingParent", "x1.5", ButtonStyle::Grey, false);
     LoadingParent = loading->GetGameObject();
+    // The speed on top, the advert being fetched under it.
+    UiFactory::ButtonLabel(loading)->GetRectTransform()->SetStretch(0, 0, 0, 44);
     Text* wait = UiFactory::CreateLabel("LoadingText", &UiFactory::ButtonFace(loading)->GetTransform(),
                                         "AD...", 30, UiPalette::TextMuted, TextAlignH::Center, true);
-    wait->GetRectTransform()->SetHorizontalStretch(0.0f, 40, 26);
+    wait->GetRectTransform()->SetHorizontalStretch(0.0f, 40, 30);
 
     Button* loaded = group("LoadedParent", "x1.5", ButtonStyle::Green, true);
     LoadedParent = loaded->GetGameObject();
-    UiFactory::ButtonLabel(loaded)->GetRectTransform()->SetStretch(70, 0, 0, 0);
+    UiFactory::ButtonLabel(loaded)->GetRectTransform()->SetStretch(90, 0, 0, 0);
     UiFactory::CreateIcon("AdIcon", &UiFactory::ButtonFace(loaded)->GetTransform(), IconKind::Play, 64)
         ->GetRectTransform()
         ->SetFixed(RectTransform::Left, {64, 64}, {48, 4});

@@ -82,7 +82,7 @@ std::vector<Vector2> Level::GetCellPositions(Vector2 areaCenter, Vector2 areaSiz
     const int columns = std::max(static_cast<int>(std::floor((areaSize.x + 0.1f) * 2.0f)), 0);
     const int rows = std::max(static_cast<int>(std::floor((areaSize.y + 0.1f) * 2.0f)), 0);
     std::vector<Vector2> cells;
-    cells.reserve(static_cast<size_t>(columns * rows));
+    cells.reserve(static_cast<size_t>(columns) * static_cast<size_t>(rows));
     for (int i = 0; i < columns * rows; ++i) {
         const int c = i % columns;
         const int r = i / columns;

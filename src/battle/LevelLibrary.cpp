@@ -131,15 +131,24 @@ DataLoadResult LevelLibrary::Parse(const std::string& path, const std::string& t
 DataLoadResult LevelLibrary::Load(const std::string& dataDir, const GameResources& resources) {
     Library& library = Instance();
     std::map<std::string, LevelData> levels;
+    // Every level is checked, so one pass names all the broken ones.
+    std::vector<std::string> errors;
     for (const std::string& path : ResourcePaths()) {
         std::ifstream in(dataDir + "/" + path + ".json", std::ios::binary);
-        if (!in) return DataLoadResult::Failure(path + ".json: level: the file cannot be read");
+        if (!in) {
+            errors.push_back(path + ".json: level: the file cannot be read from " + dataDir);
+            continue;
+        }
         std::stringstream text;
         text << in.rdbuf();
         LevelData data;
-        if (DataLoadResult r = Parse(path, text.str(), resources, data); !r) return r;
+        if (DataLoadResult r = Parse(path, text.str(), resources, data); !r) {
+            errors.insert(errors.end(), r.Errors.begin(), r.Errors.end());
+            continue;
+        }
         levels.emplace(path, std::move(data));
     }
+    if (!errors.empty()) return DataLoadResult::Failures(std::move(errors));
     library.Levels = std::move(levels);
     library.Loaded = true;
     library.Failed = false;

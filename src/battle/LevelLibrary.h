@@ -21,8 +21,8 @@ public:
     /// Every resource path the game loads: "Levels/Level1".."Levels/Level30",
     /// "BossLevel/Level1".."BossLevel/Level7", "DungeonLevel/Level1".
     static std::vector<std::string> ResourcePaths();
-    /// Reads and checks every level file under `dataDir`; on the first fault nothing is kept and the
-    /// message names the file, the record and the field.
+    /// Reads and checks every level file under `dataDir`; on a fault nothing is kept and the result
+    /// lists every broken level, each error naming the file, the record and the field.
     static DataLoadResult Load(const std::string& dataDir, const GameResources& resources);
     /// Checks one level's JSON text (`path` is its resource path, for messages).
     static DataLoadResult Parse(const std::string& path, const std::string& text,

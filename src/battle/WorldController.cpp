@@ -1,11 +1,10 @@
 #include "battle/WorldController.h"
 
-#include <cmath>
-#include <set>
-
 #include "battle/DungeonMobSpawner.h"
 #include "battle/GameController.h"
 #include "battle/LevelController.h"
+#include "battle/RunSave.h"
+#include "battle/RunShop.h"
 #include "battle/SpawnController.h"
 #include "combat/Character.h"
 #include "combat/TankCharacter.h"
@@ -14,39 +13,12 @@
 #include "economy/EconomyController.h"
 #include "economy/GameResources.h"
 #include "economy/GameUtilities.h"
-#include "economy/StoreHash.h"
 #include "economy/UnitData.h"
 #include "economy/UserController.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/time/Time.h"
-
-namespace {
-bool IsFiniteAmount(const BigAmount& amount) {
-    return std::isfinite(amount.Mantissa());
-}
-}  // namespace
-
-const char* WorldController::PurchaseResultName(PurchaseResult result) {
-    switch (result) {
-        case PurchaseResult::Success:
-            return "Success";
-        case PurchaseResult::NotEnoughGold:
-            return "NotEnoughGold";
-        case PurchaseResult::UnknownUnit:
-            return "UnknownUnit";
-        case PurchaseResult::ArmyFull:
-            return "ArmyFull";
-        case PurchaseResult::NothingToUnlock:
-            return "NothingToUnlock";
-        case PurchaseResult::RunEnded:
-            return "RunEnded";
-        case PurchaseResult::NotReady:
-            return "NotReady";
-    }
-    return "";
-}
 
 void WorldController::Awake() {
     _gameType = GameController::GameType;
@@ -106,74 +78,16 @@ void WorldController::StartNewRun() {
 }
 
 void WorldController::LoadDefaultGame() {
-    const KeyValueStore& store = KeyValueStore::Instance();
-    if (!store.Has(WORLD_KEY)) {
-        Log::Info("There is no level save in local data.");
+    const GameResources* resources =
+        ControllerManager::Instance ? ControllerManager::Instance->GameResources : nullptr;
+    RunSave::Loaded loaded =
+        RunSave::Load(KeyValueStore::Instance(), RunShop::ArmyLimit(_economyController), resources);
+    if (!loaded.Model) {
         StartNewRun();
         return;
     }
-    Log::Info("Getting CurrentUser from local data.");
-    const StoreHash::ReadResult read = StoreHash::Read(store, WORLD_KEY, WORLD_HASH_KEY);
-    if (!read.HasText()) {
-        // A tampered store, or a legacy one that does not decrypt: the run starts afresh.
-        StartNewRun();
-        return;
-    }
-    std::string error;
-    std::optional<::WorldModel> model = ::WorldModel::FromJson(read.Text, &error);
-    if (model) {
-        const GameResources* resources =
-            ControllerManager::Instance ? ControllerManager::Instance->GameResources : nullptr;
-        const int maxUnits =
-            _economyController ? static_cast<int>(_economyController->Workshop.MaxUnitCount) : 20;
-        if (resources) error = ValidateStored(*model, maxUnits, *resources);
-    }
-    if (!model || !error.empty()) {
-        Log::Warning("Stored run state cannot be resumed (" + error + "); starting a new run");
-        StartNewRun();
-        return;
-    }
-    WorldModel = std::move(*model);
-    // A legacy store keeps its army and level, but not its gold and health.
-    _isVerifiedStore = read.Outcome == StoreHash::Status::Verified;
-}
-
-std::string WorldController::ValidateStored(const ::WorldModel& model, int maxUnitCount,
-                                            const GameResources& resources) {
-    if (model.UnitModels.empty()) return "the army is empty";
-    std::set<int> seen;
-    for (const UnitModel& m : model.UnitModels) {
-        const std::string unit = "unit " + std::to_string(m.UnitId);
-        if (m.UnitId < 0 || m.UnitId >= GameResources::TOTAL_UNIT || !resources.HasUnitData(m.UnitId))
-            return unit + " is not a player kind of the catalogue";
-        if (!seen.insert(m.UnitId).second) return unit + " is listed twice";
-        for (int level : m.UpgradeLevels)
-            if (level < 0) return unit + " has a negative upgrade level";
-        if (m.DeadCount < 0) return unit + " has a negative loss count";
-        if (m.LivingCount() < 0) return unit + " has lost more units than it had";
-        for (const auto& [id, fraction] : m.UnitHPs)
-            if (!IsFiniteAmount(fraction) || fraction <= BigAmount(0) || fraction > BigAmount(1))
-                return unit + " has a health fraction outside (0, 1]";
-    }
-    if (const int size = model.ArmySize(); size > maxUnitCount)
-        return "the army holds " + std::to_string(size) + " units, above the limit of " +
-               std::to_string(maxUnitCount);
-    if (model.UnitOrders.size() != model.UnitModels.size()) return "the unit order does not match the army";
-    for (int id : model.UnitOrders)
-        if (!seen.count(id)) return "the unit order names unit " + std::to_string(id) + " outside the army";
-    if (std::set<int>(model.UnitOrders.begin(), model.UnitOrders.end()).size() != model.UnitOrders.size())
-        return "the unit order lists a kind twice";
-    if (!IsFiniteAmount(model.Gold) || model.Gold < BigAmount(0)) return "the gold is negative";
-    if (model.Level < 1 || model.Level > LevelController::EPISODE_LEVELS)
-        return "level " + std::to_string(model.Level) + " is outside the episode";
-    if (model.LastBallOrderIndex < 0) return "the unlock draw count is negative";
-    for (int id : model.LastBallOrders)
-        if (id < 0 || id >= GameResources::TOTAL_UNIT)
-            return "the unlock offer names unit " + std::to_string(id);
-    for (const auto& [id, damage] : model.DamageDictionary)
-        if (!IsFiniteAmount(damage) || damage < BigAmount(0))
-            return "the damage tally holds a negative amount";
-    return {};
+    WorldModel = std::move(*loaded.Model);
+    _isVerifiedStore = loaded.IsVerified;
 }
 
 void WorldController::LoadUnits() {
@@ -248,40 +162,34 @@ BigAmount WorldController::GetDamageOfUnit(int unitId) const {
 // --- Purchases ---
 
 BigAmount WorldController::GetNewUnitCost() const {
-    return GameUtilities::GetNewUnitUnlockCost(static_cast<int>(WorldModel.UnitModels.size()));
+    return RunShop::NewUnitCost(WorldModel);
 }
 
 BigAmount WorldController::GetUpgradeCost(int unitId, UpgradeType upgradeType) const {
-    return _economyController ? _economyController->GetUpgradeCost(unitId, upgradeType) : BigAmount();
+    return RunShop::UpgradeCost(_economyController, unitId, upgradeType);
 }
 
 bool WorldController::CanSpawnUnit() const {
-    const int limit = _economyController ? static_cast<int>(_economyController->Workshop.MaxUnitCount) : 20;
-    return WorldModel.ArmySize() < limit;
+    return WorldModel.ArmySize() < RunShop::ArmyLimit(_economyController);
 }
 
 std::vector<int> WorldController::GetLockedUnitIds() const {
-    std::vector<int> out;
-    for (int id = 0; id < GameResources::TOTAL_UNIT; ++id)
-        if (!WorldModel.ContainsUnitId(id)) out.push_back(id);
-    return out;
+    return RunShop::LockedUnitIds(WorldModel);
+}
+
+bool WorldController::IsRunOver() const {
+    return _gameController && _gameController->CurrentState() == GameState::EndGame;
 }
 
 WorldController::PurchaseResult WorldController::AddNewUnit(int unitId) {
     Log::Info("WorldController AddNewUnit " + std::to_string(unitId));
-    if (_gameController && _gameController->CurrentState() == GameState::EndGame)
-        return PurchaseResult::RunEnded;
-    if (WorldModel.UnitModels.empty()) return PurchaseResult::NotReady;
-    if (GetLockedUnitIds().empty()) return PurchaseResult::NothingToUnlock;
-    // Only a kind of the catalogue that is not yet in the army can join it.
-    if (unitId < 0 || unitId >= GameResources::TOTAL_UNIT || WorldModel.ContainsUnitId(unitId))
-        return PurchaseResult::UnknownUnit;
-    const BigAmount cost = GetNewUnitCost();
-    if (Gold < cost) {
+    if (IsRunOver()) return PurchaseResult::RunEnded;
+    const PurchaseResult result = RunShop::CheckNewUnit(WorldModel, unitId, Gold);
+    if (result == PurchaseResult::NotEnoughGold)
         Log::Info("Error no gold WorldController AddNewUnit " + std::to_string(unitId));
-        return PurchaseResult::NotEnoughGold;
-    }
+    if (result != PurchaseResult::Success) return result;
     Log::Info("Success WorldController AddNewUnit " + std::to_string(unitId));
+    const BigAmount cost = GetNewUnitCost();
     WorldModel.AddUnitId(unitId);
     SetGold(Gold - cost);
     if (_spawnController) _spawnController->SpawnCharacter(true, unitId, 1);
@@ -290,15 +198,11 @@ WorldController::PurchaseResult WorldController::AddNewUnit(int unitId) {
 }
 
 WorldController::PurchaseResult WorldController::BuyUpgrade(int unitId, UpgradeType upgradeType) {
-    if (_gameController && _gameController->CurrentState() == GameState::EndGame)
-        return PurchaseResult::RunEnded;
-    if (!_economyController) return PurchaseResult::NotReady;
-    const int index = static_cast<int>(upgradeType);
-    if (!WorldModel.ContainsUnitId(unitId) || index < 0 || index >= UnitModel::UPGRADE_TYPE_COUNT)
-        return PurchaseResult::UnknownUnit;
-    if (upgradeType == UpgradeType::Unit && !CanSpawnUnit()) return PurchaseResult::ArmyFull;
+    if (IsRunOver()) return PurchaseResult::RunEnded;
+    const PurchaseResult result =
+        RunShop::CheckUpgrade(WorldModel, _economyController, unitId, upgradeType, Gold);
+    if (result != PurchaseResult::Success) return result;
     const BigAmount cost = GetUpgradeCost(unitId, upgradeType);
-    if (Gold < cost) return PurchaseResult::NotEnoughGold;
     WorldModel.IncreaseUnitUpgradeLevel(unitId, upgradeType, 1);
     if (upgradeType == UpgradeType::Unit && _spawnController)
         _spawnController->SpawnCharacter(true, unitId, 1);
@@ -328,7 +232,7 @@ void WorldController::OnUpgradeButtonClicked(int unitId, UpgradeType upgradeType
 // --- Saving ---
 
 void WorldController::SaveWorldData() {
-    if (!StoreHash::Write(KeyValueStore::Instance(), WORLD_KEY, WORLD_HASH_KEY, WorldModel.ToJson())) {
+    if (!RunSave::Write(KeyValueStore::Instance(), WorldModel)) {
         Log::Error("Saving the run state failed: the persistence settings are not loaded");
         return;
     }
@@ -342,10 +246,8 @@ void WorldController::ForceSaveLevelData() {
 }
 
 void WorldController::ClearLevelData() {
-    KeyValueStore& store = KeyValueStore::Instance();
-    store.Delete(WORLD_KEY);
-    store.Delete(WORLD_HASH_KEY);
-    if (!store.Flush()) Log::Error("Clearing the run state on disk failed; will retry");
+    if (!RunSave::Clear(KeyValueStore::Instance()))
+        Log::Error("Clearing the run state on disk failed; will retry");
     Log::Info(std::string(WORLD_KEY) + " clear finished.");
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 // Owns the state of one run (army, gold, level reached, damage dealt, rewards earned), pays the
-// battle's rewards, sells units and upgrades, restores the army when the scene starts, and keeps the
-// run state in the key-value store so that an interrupted default run can be resumed.
+// battle's rewards, carries out the purchases the run's shop (`RunShop`) allows, restores the army
+// when the scene starts, and keeps the run state in the store (`RunSave`) so that an interrupted
+// default run can be resumed.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "battle/RunSave.h"
+#include "battle/RunShop.h"
 #include "battle/WorldModel.h"
 #include "combat/Battlefield.h"
 #include "core/GameType.h"
@@ -27,8 +30,8 @@ class UserController;
 
 class WorldController : public Component, public RunEconomySource {
 public:
-    static constexpr const char* WORLD_KEY = "world";
-    static constexpr const char* WORLD_HASH_KEY = "world_hash";
+    static constexpr const char* WORLD_KEY = RunSave::WORLD_KEY;
+    static constexpr const char* WORLD_HASH_KEY = RunSave::WORLD_HASH_KEY;
     /// Seconds between two disk flushes of the run state at most.
     static constexpr double FLUSH_INTERVAL = 3.0;
 
@@ -37,22 +40,10 @@ public:
     static inline Event<BigAmount> PotionChanged;
     static inline Event<int, UpgradeType>& UnitUpgraded = Battlefield::UnitUpgraded;
 
-    /// What a purchase came to; only Success changed anything.
-    enum class PurchaseResult {
-        Success,
-        NotEnoughGold,
-        /// The kind is not in the army (upgrades) or already is (unlock), or the id is unknown.
-        UnknownUnit,
-        /// The army is at its size limit (extra units).
-        ArmyFull,
-        /// Every kind is in the army already (unlock).
-        NothingToUnlock,
-        /// The run is over.
-        RunEnded,
-        /// The run state or the economy is not there yet.
-        NotReady,
-    };
-    static const char* PurchaseResultName(PurchaseResult result);
+    using PurchaseResult = RunShop::PurchaseResult;
+    static const char* PurchaseResultName(PurchaseResult result) {
+        return RunShop::PurchaseResultName(result);
+    }
 
     /// The run state; an empty placeholder (no units, no gold) until LoadLevelData.
     ::WorldModel WorldModel;
@@ -128,10 +119,13 @@ public:
 
     /// Why a stored run state cannot be played (unknown kind, impossible counts...), or "" when it can.
     static std::string ValidateStored(const ::WorldModel& model, int maxUnitCount,
-                                      const GameResources& resources);
+                                      const GameResources& resources) {
+        return RunSave::Validate(model, maxUnitCount, resources);
+    }
 
 private:
     UserController* User() const;
+    bool IsRunOver() const;
     BigAmount CrownReward(double base) const;
     /// Starting a fresh run state after a stored one could not be used.
     void StartNewRun();

@@ -6,6 +6,7 @@
 #include "combat/MovableCharacter.h"
 #include "combat/PauseState.h"
 #include "combat/State.h"
+#include "combat/StateTable.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
@@ -19,8 +20,16 @@ bool StateController::EnsureBuilt() {
     _character = GetGameObject() ? GetGameObject()->GetComponent<MovableCharacter>() : nullptr;
     if (!_character) return false;
     _built = true;
-    CreateStates();
+    if (_table && _table->Fill) _table->Fill(*this);
     return true;
+}
+
+void StateController::SetTable(const StateTable& table) {
+    _table = &table;
+    _currentState = nullptr;
+    States.clear();
+    _built = false;
+    EnsureBuilt();
 }
 
 State* StateController::FindState(std::type_index key) {

@@ -1,7 +1,7 @@
 #pragma once
 // The behaviour driver of a movable character: owns one state per key, switches between them on
 // request, and forwards frame, tick and physics-step calls to the current state while active.
-// Each character kind derives its own controller that fills the key table (CreateStates).
+// Which state answers each key comes from the kind's behaviour table (`StateTable`).
 
 #include <memory>
 #include <string>
@@ -14,6 +14,7 @@
 
 class MovableCharacter;
 class State;
+struct StateTable;
 
 class StateController : public Component, public CharacterStateMachine {
 public:
@@ -52,17 +53,21 @@ public:
     void EnterIdleState() override;
     void EnterPauseState() override;
 
+    /// Takes the kind's behaviour table and builds its states (again, when it had some).
+    void SetTable(const StateTable& table);
+    const StateTable* Table() const { return _table; }
+
+    /// Registers `S` as the state answering key `Key` (behaviour tables call it).
+    template <class Key, class S>
+    void Register() {
+        States.emplace_back(std::type_index(typeid(Key)), std::make_unique<S>(this, _character));
+    }
+
     void Awake() override;
     void Update() override;
     void FixedUpdate() override;
 
 protected:
-    /// Fills `States`; the base registers nothing.
-    virtual void CreateStates() {}
-    template <class Key, class S>
-    void Register() {
-        States.emplace_back(std::type_index(typeid(Key)), std::make_unique<S>(this, _character));
-    }
     MovableCharacter* Character() const { return _character; }
 
 private:
@@ -70,6 +75,7 @@ private:
     /// Builds the map once the character component is on the object.
     bool EnsureBuilt();
 
+    const StateTable* _table = nullptr;
     MovableCharacter* _character = nullptr;
     State* _currentState = nullptr;
     float _timeElapsed = 0.0f;

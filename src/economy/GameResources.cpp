@@ -196,7 +196,7 @@ std::optional<std::string> ReadFromDir(const std::string& dir, const std::string
 }  // namespace
 
 DataLoadResult GameResources::Load(const std::string& dataDir) {
-    return Load([dataDir](const std::string& relative) { return ReadFromDir(dataDir, relative); });
+    return Load([dataDir](const std::string& relative) { return ReadFromDir(dataDir, relative); }, dataDir);
 }
 
 void GameResources::Clear() {
@@ -221,50 +221,73 @@ void GameResources::Clear() {
     _blueButtonPressedSprite.clear();
 }
 
-DataLoadResult GameResources::Load(const FileReader& read) {
+DataLoadResult GameResources::Load(const FileReader& read, const std::string& where) {
     Clear();
+    // Every file is read and every record checked, so one pass names all the errors: a record's first
+    // error ends that record, a file-wide error ends that file. Checks that would only repeat an
+    // earlier error (kinds missing from a file with a broken record, references into a file that
+    // could not be read) are left out.
+    std::vector<std::string> errors;
+    auto attempt = [&errors](const auto& body) {
+        try {
+            body();
+            return true;
+        } catch (const DataError& error) {
+            errors.push_back(error.Message);
+            return false;
+        }
+    };
+    std::set<int> unitIds;
+    bool unitsRead = false;
+    std::set<int> upgradeKeys;
+    bool upgradesClean = false;  // every upgrade record read, none missing
     try {
         auto parse = [&](const char* file) {
             std::optional<std::string> text = read(file);
-            if (!text) Fail(std::string(file) + ": cannot be read");
+            if (!text) Fail(std::string(file) + ": cannot be read" + (where.empty() ? "" : " from " + where));
             return ParseFile(file, *text);
         };
 
         // Units.
-        {
+        attempt([&] {
             const Json root = parse(UNITS_FILE);
-            std::set<int> ids;
+            std::set<int>& ids = unitIds;
+            const size_t before = errors.size();
             int index = 0;
-            for (const auto& item : RecordList(root, UNITS_FILE)) {
-                RecordReader r(item, UNITS_FILE, index++);
-                UnitData u;
-                u.UnitId = r.Int("UnitId");
-                r.SetKey("UnitId " + std::to_string(u.UnitId));
-                CheckUnique(ids, u.UnitId, r, "UnitId", std::to_string(u.UnitId));
-                u.Name = r.String("Name");
-                u.Description = r.String("Description");
-                u.Radius = r.Float("Radius");
-                u.BasePower = r.Float("BasePower");
-                u.BaseHealth = r.Float("BaseHealth");
-                u.BaseAttackSpeed = r.Float("BaseAttackSpeed");
-                u.MoveSpeed = r.Float("MoveSpeed");
-                u.RotateSpeed = r.Float("RotateSpeed");
-                u.AttackDistance = r.Float("AttackDistance");
-                u.ProjectileSpeed = r.Float("ProjectileSpeed");
-                u.AreaDamageRadius = r.Float("AreaDamageRadius");
-                u.Sprite = r.String("Sprite");
-                u.Prefab = r.String("Prefab");
-                u.ProjectilePrefab = r.String("ProjectilePrefab");
-                u.CharacterType = r.Enum<::CharacterType>("CharacterType", TryParseCharacterType);
-                if (u.BaseHealth <= 0.0f) r.Error("BaseHealth", "must be above 0");
-                if (u.Prefab.empty()) r.Error("Prefab", "must name a character template");
-                r.Finish();
-                _unitDatas.push_back(std::move(u));
-            }
+            const Json& records = RecordList(root, UNITS_FILE);
+            unitsRead = true;
+            for (const auto& item : records)
+                attempt([&] {
+                    RecordReader r(item, UNITS_FILE, index++);
+                    UnitData u;
+                    u.UnitId = r.Int("UnitId");
+                    r.SetKey("UnitId " + std::to_string(u.UnitId));
+                    CheckUnique(ids, u.UnitId, r, "UnitId", std::to_string(u.UnitId));
+                    u.Name = r.String("Name");
+                    u.Description = r.String("Description");
+                    u.Radius = r.Float("Radius");
+                    u.BasePower = r.Float("BasePower");
+                    u.BaseHealth = r.Float("BaseHealth");
+                    u.BaseAttackSpeed = r.Float("BaseAttackSpeed");
+                    u.MoveSpeed = r.Float("MoveSpeed");
+                    u.RotateSpeed = r.Float("RotateSpeed");
+                    u.AttackDistance = r.Float("AttackDistance");
+                    u.ProjectileSpeed = r.Float("ProjectileSpeed");
+                    u.AreaDamageRadius = r.Float("AreaDamageRadius");
+                    u.Sprite = r.String("Sprite");
+                    u.Prefab = r.String("Prefab");
+                    u.ProjectilePrefab = r.String("ProjectilePrefab");
+                    u.CharacterType = r.Enum<::CharacterType>("CharacterType", TryParseCharacterType);
+                    if (u.BaseHealth <= 0.0f) r.Error("BaseHealth", "must be above 0");
+                    if (u.Prefab.empty()) r.Error("Prefab", "must name a character template");
+                    r.Finish();
+                    _unitDatas.push_back(std::move(u));
+                });
+            if (errors.size() != before) return;
             for (int id = 0; id < TOTAL_UNIT; ++id)
                 if (!ids.count(id))
                     Fail(std::string(UNITS_FILE) + ": player unit kind " + std::to_string(id) + " missing");
-        }
+        });
 
         auto unitList = [&](RecordReader& r, const char* field) {
             std::vector<int> ids = r.IntList(field);
@@ -274,230 +297,257 @@ DataLoadResult GameResources::Load(const FileReader& read) {
         std::vector<std::vector<int>> episodeEnemies;
         std::vector<std::vector<int>> dungeonEnemies;
         auto checkUnits = [&](const std::vector<int>& ids, RecordReader& r, const char* field) {
-            for (int id : ids) {
-                bool found = false;
-                for (const auto& u : _unitDatas) found = found || u.UnitId == id;
-                if (!found) r.Error(field, "unknown unit id " + std::to_string(id));
-            }
+            if (!unitsRead) return;
+            for (int id : ids)
+                if (!unitIds.count(id)) r.Error(field, "unknown unit id " + std::to_string(id));
         };
 
         // Daily tasks.
-        {
+        attempt([&] {
             const Json root = parse(DAILY_TASKS_FILE);
             std::set<int> keys;
+            const size_t before = errors.size();
             int index = 0;
-            for (const auto& item : RecordList(root, DAILY_TASKS_FILE)) {
-                RecordReader r(item, DAILY_TASKS_FILE, index++);
-                DailyTaskData d;
-                d.Task = r.Enum<DailyTask>("Task", TryParseDailyTask);
-                r.SetKey(DailyTaskName(d.Task));
-                if (d.Task == DailyTask::Max) r.Error("Task", "Max is a count, not a task");
-                CheckUnique(keys, static_cast<int>(d.Task), r, "Task", DailyTaskName(d.Task));
-                d.Description = r.String("Description");
-                d.MinValue = r.Int("MinValue");
-                d.MaxValue = r.Int("MaxValue");
-                d.ValueType = r.Enum<DailyTaskValueType>("ValueType", TryParseDailyTaskValueType);
-                d.IsEpisodeMultiplyEnabled = r.Bool("IsEpisodeMultiplyEnabled");
-                if (d.MaxValue <= d.MinValue) r.Error("MaxValue", "must be above MinValue");
-                r.Finish();
-                _dailyTaskDatas.push_back(std::move(d));
-            }
+            for (const auto& item : RecordList(root, DAILY_TASKS_FILE))
+                attempt([&] {
+                    RecordReader r(item, DAILY_TASKS_FILE, index++);
+                    DailyTaskData d;
+                    d.Task = r.Enum<DailyTask>("Task", TryParseDailyTask);
+                    r.SetKey(DailyTaskName(d.Task));
+                    if (d.Task == DailyTask::Max) r.Error("Task", "Max is a count, not a task");
+                    CheckUnique(keys, static_cast<int>(d.Task), r, "Task", DailyTaskName(d.Task));
+                    d.Description = r.String("Description");
+                    d.MinValue = r.Int("MinValue");
+                    d.MaxValue = r.Int("MaxValue");
+                    d.ValueType = r.Enum<DailyTaskValueType>("ValueType", TryParseDailyTaskValueType);
+                    d.IsEpisodeMultiplyEnabled = r.Bool("IsEpisodeMultiplyEnabled");
+                    if (d.MaxValue <= d.MinValue) r.Error("MaxValue", "must be above MinValue");
+                    r.Finish();
+                    _dailyTaskDatas.push_back(std::move(d));
+                });
+            if (errors.size() != before) return;
             for (int t = 0; t < static_cast<int>(DailyTask::Max); ++t)
                 if (!keys.count(t))
                     Fail(std::string(DAILY_TASKS_FILE) + ": task \"" +
                          DailyTaskName(static_cast<DailyTask>(t)) + "\" missing");
-        }
+        });
 
         // Workshop upgrades, then their groups.
-        {
+        attempt([&] {
             const Json root = parse(WORKSHOP_UPGRADES_FILE);
-            std::set<int> keys;
+            std::set<int>& keys = upgradeKeys;
+            const size_t before = errors.size();
             int index = 0;
-            for (const auto& item : RecordList(root, WORKSHOP_UPGRADES_FILE)) {
-                RecordReader r(item, WORKSHOP_UPGRADES_FILE, index++);
-                WorkshopUpgradeData w;
-                w.WorkshopUpgrade = r.Enum<::WorkshopUpgrade>("WorkshopUpgrade", TryParseWorkshopUpgrade);
-                r.SetKey(WorkshopUpgradeName(w.WorkshopUpgrade));
-                CheckUnique(keys, static_cast<int>(w.WorkshopUpgrade), r, "WorkshopUpgrade",
-                            WorkshopUpgradeName(w.WorkshopUpgrade));
-                w.IsOverrideCost = r.Bool("IsOverrideCost");
-                w.Title = r.String("Title");
-                w.Description = r.String("Description");
-                w.ValueFormat = r.String("ValueFormat");
-                w.CostPolynomailData = r.Polynomial("CostPolynomailData");
-                w.ValuePolynomialData = r.Polynomial("ValuePolynomialData");
-                w.MaxLevel = r.Int("MaxLevel");
-                if (w.MaxLevel < 1) r.Error("MaxLevel", "must be at least 1");
-                r.Finish();
-                _workshopUpgradeDatas.push_back(std::move(w));
-            }
+            for (const auto& item : RecordList(root, WORKSHOP_UPGRADES_FILE))
+                attempt([&] {
+                    RecordReader r(item, WORKSHOP_UPGRADES_FILE, index++);
+                    WorkshopUpgradeData w;
+                    w.WorkshopUpgrade = r.Enum<::WorkshopUpgrade>("WorkshopUpgrade", TryParseWorkshopUpgrade);
+                    r.SetKey(WorkshopUpgradeName(w.WorkshopUpgrade));
+                    CheckUnique(keys, static_cast<int>(w.WorkshopUpgrade), r, "WorkshopUpgrade",
+                                WorkshopUpgradeName(w.WorkshopUpgrade));
+                    w.IsOverrideCost = r.Bool("IsOverrideCost");
+                    w.Title = r.String("Title");
+                    w.Description = r.String("Description");
+                    w.ValueFormat = r.String("ValueFormat");
+                    w.CostPolynomailData = r.Polynomial("CostPolynomailData");
+                    w.ValuePolynomialData = r.Polynomial("ValuePolynomialData");
+                    w.MaxLevel = r.Int("MaxLevel");
+                    if (w.MaxLevel < 1) r.Error("MaxLevel", "must be at least 1");
+                    r.Finish();
+                    _workshopUpgradeDatas.push_back(std::move(w));
+                });
+            if (errors.size() != before) return;
             for (int k = 0; k <= static_cast<int>(WorkshopUpgrade::StartCash); ++k)
                 if (!keys.count(k))
                     Fail(std::string(WORKSHOP_UPGRADES_FILE) + ": upgrade \"" +
                          WorkshopUpgradeName(static_cast<WorkshopUpgrade>(k)) + "\" missing");
-        }
-        {
+            upgradesClean = true;
+        });
+        attempt([&] {
             const Json root = parse(WORKSHOP_GROUPS_FILE);
             std::set<std::string> titles, assets;
             std::set<int> grouped;
             int index = 0;
-            for (const auto& item : RecordList(root, WORKSHOP_GROUPS_FILE)) {
-                RecordReader r(item, WORKSHOP_GROUPS_FILE, index++);
-                WorkshopUpgradeGroupData g;
-                g.AssetName = r.String("AssetName");
-                r.SetKey(g.AssetName);
-                CheckUnique(assets, g.AssetName, r, "AssetName", "\"" + g.AssetName + "\"");
-                g.WorkshopCategory = r.Enum<::WorkshopCategory>("WorkshopCategory", TryParseWorkshopCategory);
-                g.Title = r.String("Title");
-                CheckUnique(titles, g.Title, r, "Title", "\"" + g.Title + "\"");
-                g.Cost = r.Amount("Cost");
-                for (const auto& name : r.StringList("WorkshopUpgradeDatas")) {
-                    const WorkshopUpgradeData* w = nullptr;
-                    for (const auto& data : _workshopUpgradeDatas)
-                        if (name == WorkshopUpgradeName(data.WorkshopUpgrade)) w = &data;
-                    if (!w) r.Error("WorkshopUpgradeDatas", "unknown upgrade \"" + name + "\"");
-                    if (!grouped.insert(static_cast<int>(w->WorkshopUpgrade)).second)
-                        r.Error("WorkshopUpgradeDatas",
-                                "upgrade \"" + name + "\" already belongs to a group");
-                    g.WorkshopUpgradeDatas.push_back(w);
-                }
-                if (g.WorkshopUpgradeDatas.empty())
-                    r.Error("WorkshopUpgradeDatas", "needs at least one upgrade");
-                r.Finish();
-                _workshopUpgradeGroups.push_back(std::move(g));
-            }
-        }
+            for (const auto& item : RecordList(root, WORKSHOP_GROUPS_FILE))
+                attempt([&] {
+                    RecordReader r(item, WORKSHOP_GROUPS_FILE, index++);
+                    WorkshopUpgradeGroupData g;
+                    g.AssetName = r.String("AssetName");
+                    r.SetKey(g.AssetName);
+                    CheckUnique(assets, g.AssetName, r, "AssetName", "\"" + g.AssetName + "\"");
+                    g.WorkshopCategory =
+                        r.Enum<::WorkshopCategory>("WorkshopCategory", TryParseWorkshopCategory);
+                    g.Title = r.String("Title");
+                    CheckUnique(titles, g.Title, r, "Title", "\"" + g.Title + "\"");
+                    g.Cost = r.Amount("Cost");
+                    for (const auto& name : r.StringList("WorkshopUpgradeDatas")) {
+                        const WorkshopUpgradeData* w = nullptr;
+                        for (const auto& data : _workshopUpgradeDatas)
+                            if (name == WorkshopUpgradeName(data.WorkshopUpgrade)) w = &data;
+                        // An upgrade whose own record is broken was reported there already.
+                        ::WorkshopUpgrade named{};
+                        if (!w && !upgradesClean && TryParseWorkshopUpgrade(name, named)) continue;
+                        if (!w) r.Error("WorkshopUpgradeDatas", "unknown upgrade \"" + name + "\"");
+                        if (!grouped.insert(static_cast<int>(w->WorkshopUpgrade)).second)
+                            r.Error("WorkshopUpgradeDatas",
+                                    "upgrade \"" + name + "\" already belongs to a group");
+                        g.WorkshopUpgradeDatas.push_back(w);
+                    }
+                    if (g.WorkshopUpgradeDatas.empty())
+                        r.Error("WorkshopUpgradeDatas", "needs at least one upgrade");
+                    r.Finish();
+                    _workshopUpgradeGroups.push_back(std::move(g));
+                });
+        });
 
         // Cards.
-        {
+        attempt([&] {
             const Json root = parse(CARDS_FILE);
             std::set<int> keys;
+            const size_t before = errors.size();
             int index = 0;
-            for (const auto& item : RecordList(root, CARDS_FILE)) {
-                RecordReader r(item, CARDS_FILE, index++);
-                CardData c;
-                c.Card = r.Enum<CardEnum>("Card", TryParseCardEnum);
-                r.SetKey(CardEnumName(c.Card));
-                if (c.Card == CardEnum::None || c.Card == CardEnum::MaxCardCount)
-                    r.Error("Card", std::string(CardEnumName(c.Card)) + " is not a card");
-                CheckUnique(keys, static_cast<int>(c.Card), r, "Card", CardEnumName(c.Card));
-                c.Title = r.String("Title");
-                c.Description = r.String("Description");
-                c.Rarity = r.Enum<CardRarity>("Rarity", TryParseCardRarity);
-                c.ValuePolynomialData = r.Polynomial("ValuePolynomialData");
-                c.ValueFraction = r.Int("ValueFraction");
-                c.Sprite = r.String("Sprite");
-                r.Finish();
-                _cardDatas.push_back(std::move(c));
-            }
+            for (const auto& item : RecordList(root, CARDS_FILE))
+                attempt([&] {
+                    RecordReader r(item, CARDS_FILE, index++);
+                    CardData c;
+                    c.Card = r.Enum<CardEnum>("Card", TryParseCardEnum);
+                    r.SetKey(CardEnumName(c.Card));
+                    if (c.Card == CardEnum::None || c.Card == CardEnum::MaxCardCount)
+                        r.Error("Card", std::string(CardEnumName(c.Card)) + " is not a card");
+                    CheckUnique(keys, static_cast<int>(c.Card), r, "Card", CardEnumName(c.Card));
+                    c.Title = r.String("Title");
+                    c.Description = r.String("Description");
+                    c.Rarity = r.Enum<CardRarity>("Rarity", TryParseCardRarity);
+                    c.ValuePolynomialData = r.Polynomial("ValuePolynomialData");
+                    c.ValueFraction = r.Int("ValueFraction");
+                    c.Sprite = r.String("Sprite");
+                    r.Finish();
+                    _cardDatas.push_back(std::move(c));
+                });
+            if (errors.size() != before) return;
             for (int k = 0; k < static_cast<int>(CardEnum::MaxCardCount); ++k)
                 if (!keys.count(k))
                     Fail(std::string(CARDS_FILE) + ": card \"" + CardEnumName(static_cast<CardEnum>(k)) +
                          "\" missing");
-        }
+        });
 
         // Events.
-        {
+        attempt([&] {
             const Json root = parse(EVENTS_FILE);
             std::set<int> keys;
+            const size_t before = errors.size();
             int index = 0;
-            for (const auto& item : RecordList(root, EVENTS_FILE)) {
-                RecordReader r(item, EVENTS_FILE, index++);
-                EventData e;
-                e.EventType = r.Enum<EventTypeEnum>("EventType", TryParseEventTypeEnum);
-                r.SetKey(EventTypeEnumName(e.EventType));
-                CheckUnique(keys, static_cast<int>(e.EventType), r, "EventType",
-                            EventTypeEnumName(e.EventType));
-                e.Color = r.Color("Color");
-                e.Sprite = r.String("Sprite");
-                e.Title = r.String("Title");
-                e.MaxLevel = r.Int("MaxLevel");
-                if (e.MaxLevel < 1) r.Error("MaxLevel", "must be at least 1");
-                std::set<int> days;
-                for (const auto& name : r.StringList("EventDays")) {
-                    DayOfWeek day{};
-                    if (!TryParseDayOfWeek(name, day)) r.Error("EventDays", "unknown name \"" + name + "\"");
-                    if (!days.insert(static_cast<int>(day)).second)
-                        r.Error("EventDays", "day \"" + name + "\" listed twice");
-                    e.EventDays.push_back(day);
-                }
-                r.Finish();
-                _eventDatas.push_back(std::move(e));
-            }
+            for (const auto& item : RecordList(root, EVENTS_FILE))
+                attempt([&] {
+                    RecordReader r(item, EVENTS_FILE, index++);
+                    EventData e;
+                    e.EventType = r.Enum<EventTypeEnum>("EventType", TryParseEventTypeEnum);
+                    r.SetKey(EventTypeEnumName(e.EventType));
+                    CheckUnique(keys, static_cast<int>(e.EventType), r, "EventType",
+                                EventTypeEnumName(e.EventType));
+                    e.Color = r.Color("Color");
+                    e.Sprite = r.String("Sprite");
+                    e.Title = r.String("Title");
+                    e.MaxLevel = r.Int("MaxLevel");
+                    if (e.MaxLevel < 1) r.Error("MaxLevel", "must be at least 1");
+                    std::set<int> days;
+                    for (const auto& name : r.StringList("EventDays")) {
+                        DayOfWeek day{};
+                        if (!TryParseDayOfWeek(name, day))
+                            r.Error("EventDays", "unknown name \"" + name + "\"");
+                        if (!days.insert(static_cast<int>(day)).second)
+                            r.Error("EventDays", "day \"" + name + "\" listed twice");
+                        e.EventDays.push_back(day);
+                    }
+                    r.Finish();
+                    _eventDatas.push_back(std::move(e));
+                });
+            if (errors.size() != before) return;
             for (int k = 0; k <= static_cast<int>(EventTypeEnum::Dungeon); ++k)
                 if (!keys.count(k))
                     Fail(std::string(EVENTS_FILE) + ": event \"" +
                          EventTypeEnumName(static_cast<EventTypeEnum>(k)) + "\" missing");
-        }
+        });
 
         // Potion upgrades.
-        {
+        attempt([&] {
             const Json root = parse(POTION_UPGRADES_FILE);
             std::set<int> keys;
+            const size_t before = errors.size();
             int index = 0;
-            for (const auto& item : RecordList(root, POTION_UPGRADES_FILE)) {
-                RecordReader r(item, POTION_UPGRADES_FILE, index++);
-                PotionUnitUpgradeData p;
-                p.Upgrade = r.Enum<PotionUpgrade>("Upgrade", TryParsePotionUpgrade);
-                r.SetKey(PotionUpgradeName(p.Upgrade));
-                CheckUnique(keys, static_cast<int>(p.Upgrade), r, "Upgrade", PotionUpgradeName(p.Upgrade));
-                p.Title = r.String("Title");
-                p.Description = r.String("Description");
-                p.ValuePolynomialData = r.Polynomial("ValuePolynomialData");
-                p.MaxLevel = r.Int("MaxLevel");
-                if (p.MaxLevel < 1) r.Error("MaxLevel", "must be at least 1");
-                r.Finish();
-                _potionUnitUpgradeDatas.push_back(std::move(p));
-            }
+            for (const auto& item : RecordList(root, POTION_UPGRADES_FILE))
+                attempt([&] {
+                    RecordReader r(item, POTION_UPGRADES_FILE, index++);
+                    PotionUnitUpgradeData p;
+                    p.Upgrade = r.Enum<PotionUpgrade>("Upgrade", TryParsePotionUpgrade);
+                    r.SetKey(PotionUpgradeName(p.Upgrade));
+                    CheckUnique(keys, static_cast<int>(p.Upgrade), r, "Upgrade",
+                                PotionUpgradeName(p.Upgrade));
+                    p.Title = r.String("Title");
+                    p.Description = r.String("Description");
+                    p.ValuePolynomialData = r.Polynomial("ValuePolynomialData");
+                    p.MaxLevel = r.Int("MaxLevel");
+                    if (p.MaxLevel < 1) r.Error("MaxLevel", "must be at least 1");
+                    r.Finish();
+                    _potionUnitUpgradeDatas.push_back(std::move(p));
+                });
+            if (errors.size() != before) return;
             for (int k = 0; k <= static_cast<int>(PotionUpgrade::HealerTeamHealPower); ++k)
                 if (!keys.count(k))
                     Fail(std::string(POTION_UPGRADES_FILE) + ": upgrade \"" +
                          PotionUpgradeName(static_cast<PotionUpgrade>(k)) + "\" missing");
-        }
+        });
 
         // Dungeon stages.
-        {
+        attempt([&] {
             const Json root = parse(DUNGEON_FILE);
+            const size_t before = errors.size();
             int index = 0;
-            for (const auto& item : RecordList(root, DUNGEON_FILE)) {
-                RecordReader r(item, DUNGEON_FILE, index);
-                r.SetKey("stage " + std::to_string(index + 1));
-                ++index;
-                DungeonEventData d;
-                d.EnemyColor = r.Color("EnemyColor");
-                dungeonEnemies.push_back(unitList(r, "Enemies"));
-                checkUnits(dungeonEnemies.back(), r, "Enemies");
-                d.StartHP = r.Amount("StartHP");
-                if (d.StartHP.Sign() <= 0) r.Error("StartHP", "must be above 0");
-                d.EnemyCount = r.Int("EnemyCount");
-                if (d.EnemyCount < 1) r.Error("EnemyCount", "must be at least 1");
-                r.Finish();
-                _dungeonEventDatas.push_back(std::move(d));
-            }
-            if (_dungeonEventDatas.empty()) Fail(std::string(DUNGEON_FILE) + ": needs at least one stage");
-        }
+            for (const auto& item : RecordList(root, DUNGEON_FILE))
+                attempt([&] {
+                    const int stage = index++;
+                    RecordReader r(item, DUNGEON_FILE, stage);
+                    r.SetKey("stage " + std::to_string(stage + 1));
+                    DungeonEventData d;
+                    d.EnemyColor = r.Color("EnemyColor");
+                    dungeonEnemies.push_back(unitList(r, "Enemies"));
+                    checkUnits(dungeonEnemies.back(), r, "Enemies");
+                    d.StartHP = r.Amount("StartHP");
+                    if (d.StartHP.Sign() <= 0) r.Error("StartHP", "must be above 0");
+                    d.EnemyCount = r.Int("EnemyCount");
+                    if (d.EnemyCount < 1) r.Error("EnemyCount", "must be at least 1");
+                    r.Finish();
+                    _dungeonEventDatas.push_back(std::move(d));
+                });
+            if (errors.size() == before && _dungeonEventDatas.empty())
+                Fail(std::string(DUNGEON_FILE) + ": needs at least one stage");
+        });
 
         // Episodes.
-        {
+        attempt([&] {
             const Json root = parse(EPISODES_FILE);
+            const size_t before = errors.size();
             int index = 0;
-            for (const auto& item : RecordList(root, EPISODES_FILE)) {
-                RecordReader r(item, EPISODES_FILE, index);
-                r.SetKey("episode " + std::to_string(index + 1));
-                ++index;
-                EpisodeData e;
-                e.EnemyColor = r.Color("EnemyColor");
-                episodeEnemies.push_back(unitList(r, "Enemies"));
-                checkUnits(episodeEnemies.back(), r, "Enemies");
-                e.Sprite = r.String("Sprite");
-                r.Finish();
-                _episodeDatas.push_back(std::move(e));
-            }
-            if (_episodeDatas.empty()) Fail(std::string(EPISODES_FILE) + ": needs at least one episode");
-        }
+            for (const auto& item : RecordList(root, EPISODES_FILE))
+                attempt([&] {
+                    const int episode = index++;
+                    RecordReader r(item, EPISODES_FILE, episode);
+                    r.SetKey("episode " + std::to_string(episode + 1));
+                    EpisodeData e;
+                    e.EnemyColor = r.Color("EnemyColor");
+                    episodeEnemies.push_back(unitList(r, "Enemies"));
+                    checkUnits(episodeEnemies.back(), r, "Enemies");
+                    e.Sprite = r.String("Sprite");
+                    r.Finish();
+                    _episodeDatas.push_back(std::move(e));
+                });
+            if (errors.size() == before && _episodeDatas.empty())
+                Fail(std::string(EPISODES_FILE) + ": needs at least one episode");
+        });
 
         // Shared button images.
-        {
+        attempt([&] {
             const Json root = parse(UI_FILE);
             RecordReader r(root, UI_FILE, 0);
             r.SetKey("buttons");
@@ -509,7 +559,8 @@ DataLoadResult GameResources::Load(const FileReader& read) {
             _blueButtonSprite = r.String("BlueButtonSprite");
             _blueButtonPressedSprite = r.String("BlueButtonPressedSprite");
             r.Finish();
-        }
+        });
+        if (!errors.empty()) throw DataError{};
 
         // The lists are complete: index them and resolve the unit references.
         for (size_t i = 0; i < _unitDatas.size(); ++i) _unitIndex[_unitDatas[i].UnitId] = i;
@@ -521,13 +572,14 @@ DataLoadResult GameResources::Load(const FileReader& read) {
             for (int id : dungeonEnemies[i])
                 _dungeonEventDatas[i].Enemies.push_back(&_unitDatas[_unitIndex.at(id)]);
     } catch (const DataError& error) {
-        Clear();
-        Log::Error(error.Message);
-        return DataLoadResult::Failure(error.Message);
+        if (!error.Message.empty()) errors.push_back(error.Message);
     } catch (const std::exception& error) {
+        errors.push_back(std::string("design data: ") + error.what());
+    }
+    if (!errors.empty()) {
         Clear();
-        Log::Error(std::string("design data: ") + error.what());
-        return DataLoadResult::Failure(std::string("design data: ") + error.what());
+        for (const std::string& error : errors) Log::Error(error);
+        return DataLoadResult::Failures(std::move(errors));
     }
     _loaded = true;
     return DataLoadResult::Success();

@@ -41,10 +41,11 @@ public:
     static constexpr const char* DAILY_TASKS_FILE = "daily_tasks.json";
     static constexpr const char* UI_FILE = "ui.json";
 
-    /// Reads the catalogue from `dataDir`. On a data error the catalogue is left empty and the
-    /// result names the file, the record and the field. Needs no scene.
+    /// Reads the catalogue from `dataDir`. On data errors the catalogue is left empty and the
+    /// result lists every error, each naming the file, the record and the field. Needs no scene.
     DataLoadResult Load(const std::string& dataDir);
-    DataLoadResult Load(const FileReader& read);
+    /// The same through `read`; `where` names the source in "cannot be read" errors.
+    DataLoadResult Load(const FileReader& read, const std::string& where = {});
     bool IsLoaded() const { return _loaded; }
 
     const std::vector<UnitData>& UnitDatas() const { return _unitDatas; }

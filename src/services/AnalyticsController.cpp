@@ -2,10 +2,10 @@
 
 #include "core/ControllerManager.h"
 #include "economy/UserController.h"
+#include "economy/WorkshopUpgrade.h"
 #include "platform/log/Log.h"
 #include "platform/services/AdMediationService.h"
 #include "services/AdvertisementController.h"
-#include "economy/WorkshopUpgrade.h"
 #include "services/SocialController.h"
 
 namespace {
@@ -103,6 +103,7 @@ void AnalyticsController::Settle(bool fetched) {
     if (IsFirstSession && IsFirstSession())
         SendCustomEvent(fetched ? "FIRST_SESSION_RC" : "FIRST_SESSION_NORC");
     if (ApplyConfig && _service) ApplyConfig(*_service);
+    // "Fected" is the line as it has always been logged; log searches match it, so it stays as it is.
     Log::Info(std::string("Remote Config Fected: ") + (fetched ? "True" : "False"));
     RemoteConfigFetched.Raise(fetched);
 }
@@ -191,7 +192,6 @@ void AnalyticsController::CountAdView(bool interstitial) {
     if (IsAvailable()) _service->LogEvent(name, {});
     if (auto* social = Social()) social->CustomEvent(name, {Integer("count", n)});
 }
-
 
 void AnalyticsController::SendPending() {
     // Newest first, as the service expects.

@@ -116,6 +116,28 @@ TEST_F(SimTest, CarriedProfileSpendsItsCrownsInTheWorkshop) {
     EXPECT_EQ(fresh.Runs()[0].WorkshopLevels, 0);
 }
 
+TEST_F(SimTest, SpeedAdvertsAreWatchedFromTheSecondCarriedRunAndReplay) {
+    SimOptions o = Tiny(5);
+    o.MaxLevels = 1;
+    o.Runs = 2;
+    o.ProfileRuns = 2;
+    o.WatchSpeedAds = true;
+    SimRunner first(o);
+    std::string error;
+    ASSERT_TRUE(first.Run(&error)) << error;
+    ASSERT_EQ(first.Runs().size(), 2u);
+    EXPECT_EQ(first.Runs()[0].SpeedAdverts, 0) << "the first run never offers the boost";
+    EXPECT_EQ(first.Runs()[1].SpeedAdverts, 1) << "one advert, then the boost runs through the level";
+    SimRunner second(o);
+    ASSERT_TRUE(second.Run(&error)) << error;
+    EXPECT_EQ(Csv(first), Csv(second)) << "adverts keep a seeded run reproducible";
+
+    o.WatchSpeedAds = false;
+    SimRunner plain(o);
+    ASSERT_TRUE(plain.Run(&error)) << error;
+    EXPECT_EQ(plain.Runs()[1].SpeedAdverts, 0);
+}
+
 TEST_F(SimTest, CarriedProfileSpendsGemsOnCardsAndPotionsUnlessTold) {
     SimOptions o = Tiny(5);
     o.MaxLevels = 1;

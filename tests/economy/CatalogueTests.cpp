@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -242,4 +243,46 @@ TEST(CatalogueErrorTest, MissingFileIsNamed) {
     DataLoadResult result = resources.Load(std::string(VELMORA_SOURCE_DATA_DIR) + "/no-such-folder");
     EXPECT_FALSE(result.Ok);
     EXPECT_NE(result.Error.find("units.json"), std::string::npos) << result.Error;
+}
+
+// One load names every error of every file, once each: a broken record does not hide the next one,
+// and references to a record that is itself broken are not reported again.
+TEST(CatalogueErrorTest, EveryErrorIsListedOnce) {
+    auto edited = [](const std::string& file, const std::string& from, const std::string& to, bool last) {
+        std::string text = *ReadDataFile(file);
+        const size_t at = last ? text.rfind(from) : text.find(from);
+        return text.replace(at, from.size(), to);
+    };
+    std::string units = edited("units.json", "\"Radius\"", "\"Radios\"", false);
+    units.replace(units.rfind("\"Radius\""), 8, "\"Radios\"");
+    const std::string upgrades = edited("workshop_upgrades.json", "\"MaxLevel\": ", "\"MaxLevel\": -", false);
+    GameResources resources;
+    DataLoadResult result = resources.Load(WithFixtures({{"units.json", units},
+                                                         {"workshop_upgrades.json", upgrades},
+                                                         {"cards.json", "[{\"Card\": "},
+                                                         {"events.json", ""}}),
+                                           "the data folder");
+    EXPECT_FALSE(result.Ok);
+    ASSERT_EQ(result.Errors.size(), 5u) << result.Error;
+    EXPECT_NE(result.Errors[0].find("units.json: record 0 (UnitId 0): field \"Radius\": missing"),
+              std::string::npos)
+        << result.Errors[0];
+    EXPECT_NE(result.Errors[1].find("units.json: record 14 (UnitId 50)"), std::string::npos)
+        << result.Errors[1];
+    EXPECT_NE(result.Errors[2].find("workshop_upgrades.json: record 0 (Power): field \"MaxLevel\""),
+              std::string::npos)
+        << result.Errors[2];
+    EXPECT_NE(result.Errors[3].find("cards.json: not valid JSON"), std::string::npos) << result.Errors[3];
+    EXPECT_NE(result.Errors[4].find("events.json"), std::string::npos) << result.Errors[4];
+    // The joined text carries them all, one a line.
+    EXPECT_EQ(std::count(result.Error.begin(), result.Error.end(), '\n'), 4);
+    EXPECT_FALSE(resources.IsLoaded());
+    EXPECT_TRUE(resources.UnitDatas().empty());
+
+    // A file that cannot be read names where it was looked for.
+    result = resources.Load(WithFixtures({}), "the data folder");
+    EXPECT_TRUE(result.Ok) << result.Error;
+    result = resources.Load([](const std::string&) { return std::optional<std::string>(); }, "/nowhere");
+    ASSERT_FALSE(result.Errors.empty());
+    EXPECT_EQ(result.Errors[0], "units.json: cannot be read from /nowhere");
 }

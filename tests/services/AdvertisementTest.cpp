@@ -445,3 +445,36 @@ TEST_F(AdTest, SettingsFileWithWrongTypesKeepsTheDefaults) {
     EXPECT_EQ(shipped.SdkKey.size(), 86u);
     EXPECT_EQ(shipped.RewardedAdUnitId.size(), 16u);
 }
+
+TEST_F(AdTest, RewardedLinesAreWrittenEvenWhileAnalyticsIsUnavailable) {
+    GameServiceOptions options = QuickAds();
+    options.AnalyticsUnavailable = true;
+    StartAds(options);
+    ASSERT_FALSE(ControllerManager::Instance->AnalyticsController->IsAvailable());
+    AdInfo info{"Unity Ads", "u", "REWARDED", "p", "crv7", "Unity Exchange", 0.0};
+    Ads()->OnRewardedLoaded("u", info);
+    Ads()->OnInterstitialLoaded("u", info);
+    Ads()->OnInterstitialLoadFailed("u", {204, "No Fill"});
+    EXPECT_TRUE(CrashLogged("RW-AdLoaded-Unity Ads-crv7-Unity Exchange"));
+    EXPECT_FALSE(CrashLogged("OnInterstitialReady"));
+    EXPECT_FALSE(CrashLogged("OnInterstitialFail"));
+}
+
+TEST_F(AdTest, AdvertOutlivesASceneChangeAndTheAppQuittingUnderIt) {
+    GameServiceOptions options = QuickAds();
+    options.AdsAutoClose = false;
+    StartAds(options);
+    Seconds(LOAD + 0.1f);
+    {
+        RewardedVideoOffer offer(RewardedType::EventBoss, false);
+        ASSERT_TRUE(offer.Show([](bool) { FAIL() << "the screen that asked has gone"; }));
+        Frames(2);
+    }  // the asking screen goes while the advert plays
+    SceneManager::LoadScene("TestScene");
+    SceneManager::CommitPendingLoad();
+    Seconds(1.0f);
+    EXPECT_NE(UiDriver::FindByName("AdOverlay"), nullptr) << "the overlay is kept across scene loads";
+    Seconds(5.0f);
+    EXPECT_EQ(User()->GetRewardedCount(), 1) << "the reward is still counted";
+    // TearDown resets the engine with the overlay on screen.
+}

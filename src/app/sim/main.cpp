@@ -7,6 +7,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/common/Flags.h"
+#include "battle/LevelController.h"
 #include "core/ControllerManager.h"
 #include "platform/core/Paths.h"
 #include "platform/log/Log.h"
@@ -24,7 +26,6 @@ bool WriteFile(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App cli{"velmora-sim: plays runs of the battle headless with a bot"};
     SimOptions options;
     std::string out;
     std::string plot;
@@ -34,47 +35,45 @@ int main(int argc, char** argv) {
     bool noPotions = false;
     bool verbose = false;
 
-    std::string strategies;
-    for (const std::string& name : SimStrategy::Names())
-        strategies += (strategies.empty() ? "" : ", ") + name;
-
-    cli.add_option("--seed", options.Seed, "Seed of the random source (default 1)");
-    auto* runsOpt =
-        cli.add_option("--runs", options.Runs, "Runs to play (default 1)")->check(CLI::Range(1, 100000));
-    cli.add_option("--strategy", options.Strategy, "How the bot spends gold: " + strategies);
-    cli.add_option("--episode", options.Episode, "Episode the profile starts in (default 1)")
-        ->check(CLI::Range(1, 10));
-    auto* profileOpt = cli.add_option("--profile-runs", options.ProfileRuns,
-                                      "Runs in sequence on one carried profile (default 1: every run fresh)")
-                           ->check(CLI::Range(1, 100000));
-    cli.add_option("--out", out, "CSV file of the levels played");
-    cli.add_option("--plot", plot, "SVG file of the level reached and the crowns per run");
-    cli.add_option("--levels", options.MaxLevels,
-                   "Stop each run after this many levels (default: play it out)")
-        ->check(CLI::Range(0, 1000));
-    cli.add_option("--max-level-seconds", options.MaxLevelSeconds,
-                   "Game seconds a level may take before the run counts as stalled (default 300)")
-        ->check(CLI::PositiveNumber);
-    cli.add_flag("--watch-speed-ads", options.WatchSpeedAds,
+    // Every flag of the simulator, one statement each; its range or kind is checked before anything runs.
+    Flags flags("velmora-sim", "velmora-sim: plays runs of the battle headless with a bot");
+    flags.Number("--seed", options.Seed, 0, UINT64_MAX, "Seed of the random source");
+    auto* runsOpt = flags.Number("--runs", options.Runs, 1, 100000,
+                                 "Runs to play (default: 1, or --profile-runs when that is given)");
+    flags.Choice("--strategy", options.Strategy, SimStrategy::Names(), "How the bot spends gold");
+    flags.Number("--episode", options.Episode, 1, LevelController::MAX_EPISODES,
+                 "Episode the profile starts in");
+    auto* profileOpt = flags.Number("--profile-runs", options.ProfileRuns, 1, 100000,
+                                    "Runs in sequence on one carried profile (default 1: every run fresh)");
+    flags.OutputFile("--out", out, "CSV file of the levels played");
+    flags.OutputFile("--plot", plot, "SVG file of the level reached and the crowns per run");
+    flags.Number("--levels", options.MaxLevels, 0, 1000,
+                 "Stop each run after this many levels (default 0: play it out)");
+    flags.Number("--max-level-seconds", options.MaxLevelSeconds, 1.0, 86400.0,
+                 "Game seconds a level may take before the run counts as stalled");
+    flags.Switch("--watch-speed-ads", options.WatchSpeedAds,
                  "Start the ad stand-in and watch a speed advert whenever the speed button is ready; it is "
-                 "offered from a carried profile's second run on (default off)");
-    cli.add_flag("--no-workshop", noWorkshop, "Carry the crowns over without spending them in the workshop");
-    cli.add_flag("--no-cards", noCards,
+                 "offered from a carried profile's second run on");
+    flags.Switch("--no-workshop", noWorkshop, "Carry the crowns over without spending them in the workshop");
+    flags.Switch("--no-cards", noCards,
                  "Carry the gems over without drawing, buying slots or equipping cards");
-    cli.add_flag("--no-potions", noPotions, "Carry the potions over without buying potion upgrades");
-    cli.add_option("--gems", options.StartGems, "Gems the profile starts with (default 0)")
-        ->check(CLI::Range(0, 1000000000));
-    cli.add_option("--potions", options.StartPotions, "Potions the profile starts with (default 0)")
-        ->check(CLI::Range(0, 1000000000));
-    cli.add_option("--assets", assetDir, "Folder of the design data (default: found next to the executable)");
-    cli.add_flag("--verbose", verbose, "Keep the game's diagnostic log on");
-    CLI11_PARSE(cli, argc, argv);
+    flags.Switch("--no-potions", noPotions, "Carry the potions over without buying potion upgrades");
+    flags.Number("--gems", options.StartGems, 0, 1000000000, "Gems the profile starts with (default 0)");
+    flags.Number("--potions", options.StartPotions, 0, 1000000000,
+                 "Potions the profile starts with (default 0)");
+    flags.Folder("--assets", assetDir,
+                 "Folder of the design data (default: found next to the executable, then in the installed "
+                 "share folder, then in the source tree)");
+    flags.Switch("--verbose", verbose, "Keep the game's diagnostic log on");
+    if (int code = flags.Parse(argc, argv); code != Flags::RUN) return code;
 
     if (profileOpt->count() > 0 && runsOpt->count() == 0) options.Runs = options.ProfileRuns;
     options.Workshop = !noWorkshop;
     options.Cards = !noCards;
     options.Potions = !noPotions;
-    if (!assetDir.empty()) Paths::SetDataDir(assetDir);
+    if (assetDir.empty()) assetDir = flags.FindAssets();
+    if (assetDir.empty()) return 1;
+    Paths::SetDataDir(assetDir);
     ControllerManager::KeepLogOn = verbose;
     if (!verbose) Log::SetConsole(false);
 

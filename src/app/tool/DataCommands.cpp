@@ -1,38 +1,46 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "app/tool/DataDirectory.h"
+#include "app/common/Flags.h"
 #include "app/tool/ToolCommands.h"
 #include "battle/LevelLibrary.h"
 #include "economy/GameResources.h"
 #include "economy/PersistenceSettings.h"
+#include "platform/core/Paths.h"
 
 namespace {
 struct DataCheckOptions {
-    std::string DataDir;
+    std::string Assets;
 };
 
 void RunDataCheck(const DataCheckOptions& options) {
-    const std::string dir = options.DataDir.empty() ? DataDirectory::FindDefault() : options.DataDir;
+    const std::string dir = options.Assets.empty() ? Paths::FindDataDir() : options.Assets;
     if (dir.empty()) {
-        std::cerr << "No data folder found; pass --data-dir\n";
-        throw CLI::RuntimeError(2);
+        std::cerr << "velmora-tool: " << Paths::NoDataDirMessage() << "\n";
+        throw CLI::RuntimeError(1);
     }
+    // Every part is checked even when an earlier one failed, so one run lists all the errors.
+    std::vector<std::string> errors;
+    auto collect = [&errors](const DataLoadResult& result) {
+        errors.insert(errors.end(), result.Errors.begin(), result.Errors.end());
+        return result.Ok;
+    };
     GameResources resources;
-    if (DataLoadResult result = resources.Load(dir); !result) {
-        std::cerr << result.Error << "\n";
+    const bool catalogue = collect(resources.Load(dir));
+    collect(PersistenceSettings::Load(dir));
+    // The levels name unit kinds of the catalogue: without it every level would only repeat its errors.
+    const bool levels = catalogue && collect(LevelLibrary::Load(dir, resources));
+    if (!errors.empty()) {
+        std::cerr << "velmora-tool: the design data in " << dir << " has " << errors.size()
+                  << (errors.size() == 1 ? " error" : " errors") << ":\n";
+        for (const std::string& error : errors) std::cerr << "  " << error << "\n";
+        if (!catalogue) std::cerr << "  (the levels are checked once the catalogue above is valid)\n";
         throw CLI::RuntimeError(1);
     }
-    if (DataLoadResult result = PersistenceSettings::Load(dir); !result) {
-        std::cerr << result.Error << "\n";
-        throw CLI::RuntimeError(1);
-    }
-    if (DataLoadResult result = LevelLibrary::Load(dir, resources); !result) {
-        std::cerr << result.Error << "\n";
-        throw CLI::RuntimeError(1);
-    }
-    std::cout << "Levels: " << LevelLibrary::ResourcePaths().size() << " level files are valid\n";
+    if (levels) std::cout << "Levels: " << LevelLibrary::ResourcePaths().size() << " level files are valid\n";
     std::cout << "Design data in " << dir << " is valid: " << resources.UnitDatas().size() << " unit kinds, "
               << resources.CardDatas().size() << " cards, " << resources.WorkshopUpgradeDatas().size()
               << " workshop upgrades in " << resources.WorkshopUpgradeGroups().size() << " groups, "
@@ -43,11 +51,15 @@ void RunDataCheck(const DataCheckOptions& options) {
 }
 }  // namespace
 
-void RegisterDataCommands(CLI::App& app) {
-    auto* data = app.add_subcommand("data", "Design data checks");
-    data->require_subcommand(1);
+void RegisterDataCommands(Flags& tool) {
+    Flags data = tool.Sub("data", "Design data checks");
+    data.App().require_subcommand(1);
     auto options = std::make_shared<DataCheckOptions>();
-    auto* check = data->add_subcommand("check", "Validate the design data catalogue");
-    check->add_option("--data-dir", options->DataDir, "Design data folder (default: found next to the tool)");
-    check->callback([options] { RunDataCheck(*options); });
+    Flags check = data.Sub("check", "Validate the design data: every error of every file, then exit code 1");
+    check.Folder(
+        "--assets", options->Assets,
+        "Design data folder (default: found next to the tool, then in the installed share folder, then "
+        "in the source tree)");
+    check.Deprecated("--data-dir", options->Assets, "--assets", "Design data folder");
+    check.App().callback([options] { RunDataCheck(*options); });
 }

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/common/Flags.h"
 #include "app/tool/ToolCommands.h"
 #include "platform/services/ServiceJournal.h"
 
@@ -65,16 +66,15 @@ int RunJournal(const JournalOptions& options) {
 }
 }  // namespace
 
-void RegisterJournalCommands(CLI::App& app) {
+void RegisterJournalCommands(Flags& tool) {
     auto options = std::make_shared<JournalOptions>();
-    auto* journal = app.add_subcommand(
-        "journal", "Print the service journal: analytics events, crash-log lines and SDK calls");
-    journal->add_option("--data-dir", options->DataDir, "Folder of the game's save store and journal")
-        ->required();
-    journal->add_flag("--follow", options->Follow,
-                      "Keep printing new entries as the game writes them (Ctrl-C ends)");
-    journal->add_flag("--json", options->Json, "Print the stored JSON lines as they are");
-    journal->callback([options] {
+    Flags journal =
+        tool.Sub("journal", "Print the service journal: analytics events, crash-log lines and SDK calls");
+    journal.Text("--data-dir", options->DataDir, "Folder of the game's save store and journal")->required();
+    journal.Switch("--follow", options->Follow,
+                   "Keep printing new entries as the game writes them (Ctrl-C ends)");
+    journal.Switch("--json", options->Json, "Print the stored JSON lines as they are");
+    journal.App().callback([options] {
         const int rc = RunJournal(*options);
         if (rc != 0) throw CLI::RuntimeError(rc);
     });

@@ -8,11 +8,15 @@
 #include <string>
 #include <string_view>
 
+#include "app/common/Flags.h"
 #include "app/tool/ToolCommands.h"
 #include "economy/BigAmount.h"
 #include "economy/Methods.h"
 
 namespace {
+/// The most decimals the notation writes.
+constexpr int MAX_DECIMALS = 20;
+
 struct NotateOptions {
     std::string Value;
     int Decimals = 2;
@@ -54,8 +58,11 @@ std::optional<BigAmount> ParseAmount(const std::string& text) {
 void RunNotate(const NotateOptions& options) {
     std::optional<BigAmount> amount = ParseAmount(options.Value);
     if (!amount) {
-        std::cerr << "Not an amount: \"" << options.Value << "\" (write 999.9, -1000 or 5.5e13)\n";
-        throw CLI::RuntimeError(2);
+        std::cerr << "velmora-tool: VALUE: \"" << options.Value
+                  << "\" is not an amount (allowed: decimal text such as 999.9 or -1000, or a mantissa and "
+                     "exponent "
+                     "such as 5.5e13)\n";
+        throw CLI::RuntimeError(Flags::EXIT_USAGE);
     }
     if (!options.Locale.empty()) Methods::SetLocale(options.Locale);
     std::cout << (options.Float ? Methods::NotateFloat(*amount, options.Decimals)
@@ -64,17 +71,17 @@ void RunNotate(const NotateOptions& options) {
 }
 }  // namespace
 
-void RegisterNotateCommands(CLI::App& app) {
+void RegisterNotateCommands(Flags& tool) {
     auto options = std::make_shared<NotateOptions>();
-    auto* notate = app.add_subcommand("notate", "Show an amount as the game writes it");
+    Flags notate = tool.Sub("notate", "Show an amount as the game writes it");
+    notate.Text("VALUE", options->Value, "Amount: decimal text (999.9) or mantissa and exponent (5.5e13)")
+        ->required();
     notate
-        ->add_option("VALUE", options->Value,
-                     "Amount: decimal text (999.9) or mantissa and exponent (5.5e13)")
+        .Number("DECIMALS", options->Decimals, 0, MAX_DECIMALS,
+                "Decimals after scaling (and below 1000 with --float)")
         ->required();
-    notate->add_option("DECIMALS", options->Decimals, "Decimals after scaling (and below 1000 with --float)")
-        ->required();
-    notate->add_flag("--float", options->Float, "Format as a value with a fractional part (NotateFloat)");
-    notate->add_option("--locale", options->Locale,
-                       "Device locale for amounts below 1000 (default: from LANG)");
-    notate->callback([options] { RunNotate(*options); });
+    notate.Switch("--float", options->Float, "Format as a value with a fractional part (NotateFloat)");
+    notate.Text("--locale", options->Locale,
+                "Device locale for amounts below 1000, such as de_DE (default: from LANG)");
+    notate.App().callback([options] { RunNotate(*options); });
 }

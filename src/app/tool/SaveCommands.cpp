@@ -4,16 +4,15 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "app/tool/DataDirectory.h"
+#include "app/common/Flags.h"
 #include "app/tool/ToolCommands.h"
 #include "economy/EncryptionHelper.h"
 #include "economy/PersistenceSettings.h"
 #include "economy/StoreHash.h"
+#include "platform/core/Paths.h"
 #include "platform/storage/SqliteKeyValueStore.h"
 
 namespace {
-constexpr const char* STORE_FILE = "velmora.db";
-
 /// The records kept under a text key and a hash key.
 struct HashedRecord {
     const char* Key;
@@ -29,29 +28,29 @@ struct SaveOptions {
 };
 
 void LoadSecrets(const SaveOptions& options) {
-    const std::string dir = options.AssetsDir.empty() ? DataDirectory::FindDefault() : options.AssetsDir;
+    const std::string dir = options.AssetsDir.empty() ? Paths::FindDataDir() : options.AssetsDir;
     if (dir.empty()) {
-        std::cerr << "No design data folder found for the persistence settings; pass --assets\n";
-        throw CLI::RuntimeError(2);
+        std::cerr << "velmora-tool: the persistence settings: " << Paths::NoDataDirMessage() << "\n";
+        throw CLI::RuntimeError(1);
     }
     if (DataLoadResult result = PersistenceSettings::Load(dir); !result) {
-        std::cerr << result.Error << "\n";
-        throw CLI::RuntimeError(2);
+        std::cerr << "velmora-tool: " << result.Error << "\n";
+        throw CLI::RuntimeError(1);
     }
 }
 
 std::shared_ptr<SqliteKeyValueStore> OpenStore(const SaveOptions& options) {
-    const std::string path = options.DataDir + "/" + STORE_FILE;
+    const std::string path = options.DataDir + "/" + Paths::STORE_FILE;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
-        std::cerr << "No save store at " << path << "\n";
-        throw CLI::RuntimeError(2);
+        std::cerr << "velmora-tool: no save store at " << path << "\n";
+        throw CLI::RuntimeError(1);
     }
     std::string error;
     auto store = SqliteKeyValueStore::Open(path, &error);
     if (!store) {
-        std::cerr << "Cannot open " << path << ": " << error << "\n";
-        throw CLI::RuntimeError(2);
+        std::cerr << "velmora-tool: cannot open " << path << ": " << error << "\n";
+        throw CLI::RuntimeError(1);
     }
     return store;
 }
@@ -130,7 +129,8 @@ void RunDecrypt(const SaveOptions& options) {
     LoadSecrets(options);
     auto plain = EncryptionHelper::Decrypt(options.Text);
     if (!plain) {
-        std::cerr << "The text is not in the legacy encrypted form (bad Base64, padding or key)\n";
+        std::cerr
+            << "velmora-tool: the text is not in the legacy encrypted form (bad Base64, padding or key)\n";
         throw CLI::RuntimeError(1);
     }
     nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(*plain, nullptr, false);
@@ -138,26 +138,29 @@ void RunDecrypt(const SaveOptions& options) {
 }
 }  // namespace
 
-void RegisterSaveCommands(CLI::App& app) {
-    auto* save = app.add_subcommand("save", "Save store inspection");
-    save->require_subcommand(1);
+void RegisterSaveCommands(Flags& tool) {
+    Flags save = tool.Sub("save", "Save store inspection");
+    save.App().require_subcommand(1);
     auto options = std::make_shared<SaveOptions>();
+    const std::string assetsHelp =
+        "Design data folder, for the persistence settings (default: found next to the tool, then in the "
+        "installed "
+        "share folder, then in the source tree)";
 
-    auto* verify = save->add_subcommand("verify", "Check each stored record against its hash");
-    verify->add_option("--data-dir", options->DataDir, "Folder holding velmora.db")->required();
-    verify->add_option("--assets", options->AssetsDir,
-                       "Design data folder (default: found next to the tool)");
-    verify->callback([options] { RunVerify(*options); });
+    Flags verify =
+        save.Sub("verify", "Check each stored record against its hash (exit code 1 on a mismatch)");
+    verify.Folder("--data-dir", options->DataDir, "Save folder, the one holding velmora.db")->required();
+    verify.Folder("--assets", options->AssetsDir, assetsHelp);
+    verify.App().callback([options] { RunVerify(*options); });
 
-    auto* show = save->add_subcommand("show", "Print the stored records");
-    show->add_option("--data-dir", options->DataDir, "Folder holding velmora.db")->required();
-    show->add_option("--assets", options->AssetsDir, "Design data folder (default: found next to the tool)");
-    show->add_flag("--json", options->Json, "One JSON object: each key mapped to its record");
-    show->callback([options] { RunShow(*options); });
+    Flags show = save.Sub("show", "Print the stored records");
+    show.Folder("--data-dir", options->DataDir, "Save folder, the one holding velmora.db")->required();
+    show.Folder("--assets", options->AssetsDir, assetsHelp);
+    show.Switch("--json", options->Json, "One JSON object: each key mapped to its record");
+    show.App().callback([options] { RunShow(*options); });
 
-    auto* decrypt = save->add_subcommand("decrypt", "Print the JSON of a legacy encrypted text");
-    decrypt->add_option("TEXT", options->Text, "The encrypted text")->required();
-    decrypt->add_option("--assets", options->AssetsDir,
-                        "Design data folder (default: found next to the tool)");
-    decrypt->callback([options] { RunDecrypt(*options); });
+    Flags decrypt = save.Sub("decrypt", "Print the JSON of a legacy encrypted text");
+    decrypt.Text("TEXT", options->Text, "The encrypted text")->required();
+    decrypt.Folder("--assets", options->AssetsDir, assetsHelp);
+    decrypt.App().callback([options] { RunDecrypt(*options); });
 }

@@ -6,8 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/tool/DataDirectory.h"
+#include "app/common/Flags.h"
 #include "app/tool/ToolCommands.h"
+#include "battle/LevelController.h"
 #include "core/GameType.h"
 #include "economy/CardData.h"
 #include "economy/CardEnum.h"
@@ -21,6 +22,7 @@
 #include "economy/UpgradeType.h"
 #include "economy/WorkshopUpgrade.h"
 #include "economy/WorkshopUpgradeData.h"
+#include "platform/core/Paths.h"
 
 namespace {
 // Prices and stats as a fresh profile with built-in tuning values sees them: no workshop levels, cards or
@@ -31,7 +33,7 @@ struct TableContext {
 };
 
 struct TableOptions {
-    std::string DataDir;
+    std::string Assets;
     // unit
     int UnitId = 0;
     std::string Type = "Power";
@@ -48,14 +50,31 @@ struct TableOptions {
     std::string Name;
 };
 
+constexpr int MAX_LEVEL = 100000;
+
 [[noreturn]] void Fail(const std::string& message, int code) {
-    std::cerr << message << "\n";
+    std::cerr << "velmora-tool: " << message << "\n";
     throw CLI::RuntimeError(code);
 }
 
+/// A value that passed its own range but not the rule that ties it to another flag or to the data.
+[[noreturn]] void Refuse(const std::string& message) {
+    Fail(message, Flags::EXIT_USAGE);
+}
+
+/// The names of an enumeration's values from 0 up to `last`.
+template <class E>
+std::vector<std::string> EnumNames(const char* (*name)(E), E first, E last) {
+    std::vector<std::string> names;
+    for (int v = static_cast<int>(first); v <= static_cast<int>(last); ++v)
+        names.emplace_back(name(static_cast<E>(v)));
+    return names;
+}
+
 std::unique_ptr<TableContext> LoadContext(const TableOptions& options) {
-    const std::string dir = options.DataDir.empty() ? DataDirectory::FindDefault() : options.DataDir;
-    if (dir.empty()) Fail("No data folder found; pass --data-dir", 2);
+    std::string dir = options.Assets;
+    if (dir.empty()) dir = Paths::FindDataDir();
+    if (dir.empty()) Fail(Paths::NoDataDirMessage(), 1);
     auto context = std::make_unique<TableContext>();
     if (DataLoadResult result = context->Resources.Load(dir); !result) Fail(result.Error, 1);
     context->Economy.SetCollaborators(&context->Resources, nullptr, nullptr);
@@ -63,23 +82,19 @@ std::unique_ptr<TableContext> LoadContext(const TableOptions& options) {
 }
 
 void CheckRange(const TableOptions& options) {
-    if (options.From < 0 || options.To < options.From) Fail("Levels must satisfy 0 <= --from <= --to", 2);
-    if (options.To - options.From > 100000) Fail("At most 100000 rows", 2);
-}
-
-UpgradeType ParseType(const std::string& text) {
-    UpgradeType type;
-    if (!TryParseUpgradeType(text, type))
-        Fail("Unknown upgrade type \"" + text + "\" (Unit, Power, Health, AttackSpeed)", 2);
-    return type;
+    if (options.To < options.From)
+        Refuse("--to: " + std::to_string(options.To) + " is below --from " + std::to_string(options.From) +
+               " (allowed: " + std::to_string(options.From) + " to " + std::to_string(MAX_LEVEL) + ")");
 }
 
 void RunUnitTable(const TableOptions& options) {
     CheckRange(options);
-    UpgradeType type = ParseType(options.Type);
+    UpgradeType type = UpgradeType::Power;
+    if (!TryParseUpgradeType(options.Type, type))
+        Refuse("--type: \"" + options.Type + "\" is not an upgrade type");
     auto context = LoadContext(options);
     if (!context->Resources.HasUnitData(options.UnitId))
-        Fail("Unknown unit id " + std::to_string(options.UnitId), 2);
+        Fail("the design data has no unit kind " + std::to_string(options.UnitId), 1);
     const UnitData& unit = context->Resources.GetUnitData(options.UnitId);
     std::cout << "level\tcost\tvalue\n";
     for (int level = options.From; level <= options.To; ++level) {
@@ -92,21 +107,29 @@ void RunUnitTable(const TableOptions& options) {
 
 void RunEnemyTable(const TableOptions& options) {
     CheckRange(options);
-    if (options.Episode < 1) Fail("Episodes count from 1", 2);
+    if (options.Event == "boss" && options.Stage >= LevelController::BOSS_LEVELS)
+        Refuse("--stage: " + std::to_string(options.Stage) +
+               " is out of range for the boss event (allowed: 0 to " +
+               std::to_string(LevelController::BOSS_LEVELS - 1) + ")");
     auto context = LoadContext(options);
-    if (!context->Resources.HasUnitData(options.UnitId))
-        Fail("Unknown unit id " + std::to_string(options.UnitId), 2);
+    if (!context->Resources.HasUnitData(options.UnitId)) {
+        std::string ids;
+        for (const UnitData& data : context->Resources.UnitDatas())
+            ids += (ids.empty() ? "" : ", ") + std::to_string(data.UnitId);
+        Refuse("UNIT_ID: " + std::to_string(options.UnitId) +
+               " is not a unit id of the design data (allowed: " + ids + ")");
+    }
     const UnitData& unit = context->Resources.GetUnitData(options.UnitId);
     BigAmount eventMultiplier(1);
     if (options.Event == "dungeon") {
-        if (options.Stage < 0 ||
-            options.Stage >= static_cast<int>(context->Resources.DungeonEventDatas().size()))
-            Fail("No dungeon stage " + std::to_string(options.Stage), 2);
+        const int stages = static_cast<int>(context->Resources.DungeonEventDatas().size());
+        if (options.Stage >= stages)
+            Refuse("--stage: " + std::to_string(options.Stage) +
+                   " is out of range for the dungeon event (allowed: 0 to " + std::to_string(stages - 1) +
+                   ")");
         eventMultiplier = context->Economy.GetDungeonMultiplierAt(options.Tier, options.Stage, options.Wave);
     } else if (options.Event == "boss") {
         eventMultiplier = EconomyController::GetBossMultiplierAt(options.Tier, options.Stage);
-    } else if (options.Event != "default") {
-        Fail("Unknown event \"" + options.Event + "\" (default, dungeon, boss)", 2);
     }
     std::cout << "level\thealth\tpower\tattack_speed\n";
     for (int level = std::max(options.From, 1); level <= options.To; ++level) {
@@ -121,12 +144,10 @@ void RunEnemyTable(const TableOptions& options) {
 
 void RunWorkshopTable(const TableOptions& options) {
     auto context = LoadContext(options);
-    bool found = false;
     std::cout << "upgrade\tlevel\tcost\tvalue\n";
     for (const WorkshopUpgradeData& data : context->Resources.WorkshopUpgradeDatas()) {
         const char* name = WorkshopUpgradeName(data.WorkshopUpgrade);
         if (!options.Name.empty() && options.Name != name) continue;
-        found = true;
         for (int level = 0; level <= data.MaxLevel; ++level) {
             // At the highest level there is nothing left to buy.
             std::string cost = level < data.MaxLevel
@@ -137,13 +158,11 @@ void RunWorkshopTable(const TableOptions& options) {
                       << "\n";
         }
     }
-    if (!found) Fail("Unknown workshop upgrade \"" + options.Name + "\"", 2);
 }
 
 void RunPotionTable(const TableOptions& options) {
     auto context = LoadContext(options);
     static const char* KINDS[] = {"Warrior", "Archer", "Blade", "Wizard", "Healer"};
-    bool found = false;
     std::cout << "upgrade\torder\tlevel\tcost\tvalue\n";
     for (const char* kind : KINDS) {
         int order = 0;
@@ -151,7 +170,6 @@ void RunPotionTable(const TableOptions& options) {
             std::string name = PotionUpgradeName(data.Upgrade);
             if (name.rfind(kind, 0) != 0) continue;
             if (options.Name.empty() || options.Name == name) {
-                found = true;
                 for (int level = 0; level <= data.MaxLevel; ++level) {
                     std::string cost =
                         level < data.MaxLevel
@@ -166,17 +184,14 @@ void RunPotionTable(const TableOptions& options) {
             ++order;
         }
     }
-    if (!found) Fail("Unknown potion upgrade \"" + options.Name + "\"", 2);
 }
 
 void RunCardTable(const TableOptions& options) {
     auto context = LoadContext(options);
-    bool found = false;
     std::cout << "card\tstars\tcopies\tvalue\n";
     for (const CardData& card : context->Resources.CardDatas()) {
         const char* name = CardEnumName(card.Card);
         if (!options.Name.empty() && options.Name != name) continue;
-        found = true;
         // The copies at which each star count begins: 0, then each entry of the star table.
         std::vector<int> firstCopies = {0};
         for (int entry : GameUtilities::CardLevelCounts) firstCopies.push_back(entry);
@@ -188,7 +203,6 @@ void RunCardTable(const TableOptions& options) {
                       << "\n";
         }
     }
-    if (!found) Fail("Unknown card \"" + options.Name + "\"", 2);
 }
 
 void RunCardSlotTable() {
@@ -198,55 +212,74 @@ void RunCardSlotTable() {
 }
 }  // namespace
 
-void RegisterTableCommands(CLI::App& app) {
-    auto* table = app.add_subcommand("table", "Price and stat tables from the game's formulas");
-    table->require_subcommand(1);
+void RegisterTableCommands(Flags& tool) {
+    Flags table = tool.Sub("table", "Price and stat tables from the game's formulas");
+    table.App().require_subcommand(1);
     // Each table keeps its own options so that defaults (such as the last level) differ per table.
-    auto command = [table](const char* name, const char* description, int lastLevel) {
+    auto command = [&table](const char* name, const char* description, int firstLevel, int lastLevel) {
         auto options = std::make_shared<TableOptions>();
+        options->From = firstLevel;
         options->To = lastLevel;
-        CLI::App* sub = table->add_subcommand(name, description);
-        sub->add_option("--data-dir", options->DataDir,
-                        "Design data folder (default: found next to the tool)");
-        return std::pair{sub, options};
+        Flags sub = table.Sub(name, description);
+        sub.Folder("--assets", options->Assets,
+                   "Design data folder (default: found next to the tool, then in the installed share folder, "
+                   "then in the source tree)");
+        sub.Deprecated("--data-dir", options->Assets, "--assets", "Design data folder");
+        return std::pair{std::move(sub), options};
     };
-    auto levels = [](CLI::App* sub, TableOptions& options) {
-        sub->add_option("--from", options.From, "First level");
-        sub->add_option("--to", options.To, "Last level");
+    auto levels = [](Flags& sub, TableOptions& options, int firstLevel) {
+        sub.Number("--from", options.From, firstLevel, MAX_LEVEL, "First level");
+        sub.Number("--to", options.To, firstLevel, MAX_LEVEL, "Last level, at least --from");
     };
 
     auto [unit, unitOptions] =
-        command("unit", "Gold price and stat of a player unit kind by upgrade level", 20);
-    unit->add_option("UNIT_ID", unitOptions->UnitId, "Unit id (0 Warrior .. 4 Healer)")->required();
-    unit->add_option("--type", unitOptions->Type, "Unit, Power, Health or AttackSpeed");
-    unit->add_option("--order", unitOptions->Order, "Position in the army's joining order (0 first)");
-    levels(unit, *unitOptions);
-    unit->callback([o = unitOptions] { RunUnitTable(*o); });
+        command("unit", "Gold price and stat of a player unit kind by upgrade level", 0, 20);
+    unit.Number("UNIT_ID", unitOptions->UnitId, 0, GameResources::TOTAL_UNIT - 1,
+                "Unit id: 0 Warrior, 1 Archer, 2 Blade, 3 Wizard, 4 Healer")
+        ->required();
+    unit.Choice("--type", unitOptions->Type,
+                EnumNames(UpgradeTypeName, UpgradeType::Unit, UpgradeType::AttackSpeed),
+                "What the upgrade buys");
+    unit.Number("--order", unitOptions->Order, 0, GameResources::TOTAL_UNIT - 1,
+                "Position in the army's joining order (0 first)");
+    levels(unit, *unitOptions, 0);
+    unit.App().callback([o = unitOptions] { RunUnitTable(*o); });
 
-    auto [enemy, enemyOptions] = command("enemy", "Enemy stats by level for an episode and event", 30);
-    enemyOptions->From = 1;
-    enemy->add_option("UNIT_ID", enemyOptions->UnitId, "Unit id of the enemy kind")->required();
-    enemy->add_option("--episode", enemyOptions->Episode, "Episode, from 1");
-    enemy->add_option("--event", enemyOptions->Event, "default, dungeon or boss");
-    enemy->add_option("--tier", enemyOptions->Tier, "Highest event tier (dungeon and boss)");
-    enemy->add_option("--stage", enemyOptions->Stage, "Event stage (dungeon stage index or boss stage)");
-    enemy->add_option("--wave", enemyOptions->Wave, "Dungeon spawn waves started");
-    levels(enemy, *enemyOptions);
-    enemy->callback([o = enemyOptions] { RunEnemyTable(*o); });
+    auto [enemy, enemyOptions] = command("enemy", "Enemy stats by level for an episode and event", 1, 30);
+    enemy.Number("UNIT_ID", enemyOptions->UnitId, 0, 1000000, "Unit id of the enemy kind, as in units.json")
+        ->required();
+    enemy.Number("--episode", enemyOptions->Episode, 1, LevelController::MAX_EPISODES, "Episode");
+    enemy.Choice("--event", enemyOptions->Event, {"default", "dungeon", "boss"}, "Kind of run");
+    enemy.Number("--tier", enemyOptions->Tier, 1, 1000, "Highest event tier (dungeon and boss)");
+    enemy.Number("--stage", enemyOptions->Stage, 0,
+                 std::max(LevelController::BOSS_LEVELS, LevelController::DUNGEON_LEVELS) - 1,
+                 "Event stage: dungeon stage index, or boss stage up to 6");
+    enemy.Number("--wave", enemyOptions->Wave, 0, 1000, "Dungeon spawn waves started");
+    levels(enemy, *enemyOptions, 1);
+    enemy.App().callback([o = enemyOptions] { RunEnemyTable(*o); });
 
     auto [workshop, workshopOptions] =
-        command("workshop", "Crown price and value of workshop upgrades by level", 0);
-    workshop->add_option("NAME", workshopOptions->Name, "One upgrade (default: all)");
-    workshop->callback([o = workshopOptions] { RunWorkshopTable(*o); });
+        command("workshop", "Crown price and value of workshop upgrades by level", 0, 0);
+    workshop.Choice("NAME", workshopOptions->Name,
+                    EnumNames(WorkshopUpgradeName, WorkshopUpgrade::Power, WorkshopUpgrade::StartCash),
+                    "One upgrade (default: all)");
+    workshop.App().callback([o = workshopOptions] { RunWorkshopTable(*o); });
 
-    auto [potion, potionOptions] = command("potion", "Potion price and value of potion upgrades by level", 0);
-    potion->add_option("NAME", potionOptions->Name, "One upgrade (default: all)");
-    potion->callback([o = potionOptions] { RunPotionTable(*o); });
+    auto [potion, potionOptions] =
+        command("potion", "Potion price and value of potion upgrades by level", 0, 0);
+    potion.Choice(
+        "NAME", potionOptions->Name,
+        EnumNames(PotionUpgradeName, PotionUpgrade::WarriorPower, PotionUpgrade::HealerTeamHealPower),
+        "One upgrade (default: all)");
+    potion.App().callback([o = potionOptions] { RunPotionTable(*o); });
 
-    auto [card, cardOptions] = command("card", "Card values by star count", 0);
-    card->add_option("NAME", cardOptions->Name, "One card (default: all)");
-    card->callback([o = cardOptions] { RunCardTable(*o); });
+    auto [card, cardOptions] = command("card", "Card values by star count", 0, 0);
+    card.Choice("NAME", cardOptions->Name,
+                EnumNames(CardEnumName, CardEnum::Power,
+                          static_cast<CardEnum>(static_cast<int>(CardEnum::MaxCardCount) - 1)),
+                "One card (default: all)");
+    card.App().callback([o = cardOptions] { RunCardTable(*o); });
 
-    auto* slots = table->add_subcommand("card-slots", "Gem price of the next card slot");
-    slots->callback([] { RunCardSlotTable(); });
+    Flags slots = table.Sub("card-slots", "Gem price of the next card slot");
+    slots.App().callback([] { RunCardSlotTable(); });
 }

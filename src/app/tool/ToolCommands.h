@@ -1,12 +1,10 @@
 #pragma once
-// The subcommands of velmora-tool, each group registered by its own file.
+// The subcommands of velmora-tool, each group registered by its own file on the tool's flag table.
 
-namespace CLI {
-class App;
-}
+class Flags;
 
-void RegisterNotateCommands(CLI::App& app);
-void RegisterTableCommands(CLI::App& app);
-void RegisterDataCommands(CLI::App& app);
-void RegisterSaveCommands(CLI::App& app);
-void RegisterJournalCommands(CLI::App& app);
+void RegisterNotateCommands(Flags& tool);
+void RegisterTableCommands(Flags& tool);
+void RegisterDataCommands(Flags& tool);
+void RegisterSaveCommands(Flags& tool);
+void RegisterJournalCommands(Flags& tool);

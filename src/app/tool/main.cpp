@@ -3,18 +3,20 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/common/Flags.h"
 #include "app/tool/ToolCommands.h"
 #include "platform/log/Log.h"
 
 int main(int argc, char** argv) {
-    CLI::App app{"Velmora designer and support tool"};
-    app.require_subcommand(1);
+    Flags tool("velmora-tool", "Velmora designer and support tool");
+    tool.App().require_subcommand(1);
+    tool.App().set_help_all_flag("--help-all", "Print the help of every command and exit");
     Log::SetConsole(false);
-    RegisterNotateCommands(app);
-    RegisterTableCommands(app);
-    RegisterDataCommands(app);
-    RegisterSaveCommands(app);
-    RegisterJournalCommands(app);
-    CLI11_PARSE(app, argc, argv);
-    return 0;
+    RegisterNotateCommands(tool);
+    RegisterTableCommands(tool);
+    RegisterDataCommands(tool);
+    RegisterSaveCommands(tool);
+    RegisterJournalCommands(tool);
+    const int code = tool.Parse(argc, argv);
+    return code == Flags::RUN ? 0 : code;
 }

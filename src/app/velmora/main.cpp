@@ -2,8 +2,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "app/common/Flags.h"
 
 #include "core/ControllerManager.h"
 #include "core/SceneNames.h"
@@ -23,12 +30,11 @@
 #include "shell/MenuSceneController.h"
 
 int main(int argc, char** argv) {
-    CLI::App cli{"Velmora"};
     std::string dataDir;
     std::string assetDir;
     std::uint64_t seed = 0;
     bool headless = false;
-    int frames = -1;
+    int frames = 0;
     std::string screenshot;
     bool autoplay = false;
     bool verbose = false;
@@ -36,66 +42,76 @@ int main(int argc, char** argv) {
     int height = 960;
     GameServiceOptions services;
 
-    cli.add_option("--data-dir", dataDir, "Folder of the save store (default: the per-user data folder)");
-    cli.add_option("--assets", assetDir, "Folder of the design data (default: found next to the executable)");
-    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source, for reproducible runs");
-    cli.add_flag("--headless", headless, "Run without a window");
-    cli.add_option("--frames", frames, "Frames to run before quitting (headless: default 600)");
-    cli.add_option("--screenshot", screenshot, "Write the last frame to this PNG file");
-    cli.add_flag("--autoplay", autoplay, "Let a bot press what a player would");
-    cli.add_flag("--verbose", verbose, "Keep the diagnostic log on");
+    // Every flag of the game, one statement each; its range or kind is checked before anything runs.
+    Flags flags("velmora", "Velmora: the game, in a window or headless");
+    flags.Text("--data-dir", dataDir,
+               "Folder of the save store (default: $XDG_DATA_HOME/velmora or ~/.local/share/velmora)");
+    flags.Folder("--assets", assetDir,
+                 "Folder of the design data (default: found next to the executable, then in the installed "
+                 "share folder, then in the source tree)");
+    auto* seedOpt =
+        flags.Number("--seed", seed, 0, UINT64_MAX,
+                     "Seed of the random source, for reproducible runs (default: a new seed each start)");
+    flags.Switch("--headless", headless, "Run without a window");
+    auto* framesOpt =
+        flags.Number("--frames", frames, 1, 10000000,
+                     "Frames to run before quitting (default: 600 headless, no limit in a window)");
+    flags.OutputFile("--screenshot", screenshot, "Write the last frame to this PNG file");
+    flags.Switch("--autoplay", autoplay, "Let a bot press what a player would");
+    flags.Switch("--verbose", verbose, "Keep the diagnostic log on");
     bool devCurrency = false;
-    cli.add_flag("--dev-currency", devCurrency,
-                 "The first menu adds the development keys' crowns, gems and potions once (default off)");
-    cli.add_option("--width", width, "Window width in pixels")->check(CLI::Range(240, 4096));
-    cli.add_option("--height", height, "Window height in pixels")->check(CLI::Range(320, 4096));
-    cli.add_option("--analytics-ready-after", services.AnalyticsReadyAfter,
-                   "Seconds until the analytics service answers (negative: never)");
-    cli.add_flag("--analytics-unavailable", services.AnalyticsUnavailable,
+    flags.Switch("--dev-currency", devCurrency,
+                 "The first menu adds the development keys' crowns, gems and potions once");
+    flags.Number("--width", width, 240, 4096, "Window width in pixels");
+    flags.Number("--height", height, 320, 4096, "Window height in pixels");
+    flags.Number("--analytics-ready-after", services.AnalyticsReadyAfter, -1.0f, 3600.0f,
+                 "Seconds until the analytics service answers; -1: never");
+    flags.Switch("--analytics-unavailable", services.AnalyticsUnavailable,
                  "The analytics service reports unavailable");
-    cli.add_option("--remote-config", services.RemoteConfigFile, "JSON file of remote configuration values")
-        ->check(CLI::ExistingFile);
-    cli.add_option("--remote-config-delay", services.RemoteConfigDelay,
-                   "Seconds a remote configuration fetch takes");
-    cli.add_flag("--remote-config-fails", services.RemoteConfigFails, "Remote configuration fetches fail");
-    // The ad stand-in: data/settings/services.json ("Ads") unless these say otherwise.
-    auto adsOption = [&cli](const char* name, auto& target, const char* help, double low, double high) {
+    flags.File("--remote-config", services.RemoteConfigFile, "JSON file of remote configuration values");
+    flags.Number("--remote-config-delay", services.RemoteConfigDelay, 0.0f, 3600.0f,
+                 "Seconds a remote configuration fetch takes");
+    flags.Switch("--remote-config-fails", services.RemoteConfigFails, "Remote configuration fetches fail");
+    // The ad stand-in: data/settings/services.json ("Ads") unless these say otherwise; a flag only
+    // overrides the file when it is given.
+    std::vector<std::pair<CLI::Option*, std::function<void()>>> givenOnly;
+    auto adsNumber = [&](const char* name, auto& target, double low, double high, const char* help) {
         using T = typename std::decay_t<decltype(target)>::value_type;
-        auto* option = cli.add_option_function<T>(
-            name, [&target](const T& v) { target = v; }, help);
-        option->check(CLI::Range(low, high));
+        auto value = std::make_shared<T>();
+        CLI::Option* option = flags.Number(name, *value, static_cast<T>(low), static_cast<T>(high), help);
+        givenOnly.emplace_back(option, [&target, value] { target = *value; });
     };
-    adsOption("--ads-start-after", services.AdsStartAfter,
-              "Seconds until the ad SDK starts, after the game's 2 s wait (negative: never; default 1)", -1.0,
-              3600.0);
-    adsOption("--ads-fill", services.AdsFill,
-              "Chance 0..1 that an ad load finds an ad, every kind (default 0.9)", 0.0, 1.0);
-    adsOption("--ads-rewarded-fill", services.AdsRewardedFill, "Fill of rewarded videos only (default 0.9)",
-              0.0, 1.0);
-    adsOption("--ads-interstitial-fill", services.AdsInterstitialFill,
-              "Fill of interstitials only (default 0.95)", 0.0, 1.0);
-    adsOption("--ads-latency", services.AdsLatency,
-              "Seconds an ad load takes, every kind (default 2 rewarded, 1.5 interstitial, 1 banner)", 0.0,
-              3600.0);
-    adsOption("--ads-fail-display", services.AdsFailDisplay,
-              "Chance 0..1 that showing a loaded ad fails (default 0.02)", 0.0, 1.0);
-    adsOption("--ads-revenue", services.AdsRevenue,
-              "US dollars paid per impression, every kind (default 0.012 rewarded, 0.006 interstitial)", 0.0,
-              1000.0);
-    cli.add_flag("--interstitial-fill", services.InterstitialFillDefault,
-                 "Ship the interstitial fill switch on in this build's configuration defaults (default off)");
-    cli.add_option("--backend", services.BackendUrl,
-                   "Backend address, http://host:port (default: the host of data/settings/services.json, "
-                   "none there)")
+    adsNumber("--ads-start-after", services.AdsStartAfter, -1.0, 3600.0,
+              "Seconds until the ad SDK starts, after the game's 2 s wait; -1: never (default 1)");
+    adsNumber("--ads-fill", services.AdsFill, 0.0, 1.0,
+              "Chance 0..1 that an ad load finds an ad, every kind (default 0.9)");
+    adsNumber("--ads-rewarded-fill", services.AdsRewardedFill, 0.0, 1.0,
+              "Fill of rewarded videos only (default 0.9)");
+    adsNumber("--ads-interstitial-fill", services.AdsInterstitialFill, 0.0, 1.0,
+              "Fill of interstitials only (default 0.95)");
+    adsNumber("--ads-latency", services.AdsLatency, 0.0, 3600.0,
+              "Seconds an ad load takes, every kind (default 2 rewarded, 1.5 interstitial, 1 banner)");
+    adsNumber("--ads-fail-display", services.AdsFailDisplay, 0.0, 1.0,
+              "Chance 0..1 that showing a loaded ad fails (default 0.02)");
+    adsNumber("--ads-revenue", services.AdsRevenue, 0.0, 1000.0,
+              "US dollars paid per impression, every kind (default 0.012 rewarded, 0.006 interstitial)");
+    flags.Switch("--interstitial-fill", services.InterstitialFillDefault,
+                 "Ship the interstitial fill switch on in this build's configuration defaults");
+    flags
+        .Text("--backend", services.BackendUrl,
+              "Backend address, http://host:port (default: the host of data/settings/services.json, none "
+              "there)")
         ->check(CLI::Validator(
             [](std::string& url) {
                 return UrlText::IsHttpHost(url) ? std::string()
                                                 : std::string("must start with http:// or https://");
             },
             "URL"));
-    cli.add_flag("--offline", services.Offline,
+    flags.Switch("--offline", services.Offline,
                  "No network: offline, and every backend request fails at once");
-    CLI11_PARSE(cli, argc, argv);
+    if (int code = flags.Parse(argc, argv); code != Flags::RUN) return code;
+    for (auto& [option, apply] : givenOnly)
+        if (option->count() > 0) apply();
 
     if (seedOpt->count() > 0) {
         Random::Seed(seed);
@@ -103,7 +119,9 @@ int main(int argc, char** argv) {
     }
     ControllerManager::KeepLogOn = verbose;
     MenuSceneController::GrantDeveloperCurrencyOnStart = devCurrency;
-    if (!assetDir.empty()) Paths::SetDataDir(assetDir);
+    if (assetDir.empty()) assetDir = flags.FindAssets();
+    if (assetDir.empty()) return 1;
+    Paths::SetDataDir(assetDir);
     if (dataDir.empty()) dataDir = Paths::DefaultSaveDir();
 
     std::string error;
@@ -125,7 +143,7 @@ int main(int argc, char** argv) {
 
     AppOptions options;
     options.Headless = headless;
-    options.Frames = headless && frames < 0 ? 600 : frames;
+    options.Frames = framesOpt->count() > 0 ? frames : headless ? 600 : -1;
     options.Screenshot = screenshot;
     options.Width = width;
     options.Height = height;

@@ -4,31 +4,57 @@
 #include <filesystem>
 #include <system_error>
 
+#ifndef VELMORA_INSTALLED_DATA_DIR
+#define VELMORA_INSTALLED_DATA_DIR "../share/velmora/data"
+#endif
+
 namespace {
 std::string g_dataDir;
 
 bool HasData(const std::filesystem::path& dir) {
     std::error_code ec;
-    return std::filesystem::exists(dir / "units.json", ec);
+    return std::filesystem::is_regular_file(dir / Paths::DATA_MARKER_FILE, ec);
 }
 }  // namespace
 
-std::string Paths::DataDir() {
-    if (!g_dataDir.empty()) return g_dataDir;
+std::vector<std::string> Paths::DataDirCandidates() {
+    namespace fs = std::filesystem;
+    std::vector<std::string> candidates;
     std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        // Installed: <prefix>/bin/velmora with <prefix>/share/velmora/data, or data beside the binary.
-        for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
-            if (HasData(dir / "data")) return g_dataDir = (dir / "data").string();
-            if (HasData(dir / "share/velmora/data")) return g_dataDir = (dir / "share/velmora/data").string();
-        }
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec && exe.has_parent_path()) {
+        const fs::path bin = exe.parent_path();
+        candidates.push_back((bin / "data").string());
+        candidates.push_back((bin / VELMORA_INSTALLED_DATA_DIR).lexically_normal().string());
     }
 #ifdef VELMORA_SOURCE_DATA_DIR
-    return g_dataDir = VELMORA_SOURCE_DATA_DIR;
-#else
-    return g_dataDir = "data";
+    candidates.emplace_back(VELMORA_SOURCE_DATA_DIR);
 #endif
+    return candidates;
+}
+
+std::string Paths::FindDataDir() {
+    for (const std::string& dir : DataDirCandidates())
+        if (HasData(dir)) return dir;
+    return {};
+}
+
+std::string Paths::NoDataDirMessage() {
+    std::string places;
+    for (const std::string& candidate : DataDirCandidates())
+        places += (places.empty() ? "" : ", ") + candidate;
+    return "no design data folder found (looked in " + places + "); pass --assets DIR";
+}
+
+std::string Paths::DataDir() {
+    if (!g_dataDir.empty()) return g_dataDir;
+    g_dataDir = FindDataDir();
+    if (g_dataDir.empty()) {
+        // Nothing found: the source folder, so the error names the place a developer expects.
+        const auto candidates = DataDirCandidates();
+        g_dataDir = candidates.empty() ? std::string("data") : candidates.back();
+    }
+    return g_dataDir;
 }
 
 void Paths::SetDataDir(std::string dir) {

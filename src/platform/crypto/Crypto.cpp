@@ -29,7 +29,7 @@ std::optional<Crypto::Bytes> RunCipher(const Crypto::Bytes& key, const Crypto::B
         return std::nullopt;
     int tail = 0;
     if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &tail) != 1) return std::nullopt;
-    out.resize(static_cast<size_t>(written + tail));
+    out.resize(static_cast<size_t>(written) + static_cast<size_t>(tail));
     return out;
 }
 }  // namespace

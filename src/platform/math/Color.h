@@ -1,6 +1,7 @@
 #pragma once
 // A colour with float channels in [0, 1], as design data and tints give them.
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -38,6 +39,6 @@ struct Color {
 private:
     static std::uint8_t Channel8(float v) {
         v = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
-        return static_cast<std::uint8_t>(v * 255.0f + 0.5f);
+        return static_cast<std::uint8_t>(std::lround(v * 255.0f));
     }
 };

@@ -70,7 +70,7 @@ void Tween::Goto(float t) {
     if (Duration <= 0.0f) local = 0.0f;
     const bool forward = !(Loop == LoopType::Yoyo && (loopIndex % 2) == 1);
     float loopTime = forward ? local : Duration - local;
-    if (Duration <= 0.0f) loopTime = forward ? 0.0f : 0.0f;
+    if (Duration <= 0.0f) loopTime = 0.0f;
     ApplyTime(Duration <= 0.0f ? Duration : loopTime, forward);
     _lastLoopTime = loopTime;
 }

@@ -1,0 +1,87 @@
+#include "battle/RunSave.h"
+
+#include <cmath>
+#include <set>
+
+#include "battle/LevelController.h"
+#include "battle/UnitModel.h"
+#include "economy/GameResources.h"
+#include "economy/StoreHash.h"
+#include "platform/log/Log.h"
+#include "platform/storage/KeyValueStore.h"
+
+namespace {
+bool IsFiniteAmount(const BigAmount& amount) {
+    return std::isfinite(amount.Mantissa());
+}
+}  // namespace
+
+namespace RunSave {
+
+Loaded Load(const KeyValueStore& store, int maxUnitCount, const GameResources* resources) {
+    if (!store.Has(WORLD_KEY)) {
+        Log::Info("There is no level save in local data.");
+        return {};
+    }
+    Log::Info("Getting CurrentUser from local data.");
+    const StoreHash::ReadResult read = StoreHash::Read(store, WORLD_KEY, WORLD_HASH_KEY);
+    // A tampered store, or a legacy one that does not decrypt: the run starts afresh.
+    if (!read.HasText()) return {};
+    std::string error;
+    std::optional<WorldModel> model = WorldModel::FromJson(read.Text, &error);
+    if (model && resources) error = Validate(*model, maxUnitCount, *resources);
+    if (!model || !error.empty()) {
+        Log::Warning("Stored run state cannot be resumed (" + error + "); starting a new run");
+        return {};
+    }
+    return {std::move(model), read.Outcome == StoreHash::Status::Verified};
+}
+
+std::string Validate(const WorldModel& model, int maxUnitCount, const GameResources& resources) {
+    if (model.UnitModels.empty()) return "the army is empty";
+    std::set<int> seen;
+    for (const UnitModel& m : model.UnitModels) {
+        const std::string unit = "unit " + std::to_string(m.UnitId);
+        if (m.UnitId < 0 || m.UnitId >= GameResources::TOTAL_UNIT || !resources.HasUnitData(m.UnitId))
+            return unit + " is not a player kind of the catalogue";
+        if (!seen.insert(m.UnitId).second) return unit + " is listed twice";
+        for (int level : m.UpgradeLevels)
+            if (level < 0) return unit + " has a negative upgrade level";
+        if (m.DeadCount < 0) return unit + " has a negative loss count";
+        if (m.LivingCount() < 0) return unit + " has lost more units than it had";
+        for (const auto& [id, fraction] : m.UnitHPs)
+            if (!IsFiniteAmount(fraction) || fraction <= BigAmount(0) || fraction > BigAmount(1))
+                return unit + " has a health fraction outside (0, 1]";
+    }
+    if (const int size = model.ArmySize(); size > maxUnitCount)
+        return "the army holds " + std::to_string(size) + " units, above the limit of " +
+               std::to_string(maxUnitCount);
+    if (model.UnitOrders.size() != model.UnitModels.size()) return "the unit order does not match the army";
+    for (int id : model.UnitOrders)
+        if (!seen.count(id)) return "the unit order names unit " + std::to_string(id) + " outside the army";
+    if (std::set<int>(model.UnitOrders.begin(), model.UnitOrders.end()).size() != model.UnitOrders.size())
+        return "the unit order lists a kind twice";
+    if (!IsFiniteAmount(model.Gold) || model.Gold < BigAmount(0)) return "the gold is negative";
+    if (model.Level < 1 || model.Level > LevelController::EPISODE_LEVELS)
+        return "level " + std::to_string(model.Level) + " is outside the episode";
+    if (model.LastBallOrderIndex < 0) return "the unlock draw count is negative";
+    for (int id : model.LastBallOrders)
+        if (id < 0 || id >= GameResources::TOTAL_UNIT)
+            return "the unlock offer names unit " + std::to_string(id);
+    for (const auto& [id, damage] : model.DamageDictionary)
+        if (!IsFiniteAmount(damage) || damage < BigAmount(0))
+            return "the damage tally holds a negative amount";
+    return {};
+}
+
+bool Write(KeyValueStore& store, const WorldModel& model) {
+    return StoreHash::Write(store, WORLD_KEY, WORLD_HASH_KEY, model.ToJson());
+}
+
+bool Clear(KeyValueStore& store) {
+    store.Delete(WORLD_KEY);
+    store.Delete(WORLD_HASH_KEY);
+    return store.Flush();
+}
+
+}  // namespace RunSave

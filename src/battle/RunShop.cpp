@@ -1,0 +1,72 @@
+#include "battle/RunShop.h"
+
+#include "battle/UnitModel.h"
+#include "battle/WorldModel.h"
+#include "economy/EconomyRules.h"
+#include "economy/GameResources.h"
+#include "economy/GameUtilities.h"
+
+namespace RunShop {
+
+const char* PurchaseResultName(PurchaseResult result) {
+    switch (result) {
+        case PurchaseResult::Success:
+            return "Success";
+        case PurchaseResult::NotEnoughGold:
+            return "NotEnoughGold";
+        case PurchaseResult::UnknownUnit:
+            return "UnknownUnit";
+        case PurchaseResult::ArmyFull:
+            return "ArmyFull";
+        case PurchaseResult::NothingToUnlock:
+            return "NothingToUnlock";
+        case PurchaseResult::RunEnded:
+            return "RunEnded";
+        case PurchaseResult::NotReady:
+            return "NotReady";
+    }
+    return "?";
+}
+
+BigAmount NewUnitCost(const WorldModel& run) {
+    return GameUtilities::GetNewUnitUnlockCost(static_cast<int>(run.UnitModels.size()));
+}
+
+BigAmount UpgradeCost(const EconomyRules* economy, int unitId, UpgradeType upgradeType) {
+    return economy ? economy->GetUpgradeCost(unitId, upgradeType) : BigAmount();
+}
+
+int ArmyLimit(const EconomyRules* economy) {
+    return economy ? static_cast<int>(economy->Workshop.MaxUnitCount) : 20;
+}
+
+std::vector<int> LockedUnitIds(const WorldModel& run) {
+    std::vector<int> out;
+    for (int id = 0; id < GameResources::TOTAL_UNIT; ++id)
+        if (!run.ContainsUnitId(id)) out.push_back(id);
+    return out;
+}
+
+PurchaseResult CheckNewUnit(const WorldModel& run, int unitId, const BigAmount& gold) {
+    if (run.UnitModels.empty()) return PurchaseResult::NotReady;
+    if (LockedUnitIds(run).empty()) return PurchaseResult::NothingToUnlock;
+    // Only a kind of the catalogue that is not yet in the army can join it.
+    if (unitId < 0 || unitId >= GameResources::TOTAL_UNIT || run.ContainsUnitId(unitId))
+        return PurchaseResult::UnknownUnit;
+    if (gold < NewUnitCost(run)) return PurchaseResult::NotEnoughGold;
+    return PurchaseResult::Success;
+}
+
+PurchaseResult CheckUpgrade(const WorldModel& run, const EconomyRules* economy, int unitId,
+                            UpgradeType upgradeType, const BigAmount& gold) {
+    if (!economy) return PurchaseResult::NotReady;
+    const int index = static_cast<int>(upgradeType);
+    if (!run.ContainsUnitId(unitId) || index < 0 || index >= UnitModel::UPGRADE_TYPE_COUNT)
+        return PurchaseResult::UnknownUnit;
+    if (upgradeType == UpgradeType::Unit && run.ArmySize() >= ArmyLimit(economy))
+        return PurchaseResult::ArmyFull;
+    if (gold < UpgradeCost(economy, unitId, upgradeType)) return PurchaseResult::NotEnoughGold;
+    return PurchaseResult::Success;
+}
+
+}  // namespace RunShop

@@ -1,0 +1,44 @@
+#pragma once
+// The run's shop: the gold prices of a new kind, an extra unit and each upgrade, and whether a
+// purchase may go through. It decides; the world controller pays, spawns and saves.
+
+#include <vector>
+
+#include "economy/BigAmount.h"
+#include "economy/UpgradeType.h"
+
+class EconomyRules;
+struct WorldModel;
+
+namespace RunShop {
+/// What a purchase came to; only Success changed anything.
+enum class PurchaseResult {
+    Success,
+    NotEnoughGold,
+    /// The kind is not in the army (upgrades) or already is (unlock), or the id is unknown.
+    UnknownUnit,
+    /// The army is at its size limit (extra units).
+    ArmyFull,
+    /// Every kind is in the army already (unlock).
+    NothingToUnlock,
+    /// The run is over.
+    RunEnded,
+    /// The run state or the economy is not there yet.
+    NotReady,
+};
+const char* PurchaseResultName(PurchaseResult result);
+
+/// Gold price of the next new kind: 250 x 10^(kinds in the army).
+BigAmount NewUnitCost(const WorldModel& run);
+/// Gold price of the next purchase of `upgradeType` for a kind (0 without an economy).
+BigAmount UpgradeCost(const EconomyRules* economy, int unitId, UpgradeType upgradeType);
+/// The army limit (the workshop's, truncated; 20 without an economy).
+int ArmyLimit(const EconomyRules* economy);
+/// Kinds that could still be unlocked, in id order.
+std::vector<int> LockedUnitIds(const WorldModel& run);
+/// Whether `unitId` may join the army now for `gold`.
+PurchaseResult CheckNewUnit(const WorldModel& run, int unitId, const BigAmount& gold);
+/// Whether one level of `upgradeType` (an extra unit for Unit) may be bought now for `gold`.
+PurchaseResult CheckUpgrade(const WorldModel& run, const EconomyRules* economy, int unitId,
+                            UpgradeType upgradeType, const BigAmount& gold);
+}  // namespace RunShop
