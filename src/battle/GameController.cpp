@@ -97,6 +97,13 @@ void GameController::OnEndRoundButtonClicked() {
 }
 
 void GameController::ShowEndGamePopup(bool isEpisodeCompleted) {
+    // Overlapping end paths (an end round during a failure's delay) end the run once: a second end
+    // screen would count the attempt and pay the gems again.
+    if (_isEndShown) {
+        Log::Info("The run's end screen is already up");
+        return;
+    }
+    _isEndShown = true;
     auto* registry = ControllerManager::Instance;
     auto* popups = registry ? registry->PopupController : nullptr;
     const bool noCrowns = !WorldController || WorldController->Crown == BigAmount();

@@ -1,5 +1,6 @@
 #include "shell/GameScenes.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "battle/ArmyPageUI.h"
@@ -337,6 +338,9 @@ void BuildMenuScene(Scene&) {
 
 TabBarUI* BuildTabBar(Transform* parent, const std::vector<CanvasGroup*>& pages,
                       RectTransform* storeContent) {
+    // The menu canvas is laid out for a 1080-unit wide screen.
+    constexpr float BAR_WIDTH = 1080.0f;
+    constexpr float HINT_WIDTH = 460.0f;
     static const IconKind ICONS[TabBarUI::TAB_COUNT] = {IconKind::Gem, IconKind::Star, IconKind::Play,
                                                         IconKind::Cog, IconKind::Lightning};
     static const char* const HINTS[TabBarUI::TAB_COUNT] = {"", "Unlocks after 3 runs", "", "",
@@ -386,7 +390,14 @@ TabBarUI* BuildTabBar(Transform* parent, const std::vector<CanvasGroup*>& pages,
 
         Text* hint = UiFactory::CreateLabel("UnlockInfoText", inside, HINTS[i], 40, UiPalette::TextWhite,
                                             TextAlignH::Center, true);
-        hint->GetRectTransform()->SetFixed(RectTransform::Bottom, {520, 60}, {0, TabBarUI::HINT_START_Y});
+        // The hint rises above its tab, kept inside the bar at the two ends.
+        const float center = (static_cast<float>(i) + 0.5f) * BAR_WIDTH / TabBarUI::TAB_COUNT;
+        const float half = HINT_WIDTH / 2 + 12;
+        const float shift = std::clamp(center, half, BAR_WIDTH - half) - center;
+        hint->GetRectTransform()->SetFixed(RectTransform::Bottom, {HINT_WIDTH, 60},
+                                           {shift, TabBarUI::HINT_START_Y});
+        hint->BestFit = true;
+        hint->Wrap = false;
         hint->RaycastTarget = false;
         hint->SetColor({1.0f, 0.1254902f, 0.1254902f, 0.0f});
 
