@@ -13,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "services/AudioController.h"
 
 namespace {
 WorldController* World() {
@@ -127,6 +128,7 @@ void ArmyPageUI::OnUnlockNewUnitButtonClicked() {
     // The next kind in order; the lucky draw between kinds joins with the unlock popup.
     const int unitId = locked.front();
     if (world->AddNewUnit(unitId) != WorldController::PurchaseResult::Success) return;
+    if (auto* audio = AudioController::Shared()) audio->PlayOneShot(audio->AudioUnlock);
     Rebuild();
     SelectUnit(unitId);
 }

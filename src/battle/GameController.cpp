@@ -16,6 +16,7 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "services/RunReport.h"
+#include "services/AudioController.h"
 
 void GameController::Awake() {
     Instance = this;
@@ -88,6 +89,7 @@ void GameController::OnRunFailed() {
 
 void GameController::OnGameCompleted() {
     ChangeState(GameState::EndGame);
+    if (auto* audio = AudioController::Shared()) audio->PlayOneShot(audio->AudioWin);
     Delay(END_POPUP_DELAY, [this] { ShowEndGamePopup(true); });
 }
 

@@ -25,6 +25,7 @@
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "services/AudioController.h"
 
 namespace {
 constexpr int SKIPPED_DUNGEON_KILL_ID = 50;
@@ -210,6 +211,7 @@ void GameplayUI::Update() {
 void GameplayUI::OnSettingsButtonClicked() {
     auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
     if (!popups || !_gameController) return;
+    if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
     _gameController->PauseGame(true);
     Ref<GameController> alive(_gameController);
     popups->ShowSettingsPopup([alive] {

@@ -12,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "services/AudioController.h"
 
 namespace {
 WorldController* World() {
@@ -150,5 +151,6 @@ void UpgradeButtonUI::OnButtonClicked() {
     auto* world = World();
     if (!world || _unitId < 0) return;
     if (world->BuyUpgrade(_unitId, UpgradeType) != WorldController::PurchaseResult::Success) return;
+    if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
     UpgradeButtonClicked.Raise(_unitId, UpgradeType);
 }

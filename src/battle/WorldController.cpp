@@ -19,6 +19,7 @@
 #include "platform/log/Log.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/time/Time.h"
+#include "services/AudioController.h"
 
 void WorldController::Awake() {
     _gameType = GameController::GameType;
@@ -324,6 +325,7 @@ void WorldController::OnCharacterDied(Character* character) {
     if (_gameType != ::GameType::Default) return;
     SetCrown(Crown + crowns);
     if (UserController* user = User()) user->SetCrown(user->GetCrown() + crowns);
+    if (auto* audio = AudioController::Shared()) audio->PlayOneShot(audio->AudioBonus);
 }
 
 void WorldController::OnTankHitDamage(const BigAmount& damage) {

@@ -9,12 +9,15 @@
 
 class AdvertisementController;
 class AnalyticsController;
+class AudioController;
 class ConfigController;
 class CountryFlagController;
 class FunctionsController;
 class GameResources;
 class LevelAnalyticsController;
 class NetworkController;
+class NotificationController;
+class PurchaseRestorer;
 class PWPopupController;
 class SceneLoadingController;
 class ServiceJournal;
@@ -24,6 +27,7 @@ class SettingsController;
 class SocialController;
 class TrackingController;
 class UserController;
+class VibrationController;
 
 class ControllerManager : public Component {
 public:
@@ -37,13 +41,13 @@ public:
     ::UserController* UserController = nullptr;
     ::ConfigController* ConfigController = nullptr;
     ::SceneLoadingController* SceneLoadingController = nullptr;
-    // Audio: the AudioController goes here.
+    ::AudioController* AudioController = nullptr;
     ::SettingsController* SettingsController = nullptr;
     ::PWPopupController* PopupController = nullptr;
+    ::VibrationController* VibrationController = nullptr;
+    ::NotificationController* NotificationController = nullptr;
     ::AdvertisementController* AdvertisementController = nullptr;
-    // Haptics: the VibrationController goes here.
     ::NetworkController* NetworkController = nullptr;
-    // Notifications: the NotificationController goes here.
     ::TrackingController* TrackingController = nullptr;
     ::CountryFlagController* CountryFlagController = nullptr;
     ::LevelAnalyticsController* LevelAnalyticsController = nullptr;
@@ -55,12 +59,16 @@ public:
 
     /// What the game asked of its outside services (events, crash lines, SDK calls).
     std::shared_ptr<::ServiceJournal> Journal;
+    /// The store's restore, as the settings screens reach it; null until a store is wired.
+    ::PurchaseRestorer* PurchaseRestorer = nullptr;
 
     /// The registry silences the diagnostic log at start-up; `--verbose` keeps it on.
     static inline bool KeepLogOn = false;
 
     void Awake() override;
     void OnDestroy() override;
+    /// Losing focus (the app going to the background) writes what is pending to disk.
+    void OnApplicationFocus(bool hasFocus) override;
     /// Runs the whole start-up again with a fresh registry.
     void RestartGame();
 

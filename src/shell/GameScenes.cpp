@@ -46,6 +46,8 @@
 #include "platform/services/LocalGamingServicesCore.h"
 #include "platform/services/LocalSocialService.h"
 #include "platform/services/ServiceJournal.h"
+#include "platform/services/LocalHapticsService.h"
+#include "platform/services/LocalNotificationService.h"
 #include "platform/services/ServiceRemoteConfigSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -67,6 +69,8 @@
 #include "services/ServicesCoreController.h"
 #include "services/SocialController.h"
 #include "services/TrackingController.h"
+#include "services/AudioController.h"
+#include "services/VibrationController.h"
 #include "shell/AutoplayBot.h"
 #include "shell/CardHelpPopup.h"
 #include "shell/CardInfoPopup.h"
@@ -77,6 +81,7 @@
 #include "shell/MenuSceneController.h"
 #include "shell/MenuTopBar.h"
 #include "shell/NewCardPopup.h"
+#include "shell/NotificationController.h"
 #include "shell/SessionController.h"
 #include "shell/StarterSceneController.h"
 #include "shell/StorePageUI.h"
@@ -103,6 +108,19 @@ std::shared_ptr<LocalAnalyticsService> MakeAnalytics(const GameServiceOptions& o
     settings.BatchSize = online.AnalyticsBatchSize;
     settings.BatchSeconds = online.AnalyticsBatchSeconds;
     return std::make_shared<LocalAnalyticsService>(settings);
+}
+std::shared_ptr<NotificationService> MakeNotifications(const GameServiceOptions& options) {
+    LocalNotificationSettings settings =
+        LocalNotificationService::LoadSettings(Paths::DataDir() + "/settings/services.json");
+    if (options.NotificationsGranted >= 0) settings.PermissionGranted = options.NotificationsGranted != 0;
+    settings.SoundFolder = Paths::SaveDir();
+    if (!settings.SoundFolder.empty()) NotificationController::WriteNotificationSound(settings.SoundFolder);
+    return std::make_shared<LocalNotificationService>(settings);
+}
+std::shared_ptr<HapticsService> MakeHaptics(const GameServiceOptions& options) {
+    auto haptics = std::make_shared<LocalHapticsService>();
+    if (options.Rumble) haptics->SetRumble(options.Rumble);
+    return haptics;
 }
 LocalAdSettings AdSettings(const GameServiceOptions& options) {
     LocalAdSettings settings;
@@ -216,7 +234,7 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
 
     registry->SceneLoadingController = object->AddComponent<SceneLoadingController>();
     registry->SceneLoadingController->BuildOverlay();
-    // Audio: registry->AudioController = object->AddComponent<AudioController>();
+    registry->AudioController = object->AddComponent<AudioController>();
     registry->SettingsController = object->AddComponent<SettingsController>();
 
     auto* popups = object->AddComponent<PWPopupController>();
@@ -239,7 +257,9 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     registry->AdvertisementController->InterstitialAdUnitId = ads.InterstitialAdUnitId;
     registry->AdvertisementController->RewardedAdUnitId = ads.RewardedAdUnitId;
     registry->AdvertisementController->BannerAdUnitId = ads.BannerAdUnitId;
-    // Haptics: registry->VibrationController = object->AddComponent<VibrationController>();
+
+    registry->VibrationController = object->AddComponent<VibrationController>();
+    registry->VibrationController->SetService(MakeHaptics(options));
 
     registry->NetworkController = object->AddComponent<NetworkController>();
     registry->NetworkController->SetHttpClient(http);
@@ -252,7 +272,8 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     NetworkController* network = registry->NetworkController;
     user->SetConnectionProbe([network] { return network->IsConnected; });
 
-    // Notifications: registry->NotificationController = object->AddComponent<NotificationController>();
+    registry->NotificationController = object->AddComponent<NotificationController>();
+    registry->NotificationController->SetService(MakeNotifications(options));
 
     registry->TrackingController = object->AddComponent<TrackingController>();
     registry->TrackingController->SetService(std::make_shared<LocalAttributionService>(journal));

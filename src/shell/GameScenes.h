@@ -2,6 +2,7 @@
 // The game's three scenes and what they are built of: the starter scene with the persistent
 // registry and the loading screen, the menu, and the gameplay scene.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,10 @@ struct GameServiceOptions {
     /// Folder of the service journal file; "" keeps the journal in memory only.
     std::string JournalFolder;
     bool Autoplay = false;
+    /// Notification permission answer; unset: from data/settings/services.json.
+    int NotificationsGranted = -1;
+    /// Rumbles a game controller (strength 0 to 1, milliseconds); unset: haptics only journaled.
+    std::function<bool(float, int)> Rumble;
 };
 
 /// Checks the design data and registers the three scenes; false with a message naming the file,

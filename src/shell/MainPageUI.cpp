@@ -21,6 +21,7 @@
 #include "platform/ui/UiFactory.h"
 #include "services/AnalyticsController.h"
 #include "shell/TabBarUI.h"
+#include "services/AudioController.h"
 
 namespace {
 UserController* Profile() {
@@ -114,6 +115,7 @@ void MainPageUI::Update() {
 void MainPageUI::OnPlayButtonClicked() {
     auto* registry = ControllerManager::Instance;
     if (!registry) return;
+    if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
     auto* user = registry->UserController;
     if (user) user->IsPlayedGameInSession = true;
 

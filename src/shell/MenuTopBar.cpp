@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "shell/TabBarUI.h"
+#include "services/AudioController.h"
 
 void MenuTopBar::Awake() {
     _tab = TabBarUI::OnTabBarSelected.Subscribe([this](int index) { OnTabBarSelected(index); });
@@ -74,6 +75,7 @@ void MenuTopBar::OnTabBarSelected(int index) {
 }
 
 void MenuTopBar::OnSettingsButtonClicked() {
+    if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
     auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
     if (popups) popups->ShowMenuSettingsPopup(nullptr);
 }

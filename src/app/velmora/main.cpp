@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -14,6 +15,7 @@
 
 #include "core/ControllerManager.h"
 #include "core/SceneNames.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Paths.h"
@@ -23,6 +25,8 @@
 #include "platform/random/Random.h"
 #include "platform/render/Screen.h"
 #include "platform/sdl/SdlApp.h"
+#include "platform/sdl/SdlMixerAudioDevice.h"
+#include "platform/sdl/SdlRumble.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/SqliteKeyValueStore.h"
 #include "shell/AutoplayBot.h"
@@ -109,6 +113,10 @@ int main(int argc, char** argv) {
             "URL"));
     flags.Switch("--offline", services.Offline,
                  "No network: offline, and every backend request fails at once");
+    bool notificationsDenied = false;
+    flags.Switch(
+        "--notifications-denied", notificationsDenied,
+        "The notification permission request is refused (default: from data/settings/services.json)");
     if (int code = flags.Parse(argc, argv); code != Flags::RUN) return code;
     for (auto& [option, apply] : givenOnly)
         if (option->count() > 0) apply();
@@ -123,6 +131,8 @@ int main(int argc, char** argv) {
     if (assetDir.empty()) return 1;
     Paths::SetDataDir(assetDir);
     if (dataDir.empty()) dataDir = Paths::DefaultSaveDir();
+    Paths::SetSaveDir(dataDir);
+    if (notificationsDenied) services.NotificationsGranted = 0;
 
     std::string error;
     auto store = SqliteKeyValueStore::Open(dataDir + "/" + Paths::STORE_FILE, &error);
@@ -136,6 +146,18 @@ int main(int argc, char** argv) {
     // In the window the player closes the advert; headless it closes itself when its time is up.
     services.AdsAutoClose = headless;
     services.JournalFolder = dataDir;
+
+    // Headless runs have no one to listen: SDL's dummy driver, unless a driver was asked for
+    // (the "disk" driver records what would be heard).
+    if (headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    {
+        std::string audioError;
+        if (auto device = SdlMixerAudioDevice::Open(&audioError))
+            Audio::SetDevice(std::move(device));
+        else
+            Log::Warning("No sound: the audio device could not be opened (" + audioError + ")");
+    }
+    services.Rumble = SdlRumble::Open();
     if (!RegisterGameScenes(services, &error)) {
         std::cerr << "velmora: " << error << "\n";
         return 1;
@@ -158,7 +180,8 @@ int main(int argc, char** argv) {
     SceneManager::CommitPendingLoad();
     options.BeforeFrame = [] { AutoplayBot::BeforeFrame(); };
     int rc = SdlApp::Run(options);
-    Engine::Reset();  // every scene goes, with what it saves on the way out
+    Engine::Reset();  // every scene goes, with what it saves on the way out; the sound stops
+    SdlRumble::Close();
     if (!KeyValueStore::Instance().Flush()) std::cerr << "velmora: the last save could not be written\n";
     return rc;
 }
