@@ -15,8 +15,8 @@
 #include "platform/core/Expect.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
-#include "services/RunReport.h"
 #include "services/AudioController.h"
+#include "services/RunReport.h"
 
 void GameController::Awake() {
     Instance = this;

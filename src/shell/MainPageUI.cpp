@@ -20,8 +20,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "services/AnalyticsController.h"
-#include "shell/TabBarUI.h"
 #include "services/AudioController.h"
+#include "shell/TabBarUI.h"
 
 namespace {
 UserController* Profile() {

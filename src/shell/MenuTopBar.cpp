@@ -11,8 +11,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
-#include "shell/TabBarUI.h"
 #include "services/AudioController.h"
+#include "shell/TabBarUI.h"
 
 void MenuTopBar::Awake() {
     _tab = TabBarUI::OnTabBarSelected.Subscribe([this](int index) { OnTabBarSelected(index); });
