@@ -234,8 +234,8 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
 
     registry->SceneLoadingController = object->AddComponent<SceneLoadingController>();
     registry->SceneLoadingController->BuildOverlay();
-    registry->AudioController = object->AddComponent<AudioController>();
     registry->SettingsController = object->AddComponent<SettingsController>();
+    registry->AudioController = object->AddComponent<AudioController>();
 
     auto* popups = object->AddComponent<PWPopupController>();
     popups->BuildCanvas();
@@ -257,7 +257,6 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     registry->AdvertisementController->InterstitialAdUnitId = ads.InterstitialAdUnitId;
     registry->AdvertisementController->RewardedAdUnitId = ads.RewardedAdUnitId;
     registry->AdvertisementController->BannerAdUnitId = ads.BannerAdUnitId;
-
     registry->VibrationController = object->AddComponent<VibrationController>();
     registry->VibrationController->SetService(MakeHaptics(options));
 
