@@ -21,6 +21,12 @@ struct GameServiceOptions {
     std::string RemoteConfigFile;
     float RemoteConfigDelay = 0.8f;
     bool RemoteConfigFails = false;
+    /// The backend ("http://host:port"); "" keeps the host of data/settings/services.json.
+    std::string BackendUrl;
+    /// The device has no network: reachability stays offline and every request fails at once.
+    bool Offline = false;
+    /// Folder of the service journal file; "" keeps the journal in memory only.
+    std::string JournalFolder;
     // Ad stand-in: data/settings/services.json ("Ads"), each of these overriding it when given.
     std::optional<float> AdsStartAfter;  ///< seconds until the ad SDK starts; negative: never
     std::optional<float> AdsFill;        ///< chance 0..1 that a load finds an ad, every kind
@@ -34,12 +40,6 @@ struct GameServiceOptions {
     bool AdsAutoClose = true;
     /// This build ships the interstitial fill switch on in its configuration defaults.
     bool InterstitialFillDefault = false;
-    /// The backend ("http://host:port"); "" keeps the host of data/settings/services.json.
-    std::string BackendUrl;
-    /// The device has no network: reachability stays offline and every request fails at once.
-    bool Offline = false;
-    /// Folder of the service journal file; "" keeps the journal in memory only.
-    std::string JournalFolder;
     bool Autoplay = false;
     /// Notification permission answer; unset: from data/settings/services.json.
     int NotificationsGranted = -1;

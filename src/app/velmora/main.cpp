@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     flags
         .Text("--backend", services.BackendUrl,
               "Backend address, http://host:port (default: the host of data/settings/services.json, none "
-              "there)")
+              "there: no backend)")
         ->check(CLI::Validator(
             [](std::string& url) {
                 return UrlText::IsHttpHost(url) ? std::string()
