@@ -14,6 +14,8 @@
 #include "battle/LevelLibrary.h"
 #include "battle/ResumePopup.h"
 #include "battle/SpawnController.h"
+#include "battle/UnitPopup.h"
+#include "battle/UnlockUnitPopup.h"
 #include "battle/WorldController.h"
 #include "combat/PhysicsController.h"
 #include "combat/PoolController.h"
@@ -74,12 +76,14 @@
 #include "services/VibrationController.h"
 #include "shell/AutoplayBot.h"
 #include "shell/CardHelpPopup.h"
+#include "shell/CardInfoPopup.h"
 #include "shell/CardPageUI.h"
 #include "shell/EventsPageUI.h"
 #include "shell/LoadingUI.h"
 #include "shell/MainPageUI.h"
 #include "shell/MenuSceneController.h"
 #include "shell/MenuTopBar.h"
+#include "shell/NewCardPopup.h"
 #include "shell/NotificationController.h"
 #include "shell/SessionController.h"
 #include "shell/StarterSceneController.h"
@@ -87,6 +91,7 @@
 #include "shell/TabBarUI.h"
 #include "shell/TabElementUI.h"
 #include "shell/WorkshopHelpPopup.h"
+#include "shell/WorkshopInformationPopup.h"
 #include "shell/WorkshopPageUI.h"
 
 namespace {
@@ -243,6 +248,9 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     popups->Register<EpisodePopup>(EpisodePopup::Template());
     popups->Register<WorkshopHelpPopup>(WorkshopHelpPopup::Template());
     popups->Register<CardHelpPopup>(CardHelpPopup::Template());
+    popups->Register<WorkshopInformationPopup>(WorkshopInformationPopup::Template());
+    popups->Register<NewCardPopup>(NewCardPopup::Template());
+    popups->Register<CardInfoPopup>(CardInfoPopup::Template());
     registry->PopupController = popups;
 
     const LocalAdSettings ads = AdSettings(options);
@@ -297,7 +305,7 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     registry->ServicesCoreController->SetService(std::make_shared<LocalGamingServicesCore>(core, journal));
     // Purchases: registry->PurchaseController = object->AddComponent<PurchaseController>();
 
-    if (options.Autoplay) object->AddComponent<AutoplayBot>();
+    if (options.Autoplay) object->AddComponent<AutoplayBot>()->BattleGold = options.AutoplayGold;
     // The registry's last set-up step: connectivity tracking.
     registry->NetworkController->Init();
     return object;
@@ -432,6 +440,11 @@ TabBarUI* BuildTabBar(Transform* parent, const std::vector<CanvasGroup*>& pages,
 }
 
 void BuildGameplayScene(Scene&) {
+    // The battle's own popup kinds.
+    if (auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr) {
+        popups->Register<UnlockUnitPopup>(UnlockUnitPopup::Template());
+        popups->Register<UnitPopup>(UnitPopup::Template());
+    }
     auto* cameraObject = GameObject::Create("Main Camera");
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->OrthographicSize = 10.0f;

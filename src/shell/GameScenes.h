@@ -45,6 +45,8 @@ struct GameServiceOptions {
     int NotificationsGranted = -1;
     /// Rumbles a game controller (strength 0 to 1, milliseconds); unset: haptics only journaled.
     std::function<bool(float, int)> Rumble;
+    /// Gold the autoplay bot adds to each battle it plays, as the development gold key does (0: none).
+    double AutoplayGold = 0.0;
 };
 
 /// Checks the design data and registers the three scenes; false with a message naming the file,
