@@ -13,6 +13,7 @@
 #include "battle/CreativeUnitSelectPopup.h"
 #include "battle/CreativeUnitSliderUI.h"
 #include "battle/CreativeUnitsSelectPopup.h"
+#include "battle/CreativeUpgradeButtonUI.h"
 #include "battle/GameSpeedButtonUI.h"
 #include "battle/GameplayUI.h"
 #include "battle/HpParentUI.h"
@@ -27,9 +28,12 @@
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -298,4 +302,74 @@ TEST_F(NormalBuildTest, HasNoCaptureModeWhateverTheSettingsFileSays) {
     EXPECT_EQ(CountPanels(), 0);
     EXPECT_TRUE(GameController::Instance->GameplayUI->TopBarParent->ActiveSelf());
     EXPECT_TRUE(GameController::Instance->GameplayUI->ArmyPageUI->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(CaptureModeTest, PanelPaysAutoGoldFollowsThePointerTapsAndPauses) {
+    CreativeSettings s;
+    s.IsEnabled = true;
+    s.CreativeUIEnabled = true;
+    s.StartGoldEnabled = true;
+    s.StartGold = 5;
+    s.AutoGoldEnabled = true;
+    s.AutoGold = 10;
+    s.AutoGoldTime = 1;
+    s.FoodProgressEnabled = true;
+    s.HandEnabled = true;
+    s.UnitButtonsEnabled = true;
+    s.UpgradeButtonsEnabled = true;
+    s.ButtonUnitIds = {1};
+    s.ButtonCosts = {1000};
+    Creative->Settings = s;
+    OpenGameplay();
+    CreativeUI* panel = Game()->GameplayUI->CreativeUI();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(Game()->WorldController->Gold, BigAmount(5));
+    Seconds(1.05f);
+    EXPECT_EQ(Game()->WorldController->Gold, BigAmount(15));
+    EXPECT_EQ(panel->FoodProgressText->GetText(), "<sprite=0>15");
+    EXPECT_TRUE(panel->FoodProgressParent->ActiveSelf());
+    EXPECT_FALSE(panel->CashParent->ActiveSelf());
+    // Food prices carry the currency icon; an unaffordable one is not pressable.
+    EXPECT_EQ(panel->UnitButtons[0]->CostText->GetText(), "<sprite=0>1.00K");
+    EXPECT_FALSE(panel->UnitButtons[0]->Button->Interactable);
+
+    // The hand sits where the pointer is.
+    Input::InjectPointerMove({120, 300});
+    Frames(1);
+    const Canvas* canvas = panel->HandParentTransform->GetCanvas();
+    const Rect hand = panel->HandParentTransform->WorldRect();
+    const Vector2 window = canvas->CanvasToWindow({hand.x + hand.width / 2, hand.y + hand.height / 2});
+    EXPECT_NEAR(window.x, 120.0f, 2.0f);
+    EXPECT_NEAR(window.y, 300.0f, 2.0f);
+
+    // T taps: the hand turns, shrinks and comes back after six yo-yo halves.
+    Input::InjectKeyDown(Key::T);
+    Frames(4);
+    Input::InjectKeyUp(Key::T);
+    EXPECT_TRUE(panel->IsTapPlaying());
+    EXPECT_LT(panel->HandTransform->GetTransform().LocalScale.x, 1.0f);
+    Seconds(0.8f);
+    EXPECT_FALSE(panel->IsTapPlaying());
+    EXPECT_NEAR(panel->HandTransform->GetTransform().LocalScale.x, 1.0f, 1e-4f);
+
+    // P pauses and resumes the battle; the resume keeps the one panel.
+    Input::InjectKeyDown(Key::P);
+    Frames(1);
+    Input::InjectKeyUp(Key::P);
+    EXPECT_EQ(Game()->CurrentState(), GameState::Paused);
+    Input::InjectKeyDown(Key::P);
+    Frames(1);
+    Input::InjectKeyUp(Key::P);
+    EXPECT_EQ(Game()->CurrentState(), GameState::Playing);
+    EXPECT_EQ(Panels(), 1);
+
+    // The upgrade button raises its type for every kind in the army, at its fixed price.
+    Game()->WorldController->SetGold(BigAmount(2500));
+    const int power = Game()->WorldController->GetUpgradeLevel(0, UpgradeType::Power);
+    ASSERT_EQ(panel->UpgradeButtons.size(), 1u);
+    EXPECT_EQ(panel->UpgradeButtons[0]->UpgradeType(), UpgradeType::Power);
+    EXPECT_EQ(panel->UpgradeButtons[0]->TitleText->GetText(), "Damage");
+    panel->UpgradeButtons[0]->OnButtonClicked();
+    EXPECT_EQ(Game()->WorldController->GetUpgradeLevel(0, UpgradeType::Power), power + 1);
+    EXPECT_EQ(Game()->WorldController->Gold, BigAmount(1500));
 }
