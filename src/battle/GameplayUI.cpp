@@ -129,7 +129,18 @@ void GameplayUI::Build() {
     GameSpeedButtonUI->Build();
 
     RectTransform* army = UiFactory::CreateRect("ArmyPageUI", &safe->GetTransform());
-    army->SetHorizontalStretch(0.0f, 400, 200);
+    army->SetHorizontalStretch(0.0f, ARMY_PANEL_HEIGHT, ARMY_PANEL_BOTTOM);
+
+    // Places kept for the round buttons still to come over the field: the daily task just above
+    // the army panel, the offer under the speed boost.
+    auto slot = [&](const char* name, Vector2 anchor, Vector2 position) {
+        RectTransform* rect = UiFactory::CreateRect(name, &safe->GetTransform());
+        rect->SetFixed(anchor, {SLOT_SIZE, SLOT_SIZE}, position);
+        return rect->GetGameObject();
+    };
+    const float aboveArmy = ARMY_PANEL_BOTTOM + ARMY_PANEL_HEIGHT + 20;
+    DailyTaskSlot = slot("DailyTaskSlot", RectTransform::BottomLeft, {30, aboveArmy});
+    OfferButtonSlot = slot("OfferButtonSlot", RectTransform::TopRight, {-30, -330});
     ArmyPageUI = army->GetGameObject()->AddComponent<::ArmyPageUI>();
     ArmyPageUI->Build();
 

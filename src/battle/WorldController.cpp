@@ -190,7 +190,7 @@ bool WorldController::IsRunOver() const {
 WorldController::PurchaseResult WorldController::AddNewUnit(int unitId) {
     Log::Info("WorldController AddNewUnit " + std::to_string(unitId));
     if (IsRunOver()) return PurchaseResult::RunEnded;
-    const PurchaseResult result = RunShop::CheckNewUnit(WorldModel, unitId, Gold);
+    const PurchaseResult result = RunShop::CheckNewUnit(WorldModel, _economyController, unitId, Gold);
     if (result == PurchaseResult::NotEnoughGold)
         Log::Info("Error no gold WorldController AddNewUnit " + std::to_string(unitId));
     if (result != PurchaseResult::Success) return result;

@@ -15,6 +15,8 @@
 #include "battle/LevelLibrary.h"
 #include "battle/ResumePopup.h"
 #include "battle/SpawnController.h"
+#include "battle/UnitPopup.h"
+#include "battle/UnlockUnitPopup.h"
 #include "battle/WorldController.h"
 #include "combat/PhysicsController.h"
 #include "combat/PoolController.h"
@@ -75,12 +77,14 @@
 #include "shell/AutoplayBot.h"
 #include "shell/CaptureDirector.h"
 #include "shell/CardHelpPopup.h"
+#include "shell/CardInfoPopup.h"
 #include "shell/CardPageUI.h"
 #include "shell/EventsPageUI.h"
 #include "shell/LoadingUI.h"
 #include "shell/MainPageUI.h"
 #include "shell/MenuSceneController.h"
 #include "shell/MenuTopBar.h"
+#include "shell/NewCardPopup.h"
 #include "shell/NotificationController.h"
 #include "shell/SessionController.h"
 #include "shell/StarterSceneController.h"
@@ -88,6 +92,7 @@
 #include "shell/TabBarUI.h"
 #include "shell/TabElementUI.h"
 #include "shell/WorkshopHelpPopup.h"
+#include "shell/WorkshopInformationPopup.h"
 #include "shell/WorkshopPageUI.h"
 
 namespace {
@@ -248,6 +253,9 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     popups->Register<EpisodePopup>(EpisodePopup::Template());
     popups->Register<WorkshopHelpPopup>(WorkshopHelpPopup::Template());
     popups->Register<CardHelpPopup>(CardHelpPopup::Template());
+    popups->Register<WorkshopInformationPopup>(WorkshopInformationPopup::Template());
+    popups->Register<NewCardPopup>(NewCardPopup::Template());
+    popups->Register<CardInfoPopup>(CardInfoPopup::Template());
     registry->PopupController = popups;
 
     const LocalAdSettings ads = AdSettings(options);
@@ -304,7 +312,7 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     registry->ServicesCoreController->SetService(std::make_shared<LocalGamingServicesCore>(core, journal));
     // Purchases: registry->PurchaseController = object->AddComponent<PurchaseController>();
 
-    if (options.Autoplay) object->AddComponent<AutoplayBot>();
+    if (options.Autoplay) object->AddComponent<AutoplayBot>()->BattleGold = options.AutoplayGold;
     if (options.CaptureDirector) object->AddComponent<CaptureDirector>();
     // The registry's last set-up step: connectivity tracking.
     registry->NetworkController->Init();
@@ -439,6 +447,11 @@ TabBarUI* BuildTabBar(Transform* parent, const std::vector<CanvasGroup*>& pages,
 }
 
 void BuildGameplayScene(Scene&) {
+    // The battle's own popup kinds.
+    if (auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr) {
+        popups->Register<UnlockUnitPopup>(UnlockUnitPopup::Template());
+        popups->Register<UnitPopup>(UnitPopup::Template());
+    }
     auto* cameraObject = GameObject::Create("Main Camera");
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->OrthographicSize = 10.0f;

@@ -27,6 +27,12 @@ struct GameServiceOptions {
     std::string RemoteConfigFile;
     float RemoteConfigDelay = 0.8f;
     bool RemoteConfigFails = false;
+    /// The backend ("http://host:port"); "" keeps the host of data/settings/services.json.
+    std::string BackendUrl;
+    /// The device has no network: reachability stays offline and every request fails at once.
+    bool Offline = false;
+    /// Folder of the service journal file; "" keeps the journal in memory only.
+    std::string JournalFolder;
     // Ad stand-in: data/settings/services.json ("Ads"), each of these overriding it when given.
     std::optional<float> AdsStartAfter;  ///< seconds until the ad SDK starts; negative: never
     std::optional<float> AdsFill;        ///< chance 0..1 that a load finds an ad, every kind
@@ -40,17 +46,13 @@ struct GameServiceOptions {
     bool AdsAutoClose = true;
     /// This build ships the interstitial fill switch on in its configuration defaults.
     bool InterstitialFillDefault = false;
-    /// The backend ("http://host:port"); "" keeps the host of data/settings/services.json.
-    std::string BackendUrl;
-    /// The device has no network: reachability stays offline and every request fails at once.
-    bool Offline = false;
-    /// Folder of the service journal file; "" keeps the journal in memory only.
-    std::string JournalFolder;
     bool Autoplay = false;
     /// Notification permission answer; unset: from data/settings/services.json.
     int NotificationsGranted = -1;
     /// Rumbles a game controller (strength 0 to 1, milliseconds); unset: haptics only journaled.
     std::function<bool(float, int)> Rumble;
+    /// Gold the autoplay bot adds to each battle it plays, as the development gold key does (0: none).
+    double AutoplayGold = 0.0;
 };
 
 /// Checks the design data and registers the three scenes; false with a message naming the file,

@@ -36,6 +36,7 @@
 #include "shell/AutoplayBot.h"
 #include "shell/CaptureDirector.h"
 #include "shell/GameScenes.h"
+#include "shell/MenuSceneController.h"
 
 int main(int argc, char** argv) {
     std::string dataDir;
@@ -66,7 +67,12 @@ int main(int argc, char** argv) {
                      "Frames to run before quitting (default: 600 headless, no limit in a window)");
     flags.OutputFile("--screenshot", screenshot, "Write the last frame to this PNG file");
     flags.Switch("--autoplay", autoplay, "Let a bot press what a player would");
+    flags.Number("--autoplay-gold", services.AutoplayGold, 0.0, 1e15,
+                 "Gold the bot adds to each battle it plays, as the development key does (default 0)");
     flags.Switch("--verbose", verbose, "Keep the diagnostic log on");
+    bool devCurrency = false;
+    flags.Switch("--dev-currency", devCurrency,
+                 "The first menu adds the development keys' crowns, gems and potions once");
     flags.Number("--width", width, 240, 4096, "Window width in pixels");
     flags.Number("--height", height, 320, 4096, "Window height in pixels");
     flags.Number("--analytics-ready-after", services.AnalyticsReadyAfter, -1.0f, 3600.0f,
@@ -105,7 +111,7 @@ int main(int argc, char** argv) {
     flags
         .Text("--backend", services.BackendUrl,
               "Backend address, http://host:port (default: the host of data/settings/services.json, none "
-              "there)")
+              "there: no backend)")
         ->check(CLI::Validator(
             [](std::string& url) {
                 return UrlText::IsHttpHost(url) ? std::string()
@@ -140,6 +146,7 @@ int main(int argc, char** argv) {
         Random::SetSeeded(true);
     }
     ControllerManager::KeepLogOn = verbose;
+    MenuSceneController::GrantDeveloperCurrencyOnStart = devCurrency;
     if (assetDir.empty()) assetDir = flags.FindAssets();
     if (assetDir.empty()) return 1;
     Paths::SetDataDir(assetDir);
