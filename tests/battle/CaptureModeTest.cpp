@@ -36,6 +36,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "shell/MainPageUI.h"
 
 namespace {
 int CountPanels() {
@@ -372,4 +373,52 @@ TEST_F(CaptureModeTest, PanelPaysAutoGoldFollowsThePointerTapsAndPauses) {
     panel->UpgradeButtons[0]->OnButtonClicked();
     EXPECT_EQ(Game()->WorldController->GetUpgradeLevel(0, UpgradeType::Power), power + 1);
     EXPECT_EQ(Game()->WorldController->Gold, BigAmount(1500));
+}
+
+TEST_F(CaptureModeTest, PlayOpensThePickerWhoseStartBeginsTheBattleWithThePick) {
+    struct Case {
+        bool Single;
+        std::map<int, int> Expected;
+    };
+    for (const Case& c : {Case{true, {{2, 3}}}, Case{false, {{1, 6}, {3, 4}}}}) {
+        CreativeSettings s;
+        s.IsEnabled = true;
+        s.FirstWarriorDisabled = true;
+        s.UnitSelectPopupEnabled = c.Single;
+        s.UnitsSelectPopupEnabled = !c.Single;
+        s.UnitCount = 3;
+        s.Army = {{1, 6}, {3, 4}};
+        s.Costs = {10, 10, 10, 10, 10};
+        s.UnitId = 2;
+        Creative->Settings = s;
+        SceneManager::LoadScene(SceneNames::Menu);
+        SceneManager::CommitPendingLoad();
+        Frames(2);
+        MainPageUI* page = nullptr;
+        for (GameObject* root : SceneManager::ActiveScene()->RootObjects())
+            if (!page) page = root->GetComponentInChildren<MainPageUI>(true);
+        ASSERT_NE(page, nullptr);
+        page->OnPlayButtonClicked();
+        Frames(1);
+        auto* popups = ControllerManager::Instance->PopupController;
+        ASSERT_TRUE(popups->IsPopupActive());
+        EXPECT_EQ(ActiveSceneName(), SceneNames::Menu);
+        if (c.Single) {
+            auto* picker = dynamic_cast<CreativeUnitSelectPopup*>(popups->ActivePopup());
+            ASSERT_NE(picker, nullptr);
+            EXPECT_EQ(picker->UnitText->GetText(), "Blade");
+            picker->OnStartButtonClicked();
+        } else {
+            auto* picker = dynamic_cast<CreativeUnitsSelectPopup*>(popups->ActivePopup());
+            ASSERT_NE(picker, nullptr);
+            EXPECT_EQ(picker->RemainingBudget(), 0);
+            picker->OnStartButtonClicked();
+        }
+        Seconds(3.0f);
+        ASSERT_EQ(ActiveSceneName(), SceneNames::Gameplay);
+        std::map<int, int> army;
+        for (auto& unit : Game()->SpawnController->HomeCharacters)
+            if (unit && !unit->IsDead) ++army[unit->UnitData->UnitId];
+        EXPECT_EQ(army, c.Expected) << (c.Single ? "single-unit picker" : "army picker");
+    }
 }
