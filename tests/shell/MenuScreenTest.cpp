@@ -1,5 +1,7 @@
 #include "GameTestSupport.h"
 #include "battle/GameController.h"
+#include "battle/WorldModel.h"
+#include "economy/StoreHash.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/Popup.h"
@@ -7,6 +9,7 @@
 #include "platform/render/PixelImage.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/storage/KeyValueStore.h"
+#include "platform/storage/MemoryKeyValueStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
@@ -96,4 +99,39 @@ TEST_F(MenuScreenTest, SaveProblemShowsAStripAcrossTheTop) {
     ASSERT_TRUE(strip);
     EXPECT_TRUE(strip->ActiveInHierarchy());
     KeyValueStore::ResetSaveProblems();
+}
+
+namespace {
+/// Keeps what every successful flush left on "disk", in order.
+class RecordingStore : public MemoryKeyValueStore {
+public:
+    std::vector<std::map<std::string, std::string>> Disks;
+    bool Flush() override {
+        const bool ok = MemoryKeyValueStore::Flush();
+        if (ok) Disks.push_back(Flushed());
+        return ok;
+    }
+};
+}  // namespace
+
+// PLAY deletes the old run and marks the profile in a run in one commit: no moment on disk has the run
+// gone and the profile not yet in a run (or in a run with the old run still stored).
+TEST_F(MenuScreenTest, PlayCommitsTheRunsDeletionWithTheProfile) {
+    auto store = std::make_shared<RecordingStore>();
+    KeyValueStore::SetInstance(store);
+    ASSERT_TRUE(StoreHash::Write(*store, "world", "world_hash", WorldModel::NewRun().ToJson()));
+    ASSERT_TRUE(store->Flush());
+    StartGame({});
+    Seconds(3.0f);
+    ASSERT_EQ(ActiveSceneName(), SceneNames::Menu);
+    const size_t before = store->Disks.size();
+    ASSERT_TRUE(store->Disks.back().count("world"));
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("PlayButton")));
+    ASSERT_GT(store->Disks.size(), before);
+    const auto& first = store->Disks[before];
+    EXPECT_FALSE(first.count("world"));
+    EXPECT_FALSE(first.count("world_previous"));
+    ASSERT_TRUE(first.count("current_user"));
+    EXPECT_NE(first.at("current_user").find("\"IsUserInGame\":true"), std::string::npos);
+    EXPECT_NE(first.at("current_user").find("\"RunCount\":1"), std::string::npos);
 }
