@@ -4,6 +4,8 @@
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
 #include "economy/ConfigController.h"
+#include "economy/GameResources.h"
+#include "economy/ProgressRepair.h"
 #include "economy/UserController.h"
 #include "platform/log/Log.h"
 #include "services/AdvertisementController.h"
@@ -34,7 +36,12 @@ void StarterSceneController::Start() {
     _functionsController = registry->FunctionsController;
     _sessionController = registry->SessionController;
 
-    if (_userController) _userController->InitUser();
+    if (_userController) {
+        _userController->InitUser();
+        // Collection and upgrade entries the design data cannot explain are mended before any screen reads
+        // them.
+        if (registry->GameResources) ProgressRepair::Repair(*_userController, *registry->GameResources);
+    }
     if (registry->AdvertisementController) registry->AdvertisementController->Init();
     if (_sessionController) _sessionController->Init();
     if (_functionsController) _functionsController->Init();
@@ -68,7 +75,7 @@ void StarterSceneController::StartGame() {
     std::string target = SceneNames::Menu;
     if (_userController && IsOnboardingEnabled() && _userController->GetRunCount() == 0) {
         _userController->SetUserInGame(true);
-        _userController->SetRunCount(_userController->GetRunCount() + 1);
+        _userController->IncreaseRunCount();
         _userController->SetLevel(1);
         if (_analyticsController &&
             _userController->GetCurrentEpisode() == _userController->GetHighestEpisode())

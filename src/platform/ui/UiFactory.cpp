@@ -232,6 +232,7 @@ VerticalLayoutGroup* UiFactory::ListLayout(const ScrollRect* list) {
 
 void UiFactory::SetPrice(Text* text, const std::string& amount, bool affordable) {
     if (!text) return;
+    FitAmount(text);
     text->SetText("<sprite=0>" + amount);
     text->SetColor(affordable ? UiPalette::PriceAffordable : UiPalette::PriceUnaffordable);
 }
