@@ -10,6 +10,7 @@
 #include "battle/UpgradeButtonUI.h"
 #include "battle/WorldController.h"
 #include "combat/Character.h"
+#include "combat/CharacterVisuals.h"
 #include "economy/EconomyController.h"
 #include "economy/Methods.h"
 #include "economy/NotationStyle.h"
@@ -18,6 +19,7 @@
 #include "platform/core/DisplayOptions.h"
 #include "platform/render/RecordingRenderer.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
@@ -269,4 +271,31 @@ TEST_F(HudTest, HealthLabelsAreMadeSmallerByTheCameraZoomAndPooledOnesKeepTheirS
     ASSERT_NE(fresh, nullptr);
     EXPECT_FLOAT_EQ(fresh->HPText->FontSize, HpParentUI::LABEL_FONT_SIZE / 2.0f);
     EXPECT_FLOAT_EQ(first->HPText->FontSize, before) << "labels already made keep their size";
+}
+
+TEST_F(HudTest, TheColourBlindPaletteReachesBothSidesTintsRingsAndBars) {
+    OpenGameplay(GameType::Default);
+    Character* home = GameController::Instance->SpawnController->HomeCharacters.front().Get();
+    Character* enemy = nullptr;
+    for (auto& c : CharacterList(GameController::Instance->LevelController->CurrentLevel()->Characters))
+        if (c && !c->IsDead && !c->SpriteRenderers.empty()) enemy = c.Get();
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(enemy, nullptr);
+    const Color episodeTint = enemy->SpriteRenderers.front()->Tint;
+    auto ring = [](Character* c) { return c->GetGameObject()->GetComponent<CharacterVisuals>()->SideRing; };
+
+    Registry()->SettingsController->SetColorBlindPalette(true);
+    Frames(1);
+    EXPECT_EQ(home->SpriteRenderers.front()->Tint, Character::SAFE_HOME_TINT);
+    EXPECT_EQ(enemy->SpriteRenderers.front()->Tint, Character::SAFE_ENEMY_TINT);
+    EXPECT_EQ(ring(home)->FillColor, CharacterVisuals::RingColor(true));
+    EXPECT_EQ(ring(enemy)->FillColor, CharacterVisuals::RingColor(false));
+    EXPECT_EQ(ring(home)->ArcSweepDegrees, 360.0f);
+    EXPECT_LT(ring(enemy)->ArcSweepDegrees, 360.0f) << "the sides differ in shape, not only in colour";
+
+    Registry()->SettingsController->SetColorBlindPalette(false);
+    Frames(1);
+    EXPECT_EQ(home->SpriteRenderers.front()->Tint, Color::White());
+    EXPECT_EQ(enemy->SpriteRenderers.front()->Tint, episodeTint);
+    EXPECT_EQ(ring(enemy)->ArcSweepDegrees, 360.0f);
 }

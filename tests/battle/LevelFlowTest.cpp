@@ -11,6 +11,7 @@
 #include "battle/ZoomOverTime.h"
 #include "combat/Character.h"
 #include "economy/UserController.h"
+#include "platform/core/DisplayOptions.h"
 #include "platform/ui/Text.h"
 
 class LevelFlowTest : public GameTest {
@@ -24,6 +25,7 @@ protected:
     }
     void TearDown() override {
         LevelController::NextFormationDelay = 0.0f;
+        DisplayOptions::ReducedMotion = false;
         GameTest::TearDown();
     }
     LevelController* Levels() const { return GameController::Instance->LevelController; }
@@ -203,4 +205,25 @@ TEST_F(LevelFlowTest, TheFieldPlacesZoomOverTimeAndItsLightDriftsWithTheScale) {
     EXPECT_NEAR(BattlefieldGround::BandPhase(std::exp(9.9999f)), 1.0f, 1e-3);
     EXPECT_NEAR(BattlefieldGround::BandPhase(std::exp(2.5f)), 0.5f, 1e-5);
     EXPECT_EQ(BattlefieldGround::BandPhase(0.0f), 0.0f) << "a scale below 1 never comes from the effect";
+}
+
+TEST_F(LevelFlowTest, ReducedMotionDropsTheBannersPopAndShortensTheFlights) {
+    for (bool reduced : {false, true}) {
+        DisplayOptions::ReducedMotion = reduced;
+        OpenGameplay(GameType::Default);
+        BattleFeedbackUI* feedback = GameController::Instance->GameplayUI->FeedbackUI;
+        ClearLevel();
+        ASSERT_TRUE(feedback->IsBannerShown());
+        const float scale = feedback->Banner->GetTransform().LocalScale.x;
+        if (reduced)
+            EXPECT_FLOAT_EQ(scale, 1.0f) << "no pop";
+        else
+            EXPECT_LT(scale, 1.0f) << "the banner pops in";
+        Seconds(0.65f);
+        if (reduced)
+            EXPECT_EQ(feedback->FlyingCount(), 0) << "shorter flights have all landed";
+        else
+            EXPECT_GT(feedback->FlyingCount(), 0) << "full flights are still on their way";
+    }
+    DisplayOptions::ReducedMotion = false;
 }
