@@ -1,6 +1,7 @@
 #include "battle/GameController.h"
 
 #include "battle/CameraController.h"
+#include "battle/EndGamePopup.h"
 #include "battle/GameplayUI.h"
 #include "battle/LevelController.h"
 #include "battle/SpawnController.h"
@@ -14,6 +15,7 @@
 #include "platform/core/Expect.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "services/RunReport.h"
 
 void GameController::Awake() {
     Instance = this;
@@ -105,12 +107,15 @@ void GameController::ShowEndGamePopup(bool isEpisodeCompleted) {
             registry->SceneLoadingController->OpenScene(SceneNames::Menu, SceneTransition::Black);
         return;
     }
-    if (popups && popups->EndGamePopup) {
-        popups->ShowEndGamePopup(isEpisodeCompleted, nullptr);
+    if (popups && popups->IsRegistered<EndGamePopup>()) {
+        popups->Show<EndGamePopup>(nullptr, isEpisodeCompleted);
         return;
     }
-    // Without an end screen the run would be stuck in EndGame: go back to the menu instead.
+    // Without an end screen the run would be stuck in EndGame: report it and go back to the menu.
     Log::Error("EndGamePopup template is missing; returning to the menu");
+    if (registry && registry->UserController) registry->UserController->SetUserInGame(false);
+    if (GameType == ::GameType::Default)
+        RunReport::Send(WorldController ? WorldController->GetLevel() : 1, isEpisodeCompleted);
     if (registry && registry->SceneLoadingController)
         registry->SceneLoadingController->OpenScene(SceneNames::Menu, SceneTransition::Black);
 }

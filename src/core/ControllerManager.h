@@ -2,17 +2,27 @@
 // The persistent registry of app-wide controllers. It configures the device when it is created,
 // survives every scene change, and is where every component takes its collaborators from.
 
+#include <memory>
+
 #include "platform/core/Component.h"
 #include "platform/math/Vector2.h"
 
 class AdvertisementController;
 class AnalyticsController;
 class ConfigController;
+class CountryFlagController;
+class FunctionsController;
 class GameResources;
+class LevelAnalyticsController;
+class NetworkController;
 class PWPopupController;
 class SceneLoadingController;
+class ServiceJournal;
+class ServicesCoreController;
 class SessionController;
 class SettingsController;
+class SocialController;
+class TrackingController;
 class UserController;
 
 class ControllerManager : public Component {
@@ -21,16 +31,30 @@ public:
     /// Screen size in pixels as found at start, before any change.
     static inline Vector2 OrginalResolution{};
 
-    // App-wide controllers, set by the starter scene's builder.
+    // App-wide controllers, set by the starter scene's builder, in the start-up order.
     ::AnalyticsController* AnalyticsController = nullptr;
+    ::SocialController* SocialController = nullptr;
     ::UserController* UserController = nullptr;
     ::ConfigController* ConfigController = nullptr;
     ::SceneLoadingController* SceneLoadingController = nullptr;
+    // Audio: the AudioController goes here.
     ::SettingsController* SettingsController = nullptr;
     ::PWPopupController* PopupController = nullptr;
     ::AdvertisementController* AdvertisementController = nullptr;
+    // Haptics: the VibrationController goes here.
+    ::NetworkController* NetworkController = nullptr;
+    // Notifications: the NotificationController goes here.
+    ::TrackingController* TrackingController = nullptr;
+    ::CountryFlagController* CountryFlagController = nullptr;
+    ::LevelAnalyticsController* LevelAnalyticsController = nullptr;
     ::SessionController* SessionController = nullptr;
+    ::FunctionsController* FunctionsController = nullptr;
     ::GameResources* GameResources = nullptr;
+    ::ServicesCoreController* ServicesCoreController = nullptr;
+    // Purchases: the PurchaseController goes here.
+
+    /// What the game asked of its outside services (events, crash lines, SDK calls).
+    std::shared_ptr<::ServiceJournal> Journal;
 
     /// The registry silences the diagnostic log at start-up; `--verbose` keeps it on.
     static inline bool KeepLogOn = false;

@@ -7,3 +7,4 @@ void RegisterNotateCommands(Flags& tool);
 void RegisterTableCommands(Flags& tool);
 void RegisterDataCommands(Flags& tool);
 void RegisterSaveCommands(Flags& tool);
+void RegisterJournalCommands(Flags& tool);
