@@ -16,6 +16,8 @@ class GameResources;
 class LevelAnalyticsController;
 class NetworkController;
 class PWPopupController;
+class PurchaseController;
+class PurchaseRestorer;
 class SceneLoadingController;
 class ServiceJournal;
 class ServicesCoreController;
@@ -51,7 +53,9 @@ public:
     ::FunctionsController* FunctionsController = nullptr;
     ::GameResources* GameResources = nullptr;
     ::ServicesCoreController* ServicesCoreController = nullptr;
-    // Purchases: the PurchaseController goes here.
+    ::PurchaseController* PurchaseController = nullptr;
+    /// The store's restore, as the settings screens reach it; null until a store is wired.
+    ::PurchaseRestorer* PurchaseRestorer = nullptr;
 
     /// What the game asked of its outside services (events, crash lines, SDK calls).
     std::shared_ptr<::ServiceJournal> Journal;

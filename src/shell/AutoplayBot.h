@@ -3,9 +3,13 @@
 // in the menu it follows a tab tutorial and presses the play button; in battle it watches a speed
 // advert when one is ready and buys new kinds and upgrades; at the end it watches the doubling
 // advert when one is ready, else goes home; it resumes an interrupted run and closes help and
-// rating popups.
+// rating popups. Given a product, it first buys it once in the store (the store's sheet is answered
+// by the store stand-in's own setting headless).
+
+#include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/math/Vector2.h"
 
 class Popup;
@@ -17,6 +21,11 @@ public:
     /// Seconds between two taps on the army panel during a battle.
     float BattleTapSeconds = 0.6f;
 
+    /// A product id to buy once in the store before the first run; "" buys nothing.
+    std::string BuyProduct;
+
+    void Awake() override;
+    void OnDestroy() override;
     void Update() override;
     /// Feeds the queued tap into the input before a frame; the app loop calls it, since input
     /// injected during a frame would be cleared before anyone read it.
@@ -27,6 +36,8 @@ private:
     void Tap(Vector2 windowPoint);
     void PlayBattle();
     void PlayMenu();
+    /// One step of buying BuyProduct; false when there is nothing (more) to do.
+    bool ShopInMenu();
     void AnswerPopup(Popup* popup);
     double _nextMenuTap = 0.0;
     const Popup* _popup = nullptr;
@@ -36,4 +47,9 @@ private:
     int _tabIndex = 0;
     double _sceneSeenAt = -1.0;
     const void* _scene = nullptr;
+    enum class BuyStep { Idle, Scrolled, Tapped, Done };
+    BuyStep _buyStep = BuyStep::Idle;
+    double _buyTappedAt = 0.0;
+    Subscription _bought;
+    Subscription _buyFailed;
 };

@@ -37,9 +37,21 @@ struct GameServiceOptions {
     std::string BackendUrl;
     /// The device has no network: reachability stays offline and every request fails at once.
     bool Offline = false;
+    // Store stand-in: data/settings/services.json ("Store"), each of these overriding it when given.
+    std::optional<std::string> StoreAnswer;  ///< "ask", "approve" or "cancel": who answers the sheet
+    std::optional<std::string> StoreNext;    ///< "normal", "decline", "deferred" or "twice"
+    std::optional<float> StoreInitSeconds;   ///< seconds until the store answers; negative: never
+    bool StoreInitFails = false;
+    /// Without a window nobody can tap the sheet: the settings' answer ("approve" unless told)
+    /// answers it. The window leaves it to the player unless StoreAnswer says otherwise.
+    bool StoreAutoAnswer = true;
+    /// Folder of the store's key pair and ledger; "" keeps them in memory (tests).
+    std::string StoreFolder;
     /// Folder of the service journal file; "" keeps the journal in memory only.
     std::string JournalFolder;
     bool Autoplay = false;
+    /// The autoplay bot buys this product once in the store first ("" buys nothing).
+    std::string AutoplayBuy;
 };
 
 /// Checks the design data and registers the three scenes; false with a message naming the file,
