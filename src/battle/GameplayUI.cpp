@@ -8,6 +8,7 @@
 #include "battle/GameSpeedButtonUI.h"
 #include "battle/HpParentUI.h"
 #include "battle/LevelController.h"
+#include "battle/OfferButtonUI.h"
 #include "battle/WorldController.h"
 #include "combat/Character.h"
 #include "core/ControllerManager.h"
@@ -121,6 +122,11 @@ void GameplayUI::Build() {
     speed->SetFixed(RectTransform::TopRight, {250, 130}, {-24, -180});
     GameSpeedButtonUI = speed->GetGameObject()->AddComponent<::GameSpeedButtonUI>();
     GameSpeedButtonUI->Build();
+
+    RectTransform* offer = UiFactory::CreateRect("OfferButtonUI", &safe->GetTransform());
+    offer->SetFixed(RectTransform::TopLeft, {200, 200}, {40, -290});
+    OfferButtonUI = offer->GetGameObject()->AddComponent<::OfferButtonUI>();
+    OfferButtonUI->Build();
 
     RectTransform* army = UiFactory::CreateRect("ArmyPageUI", &safe->GetTransform());
     army->SetHorizontalStretch(0.0f, 400, 200);

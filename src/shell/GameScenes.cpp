@@ -11,6 +11,7 @@
 #include "battle/GameplayUI.h"
 #include "battle/LevelController.h"
 #include "battle/LevelLibrary.h"
+#include "battle/OfferPopup.h"
 #include "battle/ResumePopup.h"
 #include "battle/SpawnController.h"
 #include "battle/WorldController.h"
@@ -241,6 +242,7 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     popups->RegisterBuiltInTemplates();
     popups->Register<EndGamePopup>(EndGamePopup::Template());
     popups->Register<ResumePopup>(ResumePopup::Template());
+    popups->Register<OfferPopup>(OfferPopup::Template());
     popups->Register<EpisodePopup>(EpisodePopup::Template());
     popups->Register<WorkshopHelpPopup>(WorkshopHelpPopup::Template());
     popups->Register<CardHelpPopup>(CardHelpPopup::Template());

@@ -320,6 +320,7 @@ void LocalStorePurchasingService::LoadLedger() {
     };
     std::vector<Transaction> owned;
     std::vector<Transaction> unfinished;
+    std::vector<Transaction> history;
     if (json.is_discarded() || !json.is_object() || !json.contains("NextOrder") ||
         !json["NextOrder"].is_number_unsigned() || !json.contains("Owned") ||
         !readList(json["Owned"], owned) || !json.contains("Unfinished") ||
@@ -331,6 +332,7 @@ void LocalStorePurchasingService::LoadLedger() {
         static_cast<std::int64_t>(std::max<std::uint64_t>(1, json["NextOrder"].get<std::uint64_t>()));
     _owned = std::move(owned);
     _unfinished = std::move(unfinished);
+    _history = std::move(history);
 }
 
 void LocalStorePurchasingService::SaveLedger() const {
@@ -351,6 +353,7 @@ void LocalStorePurchasingService::SaveLedger() const {
     ledger["NextOrder"] = _nextOrder;
     ledger["Owned"] = list(_owned);
     ledger["Unfinished"] = list(_unfinished);
+    ledger["History"] = list(_history);
     if (!WriteFileAtomically(PathOf(LEDGER_FILE), ledger.dump(2)))
         Log::Error("Store ledger " + PathOf(LEDGER_FILE) + " could not be written");
 }
@@ -515,6 +518,7 @@ void LocalStorePurchasingService::Approve(const std::string& productId) {
     Transaction t = NewTransaction(productId);
     t.Deferred = outcome == LocalStoreSettings::Outcome::Deferred;
     _unfinished.push_back(t);
+    _history.push_back(t);
     SaveLedger();
     Json p;
     p["product"] = productId;

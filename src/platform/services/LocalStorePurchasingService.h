@@ -133,6 +133,8 @@ private:
     std::string _sheetProduct;
     std::vector<Transaction> _unfinished;
     std::vector<Transaction> _owned;
+    /// Every purchase made, as the store account's order history.
+    std::vector<Transaction> _history;
     std::int64_t _nextOrder = 1;
     std::mt19937_64 _tokens;
 };
