@@ -144,7 +144,7 @@ void StorePageUI::Build() {
             UiFactory::CreateLabel("Title", p, title, 60, UiPalette::Gold, TextAlignH::Left, true);
         heading->GetRectTransform()->SetFixed(RectTransform::TopLeft, {420, 80}, {270, -40});
         heading->BestFit = true;
-        Text* amount = UiFactory::CreateLabel("Gems", p, "<sprite=0> " + std::to_string(gems), 54,
+        Text* amount = UiFactory::CreateLabel("PackGems", p, "<sprite=0> " + std::to_string(gems), 54,
                                               UiPalette::TextWhite, TextAlignH::Left, true);
         amount->SpriteIcon = IconKind::Gem;
         amount->GetRectTransform()->SetFixed(RectTransform::Left, {420, 70}, {270, -5});

@@ -86,7 +86,10 @@ TEST_F(MenuFrameTest, EveryTabOpensItsPageUnderItsTitleWithTheHighlight) {
         }
         EXPECT_EQ(Bar()->SelectedRectTransform->GetTransform().Parent(),
                   &Bar()->Items[static_cast<size_t>(i)]->GetTransform());
-        if (i != TabBarUI::BATTLE_TAB) {
+        if (i == TabBarUI::STORE_TAB) {
+            EXPECT_TRUE(
+                UiDriver::IsShown(UiDriver::FindByName("StoreList", Bar()->Pages[0]->GetGameObject())));
+        } else if (i != TabBarUI::BATTLE_TAB) {
             // A page still to be filled shows its title and what it is for.
             GameObject* page = Bar()->Pages[static_cast<size_t>(i)]->GetGameObject();
             EXPECT_EQ(UiDriver::ReadText(UiDriver::FindByName("PageHeading", page)),
