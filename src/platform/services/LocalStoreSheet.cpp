@@ -45,7 +45,7 @@ LocalStoreSheet::LocalStoreSheet(const std::string& title, const std::string& de
         ->GetRectTransform()
         ->SetFixed(RectTransform::Center, {120, 120});
     Text* name = UiFactory::CreateLabel("StoreProductTitle", s, title, 58, UiPalette::TextDark,
-                                        TextAlignH::Left, true);
+                                        TextAlignH::Left, false);
     name->GetRectTransform()->SetFixed(RectTransform::TopLeft, {700, 80}, {270, -180});
     name->BestFit = true;
     _title = name;
@@ -60,7 +60,7 @@ LocalStoreSheet::LocalStoreSheet(const std::string& title, const std::string& de
         UiFactory::CreateLabel("StorePriceCaption", s, "Price", 44, SHEET_MUTED, TextAlignH::Left, false);
     priceCaption->GetRectTransform()->SetFixed(RectTransform::TopLeft, {400, 90}, {70, -400});
     Text* priceText =
-        UiFactory::CreateLabel("StorePriceText", s, price, 64, UiPalette::TextDark, TextAlignH::Right, true);
+        UiFactory::CreateLabel("StorePriceText", s, price, 66, UiPalette::TextDark, TextAlignH::Right, false);
     priceText->GetRectTransform()->SetFixed(RectTransform::TopRight, {500, 90}, {-70, -400});
     _price = priceText;
     Text* note = UiFactory::CreateLabel("StoreSheetNote", s, "Test purchase: no money is charged", 34,
