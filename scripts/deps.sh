@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the game, its tools and its tests need, when any is missing.
+# Installs the Debian 12 packages the game, its tools, the backend and the tests need, when any is missing.
+# (postgresql, chromium and wrk serve the backend's tests and load script: a throwaway database cluster,
+# the live-operations page in a real browser, the load generator.)
 set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libssl-dev libicu-dev
-  libcurl4-openssl-dev libcpp-httplib-dev libspdlog-dev libcli11-dev
+  libcurl4-openssl-dev libcpp-httplib-dev libspdlog-dev libcli11-dev libpq-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core clang-format clang-tidy
   xvfb xauth
+  postgresql chromium wrk openssl
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

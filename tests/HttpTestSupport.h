@@ -116,6 +116,11 @@ private:
     int _port = 0;
 };
 
+/// A step slower than this waited on something: a poll that blocked on the network would take the
+/// request's whole time limit (a second or more here). Generous, so a loaded machine cannot fail it;
+/// the measured figure is printed.
+constexpr double BLOCKED_STEP_MS = 250.0;
+
 struct PumpResult {
     bool Done = false;
     double Seconds = 0.0;

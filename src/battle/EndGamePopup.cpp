@@ -4,6 +4,7 @@
 #include <memory>
 #include <sstream>
 
+#include "battle/EndCardUI.h"
 #include "battle/EndGameBookkeeping.h"
 #include "battle/GameController.h"
 #include "battle/WorldController.h"
@@ -139,6 +140,7 @@ void EndGamePopup::Build() {
     EnsureRoot();
     Image* panelImage = UiFactory::CreatePanel("Panel", &GetTransform(), UiPalette::Panel, 40.0f);
     panelImage->GetRectTransform()->SetFixed(RectTransform::Center, {960, 1180});
+    panelImage->GetGameObject()->AddComponent<EndCardUI>();
     Transform* panel = &panelImage->GetTransform();
 
     DefaultParent = Group("DefaultParent", panel);

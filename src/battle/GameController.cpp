@@ -15,6 +15,7 @@
 #include "platform/core/Expect.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "services/AudioController.h"
 #include "services/RunReport.h"
 
 void GameController::Awake() {
@@ -88,6 +89,7 @@ void GameController::OnRunFailed() {
 
 void GameController::OnGameCompleted() {
     ChangeState(GameState::EndGame);
+    if (auto* audio = AudioController::Shared()) audio->PlayOneShot(audio->AudioWin);
     Delay(END_POPUP_DELAY, [this] { ShowEndGamePopup(true); });
 }
 
@@ -97,6 +99,13 @@ void GameController::OnEndRoundButtonClicked() {
 }
 
 void GameController::ShowEndGamePopup(bool isEpisodeCompleted) {
+    // Overlapping end paths (an end round during a failure's delay) end the run once: a second end
+    // screen would count the attempt and pay the gems again.
+    if (_isEndShown) {
+        Log::Info("The run's end screen is already up");
+        return;
+    }
+    _isEndShown = true;
     auto* registry = ControllerManager::Instance;
     auto* popups = registry ? registry->PopupController : nullptr;
     const bool noCrowns = !WorldController || WorldController->Crown == BigAmount();

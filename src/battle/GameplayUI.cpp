@@ -26,6 +26,7 @@
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "services/AudioController.h"
 
 namespace {
 constexpr int SKIPPED_DUNGEON_KILL_ID = 50;
@@ -123,13 +124,22 @@ void GameplayUI::Build() {
     GameSpeedButtonUI = speed->GetGameObject()->AddComponent<::GameSpeedButtonUI>();
     GameSpeedButtonUI->Build();
 
-    RectTransform* offer = UiFactory::CreateRect("OfferButtonUI", &safe->GetTransform());
-    offer->SetFixed(RectTransform::TopLeft, {200, 200}, {40, -290});
+    RectTransform* army = UiFactory::CreateRect("ArmyPageUI", &safe->GetTransform());
+    army->SetHorizontalStretch(0.0f, ARMY_PANEL_HEIGHT, ARMY_PANEL_BOTTOM);
+
+    // Places kept for the round buttons still to come over the field: the daily task just above
+    // the army panel, the offer under the speed boost.
+    auto slot = [&](const char* name, Vector2 anchor, Vector2 position) {
+        RectTransform* rect = UiFactory::CreateRect(name, &safe->GetTransform());
+        rect->SetFixed(anchor, {SLOT_SIZE, SLOT_SIZE}, position);
+        return rect->GetGameObject();
+    };
+    const float aboveArmy = ARMY_PANEL_BOTTOM + ARMY_PANEL_HEIGHT + 20;
+    DailyTaskSlot = slot("DailyTaskSlot", RectTransform::BottomLeft, {30, aboveArmy});
+    OfferButtonSlot = slot("OfferButtonSlot", RectTransform::TopRight, {-30, -330});
+    RectTransform* offer = UiFactory::CreateStretch("OfferButtonUI", &OfferButtonSlot->GetTransform());
     OfferButtonUI = offer->GetGameObject()->AddComponent<::OfferButtonUI>();
     OfferButtonUI->Build();
-
-    RectTransform* army = UiFactory::CreateRect("ArmyPageUI", &safe->GetTransform());
-    army->SetHorizontalStretch(0.0f, 400, 200);
     ArmyPageUI = army->GetGameObject()->AddComponent<::ArmyPageUI>();
     ArmyPageUI->Build();
 }
@@ -216,6 +226,7 @@ void GameplayUI::Update() {
 void GameplayUI::OnSettingsButtonClicked() {
     auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
     if (!popups || !_gameController) return;
+    if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
     _gameController->PauseGame(true);
     Ref<GameController> alive(_gameController);
     popups->ShowSettingsPopup([alive] {

@@ -28,6 +28,14 @@ public:
     Text* DungeonProgressText = nullptr;
     Text* BossIncomingText = nullptr;
     GameObject* TopBarParent = nullptr;
+    /// Empty places for the daily task and offer buttons.
+    GameObject* DailyTaskSlot = nullptr;
+    GameObject* OfferButtonSlot = nullptr;
+
+    /// The army panel's height and its distance from the bottom of the safe area (canvas units).
+    static constexpr float ARMY_PANEL_HEIGHT = 400.0f;
+    static constexpr float ARMY_PANEL_BOTTOM = 200.0f;
+    static constexpr float SLOT_SIZE = 130.0f;
 
     void Init(GameController* gameController);
     /// Builds the HUD canvas under this object.

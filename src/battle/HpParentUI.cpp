@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "battle/CameraController.h"
+#include "battle/GameController.h"
 #include "battle/HpUI.h"
 #include "combat/Character.h"
 #include "economy/UnitData.h"
@@ -34,9 +36,14 @@ HpUI* HpParentUI::TakeLabel() {
     rect->AnchorMin = rect->AnchorMax = {0, 0};
     rect->SizeDelta = {200, 50};
     auto* label = rect->GetGameObject()->AddComponent<HpUI>();
-    label->HPText = UiFactory::CreateLabel("HPText", &rect->GetTransform(), "", 26, UiPalette::TextWhite,
-                                           TextAlignH::Center, true);
+    label->HPText = UiFactory::CreateLabel("HPText", &rect->GetTransform(), "", LABEL_FONT_SIZE,
+                                           UiPalette::TextWhite, TextAlignH::Center, true);
     label->HPText->GetRectTransform()->SetStretch();
+    // A camera zoomed out to fit the field draws the characters smaller; their labels shrink with
+    // them. Pooled labels keep the size they were made with.
+    const CameraController* camera =
+        GameController::Instance ? GameController::Instance->CameraController : nullptr;
+    if (camera && camera->ZoomChangeRatio > 0.0f) label->HPText->FontSize /= camera->ZoomChangeRatio;
     return label;
 }
 

@@ -18,11 +18,11 @@ void OfferButtonUI::Build() {
     Image* ring = UiFactory::CreateImage("DurationImage", t, UiPalette::Gold);
     ring->Shape = ImageShape::Circle;
     ring->Fill = FillMethod::Radial360;
-    ring->GetRectTransform()->SetFixed(RectTransform::Center, {170, 170});
+    ring->GetRectTransform()->SetFixed(RectTransform::Center, {150, 150});
     ring->RaycastTarget = false;
     DurationImage = ring;
-    ::Button* button = UiFactory::CreateIconButton("OfferButton", t, IconKind::Play, ButtonStyle::Green, 140);
-    UiFactory::RectOf(button)->SetFixed(RectTransform::Center, {140, 140});
+    ::Button* button = UiFactory::CreateIconButton("OfferButton", t, IconKind::Play, ButtonStyle::Green, 120);
+    UiFactory::RectOf(button)->SetFixed(RectTransform::Center, {120, 120});
     button->OnClick.Subscribe([this] { OnButtonClicked(); }).Release();
     Button = GetGameObject();
     ButtonRectTransform = GetGameObject()->GetComponent<RectTransform>();

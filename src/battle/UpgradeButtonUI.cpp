@@ -12,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "services/AudioController.h"
 
 namespace {
 WorldController* World() {
@@ -38,7 +39,7 @@ const char* Caption(UpgradeType type) {
 UpgradeButtonUI* UpgradeButtonUI::Create(Transform* parent, ::UpgradeType type) {
     ::Button* button = UiFactory::CreateButton(
         std::string("Upgrade") + UpgradeTypeName(type), parent, "",
-        type == ::UpgradeType::Unit ? ButtonStyle::Gold : ButtonStyle::Blue, {236, 200});
+        type == ::UpgradeType::Unit ? ButtonStyle::Gold : ButtonStyle::Blue, {205, 150});
     GameObject* object = button->GetGameObject();
     auto* ui = object->AddComponent<UpgradeButtonUI>();
     ui->UpgradeType = type;
@@ -150,5 +151,6 @@ void UpgradeButtonUI::OnButtonClicked() {
     auto* world = World();
     if (!world || _unitId < 0) return;
     if (world->BuyUpgrade(_unitId, UpgradeType) != WorldController::PurchaseResult::Success) return;
+    if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
     UpgradeButtonClicked.Raise(_unitId, UpgradeType);
 }

@@ -19,6 +19,7 @@
 #include "platform/log/Log.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/time/Time.h"
+#include "services/AudioController.h"
 
 void WorldController::Awake() {
     _gameType = GameController::GameType;
@@ -184,7 +185,7 @@ bool WorldController::IsRunOver() const {
 WorldController::PurchaseResult WorldController::AddNewUnit(int unitId) {
     Log::Info("WorldController AddNewUnit " + std::to_string(unitId));
     if (IsRunOver()) return PurchaseResult::RunEnded;
-    const PurchaseResult result = RunShop::CheckNewUnit(WorldModel, unitId, Gold);
+    const PurchaseResult result = RunShop::CheckNewUnit(WorldModel, _economyController, unitId, Gold);
     if (result == PurchaseResult::NotEnoughGold)
         Log::Info("Error no gold WorldController AddNewUnit " + std::to_string(unitId));
     if (result != PurchaseResult::Success) return result;
@@ -324,6 +325,7 @@ void WorldController::OnCharacterDied(Character* character) {
     if (_gameType != ::GameType::Default) return;
     SetCrown(Crown + crowns);
     if (UserController* user = User()) user->SetCrown(user->GetCrown() + crowns);
+    if (auto* audio = AudioController::Shared()) audio->PlayOneShot(audio->AudioBonus);
 }
 
 void WorldController::OnTankHitDamage(const BigAmount& damage) {

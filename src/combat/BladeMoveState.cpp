@@ -7,6 +7,7 @@
 #include "combat/Util.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider2D.h"
+#include "services/AudioController.h"
 
 void BladeMoveState::Enter() {
     _contacts.clear();
@@ -15,6 +16,8 @@ void BladeMoveState::Enter() {
             if (collider)
                 _contacts.push_back(collider->OnAxeTriggerEnter.Subscribe(
                     [this](Collider2D* other) { OnBladeContact(other); }));
+    // The blade spins up as it charges.
+    if (auto* audio = AudioController::Shared()) audio->PlayBladeSound(audio->AudioBladeRotate);
 }
 
 void BladeMoveState::Exit() {
@@ -43,6 +46,7 @@ void BladeMoveState::OnBladeContact(Collider2D* other) {
     if (Character::RollChance(_character->KnockbackChance) && movable)
         movable->Knockback(Position(), _character->KnockbackForce);
     _character->DealDamage(touched);
+    if (auto* audio = AudioController::Shared()) audio->PlayBladeSound(audio->AudioBladeHit);
     auto* blade = dynamic_cast<BladeCharacter*>(_character);
     if (!blade || !blade->IsHome) return;
     if (blade->IsSplashDamageEnabled)

@@ -9,6 +9,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/time/Time.h"
+#include "services/AudioController.h"
 
 void MeleeAttackState::Enter() {
     if (!_meleeCharacter) _meleeCharacter = dynamic_cast<MeleeCharacter*>(_character);
@@ -34,6 +35,7 @@ void MeleeAttackState::OnHit() {
         movable && Character::RollChance(_character->KnockbackChance))
         movable->Knockback(Position(), _character->KnockbackForce);
     _character->DealDamage(target);
+    if (auto* audio = AudioController::Shared()) audio->PlayBattleSound(audio->AudioWarriorHit);
     if (_character->IsHome && _meleeCharacter && _meleeCharacter->IsSplashDamageEnabled) {
         // The main target is inside the radius too, so it takes the splash on top of the hit.
         for (Character* other :

@@ -11,6 +11,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "services/AudioController.h"
 
 namespace {
 /// The explosion's dots travel this share of the particle start speed, so they end near the rim.
@@ -87,6 +88,7 @@ void ProjectileRigidbody::OnTriggerEnter2D(Collider2D* other) {
         movable && Character::RollChance(shooter->KnockbackChance))
         movable->Knockback(shooter->GetTransform().Position(), shooter->KnockbackForce);
     shooter->DealDamage(touched);
+    if (auto* audio = AudioController::Shared()) audio->PlayBattleSound(audio->AudioArrowHit);
     _characterIds.push_back(touched->CharacterId);
     if (IsAreaDamage) Explode(touched);
     if (Ricochet()) return;

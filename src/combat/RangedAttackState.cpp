@@ -14,6 +14,7 @@
 #include "economy/UnitData.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
+#include "services/AudioController.h"
 
 namespace {
 Projectile* TakeProjectile(Character& shooter) {
@@ -72,6 +73,7 @@ void RangedAttackState::OnHit() {
     }
     Transform* muzzle = _projectileSpawnTransform ? _projectileSpawnTransform : &_character->GetTransform();
     projectile->Shoot(_character, muzzle, &target->GetTransform(), _character->AttackPower);
+    if (auto* audio = AudioController::Shared()) audio->PlayBattleSound(audio->AudioArrowShoot);
 
     if (!_character->IsHome) return;
     const int extra = static_cast<int>(std::trunc(_character->MultishotCount));

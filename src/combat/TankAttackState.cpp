@@ -7,6 +7,7 @@
 #include "combat/Util.h"
 #include "platform/anim/Animator.h"
 #include "platform/log/Log.h"
+#include "services/AudioController.h"
 
 void TankAttackState::Enter() {
     if (auto* animator = _character->Animator) animator->Update(0.0f);
@@ -26,6 +27,8 @@ void TankAttackState::OnHit() {
     if (!tank) return;
     // Copy: a damage handler may change who is in contact.
     CharacterList colliding = tank->CollidingCharacters;
+    if (!colliding.empty())
+        if (auto* audio = AudioController::Shared()) audio->PlayBattleSound(audio->AudioWarriorHit);
     for (const auto& entry : colliding) {
         Character* other = entry.Get();
         if (!other) continue;

@@ -12,6 +12,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/time/Time.h"
+#include "services/AudioController.h"
 
 void TowerAttackState::Enter() {
     _towerCharacter = dynamic_cast<TowerCharacter*>(_character);
@@ -48,6 +49,7 @@ void TowerAttackState::OnHit() {
     projectile->GetTransform().LocalScale = _character->GetTransform().LocalScale;
     Transform* muzzle = _projectileSpawnTransform ? _projectileSpawnTransform : &_character->GetTransform();
     projectile->Shoot(_character, muzzle, &target->GetTransform(), _character->AttackPower);
+    if (auto* audio = AudioController::Shared()) audio->PlayBattleSound(audio->AudioArrowShoot);
 }
 
 void TowerAttackState::OnCompleted() {

@@ -13,6 +13,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/time/Time.h"
+#include "services/AudioController.h"
 
 namespace {
 Projectile* TakeOrb(Character& shooter) {
@@ -50,6 +51,7 @@ void WizardAttackState::OnHit() {
     }
     Transform* muzzle = _projectileSpawnTransform ? _projectileSpawnTransform : &_character->GetTransform();
     orb->Shoot(_character, muzzle, &target->GetTransform(), _character->AttackPower);
+    if (auto* audio = AudioController::Shared()) audio->PlayBattleSound(audio->AudioWizardSpell);
 
     const int extra = static_cast<int>(std::trunc(_character->MultishotCount));
     if (!Character::RollChance(_character->MultishotChance)) return;

@@ -9,6 +9,7 @@
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "platform/render/Screen.h"
+#include "platform/storage/KeyValueStore.h"
 #include "platform/time/Time.h"
 
 void ControllerManager::Awake() {
@@ -43,6 +44,11 @@ void ControllerManager::Awake() {
 
 void ControllerManager::OnDestroy() {
     if (_isInstance && Instance == this) Instance = nullptr;
+}
+
+void ControllerManager::OnApplicationFocus(bool hasFocus) {
+    if (!hasFocus && _isInstance && !KeyValueStore::Instance().Flush())
+        Log::Error("Saving on the way to the background failed; will retry");
 }
 
 void ControllerManager::RestartGame() {

@@ -9,15 +9,17 @@
 
 class AdvertisementController;
 class AnalyticsController;
+class AudioController;
 class ConfigController;
 class CountryFlagController;
 class FunctionsController;
 class GameResources;
 class LevelAnalyticsController;
 class NetworkController;
+class NotificationController;
+class PurchaseRestorer;
 class PWPopupController;
 class PurchaseController;
-class PurchaseRestorer;
 class SceneLoadingController;
 class ServiceJournal;
 class ServicesCoreController;
@@ -26,6 +28,7 @@ class SettingsController;
 class SocialController;
 class TrackingController;
 class UserController;
+class VibrationController;
 
 class ControllerManager : public Component {
 public:
@@ -39,13 +42,13 @@ public:
     ::UserController* UserController = nullptr;
     ::ConfigController* ConfigController = nullptr;
     ::SceneLoadingController* SceneLoadingController = nullptr;
-    // Audio: the AudioController goes here.
+    ::AudioController* AudioController = nullptr;
     ::SettingsController* SettingsController = nullptr;
     ::PWPopupController* PopupController = nullptr;
     ::AdvertisementController* AdvertisementController = nullptr;
-    // Haptics: the VibrationController goes here.
+    ::VibrationController* VibrationController = nullptr;
     ::NetworkController* NetworkController = nullptr;
-    // Notifications: the NotificationController goes here.
+    ::NotificationController* NotificationController = nullptr;
     ::TrackingController* TrackingController = nullptr;
     ::CountryFlagController* CountryFlagController = nullptr;
     ::LevelAnalyticsController* LevelAnalyticsController = nullptr;
@@ -54,17 +57,19 @@ public:
     ::GameResources* GameResources = nullptr;
     ::ServicesCoreController* ServicesCoreController = nullptr;
     ::PurchaseController* PurchaseController = nullptr;
-    /// The store's restore, as the settings screens reach it; null until a store is wired.
-    ::PurchaseRestorer* PurchaseRestorer = nullptr;
 
     /// What the game asked of its outside services (events, crash lines, SDK calls).
     std::shared_ptr<::ServiceJournal> Journal;
+    /// The store's restore, as the settings screens reach it; null until a store is wired.
+    ::PurchaseRestorer* PurchaseRestorer = nullptr;
 
     /// The registry silences the diagnostic log at start-up; `--verbose` keeps it on.
     static inline bool KeepLogOn = false;
 
     void Awake() override;
     void OnDestroy() override;
+    /// Losing focus (the app going to the background) writes what is pending to disk.
+    void OnApplicationFocus(bool hasFocus) override;
     /// Runs the whole start-up again with a fresh registry.
     void RestartGame();
 

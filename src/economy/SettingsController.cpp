@@ -1,6 +1,7 @@
 #include "economy/SettingsController.h"
 
 #include "economy/EncryptionHelper.h"
+#include "platform/audio/Audio.h"
 #include "platform/log/Log.h"
 #include "platform/storage/KeyValueStore.h"
 
@@ -53,5 +54,6 @@ void SettingsController::SaveSettings(bool forceSave) {
 }
 
 void SettingsController::ApplyVolume() {
+    Audio::SetMasterVolume(MasterVolume());
     MasterVolumeChanged.Raise(MasterVolume());
 }

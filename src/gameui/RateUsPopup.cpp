@@ -1,8 +1,11 @@
 #include "gameui/RateUsPopup.h"
 
 #include "core/ControllerManager.h"
+#include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/PopupLayout.h"
+#include "gameui/RateUsStarBehaviour.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
@@ -10,12 +13,13 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "services/AppLinks.h"
+#include "services/AudioController.h"
 
 namespace {
 PopupController* Popups() {
     return ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
 }
-constexpr Color kStarOff = Color::Rgb8(70, 80, 112);
 }  // namespace
 
 Prefab RateUsPopup::Template() {
@@ -30,6 +34,9 @@ void RateUsPopup::Init(Action onComplete) {
     WriteCrashLog("RateUsPopup Opened");
     CloseOnClickDark = true;
     _callback = std::move(onComplete);
+    // The menu's rating check stays quiet for the rest of the session.
+    if (auto* registry = ControllerManager::Instance; registry && registry->UserController)
+        registry->UserController->IsRateUsRequestedCurrentSession = true;
     Build();
 }
 
@@ -44,14 +51,11 @@ void RateUsPopup::Build() {
     ask->GetRectTransform()->SetFixed(RectTransform::Top, {800, 80}, {0, -160});
 
     for (int id = 1; id <= 5; ++id) {
-        Image* star = UiFactory::CreateIcon("Star" + std::to_string(id), inside, IconKind::Star, 130);
-        star->GetRectTransform()->SetFixed(RectTransform::Center, {130, 130}, {(id - 3) * 150.0f, 40});
-        star->SetColor(kStarOff);
-        star->RaycastTarget = true;
-        star->GetGameObject()
-            ->AddComponent<Button>()
-            ->OnClick.Subscribe([this, id] { OnRateUsStarClicked(id); })
-            .Release();
+        RateUsStarBehaviour* star = RateUsStarBehaviour::Create(inside, id, 130);
+        star->GetGameObject()->GetComponent<RectTransform>()->SetFixed(
+            RectTransform::Center, {130, 130}, {(static_cast<float>(id) - 3) * 150.0f, 40});
+        _starClicks.push_back(
+            star->StarClicked.Subscribe([this](int starId) { OnRateUsStarClicked(starId); }));
         _rateUsStars.push_back(star);
     }
 
@@ -67,17 +71,24 @@ void RateUsPopup::Build() {
 void RateUsPopup::OnRateUsStarClicked(int starId) {
     Log::Info("Star Id : " + std::to_string(starId));
     _rateValue = 0;
-    for (int i = 0; i < static_cast<int>(_rateUsStars.size()); ++i) {
-        const bool lit = i + 1 <= starId;
-        _rateUsStars[static_cast<size_t>(i)]->SetColor(lit ? UiPalette::Gold : kStarOff);
+    for (RateUsStarBehaviour* star : _rateUsStars) {
+        const bool lit = star->StarId <= starId;
+        star->SetLit(lit);
         _rateValue += lit ? 1 : 0;
     }
+    if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
     if (_rateButton) _rateButton->Interactable = true;
 }
 
 void RateUsPopup::OnRateButtonClicked() {
-    // What four or five stars lead to (the store page) comes with the store links.
+    if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
     if (auto* popups = Popups()) popups->CloseActivePopup(true, _callback);
+    // Four or five stars go to the store page; fewer leave the player unrated, to be asked again.
+    if (_rateValue > 3) {
+        Application::OpenURL(AppLinks::Current().StorePageLink());
+        if (auto* registry = ControllerManager::Instance; registry && registry->UserController)
+            registry->UserController->SetIsRateUsSubmitted(true);
+    }
 }
 
 void RateUsPopup::OnLaterButtonClicked() {

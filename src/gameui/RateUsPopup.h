@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "gameui/Popup.h"
+#include "platform/core/Subscription.h"
 #include "platform/pool/Prefab.h"
 
 class Button;
-class Image;
+class RateUsStarBehaviour;
 
 class RateUsPopup : public Popup {
 public:
@@ -19,10 +20,12 @@ public:
     void OnRateButtonClicked();
     void OnLaterButtonClicked();
     int RateValue() const { return _rateValue; }
+    const std::vector<RateUsStarBehaviour*>& Stars() const { return _rateUsStars; }
 
 private:
     void Build();
-    std::vector<Image*> _rateUsStars;
+    std::vector<RateUsStarBehaviour*> _rateUsStars;
+    std::vector<Subscription> _starClicks;
     Button* _rateButton = nullptr;
     int _rateValue = 0;
 };

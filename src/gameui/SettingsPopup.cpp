@@ -6,12 +6,17 @@
 #include "economy/SettingsController.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/PopupLayout.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
+#include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "services/AppLinks.h"
+#include "services/AudioController.h"
+#include "services/PurchaseRestorer.h"
 
 namespace {
 template <class P>
@@ -29,6 +34,8 @@ SettingsController* SettingsOwner() {
 PWPopupController* Popups() {
     return ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
 }
+constexpr float ROW_HEIGHT = 130.0f;
+constexpr float ROW_STEP = 155.0f;
 }  // namespace
 
 Prefab SettingsPopup::Template() {
@@ -42,29 +49,67 @@ void SettingsPopup::Init(Action onComplete) {
     WriteCrashLog(IsMenu ? "MenuSettingsPopup Opened" : "SettingsPopup Opened");
     _callback = std::move(onComplete);
     Build();
+    // The menu never offers the restore button.
+    if (IsMenu && RestoreTransactionsParent) RestoreTransactionsParent->SetActive(false);
 }
 
 void SettingsPopup::Build() {
     EnsureRoot();
     Button* close = nullptr;
-    const float height = IsMenu ? 560.0f : 1000.0f;
+    const int rows = IsMenu ? 3 : 6;  // the menu's restore row stays hidden
+    const float height = 230.0f + ROW_STEP * static_cast<float>(rows);
     GameObject* panel = PopupLayout::Frame(GetGameObject(), "SETTINGS", {860, height}, &close);
     close->OnClick.Subscribe([this] { OnCloseClicked(); }).Release();
 
     float y = -180.0f;
-    auto row = [&](const char* name, const char* caption, ButtonStyle style, std::function<void()> onClick) {
-        Button* button = UiFactory::CreateButton(name, &panel->GetTransform(), caption, style, {640, 150});
-        UiFactory::RectOf(button)->SetFixed(RectTransform::Top, {640, 150}, {0, y});
-        button->OnClick.Subscribe(std::move(onClick)).Release();
-        y -= 180.0f;
-        return UiFactory::ButtonLabel(button);
+    // A full-width row, or the left or right half of one.
+    enum class Place { Full, Left, Right };
+    auto button = [&](const char* name, const char* caption, ButtonStyle style, Place place,
+                      std::function<void()> onClick, Transform* parent = nullptr) {
+        const float width = place == Place::Full ? 680.0f : 330.0f;
+        const float x = place == Place::Left ? -175.0f : place == Place::Right ? 175.0f : 0.0f;
+        Button* b = UiFactory::CreateButton(name, parent ? parent : &panel->GetTransform(), caption, style,
+                                            {width, ROW_HEIGHT});
+        UiFactory::RectOf(b)->SetFixed(RectTransform::Top, {width, ROW_HEIGHT}, {x, y});
+        b->OnClick.Subscribe(std::move(onClick)).Release();
+        if (place != Place::Left) y -= ROW_STEP;
+        return b;
     };
-    _soundLabel = row("SoundButton", "", ButtonStyle::Blue, [this] { ToggleMusic(); });
-    _vibrationLabel = row("HapticButton", "", ButtonStyle::Blue, [this] { ToggleVibration(); });
+    auto label = [](Button* b, int size) {
+        Text* text = UiFactory::ButtonLabel(b);
+        text->FontSize = size;
+        return text;
+    };
+    _soundLabel =
+        label(button("SoundButton", "", ButtonStyle::Blue, Place::Full, [this] { ToggleMusic(); }), 52);
+    _vibrationLabel =
+        label(button("HapticButton", "", ButtonStyle::Blue, Place::Full, [this] { ToggleVibration(); }), 52);
     if (!IsMenu) {
-        row("RateButton", "RATE US", ButtonStyle::Gold, [this] { OpenRateUs(); });
-        row("EndRoundButton", "END ROUND", ButtonStyle::Red, [this] { OnEndRoundButtonClicked(); });
+        label(button("RateButton", "RATE US", ButtonStyle::Gold, Place::Left, [this] { OpenRateUs(); }), 44);
+        label(button("DiscordButton", "COMMUNITY", ButtonStyle::Green, Place::Right,
+                     [this] { OnDiscordButtonClicked(); }),
+              44);
+        label(button("WriteUsButton", "WRITE US", ButtonStyle::Grey, Place::Left, [this] { OpenWriteUs(); }),
+              44);
+        label(button("NicknameButton", "NICKNAME", ButtonStyle::Grey, Place::Right,
+                     [this] { OpenSetNickname(); }),
+              44);
+    } else {
+        label(button("DiscordButton", "COMMUNITY", ButtonStyle::Green, Place::Full,
+                     [this] { OnDiscordButtonClicked(); }),
+              52);
     }
+    auto* restoreParent = GameObject::Create("RestoreTransactionsParent", &panel->GetTransform());
+    restoreParent->AddComponent<RectTransform>()->SetStretch();
+    RestoreTransactionsParent = restoreParent;
+    label(button(
+              "RestoreButton", "RESTORE PURCHASES", ButtonStyle::Blue, Place::Full,
+              [this] { OnRestoreTransactionsClicked(); }, &restoreParent->GetTransform()),
+          44);
+    if (!IsMenu)
+        label(button("EndRoundButton", "END ROUND", ButtonStyle::Red, Place::Full,
+                     [this] { OnEndRoundButtonClicked(); }),
+              52);
     RefreshLabels();
 }
 
@@ -74,6 +119,19 @@ void SettingsPopup::RefreshLabels() {
     const bool vibrationMuted = settings && settings->GetSettings().IsVibrateMuted;
     if (_soundLabel) _soundLabel->SetText(soundMuted ? "SOUND: OFF" : "SOUND: ON");
     if (_vibrationLabel) _vibrationLabel->SetText(vibrationMuted ? "VIBRATION: OFF" : "VIBRATION: ON");
+}
+
+void SettingsPopup::Update() {
+    if (!_communityTimerRunning) return;
+    if (Time::TimeSinceStart() - _communityStartTime >= COMMUNITY_FALLBACK_SECONDS) {
+        _communityTimerRunning = false;
+        Application::OpenURL(AppLinks::Current().CommunityWebLink);
+    }
+}
+
+void SettingsPopup::OnApplicationFocus(bool hasFocus) {
+    // The chat app came up: the app link worked, so the browser stays shut.
+    if (!hasFocus) _communityTimerRunning = false;
 }
 
 void SettingsPopup::ToggleMusic() {
@@ -96,6 +154,34 @@ void SettingsPopup::OpenRateUs() {
     if (auto* popups = Popups()) popups->ShowRateUsPopup(nullptr);
 }
 
+void SettingsPopup::OpenWriteUs() {
+    Log::Info("Open Write Us");
+    if (_callback) _callback();
+}
+
+void SettingsPopup::OpenSetNickname() {
+    Log::Info("Open Write Us");
+    if (_callback) _callback();
+}
+
+void SettingsPopup::OnDiscordButtonClicked() {
+    Application::OpenURL(AppLinks::Current().CommunityAppLink);
+    _communityStartTime = Time::TimeSinceStart();
+    _communityTimerRunning = true;
+}
+
+void SettingsPopup::OnRestoreTransactionsClicked() {
+    auto* restorer = ControllerManager::Instance ? ControllerManager::Instance->PurchaseRestorer : nullptr;
+    if (IsMenu) PurchaseRestorer::IsRestoreTransactionsTriggered = true;
+    if (!restorer) {
+        Log::Warning("Restore purchases: no store is connected");
+        return;
+    }
+    restorer->RestoreTransactions();
+}
+
 void SettingsPopup::OnCloseClicked() {
+    if (!IsMenu)
+        if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
     if (auto* popups = Popups()) popups->CloseActivePopup(true, _callback);
 }

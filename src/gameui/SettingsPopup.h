@@ -1,33 +1,51 @@
 #pragma once
-// The settings window: sound and vibration switches, and in battle the end-round button. The
-// battle opens it paused and resumes when it closes; the menu opens it from the top bar.
+// The settings window. In battle (opened paused, resumed when it closes): sound and vibration
+// switches, rating, the community chat, write-us and nickname entries, restore purchases and
+// the end-round button. In the menu: the switches, the community chat and a hidden restore.
 
 #include "gameui/Popup.h"
 #include "platform/core/Event.h"
 #include "platform/pool/Prefab.h"
 
+class GameObject;
 class Text;
 
 class SettingsPopup : public Popup {
 public:
     /// Raised by the end-round button; the battle ends the round.
     static inline Event<> EndRoundButtonClicked;
+    /// After this long without the app losing focus, the community app link is taken to have
+    /// done nothing and the web link opens.
+    static constexpr float COMMUNITY_FALLBACK_SECONDS = 0.15f;
 
-    /// In the menu the popup has no end-round button and writes its own crash-log line.
+    /// In the menu the popup has no battle entries and writes its own crash-log line.
     bool IsMenu = false;
+    /// The parent of the restore button; hidden in the menu.
+    GameObject* RestoreTransactionsParent = nullptr;
 
     static Prefab Template();
 
     void Init(Action onComplete) override;
+    void Update() override;
+    void OnApplicationFocus(bool hasFocus) override;
+
     void ToggleMusic();
     void ToggleVibration();
     void OnEndRoundButtonClicked();
     void OpenRateUs();
+    void OpenWriteUs();
+    void OpenSetNickname();
+    void OnDiscordButtonClicked();
+    void OnRestoreTransactionsClicked();
     void OnCloseClicked();
+
+    bool IsCommunityTimerRunning() const { return _communityTimerRunning; }
 
 private:
     void Build();
     void RefreshLabels();
     Text* _soundLabel = nullptr;
     Text* _vibrationLabel = nullptr;
+    double _communityStartTime = 0.0;
+    bool _communityTimerRunning = false;
 };

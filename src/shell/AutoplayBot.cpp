@@ -1,9 +1,18 @@
 #include "shell/AutoplayBot.h"
 
+#include "battle/GameController.h"
+#include "battle/UnlockUnitPopup.h"
+#include "battle/UnlockUnitUI.h"
 #include "battle/UpgradeButtonUI.h"
+#include "battle/WorldController.h"
 #include "core/ControllerManager.h"
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
+#include "economy/CardPurchase.h"
+#include "economy/GameResources.h"
+#include "economy/PotionPurchase.h"
+#include "economy/UserController.h"
+#include "economy/WorkshopPurchase.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/Popup.h"
 #include "platform/core/GameObject.h"
@@ -12,9 +21,15 @@
 #include "platform/input/Input.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiDriver.h"
 #include "services/PurchaseController.h"
+#include "shell/CardPageUI.h"
+#include "shell/MenuSceneController.h"
+#include "shell/PotionUnitUpgradeUI.h"
 #include "shell/TabElementUI.h"
+#include "shell/WorkshopUnlockGroupUI.h"
+#include "shell/WorkshopUpgradeElementUI.h"
 
 namespace {
 enum class TapPhase { None, Down, Up };
@@ -97,6 +112,8 @@ void AutoplayBot::Update() {
         _sceneSeenAt = Time::TimeSinceStart();
         _nextMenuTap = 0.0;
         _popup = nullptr;
+        _shopStage = 0;
+        _workshopTaps = 0;
     }
     auto* registry = ControllerManager::Instance;
     if (registry && registry->SceneLoadingController && registry->SceneLoadingController->IsTransitioning())
@@ -115,7 +132,33 @@ void AutoplayBot::Update() {
     if (scene->Name() == SceneNames::Menu) PlayMenu();
 }
 
+void AutoplayBot::AnswerUnlockPopup(UnlockUnitPopup* unlock) {
+    // The bot watches the roulette, reads the cards, then takes the first card it can pay for, or
+    // closes the popup when it can pay for none.
+    if (unlock->IsHiding() || !unlock->IsAnimationSkipped()) {
+        _cardsSeenAt = -1.0;
+        return;
+    }
+    if (_cardsSeenAt < 0) _cardsSeenAt = Time::TimeSinceStart();
+    if (Time::TimeSinceStart() - _cardsSeenAt < ThinkSeconds) return;
+    if (Time::TimeSinceStart() < _nextBattleTap) return;
+    _nextBattleTap = Time::TimeSinceStart() + BattleTapSeconds;
+    for (UnlockUnitUI* card : unlock->Cards()) {
+        GameObject* button = card->Button ? card->Button->GetGameObject() : nullptr;
+        if (button && UiDriver::IsInteractable(button)) {
+            Tap(UiDriver::WindowCenter(button));
+            return;
+        }
+    }
+    if (GameObject* close = UiDriver::FindByName("CloseButton", unlock->GetGameObject()))
+        Tap(UiDriver::WindowCenter(close));
+}
+
 void AutoplayBot::AnswerPopup(Popup* popup) {
+    if (auto* unlock = dynamic_cast<UnlockUnitPopup*>(popup)) {
+        AnswerUnlockPopup(unlock);
+        return;
+    }
     // A player reads a popup before answering it, and answers each one once.
     if (!popup || popup->IsHiding()) return;
     const double now = Time::TimeSinceStart();
@@ -163,6 +206,7 @@ void AutoplayBot::PlayMenu() {
             }
         }
     }
+    if (Shop()) return;
     GameObject* play = UiDriver::FindByName("PlayButton");
     if (play && UiDriver::IsInteractable(play)) {
         Tap(UiDriver::WindowCenter(play));
@@ -173,10 +217,122 @@ void AutoplayBot::PlayMenu() {
         Tap(UiDriver::WindowCenter(battle));
 }
 
+namespace {
+/// Something in the workshop the crowns pay: a level of an unlocked upgrade or a tab's next group.
+bool CanShopWorkshop() {
+    auto* registry = ControllerManager::Instance;
+    auto* menu = MenuSceneController::Instance;
+    if (!registry || !registry->UserController || !registry->GameResources || !menu ||
+        !menu->EconomyController)
+        return false;
+    WorkshopPurchase shop(*registry->UserController, *menu->EconomyController, *registry->GameResources);
+    for (const WorkshopUpgradeData* upgrade : shop.GetUnlockedUpgrades())
+        if (shop.CanBuy(*upgrade)) return true;
+    for (WorkshopCategory c :
+         {WorkshopCategory::Attack, WorkshopCategory::Defense, WorkshopCategory::Utility})
+        if (const WorkshopUpgradeGroupData* group = shop.GetNextGroup(c); group && shop.CanUnlock(*group))
+            return true;
+    return false;
+}
+/// A potion upgrade the potions pay.
+bool CanShopPotions() {
+    auto* registry = ControllerManager::Instance;
+    if (!registry || !registry->UserController || !registry->GameResources) return false;
+    PotionPurchase potions(*registry->UserController, *registry->GameResources);
+    for (int tab = 0; tab < GameResources::TOTAL_UNIT; ++tab)
+        for (const PotionUnitUpgradeData* upgrade : potions.GetChain(tab))
+            if (potions.CanBuy(*upgrade)) return true;
+    return false;
+}
+}  // namespace
+
+bool AutoplayBot::ShowTab(const char* tabName, const char* pageName) {
+    GameObject* page = UiDriver::FindByName(pageName);
+    if (page && UiDriver::IsShown(page)) return true;
+    GameObject* tab = UiDriver::FindByName(tabName);
+    if (tab && UiDriver::IsInteractable(tab)) Tap(UiDriver::WindowCenter(tab));
+    return false;
+}
+
+bool AutoplayBot::Shop() {
+    // Between runs a player spends what the last runs brought: the workshop, a card, a potion
+    // upgrade, each through its page as a player taps it.
+    enum Stage { Workshop, Cards, Potions, Done };
+    auto* registry = ControllerManager::Instance;
+    while (_shopStage != Done) {
+        if (_shopStage == Workshop) {
+            GameObject* tab = UiDriver::FindByName("Tab3");
+            if (!tab || !UiDriver::IsInteractable(tab) || _workshopTaps >= WORKSHOP_TAPS ||
+                !CanShopWorkshop()) {
+                ++_shopStage;
+                continue;
+            }
+            if (!ShowTab("Tab3", "WorkshopPage")) return true;
+            GameObject* page = UiDriver::FindByName("WorkshopPage");
+            for (auto* element : page->GetComponentsInChildren<WorkshopUpgradeElementUI>()) {
+                GameObject* button = element->Button ? element->Button->GetGameObject() : nullptr;
+                if (element->IsButtonEnabled() && button && UiDriver::IsInteractable(button)) {
+                    Tap(UiDriver::WindowCenter(button));
+                    ++_workshopTaps;
+                    return true;
+                }
+            }
+            for (auto* offer : page->GetComponentsInChildren<WorkshopUnlockGroupUI>()) {
+                GameObject* button = offer->Button ? offer->Button->GetGameObject() : nullptr;
+                if (offer->IsButtonEnabled() && button && UiDriver::IsInteractable(button)) {
+                    Tap(UiDriver::WindowCenter(button));
+                    ++_workshopTaps;
+                    return true;
+                }
+            }
+            ++_shopStage;
+        } else if (_shopStage == Cards) {
+            GameObject* tab = UiDriver::FindByName("Tab1");
+            const bool canDraw = registry && registry->UserController && registry->GameResources &&
+                                 CardPurchase(*registry->UserController, *registry->GameResources).CanDraw();
+            if (!tab || !UiDriver::IsInteractable(tab) || !canDraw) {
+                ++_shopStage;
+                continue;
+            }
+            if (!ShowTab("Tab1", "CardsPage")) return true;
+            GameObject* draw = UiDriver::FindByName("NewCardButton");
+            ++_shopStage;
+            if (draw && UiDriver::IsInteractable(draw)) {
+                Tap(UiDriver::WindowCenter(draw));
+                return true;
+            }
+        } else if (_shopStage == Potions) {
+            GameObject* tab = UiDriver::FindByName("Tab4");
+            if (!tab || !UiDriver::IsInteractable(tab) || !CanShopPotions()) {
+                ++_shopStage;
+                continue;
+            }
+            if (!ShowTab("Tab4", "EventsPage")) return true;
+            if (!ShowTab("PotionsTab", "PotionsPage")) return true;
+            ++_shopStage;
+            GameObject* page = UiDriver::FindByName("PotionsPage");
+            for (auto* element : page->GetComponentsInChildren<PotionUnitUpgradeUI>()) {
+                GameObject* button = element->Button ? element->Button->GetGameObject() : nullptr;
+                if (element->IsAffordable() && button && UiDriver::IsInteractable(button)) {
+                    Tap(UiDriver::WindowCenter(button));
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 void AutoplayBot::PlayBattle() {
-    // A player glances at the panel now and then, buys a new kind when it is affordable, and
-    // otherwise the first upgrade of the selected kind it can afford; with nothing affordable it looks
-    // at the next kind.
+    // A player glances at the panel now and then, opens the unlock popup when a new kind is
+    // affordable (saving for it once it is within reach), and otherwise buys the first upgrade it can
+    // afford among the rows in view; with nothing affordable in view it scrolls the army list on.
+    WorldController* world = GameController::Instance ? GameController::Instance->WorldController : nullptr;
+    if (BattleGold > 0.0 && world && _goldGivenIn != _scene &&
+        GameController::Instance->CurrentState() == GameState::Playing) {
+        _goldGivenIn = _scene;
+        world->SetGold(world->Gold + BigAmount(BattleGold));
+    }
     if (Time::TimeSinceStart() < _nextBattleTap) return;
     _nextBattleTap = Time::TimeSinceStart() + BattleTapSeconds;
     // A speed advert is worth watching whenever one is ready.
@@ -184,23 +340,40 @@ void AutoplayBot::PlayBattle() {
         Tap(UiDriver::WindowCenter(speed));
         return;
     }
+    GameObject* list = UiDriver::FindByName("UnitList");
+    auto* scroll = list ? list->GetComponent<ScrollRect>() : nullptr;
     if (GameObject* unlock = UiDriver::FindByName("UnlockNewUnitButton");
         unlock && UiDriver::IsInteractable(unlock)) {
-        Tap(UiDriver::WindowCenter(unlock));
+        if (UiDriver::IsHittable(unlock)) {
+            Tap(UiDriver::WindowCenter(unlock));
+        } else if (scroll) {
+            scroll->SetVerticalNormalizedPosition(0.0f);  // a swipe down to the end of the list
+        }
         return;
     }
-    GameObject* cheapest = nullptr;
+    // Once the next kind is within reach, upgrades may only spend what goes beyond half its price.
+    BigAmount reserve;
+    if (world && !world->GetLockedUnitIds().empty()) {
+        const BigAmount kindCost = world->GetNewUnitCost();
+        if (world->Gold * BigAmount(SAVING_REACH) >= kindCost) reserve = kindCost * BigAmount(0.5);
+    }
+    bool affordableOutOfView = false;
     Scene* scene = SceneManager::ActiveScene();
-    for (auto* button : scene->Find("GameplayCanvas")->GetComponentsInChildren<UpgradeButtonUI>()) {
+    GameObject* canvas = scene ? scene->Find("GameplayCanvas") : nullptr;
+    if (!canvas) return;
+    for (auto* button : canvas->GetComponentsInChildren<UpgradeButtonUI>()) {
         if (!UiDriver::IsInteractable(button->GetGameObject())) continue;
-        if (!cheapest) cheapest = button->GetGameObject();
-    }
-    if (cheapest) {
-        Tap(UiDriver::WindowCenter(cheapest));
+        if (world && world->Gold - world->GetUpgradeCost(button->UnitId(), button->UpgradeType) < reserve)
+            continue;
+        if (!UiDriver::IsHittable(button->GetGameObject())) {
+            affordableOutOfView = true;
+            continue;
+        }
+        Tap(UiDriver::WindowCenter(button->GetGameObject()));
         return;
     }
-    GameObject* tabs = UiDriver::FindByName("UnitTabs");
-    if (!tabs || tabs->GetTransform().ChildCount() < 2) return;
-    _tabIndex = (_tabIndex + 1) % tabs->GetTransform().ChildCount();
-    Tap(UiDriver::WindowCenter(tabs->GetTransform().GetChild(_tabIndex)->GetGameObject()));
+    if (affordableOutOfView && scroll) {
+        _scrollStep = (_scrollStep + 1) % 3;
+        scroll->SetVerticalNormalizedPosition(1.0f - 0.5f * static_cast<float>(_scrollStep));
+    }
 }

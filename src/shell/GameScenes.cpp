@@ -1,5 +1,6 @@
 #include "shell/GameScenes.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "battle/ArmyPageUI.h"
@@ -14,6 +15,8 @@
 #include "battle/OfferPopup.h"
 #include "battle/ResumePopup.h"
 #include "battle/SpawnController.h"
+#include "battle/UnitPopup.h"
+#include "battle/UnlockUnitPopup.h"
 #include "battle/WorldController.h"
 #include "combat/PhysicsController.h"
 #include "combat/PoolController.h"
@@ -44,6 +47,8 @@
 #include "platform/services/LocalAttributionService.h"
 #include "platform/services/LocalGameAnalyticsService.h"
 #include "platform/services/LocalGamingServicesCore.h"
+#include "platform/services/LocalHapticsService.h"
+#include "platform/services/LocalNotificationService.h"
 #include "platform/services/LocalSocialService.h"
 #include "platform/services/LocalStorePurchasingService.h"
 #include "platform/services/ServiceJournal.h"
@@ -59,6 +64,7 @@
 #include "platform/ui/UiFactory.h"
 #include "services/AdvertisementController.h"
 #include "services/AnalyticsController.h"
+#include "services/AudioController.h"
 #include "services/CountryFlagController.h"
 #include "services/FlagPainter.h"
 #include "services/FunctionsController.h"
@@ -69,20 +75,25 @@
 #include "services/ServicesCoreController.h"
 #include "services/SocialController.h"
 #include "services/TrackingController.h"
+#include "services/VibrationController.h"
 #include "shell/AutoplayBot.h"
 #include "shell/CardHelpPopup.h"
+#include "shell/CardInfoPopup.h"
 #include "shell/CardPageUI.h"
 #include "shell/EventsPageUI.h"
 #include "shell/LoadingUI.h"
 #include "shell/MainPageUI.h"
 #include "shell/MenuSceneController.h"
 #include "shell/MenuTopBar.h"
+#include "shell/NewCardPopup.h"
+#include "shell/NotificationController.h"
 #include "shell/SessionController.h"
 #include "shell/StarterSceneController.h"
 #include "shell/StorePageUI.h"
 #include "shell/TabBarUI.h"
 #include "shell/TabElementUI.h"
 #include "shell/WorkshopHelpPopup.h"
+#include "shell/WorkshopInformationPopup.h"
 #include "shell/WorkshopPageUI.h"
 
 namespace {
@@ -102,6 +113,19 @@ std::shared_ptr<LocalAnalyticsService> MakeAnalytics(const GameServiceOptions& o
     settings.BatchSize = online.AnalyticsBatchSize;
     settings.BatchSeconds = online.AnalyticsBatchSeconds;
     return std::make_shared<LocalAnalyticsService>(settings);
+}
+std::shared_ptr<NotificationService> MakeNotifications(const GameServiceOptions& options) {
+    LocalNotificationSettings settings =
+        LocalNotificationService::LoadSettings(Paths::DataDir() + "/settings/services.json");
+    if (options.NotificationsGranted >= 0) settings.PermissionGranted = options.NotificationsGranted != 0;
+    settings.SoundFolder = Paths::SaveDir();
+    if (!settings.SoundFolder.empty()) NotificationController::WriteNotificationSound(settings.SoundFolder);
+    return std::make_shared<LocalNotificationService>(settings);
+}
+std::shared_ptr<HapticsService> MakeHaptics(const GameServiceOptions& options) {
+    auto haptics = std::make_shared<LocalHapticsService>();
+    if (options.Rumble) haptics->SetRumble(options.Rumble);
+    return haptics;
 }
 LocalAdSettings AdSettings(const GameServiceOptions& options) {
     LocalAdSettings settings;
@@ -234,8 +258,8 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
 
     registry->SceneLoadingController = object->AddComponent<SceneLoadingController>();
     registry->SceneLoadingController->BuildOverlay();
-    // Audio: registry->AudioController = object->AddComponent<AudioController>();
     registry->SettingsController = object->AddComponent<SettingsController>();
+    registry->AudioController = object->AddComponent<AudioController>();
 
     auto* popups = object->AddComponent<PWPopupController>();
     popups->BuildCanvas();
@@ -246,6 +270,9 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     popups->Register<EpisodePopup>(EpisodePopup::Template());
     popups->Register<WorkshopHelpPopup>(WorkshopHelpPopup::Template());
     popups->Register<CardHelpPopup>(CardHelpPopup::Template());
+    popups->Register<WorkshopInformationPopup>(WorkshopInformationPopup::Template());
+    popups->Register<NewCardPopup>(NewCardPopup::Template());
+    popups->Register<CardInfoPopup>(CardInfoPopup::Template());
     registry->PopupController = popups;
 
     const LocalAdSettings ads = AdSettings(options);
@@ -255,7 +282,8 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     registry->AdvertisementController->InterstitialAdUnitId = ads.InterstitialAdUnitId;
     registry->AdvertisementController->RewardedAdUnitId = ads.RewardedAdUnitId;
     registry->AdvertisementController->BannerAdUnitId = ads.BannerAdUnitId;
-    // Haptics: registry->VibrationController = object->AddComponent<VibrationController>();
+    registry->VibrationController = object->AddComponent<VibrationController>();
+    registry->VibrationController->SetService(MakeHaptics(options));
 
     registry->NetworkController = object->AddComponent<NetworkController>();
     registry->NetworkController->SetHttpClient(http);
@@ -268,7 +296,8 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     NetworkController* network = registry->NetworkController;
     user->SetConnectionProbe([network] { return network->IsConnected; });
 
-    // Notifications: registry->NotificationController = object->AddComponent<NotificationController>();
+    registry->NotificationController = object->AddComponent<NotificationController>();
+    registry->NotificationController->SetService(MakeNotifications(options));
 
     registry->TrackingController = object->AddComponent<TrackingController>();
     registry->TrackingController->SetService(std::make_shared<LocalAttributionService>(journal));
@@ -301,7 +330,11 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
         std::make_shared<LocalStorePurchasingService>(StoreSettings(options), journal));
     registry->PurchaseRestorer = registry->PurchaseController;
 
-    if (options.Autoplay) object->AddComponent<AutoplayBot>()->BuyProduct = options.AutoplayBuy;
+    if (options.Autoplay) {
+        auto* bot = object->AddComponent<AutoplayBot>();
+        bot->BattleGold = options.AutoplayGold;
+        bot->BuyProduct = options.AutoplayBuy;
+    }
     // The registry's last set-up step: connectivity tracking.
     registry->NetworkController->Init();
     return object;
@@ -367,6 +400,9 @@ void BuildMenuScene(Scene&) {
 
 TabBarUI* BuildTabBar(Transform* parent, const std::vector<CanvasGroup*>& pages,
                       RectTransform* storeContent) {
+    // The menu canvas is laid out for a 1080-unit wide screen.
+    constexpr float BAR_WIDTH = 1080.0f;
+    constexpr float HINT_WIDTH = 460.0f;
     static const IconKind ICONS[TabBarUI::TAB_COUNT] = {IconKind::Gem, IconKind::Star, IconKind::Play,
                                                         IconKind::Cog, IconKind::Lightning};
     static const char* const HINTS[TabBarUI::TAB_COUNT] = {"", "Unlocks after 3 runs", "", "",
@@ -416,7 +452,14 @@ TabBarUI* BuildTabBar(Transform* parent, const std::vector<CanvasGroup*>& pages,
 
         Text* hint = UiFactory::CreateLabel("UnlockInfoText", inside, HINTS[i], 40, UiPalette::TextWhite,
                                             TextAlignH::Center, true);
-        hint->GetRectTransform()->SetFixed(RectTransform::Bottom, {520, 60}, {0, TabBarUI::HINT_START_Y});
+        // The hint rises above its tab, kept inside the bar at the two ends.
+        const float center = (static_cast<float>(i) + 0.5f) * BAR_WIDTH / TabBarUI::TAB_COUNT;
+        const float half = HINT_WIDTH / 2 + 12;
+        const float shift = std::clamp(center, half, BAR_WIDTH - half) - center;
+        hint->GetRectTransform()->SetFixed(RectTransform::Bottom, {HINT_WIDTH, 60},
+                                           {shift, TabBarUI::HINT_START_Y});
+        hint->BestFit = true;
+        hint->Wrap = false;
         hint->RaycastTarget = false;
         hint->SetColor({1.0f, 0.1254902f, 0.1254902f, 0.0f});
 
@@ -435,6 +478,11 @@ TabBarUI* BuildTabBar(Transform* parent, const std::vector<CanvasGroup*>& pages,
 }
 
 void BuildGameplayScene(Scene&) {
+    // The battle's own popup kinds.
+    if (auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr) {
+        popups->Register<UnlockUnitPopup>(UnlockUnitPopup::Template());
+        popups->Register<UnitPopup>(UnitPopup::Template());
+    }
     auto* cameraObject = GameObject::Create("Main Camera");
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->OrthographicSize = 10.0f;

@@ -2,6 +2,7 @@
 // The game's three scenes and what they are built of: the starter scene with the persistent
 // registry and the loading screen, the menu, and the gameplay scene.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,12 @@ struct GameServiceOptions {
     std::string RemoteConfigFile;
     float RemoteConfigDelay = 0.8f;
     bool RemoteConfigFails = false;
+    /// The backend ("http://host:port"); "" keeps the host of data/settings/services.json.
+    std::string BackendUrl;
+    /// The device has no network: reachability stays offline and every request fails at once.
+    bool Offline = false;
+    /// Folder of the service journal file; "" keeps the journal in memory only.
+    std::string JournalFolder;
     // Ad stand-in: data/settings/services.json ("Ads"), each of these overriding it when given.
     std::optional<float> AdsStartAfter;  ///< seconds until the ad SDK starts; negative: never
     std::optional<float> AdsFill;        ///< chance 0..1 that a load finds an ad, every kind
@@ -33,10 +40,6 @@ struct GameServiceOptions {
     bool AdsAutoClose = true;
     /// This build ships the interstitial fill switch on in its configuration defaults.
     bool InterstitialFillDefault = false;
-    /// The backend ("http://host:port"); "" keeps the host of data/settings/services.json.
-    std::string BackendUrl;
-    /// The device has no network: reachability stays offline and every request fails at once.
-    bool Offline = false;
     // Store stand-in: data/settings/services.json ("Store"), each of these overriding it when given.
     std::optional<std::string> StoreAnswer;  ///< "ask", "approve" or "cancel": who answers the sheet
     std::optional<std::string> StoreNext;    ///< "normal", "decline", "deferred" or "twice"
@@ -47,9 +50,13 @@ struct GameServiceOptions {
     bool StoreAutoAnswer = true;
     /// Folder of the store's key pair and ledger; "" keeps them in memory (tests).
     std::string StoreFolder;
-    /// Folder of the service journal file; "" keeps the journal in memory only.
-    std::string JournalFolder;
     bool Autoplay = false;
+    /// Notification permission answer; unset: from data/settings/services.json.
+    int NotificationsGranted = -1;
+    /// Rumbles a game controller (strength 0 to 1, milliseconds); unset: haptics only journaled.
+    std::function<bool(float, int)> Rumble;
+    /// Gold the autoplay bot adds to each battle it plays, as the development gold key does (0: none).
+    double AutoplayGold = 0.0;
     /// The autoplay bot buys this product once in the store first ("" buys nothing).
     std::string AutoplayBuy;
 };

@@ -20,6 +20,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "services/AnalyticsController.h"
+#include "services/AudioController.h"
 #include "shell/TabBarUI.h"
 
 namespace {
@@ -114,6 +115,7 @@ void MainPageUI::Update() {
 void MainPageUI::OnPlayButtonClicked() {
     auto* registry = ControllerManager::Instance;
     if (!registry) return;
+    if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
     auto* user = registry->UserController;
     if (user) user->IsPlayedGameInSession = true;
 

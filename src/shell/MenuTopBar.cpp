@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "services/AudioController.h"
 #include "shell/TabBarUI.h"
 
 void MenuTopBar::Awake() {
@@ -74,6 +75,7 @@ void MenuTopBar::OnTabBarSelected(int index) {
 }
 
 void MenuTopBar::OnSettingsButtonClicked() {
+    if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
     auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
     if (popups) popups->ShowMenuSettingsPopup(nullptr);
 }

@@ -141,3 +141,16 @@ TEST_F(SessionFlowTest, GoldShortcutAddsTenToTheTwelfth) {
     Input::InjectKeyUp(Key::G);
     EXPECT_EQ(GameController::Instance->WorldController->Gold, BigAmount::FromMantissaExponent(1.0, 13));
 }
+
+TEST_F(SessionFlowTest, OverlappingEndPathsSettleTheRunOnce) {
+    auto* user = ControllerManager::Instance->UserController;
+    OpenGameplay(GameType::Default);
+    GameController::Instance->WorldController->Crown = BigAmount(5);
+    SpawnController::RunFailed.Raise();
+    Seconds(0.5f);
+    SettingsPopup::EndRoundButtonClicked.Raise();  // during the failure's delay
+    Seconds(2.0f);
+    ASSERT_NE(EndPopup(), nullptr);
+    EXPECT_EQ(user->GetEpisodeAttemptCounts(), (std::vector<std::int32_t>{2})) << "one attempt, not two";
+    EXPECT_TRUE(Log::WasCaptured("The run's end screen is already up"));
+}

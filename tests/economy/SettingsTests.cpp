@@ -95,3 +95,18 @@ TEST_F(SettingsTest, TogglesSaveWithoutFlushing) {
     EXPECT_FALSE(reloaded->GetSettings().IsSoundMuted);
     EXPECT_FALSE(reloaded->IsVibrateMuted());
 }
+
+TEST_F(SettingsTest, AWrongTypedRecordReadsAsTheDefaultsWithALogLine) {
+    Log::SetCapture(true);
+    for (const char* text : {R"({"IsSoundMuted":"yes","IsVibrateMuted":true})",
+                             R"({"IsSoundMuted":true,"IsVibrateMuted":0})", R"([true,true])"}) {
+        Log::ClearCaptured();
+        Store->Set("settings", text);
+        Store->Set("settings_hash", "null");
+        auto* settings = Make();
+        EXPECT_EQ(settings->GetSettings(), Settings{}) << text;
+        EXPECT_TRUE(Log::WasCaptured("Stored settings could not be read; using the defaults")) << text;
+        EXPECT_EQ(LastVolume, 1.0f) << text;
+    }
+    Log::SetCapture(false);
+}

@@ -117,8 +117,7 @@ TEST(HttpClientTest, EveryFailureCompletesOnceWithNoStatus) {
         EXPECT_FALSE(sent.Response.Error.empty());
         // The first TLS connection of a client reads the system's certificate store once (tens of
         // milliseconds in a sanitizer build); that is disk, not network.
-        EXPECT_LT(sent.Pump.SlowestStepMs, c.Url.rfind("https", 0) == 0 ? 250.0 : 50.0)
-            << "a poll never waits on the network";
+        EXPECT_LT(sent.Pump.SlowestStepMs, BLOCKED_STEP_MS) << "a poll never waits on the network";
     }
     // Under the default cap (256 KiB) a large body comes through whole.
     CurlHttpClient client;
@@ -136,7 +135,7 @@ TEST(HttpClientTest, ATimeoutEndsTheRequestWhilePollsStayQuick) {
     EXPECT_GE(sent.Pump.Seconds, 0.35);
     EXPECT_LT(sent.Pump.Seconds, 3.0);
     EXPECT_GT(sent.Pump.Steps, 20) << "polls kept coming while the request waited";
-    EXPECT_LT(sent.Pump.SlowestStepMs, 50.0);
+    EXPECT_LT(sent.Pump.SlowestStepMs, BLOCKED_STEP_MS);
 }
 
 TEST(HttpClientTest, ACompletionMayStartTheNextRequest) {

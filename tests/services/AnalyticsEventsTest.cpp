@@ -1,6 +1,8 @@
 #include "OnlineTestSupport.h"
 #include "economy/WorkshopUpgrade.h"
+#include "platform/services/AdMediationService.h"
 #include "platform/services/LocalSocialService.h"
+#include "services/AdvertisementController.h"
 #include "services/SocialController.h"
 
 class AnalyticsEventsTest : public OnlineTest {
@@ -56,9 +58,9 @@ TEST_F(AnalyticsEventsTest, EventsSentBeforeTheServiceIsReadyGoNewestFirst) {
 TEST_F(AnalyticsEventsTest, AdViewsCountInTheProfileAndEveryFifthFromTenToEightySends) {
     Online();
     StartAnalytics();
-    auto* analytics = Controller();
-    for (int i = 0; i < 90; ++i) analytics->OnInterstitialAdOpened();
-    for (int i = 0; i < 12; ++i) analytics->OnRewardedAdRewarded();
+    auto* ads = ControllerManager::Instance->AdvertisementController;
+    for (int i = 0; i < 90; ++i) ads->OnInterstitialAdOpened.Raise();
+    for (int i = 0; i < 12; ++i) ads->OnRewardedAdRewarded.Raise();
     Seconds(1.0f);
     std::vector<std::string> expected;
     for (int n = 10; n <= 80; n += 5) expected.push_back("InterstitialCount" + std::to_string(n));
@@ -88,7 +90,9 @@ TEST_F(AnalyticsEventsTest, AdViewsCountInTheProfileAndEveryFifthFromTenToEighty
 
 TEST_F(AnalyticsEventsTest, CountingEventsAreDroppedWhileTheServiceIsUnavailable) {
     Online();
-    for (int i = 0; i < 10; ++i) Controller()->OnInterstitialAdOpened();
+    Frames(1);  // the controller hears the ad controller from its first frame
+    for (int i = 0; i < 10; ++i)
+        ControllerManager::Instance->AdvertisementController->OnInterstitialAdOpened.Raise();
     EXPECT_TRUE(EventNames().empty());
     EXPECT_TRUE(Controller()->PendingEvents().empty());
     Controller()->SendOfferPopupResponseEvent("Gem", true);
@@ -113,7 +117,8 @@ TEST_F(AnalyticsEventsTest, AdRevenueSendsAnImpressionAndOnlyPositiveRevenue) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Network);
         const std::size_t before = Analytics()->Events().size();
-        Controller()->OnAdRevenuePaid(c.Network, "0123456789abcdef", "REWARDED", c.Revenue);
+        ControllerManager::Instance->AdvertisementController->OnAdRevenuePaidEvent.Raise(
+            AdInfo{c.Network, "0123456789abcdef", "REWARDED", "StoreGem", "crv", "dsp", c.Revenue});
         const auto& events = Analytics()->Events();
         ASSERT_EQ(events.size() - before, c.SendsRevenue ? 2u : 1u);
         const auto& impression = events[before];

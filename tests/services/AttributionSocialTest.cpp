@@ -1,10 +1,12 @@
 #include <nlohmann/json.hpp>
 
 #include "OnlineTestSupport.h"
+#include "platform/services/AdMediationService.h"
 #include "platform/services/LocalAttributionService.h"
 #include "platform/services/LocalGameAnalyticsService.h"
 #include "platform/services/LocalGamingServicesCore.h"
 #include "platform/services/LocalSocialService.h"
+#include "services/AdvertisementController.h"
 #include "services/CountryFlagController.h"
 #include "services/FlagPainter.h"
 #include "services/FunctionsController.h"
@@ -33,7 +35,8 @@ TEST_F(AttributionTest, AdRevenueBeforeTheStartIsStillReportedAndTheStartHappens
     Online();
     Frames(1);
     ASSERT_FALSE(Tracking()->IsStarted());
-    Tracking()->OnAdRevenuePaid("Google AdMob", "0123456789abcdef", "StoreGem", 0.02);
+    ControllerManager::Instance->AdvertisementController->OnAdRevenuePaidEvent.Raise(
+        AdInfo{"Google AdMob", "0123456789abcdef", "REWARDED", "StoreGem", "crv", "dsp", 0.02});
     ASSERT_EQ(Sdk()->AdRevenues().size(), 1u);
     const auto& record = Sdk()->AdRevenues()[0];
     EXPECT_EQ(record.Source, "applovin_max_sdk");
@@ -42,8 +45,8 @@ TEST_F(AttributionTest, AdRevenueBeforeTheStartIsStillReportedAndTheStartHappens
     EXPECT_EQ(record.Network, "Google AdMob");
     EXPECT_EQ(record.AdUnit, "0123456789abcdef");
     EXPECT_EQ(record.Placement, "StoreGem");
-    Tracking()->OnTrackingEnabled(false);  // whatever its value
-    Tracking()->OnTrackingEnabled(true);
+    AdvertisementController::TrackingEnabled.Raise(false);  // whatever its value
+    AdvertisementController::TrackingEnabled.Raise(true);
     EXPECT_TRUE(Tracking()->IsStarted());
     EXPECT_EQ(Sdk()->StartCount(), 1);
     EXPECT_TRUE(Journal().Contains("attribution", "start"));
@@ -157,11 +160,11 @@ TEST_F(SocialTest, EventsWaitForTheInitialisationAndAFailedOneIsTriedAgain) {
 
 TEST_F(SocialTest, ActivationsOnTheAdSdkStartAndOnEveryReturnToTheApp) {
     Online();
-    Controller()->OnTrackingEnabled(true);  // initialises, no activation yet
+    AdvertisementController::TrackingEnabled.Raise(true);  // initialises, no activation yet
     Seconds(1.0f);
     EXPECT_TRUE(Sdk()->IsInitialized());
     EXPECT_EQ(Sdk()->Activations(), 0);
-    Controller()->OnTrackingEnabled(true);
+    AdvertisementController::TrackingEnabled.Raise(true);
     EXPECT_EQ(Sdk()->Activations(), 1);
     Controller()->OnApplicationFocus(false);
     Controller()->OnApplicationFocus(true);

@@ -149,7 +149,7 @@ TEST_F(NetworkControllerTest, AServerThatNeverAnswersTimesOutOnceWhileFramesKeep
     EXPECT_GE(pump.Seconds, 0.9) << "the whole-request limit is the config's Timeout (1 s here)";
     EXPECT_LT(pump.Seconds, 4.0);
     EXPECT_GT(Time::FrameCount() - framesBefore, 100) << "frames kept coming while the request waited";
-    EXPECT_LT(pump.SlowestStepMs, 25.0) << "no frame waited on the network";
+    EXPECT_LT(pump.SlowestStepMs, BLOCKED_STEP_MS) << "no frame waited on the network";
     std::cout << "slowest frame while waiting: " << pump.SlowestStepMs << " ms over " << pump.Steps
               << " frames\n";
 }

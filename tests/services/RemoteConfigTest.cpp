@@ -84,7 +84,7 @@ TEST_F(RemoteConfigTest, ABackendThatFailsSettlesUnfetchedWithTheDefaults) {
         ASSERT_TRUE(pump.Done);
         EXPECT_EQ(Fetched, 0);
         EXPECT_FLOAT_EQ(Config()->EpisodeGrowthFactor, 1.4f);
-        EXPECT_LT(pump.SlowestStepMs, 25.0);
+        EXPECT_LT(pump.SlowestStepMs, BLOCKED_STEP_MS);
     }
 }
 

@@ -28,13 +28,33 @@ TEST_F(AutoplayTest, BotStartsARunAndSpendsItsGold) {
     ASSERT_EQ(ActiveSceneName(), SceneNames::Gameplay) << "the bot pressed PLAY";
     EXPECT_EQ(ControllerManager::Instance->UserController->GetRunCount(), 1);
     auto* world = GameController::Instance->WorldController;
-    world->SetGold(BigAmount(1000));
+    // Far from the next kind's price, the bot spends on upgrades.
+    world->SetGold(BigAmount(100));
     PlayFor(3.0f);
     int bought = 0;
     for (auto& unit : world->GetUnitModels())
         for (int level : unit.UpgradeLevels) bought += level;
     EXPECT_GT(bought, 0) << "the bot tapped an upgrade button";
-    EXPECT_LT(world->Gold, BigAmount(1000));
+    EXPECT_LT(world->Gold, BigAmount(100));
+}
+
+TEST_F(AutoplayTest, BotUnlocksAKindThroughTheUnlockPopup) {
+    GameServiceOptions options;
+    options.Autoplay = true;
+    StartGame(options);
+    PlayFor(5.0f);
+    ASSERT_EQ(ActiveSceneName(), SceneNames::Gameplay);
+    auto* world = GameController::Instance->WorldController;
+    world->SetGold(BigAmount(3000));
+    // The bot opens the popup, watches the intro and the roulette, reads the cards and taps one.
+    PlayFor(14.0f);
+    const WorldModel& model = world->GetWorldModel();
+    ASSERT_EQ(model.UnitModels.size(), 2u);
+    ASSERT_EQ(model.LastBallOrders.size(), 2u);
+    EXPECT_EQ(model.UnitModels[1].UnitId, model.LastBallOrders[0]) << "the first card was taken";
+    EXPECT_EQ(model.LastBallOrderIndex, 1);
+    EXPECT_FALSE(ControllerManager::Instance->PopupController->IsPopupActive());
+    EXPECT_EQ(GameController::Instance->CurrentState(), GameState::Playing) << "the run resumed";
 }
 
 TEST_F(AutoplayTest, BotWatchesASpeedAdvertWhenTheButtonIsReady) {
@@ -87,4 +107,32 @@ TEST_F(AutoplayTest, BotPlaysTheLoopFromTheEndPopupBackToTheNextRun) {
     EXPECT_EQ(ActiveSceneName(), SceneNames::Gameplay);
     EXPECT_EQ(user->GetRunCount(), 2);
     EXPECT_EQ(user->GetEpisodeAttemptCounts(), (std::vector<std::int32_t>{2}));
+}
+
+TEST_F(AutoplayTest, BotShopsInTheWorkshopCardsAndPotionsBeforeItPlays) {
+    GameServiceOptions options;
+    options.Autoplay = true;
+    StartGame(options);
+    PlayFor(0.2f);
+    auto* user = ControllerManager::Instance->UserController;
+    // A player some runs in, with every tab open and crowns, gems and potions to spend.
+    user->SetRunCount(3);
+    user->SetHighestEpisode(3);
+    user->SetIsWorkshopTutorialCompleted(true);
+    user->SetIsCardTutorialCompleted(true);
+    user->SetIsEventsTutorialCompleted(true);
+    user->SetCrown(BigAmount(1000));
+    user->SetGem(25);
+    user->SetPotion(BigAmount(500));
+    PlayFor(25.0f);
+    const User& profile = user->GetCurrentUser();
+    int levels = 0;
+    for (const auto& [name, level] : profile.WorkshopLevelDictionary) levels += level;
+    EXPECT_GT(levels, 0) << "a workshop level was bought";
+    EXPECT_LT(user->GetCrown(), BigAmount(1000));
+    EXPECT_EQ(user->GetGem(), 5) << "one card drawn";
+    EXPECT_EQ(profile.CardCountDictionary.Size(), 1u);
+    EXPECT_EQ(profile.PotionUpgradeLevelsDictionary.GetOr("WarriorPower", 0), 1) << "a potion upgrade bought";
+    EXPECT_EQ(user->GetPotion(), BigAmount(100));
+    EXPECT_EQ(ActiveSceneName(), SceneNames::Gameplay) << "and then it played";
 }

@@ -4,6 +4,7 @@
 #include "battle/WorldController.h"
 #include "economy/ConfigController.h"
 #include "economy/Methods.h"
+#include "economy/StoreHash.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/Popup.h"
@@ -86,12 +87,15 @@ TEST_F(MenuFrameTest, EveryTabOpensItsPageUnderItsTitleWithTheHighlight) {
         }
         EXPECT_EQ(Bar()->SelectedRectTransform->GetTransform().Parent(),
                   &Bar()->Items[static_cast<size_t>(i)]->GetTransform());
+        GameObject* page = Bar()->Pages[static_cast<size_t>(i)]->GetGameObject();
         if (i == TabBarUI::STORE_TAB) {
-            EXPECT_TRUE(
-                UiDriver::IsShown(UiDriver::FindByName("StoreList", Bar()->Pages[0]->GetGameObject())));
+            EXPECT_TRUE(UiDriver::IsShown(UiDriver::FindByName("StoreList", page)));
+        } else if (i == TabBarUI::CARDS_TAB || i == TabBarUI::WORKSHOP_TAB) {
+            // The shops show what they sell.
+            const char* content = i == TabBarUI::CARDS_TAB ? "NewCardButton" : "WorkshopUpgrade_Power";
+            EXPECT_TRUE(UiDriver::IsShown(UiDriver::FindByName(content, page)));
         } else if (i != TabBarUI::BATTLE_TAB) {
             // A page still to be filled shows its title and what it is for.
-            GameObject* page = Bar()->Pages[static_cast<size_t>(i)]->GetGameObject();
             EXPECT_EQ(UiDriver::ReadText(UiDriver::FindByName("PageHeading", page)),
                       titles[static_cast<size_t>(i)]);
             EXPECT_TRUE(UiDriver::IsShown(UiDriver::FindByName("PageLine", page)));
@@ -336,4 +340,21 @@ TEST_F(MenuFrameTest, DevelopmentKeyAddsAnEpisode) {
     EXPECT_EQ(User()->GetHighestEpisode(), 2);
     EXPECT_EQ(User()->GetEpisodeAttemptCounts(), (std::vector<std::int32_t>{1, 0}));
     EXPECT_EQ(User()->GetEpisodeHighestLevels(), (std::vector<std::int32_t>{1, 1}));
+}
+
+TEST_F(MenuFrameTest, AStoredRunThatCannotBePlayedStartsAfreshWhenResumed) {
+    // A stored run with a matching hash but an army no run can have.
+    StoreHash::Write(*Store, "world", "world_hash",
+                     R"({"UnitModels":[{"UnitId":9,"UpgradeLevels":[1,0,0,0]}],"Level":8})");
+    User()->SetLevel(8);
+    User()->SetUserInGame(true);
+    ReloadMenu();
+    Seconds(0.5f);
+    ASSERT_EQ(PopupName(), "ResumePopup");
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("ResumeButton")));
+    Seconds(1.0f);
+    ASSERT_EQ(ActiveSceneName(), SceneNames::Gameplay);
+    EXPECT_EQ(GameController::Instance->WorldController->GetLevel(), 1);
+    EXPECT_EQ(GameController::Instance->WorldController->GetUnitModels().size(), 1u);
+    EXPECT_EQ(GameController::Instance->WorldController->GetUnitModels()[0].UnitId, 0);
 }

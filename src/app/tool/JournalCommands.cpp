@@ -70,8 +70,7 @@ void RegisterJournalCommands(Flags& tool) {
     auto options = std::make_shared<JournalOptions>();
     Flags journal =
         tool.Sub("journal", "Print the service journal: analytics events, crash-log lines and SDK calls");
-    journal.Text("--data-dir", options->DataDir, "Save folder, the one holding the game's journal")
-        ->required();
+    journal.Text("--data-dir", options->DataDir, "Folder of the game's save store and journal")->required();
     journal.Switch("--follow", options->Follow,
                    "Keep printing new entries as the game writes them (Ctrl-C ends)");
     journal.Switch("--json", options->Json, "Print the stored JSON lines as they are");

@@ -8,4 +8,5 @@ void RegisterTableCommands(Flags& tool);
 void RegisterDataCommands(Flags& tool);
 void RegisterSaveCommands(Flags& tool);
 void RegisterJournalCommands(Flags& tool);
+void RegisterNotificationCommands(Flags& tool);
 void RegisterReceiptCommands(Flags& tool);

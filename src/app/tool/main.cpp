@@ -1,5 +1,5 @@
-// velmora-tool: number notation, price and stat tables, design-data checks and save-store
-// inspection, for designers and support.
+// velmora-tool: number notation, price and stat tables, design-data checks, save-store
+// inspection and the pending local notifications, for designers and support.
 
 #include <CLI/CLI.hpp>
 
@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     RegisterDataCommands(tool);
     RegisterSaveCommands(tool);
     RegisterJournalCommands(tool);
+    RegisterNotificationCommands(tool);
     RegisterReceiptCommands(tool);
     const int code = tool.Parse(argc, argv);
     return code == Flags::RUN ? 0 : code;

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -14,6 +15,7 @@
 
 #include "core/ControllerManager.h"
 #include "core/SceneNames.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Paths.h"
@@ -23,10 +25,13 @@
 #include "platform/random/Random.h"
 #include "platform/render/Screen.h"
 #include "platform/sdl/SdlApp.h"
+#include "platform/sdl/SdlMixerAudioDevice.h"
+#include "platform/sdl/SdlRumble.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/SqliteKeyValueStore.h"
 #include "shell/AutoplayBot.h"
 #include "shell/GameScenes.h"
+#include "shell/MenuSceneController.h"
 
 int main(int argc, char** argv) {
     std::string dataDir;
@@ -57,7 +62,12 @@ int main(int argc, char** argv) {
                      "Frames to run before quitting (default: 600 headless, no limit in a window)");
     flags.OutputFile("--screenshot", screenshot, "Write the last frame to this PNG file");
     flags.Switch("--autoplay", autoplay, "Let a bot press what a player would");
+    flags.Number("--autoplay-gold", services.AutoplayGold, 0.0, 1e15,
+                 "Gold the bot adds to each battle it plays, as the development key does (default 0)");
     flags.Switch("--verbose", verbose, "Keep the diagnostic log on");
+    bool devCurrency = false;
+    flags.Switch("--dev-currency", devCurrency,
+                 "The first menu adds the development keys' crowns, gems and potions once");
     flags.Number("--width", width, 240, 4096, "Window width in pixels");
     flags.Number("--height", height, 320, 4096, "Window height in pixels");
     flags.Number("--analytics-ready-after", services.AnalyticsReadyAfter, -1.0f, 3600.0f,
@@ -115,7 +125,7 @@ int main(int argc, char** argv) {
     flags
         .Text("--backend", services.BackendUrl,
               "Backend address, http://host:port (default: the host of data/settings/services.json, none "
-              "there)")
+              "there: no backend)")
         ->check(CLI::Validator(
             [](std::string& url) {
                 return UrlText::IsHttpHost(url) ? std::string()
@@ -124,6 +134,10 @@ int main(int argc, char** argv) {
             "URL"));
     flags.Switch("--offline", services.Offline,
                  "No network: offline, and every backend request fails at once");
+    bool notificationsDenied = false;
+    flags.Switch(
+        "--notifications-denied", notificationsDenied,
+        "The notification permission request is refused (default: from data/settings/services.json)");
     if (int code = flags.Parse(argc, argv); code != Flags::RUN) return code;
     for (auto& [option, apply] : givenOnly)
         if (option->count() > 0) apply();
@@ -133,10 +147,13 @@ int main(int argc, char** argv) {
         Random::SetSeeded(true);
     }
     ControllerManager::KeepLogOn = verbose;
+    MenuSceneController::GrantDeveloperCurrencyOnStart = devCurrency;
     if (assetDir.empty()) assetDir = flags.FindAssets();
     if (assetDir.empty()) return 1;
     Paths::SetDataDir(assetDir);
     if (dataDir.empty()) dataDir = Paths::DefaultSaveDir();
+    Paths::SetSaveDir(dataDir);
+    if (notificationsDenied) services.NotificationsGranted = 0;
 
     std::string error;
     auto store = SqliteKeyValueStore::Open(dataDir + "/" + Paths::STORE_FILE, &error);
@@ -152,6 +169,18 @@ int main(int argc, char** argv) {
     services.StoreAutoAnswer = headless;
     services.StoreFolder = dataDir;
     services.JournalFolder = dataDir;
+
+    // Headless runs have no one to listen: SDL's dummy driver, unless a driver was asked for
+    // (the "disk" driver records what would be heard).
+    if (headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    {
+        std::string audioError;
+        if (auto device = SdlMixerAudioDevice::Open(&audioError))
+            Audio::SetDevice(std::move(device));
+        else
+            Log::Warning("No sound: the audio device could not be opened (" + audioError + ")");
+    }
+    services.Rumble = SdlRumble::Open();
     if (!RegisterGameScenes(services, &error)) {
         std::cerr << "velmora: " << error << "\n";
         return 1;
@@ -174,7 +203,8 @@ int main(int argc, char** argv) {
     SceneManager::CommitPendingLoad();
     options.BeforeFrame = [] { AutoplayBot::BeforeFrame(); };
     int rc = SdlApp::Run(options);
-    Engine::Reset();  // every scene goes, with what it saves on the way out
+    Engine::Reset();  // every scene goes, with what it saves on the way out; the sound stops
+    SdlRumble::Close();
     if (!KeyValueStore::Instance().Flush()) std::cerr << "velmora: the last save could not be written\n";
     return rc;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/TimerManager.h"
@@ -32,6 +33,7 @@ void Engine::Reset() {
     Tweens::Reset();
     Input::Reset();
     Time::Reset();
+    Audio::Reset();
     g = EngineState{};
 }
 

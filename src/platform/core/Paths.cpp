@@ -10,6 +10,7 @@
 
 namespace {
 std::string g_dataDir;
+std::string g_saveDir;
 
 bool HasData(const std::filesystem::path& dir) {
     std::error_code ec;
@@ -59,6 +60,14 @@ std::string Paths::DataDir() {
 
 void Paths::SetDataDir(std::string dir) {
     g_dataDir = std::move(dir);
+}
+
+std::string Paths::SaveDir() {
+    return g_saveDir;
+}
+
+void Paths::SetSaveDir(std::string dir) {
+    g_saveDir = std::move(dir);
 }
 
 std::string Paths::DefaultSaveDir() {

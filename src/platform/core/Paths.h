@@ -22,6 +22,9 @@ public:
     /// The platform's per-user data folder for the game ($XDG_DATA_HOME/velmora, or
     /// ~/.local/share/velmora), created if missing.
     static std::string DefaultSaveDir();
+    /// The save folder in use ("" when the store is not on disk, as in tests); the app sets it.
+    static std::string SaveDir();
+    static void SetSaveDir(std::string dir);
     /// File name of the key-value store inside the save folder.
     static constexpr const char* STORE_FILE = "velmora.db";
     /// The file whose presence marks a design data folder.

@@ -145,6 +145,15 @@ int RunWindowed(const AppOptions& o) {
         return 1;
     }
     if (Application::NeverSleep) SDL_DisableScreenSaver();
+    // Links open in the desktop's browser or the app registered for them.
+    Application::SetUrlHandler([](const std::string& url, std::string* why) {
+        if (SDL_OpenURL(url.c_str()) == 0) return true;
+        if (why) *why = SDL_GetError();
+        return false;
+    });
+    struct UrlScope {
+        ~UrlScope() { Application::SetUrlHandler(nullptr); }
+    } urlScope;
 
     auto updateSize = [&] {
         int pw = 0, ph = 0;

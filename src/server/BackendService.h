@@ -1,0 +1,60 @@
+#pragma once
+// The backend's endpoints as plain functions from request data to an answer, so their rules are in
+// one place whatever carries them: purchase verification, episode reports, currency conversion,
+// remote configuration, analytics batches and the live-operations view. Bad input is a 400 with a
+// short reason; a database that is down is a 503; nothing here throws.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "server/ApiResponse.h"
+#include "server/ServerSettings.h"
+
+class ReceiptVerifier;
+class Storage;
+
+class BackendService {
+public:
+    BackendService(ServerSettings settings, Storage& storage, const ReceiptVerifier& verifier);
+
+    ApiResponse Health();
+    /// POST "/verifyInAppPurchase".
+    ApiResponse VerifyPurchase(const std::string& body);
+    /// POST "/updateEpisode".
+    ApiResponse UpdateEpisode(const std::string& body);
+    /// GET "/convert?from=&to=&amount=" (absent parameters are nullopt).
+    ApiResponse Convert(const std::optional<std::string>& from, const std::optional<std::string>& to,
+                        const std::optional<std::string>& amount);
+    /// GET "/config": the active configuration for the game's fetch.
+    ApiResponse FetchConfig();
+    /// GET "/api/configs": the newest configurations, for the operator.
+    ApiResponse ConfigHistory();
+    /// POST "/config" (operator): {"values": {key: text}} becomes the new active version.
+    ApiResponse PublishConfig(const std::string& authorization, const std::string& body);
+    /// POST "/config/activate" (operator): {"version": "N"} becomes active again.
+    ApiResponse ActivateConfig(const std::string& authorization, const std::string& body);
+    /// PUT "/rates" (operator): {"base": "USD", "rates": {code: units per base}} replaces the table.
+    ApiResponse LoadRates(const std::string& authorization, const std::string& body);
+    /// Loads a rates file at start-up; returns an error text, empty when it went well.
+    std::string LoadRatesText(const std::string& text);
+    /// POST "/analytics": a JSON array of events.
+    ApiResponse RecordAnalytics(const std::string& body);
+    /// GET "/api/liveops" and GET "/".
+    ApiResponse LiveOpsJson();
+    ApiResponse LiveOpsHtml();
+
+    /// A refusal in the record of the endpoint at `path` (for failures found before a handler runs).
+    static ApiResponse Refusal(const std::string& path, int status, const std::string& reason);
+
+    const ServerSettings& Settings() const { return _settings; }
+
+private:
+    /// Empty when `authorization` carries the operator's bearer token, else the refusal.
+    std::optional<ApiResponse> CheckOperator(const std::string& authorization) const;
+
+    ServerSettings _settings;
+    Storage& _storage;
+    const ReceiptVerifier& _verifier;
+};

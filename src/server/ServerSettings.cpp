@@ -1,0 +1,86 @@
+#include "server/ServerSettings.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Reads key `key` into `out` when present; a value of the wrong type is an error.
+template <typename T>
+bool Read(const Json& j, const char* key, T& out, std::string& error) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return true;
+    try {
+        out = it->get<T>();
+        return true;
+    } catch (const Json::exception&) {
+        error = std::string("setting ") + key + " has the wrong type";
+        return false;
+    }
+}
+
+}  // namespace
+
+std::string ServerSettings::LoadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "cannot read settings file " + path;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string error = LoadJson(ss.str());
+    return error.empty() ? error : path + ": " + error;
+}
+
+std::string ServerSettings::LoadJson(const std::string& text) {
+    Json j = Json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return "settings are not a JSON object";
+    std::string error;
+    bool ok = Read(j, "Listen", Listen, error) && Read(j, "Port", Port, error) &&
+              Read(j, "DataDir", DataDir, error) && Read(j, "Database", Database, error) &&
+              Read(j, "StorePublicKeyFile", StorePublicKeyFile, error) &&
+              Read(j, "StoreName", StoreName, error) && Read(j, "AllowedOrigins", AllowedOrigins, error) &&
+              Read(j, "OperatorToken", OperatorToken, error) &&
+              Read(j, "MaxBodyBytes", MaxBodyBytes, error) &&
+              Read(j, "MaxEventsPerBatch", MaxEventsPerBatch, error) && Read(j, "Threads", Threads, error) &&
+              Read(j, "KeepAliveMaxCount", KeepAliveMaxCount, error) &&
+              Read(j, "KeepAliveTimeoutSeconds", KeepAliveTimeoutSeconds, error) &&
+              Read(j, "DatabaseRetryMillis", DatabaseRetryMillis, error) &&
+              Read(j, "DatabaseConnectTimeoutSeconds", DatabaseConnectTimeoutSeconds, error) &&
+              Read(j, "SqliteBusyTimeoutMillis", SqliteBusyTimeoutMillis, error) &&
+              Read(j, "RatesFile", RatesFile, error) && Read(j, "AccessLog", AccessLog, error) &&
+              Read(j, "LiveOpsDays", LiveOpsDays, error);
+    if (!ok) return error;
+    if (auto it = j.find("Products"); it != j.end()) {
+        if (!it->is_array()) return "setting Products must be an array";
+        std::vector<ServerProduct> products;
+        for (const Json& p : *it) {
+            if (!p.is_object() || !p.contains("Id") || !p["Id"].is_string() || !p.contains("PriceCents") ||
+                !p["PriceCents"].is_number_integer() || !p.contains("Currency") ||
+                !p["Currency"].is_string()) {
+                return "each product needs Id (text), PriceCents (whole number) and Currency (text)";
+            }
+            products.push_back({p["Id"].get<std::string>(), p["PriceCents"].get<std::int64_t>(),
+                                p["Currency"].get<std::string>()});
+        }
+        Products = std::move(products);
+    }
+    return "";
+}
+
+const ServerProduct* ServerSettings::FindProduct(const std::string& id) const {
+    for (const ServerProduct& p : Products) {
+        if (p.Id == id) return &p;
+    }
+    return nullptr;
+}
+
+bool ServerSettings::UsesPostgres() const {
+    return Database.rfind("postgresql://", 0) == 0 || Database.rfind("postgres://", 0) == 0;
+}
+
+std::string ServerSettings::SqlitePath() const {
+    if (Database.rfind("sqlite:", 0) == 0 && Database.size() > 7) return Database.substr(7);
+    return DataDir + "/velmora-server.sqlite";
+}
