@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "services/AdvertisementController.h"
+#include "services/AudioController.h"
 #include "services/IAPManager.h"
 #include "services/RewardedVideoOffer.h"
 
@@ -378,6 +379,8 @@ void StorePageUI::RewardedGemButtonClicked() {
 }
 
 void StorePageUI::StoreButtonClicked(const std::string& productId) {
+    if (auto* audio = ControllerManager::Instance ? ControllerManager::Instance->AudioController : nullptr)
+        audio->PlayAudioClick();
     IAPManager::IsRestoreTransactionsTriggered = false;
     if (_purchaseController) _purchaseController->OnPurchaseClicked(productId);
 }

@@ -8,6 +8,7 @@
 #include "HttpTestSupport.h"
 #include "StoreTestSupport.h"
 #include "economy/ConfigController.h"
+#include "gameui/PWPopupController.h"
 #include "platform/services/LocalGamingServicesCore.h"
 #include "platform/services/LocalStoreSheet.h"
 #include "platform/services/StoreReceipt.h"
@@ -356,4 +357,19 @@ TEST_F(PurchaseVerifyTest, ABadReceiptIsSentAsItIsAndChangesNothingButTheGrant) 
     EXPECT_EQ(LogCount("Verify Failed: Code: 403"), 3);
     EXPECT_EQ(PurchaseEvents(), 0);
     EXPECT_EQ(User()->GetGem(), 300) << "the grants stand; nothing is taken back";
+}
+
+TEST_F(PurchaseTest, TheSettingsRestoreButtonReachesTheStore) {
+    StartStore();
+    Buy("velmora.epicpack");
+    ASSERT_EQ(User()->GetGem(), 750);
+    ControllerManager::Instance->PopupController->ShowSettingsPopup(nullptr);
+    Frames(2);
+    GameObject* restore = UiDriver::FindByName("RestoreButton");
+    ASSERT_NE(restore, nullptr);
+    ASSERT_TRUE(UiDriver::Click(restore));
+    Seconds(1.0f);
+    EXPECT_EQ(Journaled("RestoreTransactions 1 owned"), 1);
+    EXPECT_TRUE(User()->IsEpicPackBought());
+    EXPECT_EQ(User()->GetGem(), 750) << "the pack delivered again pays nothing more";
 }
