@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "battle/ArmyPageUI.h"
+#include "battle/CreativeController.h"
+#include "battle/CreativeUI.h"
 #include "battle/GameController.h"
 #include "battle/GameSpeedButtonUI.h"
 #include "battle/HpParentUI.h"
@@ -38,7 +40,10 @@ UserController* Profile() {
 void GameplayUI::Awake() {
     _state = GameController::StateChanged.Subscribe([this](GameState state) {
         if (state == GameState::LevelDataLoaded) UpdateUI();
-        if (state == GameState::Playing) _playing = true;
+        if (state == GameState::Playing) {
+            _playing = true;
+            InitCreativeUI();
+        }
         if (state == GameState::Paused || state == GameState::EndGame) _playing = false;
     });
     _levelLoaded = LevelController::LevelLoaded.Subscribe([this] { OnLevelLoaded(); });
@@ -142,6 +147,28 @@ void GameplayUI::Build() {
     OfferButtonUI->Build();
     ArmyPageUI = army->GetGameObject()->AddComponent<::ArmyPageUI>();
     ArmyPageUI->Build();
+
+    _panelParent = &safe->GetTransform();
+    CreativeUIPrefab = ::CreativeUI::Template();
+}
+
+::CreativeUI* GameplayUI::CreativeUI() const {
+    return _creativeUI.Get();
+}
+
+void GameplayUI::InitCreativeUI() {
+    const CreativeController* creative = CreativeController::Active();
+    if (!creative) return;
+    if (creative->IsCreativeUIEnabled()) {
+        if (ArmyPageUI) ArmyPageUI->GetGameObject()->SetActive(false);
+        // One panel per run: a resume after a pause keeps the panel already shown.
+        if (!_creativeUI && CreativeUIPrefab) {
+            GameObject* panel = CreativeUIPrefab.Instantiate(_panelParent ? _panelParent : &GetTransform());
+            _creativeUI = panel ? panel->GetComponent<::CreativeUI>() : nullptr;
+            if (_creativeUI) _creativeUI->Init(_gameController);
+        }
+    }
+    if (creative->IsTopBarDisabled() && TopBarParent) TopBarParent->SetActive(false);
 }
 
 void GameplayUI::SetGold(const BigAmount& gold) {

@@ -7,8 +7,11 @@
 #include "economy/BigAmount.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/pool/Prefab.h"
 
 class ArmyPageUI;
+class CreativeUI;
 class GameSpeedButtonUI;
 class GameController;
 class HpParentUI;
@@ -28,6 +31,8 @@ public:
     Text* DungeonProgressText = nullptr;
     Text* BossIncomingText = nullptr;
     GameObject* TopBarParent = nullptr;
+    /// The capture mode's panel template.
+    Prefab CreativeUIPrefab;
     /// Empty places for the daily task and offer buttons.
     GameObject* DailyTaskSlot = nullptr;
     GameObject* OfferButtonSlot = nullptr;
@@ -46,6 +51,11 @@ public:
     void SetPotion(const BigAmount& potion);
     void UpdateUI();
     void OnSettingsButtonClicked();
+    /// On each transition to Playing in capture mode: hides the army panel and shows the capture
+    /// panel (one per run: a resume keeps the panel it has), hides the top bar.
+    void InitCreativeUI();
+    /// The capture panel of this run, or null.
+    ::CreativeUI* CreativeUI() const;
     int DungeonKills() const { return _dungeonKills; }
 
     void Awake() override;
@@ -57,6 +67,8 @@ private:
     void WriteDungeonProgress();
 
     GameController* _gameController = nullptr;
+    Transform* _panelParent = nullptr;
+    Ref<::CreativeUI> _creativeUI;
     ::GameType _gameType = ::GameType::Default;
     int _dungeonEnemyCount = 0;
     int _dungeonKills = 0;

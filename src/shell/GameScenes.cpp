@@ -6,6 +6,7 @@
 #include "battle/ArmyPageUI.h"
 #include "battle/BattlefieldGround.h"
 #include "battle/CameraController.h"
+#include "battle/CreativeController.h"
 #include "battle/DungeonMobSpawner.h"
 #include "battle/EndGamePopup.h"
 #include "battle/GameController.h"
@@ -77,6 +78,7 @@
 #include "services/TrackingController.h"
 #include "services/VibrationController.h"
 #include "shell/AutoplayBot.h"
+#include "shell/CaptureDirector.h"
 #include "shell/CardHelpPopup.h"
 #include "shell/CardInfoPopup.h"
 #include "shell/CardPageUI.h"
@@ -173,6 +175,10 @@ void WireEconomy(EconomyController* economy) {
     auto* registry = ControllerManager::Instance;
     if (!registry) return;
     economy->SetCollaborators(registry->GameResources, registry->UserController, registry->ConfigController);
+    economy->SetOrderMultiplierSwitch([] {
+        const CreativeController* creative = CreativeController::Active();
+        return creative && creative->IsOrderMultiplierDisabled();
+    });
 }
 }  // namespace
 
@@ -298,6 +304,8 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
 
     registry->NotificationController = object->AddComponent<NotificationController>();
     registry->NotificationController->SetService(MakeNotifications(options));
+    // The capture mode exists only in a capture build, which hands its settings in.
+    if (options.Capture) CreativeController::Install(*object, popups, *options.Capture);
 
     registry->TrackingController = object->AddComponent<TrackingController>();
     registry->TrackingController->SetService(std::make_shared<LocalAttributionService>(journal));
@@ -335,6 +343,7 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
         bot->BattleGold = options.AutoplayGold;
         bot->BuyProduct = options.AutoplayBuy;
     }
+    if (options.CaptureDirector) object->AddComponent<CaptureDirector>();
     // The registry's last set-up step: connectivity tracking.
     registry->NetworkController->Init();
     return object;

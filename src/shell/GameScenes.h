@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/CreativeSettings.h"
+
 class CanvasGroup;
 class GameObject;
 class RectTransform;
@@ -16,6 +18,10 @@ class Transform;
 
 /// Settings for the service stand-ins and the autoplay bot, from the command line or a test.
 struct GameServiceOptions {
+    /// The capture mode's settings; only a capture build (VELMORA_CAPTURE_MODE) sets them.
+    std::optional<CreativeSettings> Capture;
+    /// A capture build's recording: a scripted director plays the footage.
+    bool CaptureDirector = false;
     float AnalyticsReadyAfter = 0.5f;  ///< seconds; negative: the service never answers
     bool AnalyticsUnavailable = false;
     std::string RemoteConfigFile;
