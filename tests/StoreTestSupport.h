@@ -3,6 +3,8 @@
 // itself, the profile loaded, the gaming-services core and the store initialised; helpers to buy,
 // to reach the stand-in, and to count the purchase controller's events.
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,7 +40,7 @@ protected:
     std::string Folder() {
         if (_folder.empty()) {
             _folder = (std::filesystem::temp_directory_path() /
-                       ("velmora-store-" +
+                       ("velmora-store-" + std::to_string(::getpid()) + "-" +
                         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
                           .string();
             std::filesystem::remove_all(_folder);

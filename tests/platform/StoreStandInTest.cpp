@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -87,7 +89,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Folder = (std::filesystem::temp_directory_path() /
-                  ("velmora-standin-" +
+                  ("velmora-standin-" + std::to_string(::getpid()) + "-" +
                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
                      .string();
         std::filesystem::remove_all(Folder);
