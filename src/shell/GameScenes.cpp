@@ -32,6 +32,7 @@
 #include "economy/SettingsController.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
+#include "gameui/SaveNoticeUI.h"
 #include "gameui/SettingsPopup.h"
 #include "gameui/TabButtonUI.h"
 #include "live/EpisodePopup.h"
@@ -109,7 +110,7 @@ std::shared_ptr<LocalAnalyticsService> MakeAnalytics(const GameServiceOptions& o
     if (!options.RemoteConfigFile.empty()) {
         std::string error;
         if (!LocalAnalyticsService::LoadRemoteValues(options.RemoteConfigFile, settings.RemoteValues, &error))
-            Log::Error("Remote configuration file ignored: " + error);
+            Log::Notice("Remote configuration file ignored: " + error);
     }
     settings.BackendHost = online.BackendHost;
     settings.BatchSize = online.AnalyticsBatchSize;
@@ -405,6 +406,7 @@ void BuildMenuScene(Scene&) {
         badge->GetGameObject()->SetActive(false);
         menu->StorePageUI->TabBarRewardedNotification = badge->GetGameObject();
     }
+    SaveNoticeUI::Create();
 }
 
 TabBarUI* BuildTabBar(Transform* parent, const std::vector<CanvasGroup*>& pages,
@@ -530,6 +532,7 @@ void BuildGameplayScene(Scene&) {
     if (game->GameplayUI->ArmyPageUI)
         game->CameraController->BottomMenuRectTransform =
             game->GameplayUI->ArmyPageUI->GetGameObject()->GetComponent<RectTransform>();
+    SaveNoticeUI::Create();
 }
 
 }  // namespace GameScenes
