@@ -1,7 +1,7 @@
 #pragma once
 // The battle HUD: the gold, crown and potion counters, the level label, the dungeon kill counter,
 // the boss countdown, the speed button, the settings button (which pauses the run while its popup is open),
-// the army panel and the floating health labels.
+// the offer button of normal runs, the army panel and the floating health labels.
 
 #include "core/GameType.h"
 #include "economy/BigAmount.h"
@@ -16,6 +16,7 @@ class CreativeUI;
 class GameSpeedButtonUI;
 class GameController;
 class HpParentUI;
+class OfferButtonUI;
 class Text;
 
 class GameplayUI : public Component {
@@ -24,6 +25,7 @@ public:
     /// The cleared banner and the coins and crowns flying to their counters.
     BattleFeedbackUI* FeedbackUI = nullptr;
     ::GameSpeedButtonUI* GameSpeedButtonUI = nullptr;
+    ::OfferButtonUI* OfferButtonUI = nullptr;
     HpParentUI* HPParentUI = nullptr;
     Text* GoldText = nullptr;
     Text* LevelText = nullptr;
