@@ -2,9 +2,27 @@
 
 #include "core/ControllerManager.h"
 #include "economy/UserController.h"
+#include "economy/WorkshopUpgrade.h"
 #include "platform/log/Log.h"
 #include "platform/services/AdMediationService.h"
 #include "services/AdvertisementController.h"
+#include "services/SocialController.h"
+
+namespace {
+AnalyticsParameter Integer(const char* name, int value) {
+    return {name, "", static_cast<double>(value), true, true};
+}
+AnalyticsParameter Real(const char* name, double value) {
+    return {name, "", value, true, false};
+}
+AnalyticsParameter Text(const char* name, std::string value) {
+    return {name, std::move(value), 0.0, false, false};
+}
+}  // namespace
+
+SocialController* AnalyticsController::Social() {
+    return ControllerManager::Instance ? ControllerManager::Instance->SocialController : nullptr;
+}
 
 void AnalyticsController::Init() {
     if (_initialised) return;
@@ -101,7 +119,7 @@ void AnalyticsController::SendCustomEvent(const std::string& eventName) {
 
 void AnalyticsController::SendStringEvent(const std::string& eventName) {
     SendCustomEvent(eventName);
-    // The social mirror joins when the social layer exists.
+    if (auto* social = Social()) social->CustomEvent(eventName, {});
 }
 
 void AnalyticsController::SendCrashLog(const std::string& line) {
@@ -115,16 +133,64 @@ void AnalyticsController::SendEvent(const std::string& name,
 }
 
 void AnalyticsController::SendRunStartEvent(int episode, int runCount) {
-    AnalyticsParameter ep{"episode", "", static_cast<double>(episode), true, true};
-    AnalyticsParameter rc{"run_count", "", static_cast<double>(runCount), true, true};
-    SendEvent("run_start", {ep, rc});
+    SendEvent("run_start", {Integer("episode", episode), Integer("run_count", runCount)});
 }
 
 void AnalyticsController::SendRunCompleteEvent(int episode, int runCount, int levelReached) {
-    AnalyticsParameter ep{"episode", "", static_cast<double>(episode), true, true};
-    AnalyticsParameter lv{"level_reached", "", static_cast<double>(levelReached), true, true};
-    AnalyticsParameter rc{"run_count", "", static_cast<double>(runCount), true, true};
-    SendEvent("run_complete", {ep, lv, rc});
+    SendEvent("run_complete", {Integer("episode", episode), Integer("level_reached", levelReached),
+                               Integer("run_count", runCount)});
+}
+
+void AnalyticsController::SendWorkshopUpgradeEvent(WorkshopUpgrade workshopUpgrade, int level) {
+    SendEvent("workshop_upgrade", {Integer("workshop_level", level),
+                                   Text("workshop_type", WorkshopUpgradeName(workshopUpgrade))});
+}
+
+void AnalyticsController::SendRevenueEvent(const std::string& currency, double price,
+                                           const std::string& productId) {
+    SendEvent(PURCHASE_EVENT, {Text("currency", currency), Real("value", price), Text("item_id", productId)});
+    if (auto* social = Social()) {
+        social->LogAddedToCartEvent(price, currency);
+        social->CustomEvent("custom_iap", {});
+    }
+}
+
+void AnalyticsController::SendOfferPopupResponseEvent(const std::string& offerType, bool response) {
+    if (!IsAvailable()) return;
+    SendEvent("rewarded_offer_resp",
+              {Text("offer_type", offerType), Text("response", response ? "True" : "False")});
+}
+
+void AnalyticsController::OnAdRevenuePaid(const std::string& networkName, const std::string& adUnitId,
+                                          const std::string& adFormat, double revenue) {
+    const std::string source = networkName == "Google AdMob" ? std::string("admob") : networkName;
+    SendEvent("ad_impression",
+              {Text("ad_platform", "AppLovin"), Text("ad_source", source), Text("ad_unit_name", adUnitId),
+               Text("ad_format", adFormat), Real("value", revenue), Text("currency", "USD")});
+    if (revenue > 0.0) SendEvent("f_revenue", {Text("currency", "USD"), Real("value", revenue)});
+}
+
+void AnalyticsController::OnInterstitialAdOpened() {
+    CountAdView(true);
+}
+
+void AnalyticsController::OnRewardedAdRewarded() {
+    CountAdView(false);
+}
+
+void AnalyticsController::CountAdView(bool interstitial) {
+    auto* user = ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
+    if (!user) return;
+    const int n = (interstitial ? user->GetInterstitialCount() : user->GetRewardedCount()) + 1;
+    if (interstitial)
+        user->SetInterstitialCount(n);
+    else
+        user->SetRewardedCount(n);
+    user->SaveCurrentUser(false);
+    if (n < 10 || n > 80 || n % 5 != 0) return;
+    const std::string name = (interstitial ? "InterstitialCount" : "RewardedCount") + std::to_string(n);
+    if (IsAvailable()) _service->LogEvent(name, {});
+    if (auto* social = Social()) social->CustomEvent(name, {Integer("count", n)});
 }
 
 void AnalyticsController::SendPending() {

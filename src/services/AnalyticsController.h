@@ -14,12 +14,16 @@
 #include "platform/services/AnalyticsService.h"
 
 struct AdInfo;
+class SocialController;
+enum class WorkshopUpgrade;
 
 class AnalyticsController : public Component {
 public:
     /// Raised once per start-up when remote configuration has settled: true when fresh values
     /// were fetched and activated.
     static inline Event<bool> RemoteConfigFetched;
+    /// The service's standard purchase event.
+    static constexpr const char* PURCHASE_EVENT = "purchase";
 
     /// The service this controller talks to (the registry installs it before Init).
     void SetService(std::shared_ptr<AnalyticsService> service) { _service = std::move(service); }
@@ -51,6 +55,22 @@ public:
     /// the 10th to the 80th is reported as "InterstitialCount" + n (or "RewardedCount" + n).
     void CountInterstitial();
     void CountRewarded();
+    /// After a bought workshop upgrade: its new level and the upgrade's name.
+    void SendWorkshopUpgradeEvent(WorkshopUpgrade workshopUpgrade, int level);
+    /// After a verified purchase: the service's purchase event, then the social add-to-cart and
+    /// "custom_iap" events.
+    void SendRevenueEvent(const std::string& currency, double price, const std::string& productId);
+    /// The offer popup's answer: `offerType` "Gem" or "Cash"; dropped while the service is unavailable.
+    void SendOfferPopupResponseEvent(const std::string& offerType, bool response);
+
+    // Ad listeners (the ad controller's events).
+    /// Every ad revenue callback: "ad_impression", and "f_revenue" when the revenue is above 0.
+    void OnAdRevenuePaid(const std::string& networkName, const std::string& adUnitId,
+                         const std::string& adFormat, double revenue);
+    /// Counts the view in the profile; the 10th, 15th ... 80th send "InterstitialCount" + n.
+    void OnInterstitialAdOpened();
+    /// Counts the reward in the profile; the 10th, 15th ... 80th send "RewardedCount" + n.
+    void OnRewardedAdRewarded();
 
     const std::vector<std::string>& PendingEvents() const { return _failedEventList; }
 
@@ -65,6 +85,8 @@ private:
     void ConfigureRemoteConfig();
     void Settle(bool fetched);
     void SendPending();
+    void CountAdView(bool interstitial);
+    static SocialController* Social();
 
     std::shared_ptr<AnalyticsService> _service;
     AnalyticsService::DependencyStatus _status = AnalyticsService::DependencyStatus::UnavailableOther;

@@ -5,6 +5,7 @@
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
 #include "gameui/PWPopupController.h"
+#include "gameui/Popup.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -12,6 +13,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiDriver.h"
+#include "shell/TabElementUI.h"
 
 namespace {
 enum class TapPhase { None, Down, Up };
@@ -41,23 +43,81 @@ void AutoplayBot::Update() {
     if (scene != _scene) {
         _scene = scene;
         _sceneSeenAt = Time::TimeSinceStart();
+        _nextMenuTap = 0.0;
+        _popup = nullptr;
     }
     auto* registry = ControllerManager::Instance;
     if (registry && registry->SceneLoadingController && registry->SceneLoadingController->IsTransitioning())
         return;
     if (Time::TimeSinceStart() - _sceneSeenAt < ThinkSeconds) return;
-    if (registry && registry->PopupController && registry->PopupController->IsPopupActive()) return;
+    if (registry && registry->PopupController && registry->PopupController->IsPopupActive()) {
+        AnswerPopup(registry->PopupController->ActivePopup());
+        return;
+    }
+    _popup = nullptr;
 
     if (scene->Name() == SceneNames::Gameplay) {
         PlayBattle();
         return;
     }
-    if (scene->Name() == SceneNames::Menu) {
-        if (GameObject* play = UiDriver::FindByName("PlayButton"); play && UiDriver::IsInteractable(play)) {
-            Tap(UiDriver::WindowCenter(play));
-            _sceneSeenAt = Time::TimeSinceStart() + 1e9;  // once per visit
+    if (scene->Name() == SceneNames::Menu) PlayMenu();
+}
+
+void AutoplayBot::AnswerPopup(Popup* popup) {
+    // A player reads a popup before answering it, and answers each one once.
+    if (!popup || popup->IsHiding()) return;
+    const double now = Time::TimeSinceStart();
+    if (popup != _popup) {
+        _popup = popup;
+        _popupSeenAt = now;
+        _popupAnswered = false;
+    }
+    if (_popupAnswered || now - _popupSeenAt < ThinkSeconds) return;
+    GameObject* root = popup->GetGameObject();
+    const std::string& kind = root->Name;
+    // The end of a run: double the reward when an advert is ready, else go home.
+    std::vector<const char*> choices;
+    if (kind == "EndGamePopup")
+        choices = {"RewardedButton", "HomeButton"};
+    else if (kind == "ResumePopup")
+        choices = {"ResumeButton"};
+    else if (kind == "RateUsPopup")
+        choices = {"LaterButton"};
+    else
+        choices = {"ClaimButton", "CloseButton"};
+    for (const char* name : choices) {
+        GameObject* button = UiDriver::FindByName(name, root);
+        if (button && UiDriver::IsInteractable(button)) {
+            Tap(UiDriver::WindowCenter(button));
+            // A watched advert may leave the popup open (closed early): look again a little later.
+            _popupSeenAt = now;
+            _popupAnswered = kind != "EndGamePopup";
+            return;
         }
     }
+}
+
+void AutoplayBot::PlayMenu() {
+    const double now = Time::TimeSinceStart();
+    if (now < _nextMenuTap) return;
+    _nextMenuTap = now + ThinkSeconds;
+    // A tab tutorial holds the play button until the pointed tab has been visited.
+    if (GameObject* bar = UiDriver::FindByName("TabBar")) {
+        for (auto* tab : bar->GetComponentsInChildren<TabElementUI>()) {
+            if (tab->IsTutorialEnabled() && UiDriver::IsInteractable(tab->GetGameObject())) {
+                Tap(UiDriver::WindowCenter(tab->GetGameObject()));
+                return;
+            }
+        }
+    }
+    GameObject* play = UiDriver::FindByName("PlayButton");
+    if (play && UiDriver::IsInteractable(play)) {
+        Tap(UiDriver::WindowCenter(play));
+        _nextMenuTap = now + 1e9;  // once per visit
+        return;
+    }
+    if (GameObject* battle = UiDriver::FindByName("Tab2"); battle && !UiDriver::IsShown(play))
+        Tap(UiDriver::WindowCenter(battle));
 }
 
 void AutoplayBot::PlayBattle() {

@@ -5,9 +5,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+class CanvasGroup;
 class GameObject;
+class RectTransform;
 class Scene;
+class TabBarUI;
+class Transform;
 
 /// Settings for the service stand-ins and the autoplay bot, from the command line or a test.
 struct GameServiceOptions {
@@ -29,6 +34,12 @@ struct GameServiceOptions {
     bool AdsAutoClose = true;
     /// This build ships the interstitial fill switch on in its configuration defaults.
     bool InterstitialFillDefault = false;
+    /// The backend ("http://host:port"); "" keeps the host of data/settings/services.json.
+    std::string BackendUrl;
+    /// The device has no network: reachability stays offline and every request fails at once.
+    bool Offline = false;
+    /// Folder of the service journal file; "" keeps the journal in memory only.
+    std::string JournalFolder;
     bool Autoplay = false;
     /// Notification permission answer; unset: from data/settings/services.json.
     int NotificationsGranted = -1;
@@ -45,5 +56,9 @@ namespace GameScenes {
 GameObject* BuildRegistry(const GameServiceOptions& options);
 void BuildStarterScene(Scene& scene, const GameServiceOptions& options);
 void BuildMenuScene(Scene& scene);
+/// Height of the menu's bottom tab bar, in canvas units.
+inline constexpr float TAB_BAR_HEIGHT = 170.0f;
+/// The menu's bottom bar of five tabs over `pages` (in tab order).
+TabBarUI* BuildTabBar(Transform* parent, const std::vector<CanvasGroup*>& pages, RectTransform* storeContent);
 void BuildGameplayScene(Scene& scene);
 }  // namespace GameScenes

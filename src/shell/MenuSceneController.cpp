@@ -6,6 +6,9 @@
 #include "economy/BigAmount.h"
 #include "economy/UserController.h"
 #include "platform/input/Input.h"
+#include "shell/CardPageUI.h"
+#include "shell/EventsPageUI.h"
+#include "shell/WorkshopPageUI.h"
 
 void MenuSceneController::Awake() {
     Instance = this;
@@ -17,7 +20,9 @@ void MenuSceneController::Awake() {
 }
 
 void MenuSceneController::Start() {
-    // The workshop, card and events pages join here as they are built.
+    if (WorkshopPageUI) WorkshopPageUI->Init(this);
+    if (CardPageUI) CardPageUI->Init(this);
+    if (EventsPageUI) EventsPageUI->Init(this);
 }
 
 void MenuSceneController::OnDestroy() {

@@ -1,10 +1,14 @@
 #pragma once
-// The menu scene's own controller: it gives the menu pages their economy controller and handles
-// the menu's development keys.
+// The menu scene's own controller: it gives the menu pages their economy controller, starts the
+// workshop, card and events pages, and handles the menu's development keys.
 
 #include "platform/core/Component.h"
 
+class CardPageUI;
 class EconomyController;
+class EventsPageUI;
+class StorePageUI;
+class WorkshopPageUI;
 class PWPopupController;
 class UserController;
 
@@ -15,6 +19,10 @@ public:
     static inline bool IsGameStarted = false;
 
     ::EconomyController* EconomyController = nullptr;
+    ::WorkshopPageUI* WorkshopPageUI = nullptr;
+    ::StorePageUI* StorePageUI = nullptr;
+    ::CardPageUI* CardPageUI = nullptr;
+    ::EventsPageUI* EventsPageUI = nullptr;
 
     void Awake() override;
     void Start() override;

@@ -8,6 +8,7 @@
 #include "platform/log/Log.h"
 #include "services/AdvertisementController.h"
 #include "services/AnalyticsController.h"
+#include "services/FunctionsController.h"
 #include "shell/SessionController.h"
 
 void StarterSceneController::Awake() {
@@ -27,11 +28,16 @@ void StarterSceneController::Start() {
     }
     _userController = registry->UserController;
     _analyticsController = registry->AnalyticsController;
+    _configController = registry->ConfigController;
+    _networkController = registry->NetworkController;
+    _levelAnalyticsController = registry->LevelAnalyticsController;
+    _functionsController = registry->FunctionsController;
     _sessionController = registry->SessionController;
 
     if (_userController) _userController->InitUser();
     if (registry->AdvertisementController) registry->AdvertisementController->Init();
     if (_sessionController) _sessionController->Init();
+    if (_functionsController) _functionsController->Init();
     if (_analyticsController) _analyticsController->Init();
     _startWait = Delay(START_WAIT_SECONDS, [this] {
         Log::Info("Game Started - Waited 6 seconds");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "battle/EndGameBookkeeping.h"
 #include "battle/GameController.h"
 #include "battle/GameSpeedButtonUI.h"
 #include "battle/GameplayUI.h"
@@ -269,29 +270,16 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
 }
 
 void SimRunner::EndRun(const SimRunRecord& record) {
-    // The profile's side of the end screen: the episode's best level, its attempt count, and the move
-    // to the next episode after a first completion.
+    // The end screen's bookkeeping, as the end popup does it when the run closes.
     UserController* user = ControllerManager::Instance->UserController;
-    user->SetUserInGame(false);
-    const int episode = user->GetCurrentEpisode();
-    const size_t index = static_cast<size_t>(std::max(1, episode) - 1);
-    std::vector<std::int32_t> best = user->GetEpisodeHighestLevels();
-    std::vector<std::int32_t> attempts = user->GetEpisodeAttemptCounts();
-    if (best.size() <= index) best.resize(index + 1, 1);
-    if (attempts.size() <= index) attempts.resize(index + 1, 1);
-    best[index] = std::max(best[index], record.LevelReached);
-    attempts[index] += 1;
-    user->SetEpisodeHighestLevels(best);
-    user->SetEpisodeAttemptCounts(attempts);
-    if (record.EpisodeCompleted && user->GetHighestEpisode() < episode + 1 &&
-        episode < LevelController::MAX_EPISODES) {
-        user->SetCurrentEpisode(episode + 1);
-        attempts.push_back(1);
-        user->SetEpisodeAttemptCounts(attempts);
-        user->SetHighestEpisode(episode + 1);
-        best.push_back(1);
-        user->SetEpisodeHighestLevels(best);
-    }
+    RunOutcome outcome;
+    outcome.Type = GameController::GameType;
+    outcome.IsEpisodeCompleted = record.EpisodeCompleted;
+    outcome.Level = record.LevelReached;
+    if (GameController* game = GameController::Instance; game && game->WorldController)
+        outcome =
+            EndGameBookkeeping::OutcomeOf(*game->WorldController, outcome.Type, outcome.IsEpisodeCompleted);
+    EndGameBookkeeping(*user).SettleOnOpen(outcome);
 }
 
 void SimRunner::VisitWorkshop(SimRunRecord& record) {

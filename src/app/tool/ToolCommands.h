@@ -8,3 +8,4 @@ void RegisterTableCommands(Flags& tool);
 void RegisterDataCommands(Flags& tool);
 void RegisterSaveCommands(Flags& tool);
 void RegisterNotificationCommands(Flags& tool);
+void RegisterJournalCommands(Flags& tool);

@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     RegisterDataCommands(tool);
     RegisterSaveCommands(tool);
     RegisterNotificationCommands(tool);
+    RegisterJournalCommands(tool);
     const int code = tool.Parse(argc, argv);
     return code == Flags::RUN ? 0 : code;
 }

@@ -21,6 +21,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/SceneManager.h"
 #include "platform/log/Log.h"
+#include "platform/net/UrlText.h"
 #include "platform/random/Random.h"
 #include "platform/render/Screen.h"
 #include "platform/sdl/SdlApp.h"
@@ -100,6 +101,18 @@ int main(int argc, char** argv) {
     flags.Switch(
         "--notifications-denied", notificationsDenied,
         "The notification permission request is refused (default: from data/settings/services.json)");
+    flags
+        .Text("--backend", services.BackendUrl,
+              "Backend address, http://host:port (default: the host of data/settings/services.json, none "
+              "there)")
+        ->check(CLI::Validator(
+            [](std::string& url) {
+                return UrlText::IsHttpHost(url) ? std::string()
+                                                : std::string("must start with http:// or https://");
+            },
+            "URL"));
+    flags.Switch("--offline", services.Offline,
+                 "No network: offline, and every backend request fails at once");
     if (int code = flags.Parse(argc, argv); code != Flags::RUN) return code;
     for (auto& [option, apply] : givenOnly)
         if (option->count() > 0) apply();
@@ -139,6 +152,7 @@ int main(int argc, char** argv) {
             Log::Warning("No sound: the audio device could not be opened (" + audioError + ")");
     }
     services.Rumble = SdlRumble::Open();
+    services.JournalFolder = dataDir;
     if (!RegisterGameScenes(services, &error)) {
         std::cerr << "velmora: " << error << "\n";
         return 1;
