@@ -4,6 +4,11 @@
 #include "core/ControllerManager.h"
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
+#include "economy/CardPurchase.h"
+#include "economy/GameResources.h"
+#include "economy/PotionPurchase.h"
+#include "economy/UserController.h"
+#include "economy/WorkshopPurchase.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/Popup.h"
 #include "platform/core/GameObject.h"
@@ -13,7 +18,12 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiDriver.h"
+#include "shell/CardPageUI.h"
+#include "shell/MenuSceneController.h"
+#include "shell/PotionUnitUpgradeUI.h"
 #include "shell/TabElementUI.h"
+#include "shell/WorkshopUnlockGroupUI.h"
+#include "shell/WorkshopUpgradeElementUI.h"
 
 namespace {
 enum class TapPhase { None, Down, Up };
@@ -45,6 +55,8 @@ void AutoplayBot::Update() {
         _sceneSeenAt = Time::TimeSinceStart();
         _nextMenuTap = 0.0;
         _popup = nullptr;
+        _shopStage = 0;
+        _workshopTaps = 0;
     }
     auto* registry = ControllerManager::Instance;
     if (registry && registry->SceneLoadingController && registry->SceneLoadingController->IsTransitioning())
@@ -110,6 +122,7 @@ void AutoplayBot::PlayMenu() {
             }
         }
     }
+    if (Shop()) return;
     GameObject* play = UiDriver::FindByName("PlayButton");
     if (play && UiDriver::IsInteractable(play)) {
         Tap(UiDriver::WindowCenter(play));
@@ -118,6 +131,112 @@ void AutoplayBot::PlayMenu() {
     }
     if (GameObject* battle = UiDriver::FindByName("Tab2"); battle && !UiDriver::IsShown(play))
         Tap(UiDriver::WindowCenter(battle));
+}
+
+namespace {
+/// Something in the workshop the crowns pay: a level of an unlocked upgrade or a tab's next group.
+bool CanShopWorkshop() {
+    auto* registry = ControllerManager::Instance;
+    auto* menu = MenuSceneController::Instance;
+    if (!registry || !registry->UserController || !registry->GameResources || !menu ||
+        !menu->EconomyController)
+        return false;
+    WorkshopPurchase shop(*registry->UserController, *menu->EconomyController, *registry->GameResources);
+    for (const WorkshopUpgradeData* upgrade : shop.GetUnlockedUpgrades())
+        if (shop.CanBuy(*upgrade)) return true;
+    for (WorkshopCategory c :
+         {WorkshopCategory::Attack, WorkshopCategory::Defense, WorkshopCategory::Utility})
+        if (const WorkshopUpgradeGroupData* group = shop.GetNextGroup(c); group && shop.CanUnlock(*group))
+            return true;
+    return false;
+}
+/// A potion upgrade the potions pay.
+bool CanShopPotions() {
+    auto* registry = ControllerManager::Instance;
+    if (!registry || !registry->UserController || !registry->GameResources) return false;
+    PotionPurchase potions(*registry->UserController, *registry->GameResources);
+    for (int tab = 0; tab < GameResources::TOTAL_UNIT; ++tab)
+        for (const PotionUnitUpgradeData* upgrade : potions.GetChain(tab))
+            if (potions.CanBuy(*upgrade)) return true;
+    return false;
+}
+}  // namespace
+
+bool AutoplayBot::ShowTab(const char* tabName, const char* pageName) {
+    GameObject* page = UiDriver::FindByName(pageName);
+    if (page && UiDriver::IsShown(page)) return true;
+    GameObject* tab = UiDriver::FindByName(tabName);
+    if (tab && UiDriver::IsInteractable(tab)) Tap(UiDriver::WindowCenter(tab));
+    return false;
+}
+
+bool AutoplayBot::Shop() {
+    // Between runs a player spends what the last runs brought: the workshop, a card, a potion
+    // upgrade, each through its page as a player taps it.
+    enum Stage { Workshop, Cards, Potions, Done };
+    auto* registry = ControllerManager::Instance;
+    while (_shopStage != Done) {
+        if (_shopStage == Workshop) {
+            GameObject* tab = UiDriver::FindByName("Tab3");
+            if (!tab || !UiDriver::IsInteractable(tab) || _workshopTaps >= WORKSHOP_TAPS ||
+                !CanShopWorkshop()) {
+                ++_shopStage;
+                continue;
+            }
+            if (!ShowTab("Tab3", "WorkshopPage")) return true;
+            GameObject* page = UiDriver::FindByName("WorkshopPage");
+            for (auto* element : page->GetComponentsInChildren<WorkshopUpgradeElementUI>()) {
+                GameObject* button = element->Button ? element->Button->GetGameObject() : nullptr;
+                if (element->IsButtonEnabled() && button && UiDriver::IsInteractable(button)) {
+                    Tap(UiDriver::WindowCenter(button));
+                    ++_workshopTaps;
+                    return true;
+                }
+            }
+            for (auto* offer : page->GetComponentsInChildren<WorkshopUnlockGroupUI>()) {
+                GameObject* button = offer->Button ? offer->Button->GetGameObject() : nullptr;
+                if (offer->IsButtonEnabled() && button && UiDriver::IsInteractable(button)) {
+                    Tap(UiDriver::WindowCenter(button));
+                    ++_workshopTaps;
+                    return true;
+                }
+            }
+            ++_shopStage;
+        } else if (_shopStage == Cards) {
+            GameObject* tab = UiDriver::FindByName("Tab1");
+            const bool canDraw = registry && registry->UserController && registry->GameResources &&
+                                 CardPurchase(*registry->UserController, *registry->GameResources).CanDraw();
+            if (!tab || !UiDriver::IsInteractable(tab) || !canDraw) {
+                ++_shopStage;
+                continue;
+            }
+            if (!ShowTab("Tab1", "CardsPage")) return true;
+            GameObject* draw = UiDriver::FindByName("NewCardButton");
+            ++_shopStage;
+            if (draw && UiDriver::IsInteractable(draw)) {
+                Tap(UiDriver::WindowCenter(draw));
+                return true;
+            }
+        } else if (_shopStage == Potions) {
+            GameObject* tab = UiDriver::FindByName("Tab4");
+            if (!tab || !UiDriver::IsInteractable(tab) || !CanShopPotions()) {
+                ++_shopStage;
+                continue;
+            }
+            if (!ShowTab("Tab4", "EventsPage")) return true;
+            if (!ShowTab("PotionsTab", "PotionsPage")) return true;
+            ++_shopStage;
+            GameObject* page = UiDriver::FindByName("PotionsPage");
+            for (auto* element : page->GetComponentsInChildren<PotionUnitUpgradeUI>()) {
+                GameObject* button = element->Button ? element->Button->GetGameObject() : nullptr;
+                if (element->IsAffordable() && button && UiDriver::IsInteractable(button)) {
+                    Tap(UiDriver::WindowCenter(button));
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
 }
 
 void AutoplayBot::PlayBattle() {

@@ -1,6 +1,7 @@
 #pragma once
 // A bot that taps what a player would, so that a headless run plays the game's loop by itself:
-// in the menu it follows a tab tutorial and presses the play button; in battle it watches a speed
+// in the menu it follows a tab tutorial, buys a workshop level, draws a card and buys a potion
+// upgrade when it can, and presses the play button; in battle it watches a speed
 // advert when one is ready and buys new kinds and upgrades; at the end it watches the doubling
 // advert when one is ready, else goes home; it resumes an interrupted run and closes help and
 // rating popups.
@@ -28,6 +29,13 @@ private:
     void PlayBattle();
     void PlayMenu();
     void AnswerPopup(Popup* popup);
+    /// One step of the between-runs shopping; false once there is nothing left to do on this visit.
+    bool Shop();
+    bool ShowTab(const char* tabName, const char* pageName);
+    /// Workshop levels bought on one menu visit at most.
+    static constexpr int WORKSHOP_TAPS = 3;
+    int _shopStage = 0;
+    int _workshopTaps = 0;
     double _nextMenuTap = 0.0;
     const Popup* _popup = nullptr;
     double _popupSeenAt = 0.0;

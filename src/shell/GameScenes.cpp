@@ -73,12 +73,14 @@
 #include "services/VibrationController.h"
 #include "shell/AutoplayBot.h"
 #include "shell/CardHelpPopup.h"
+#include "shell/CardInfoPopup.h"
 #include "shell/CardPageUI.h"
 #include "shell/EventsPageUI.h"
 #include "shell/LoadingUI.h"
 #include "shell/MainPageUI.h"
 #include "shell/MenuSceneController.h"
 #include "shell/MenuTopBar.h"
+#include "shell/NewCardPopup.h"
 #include "shell/NotificationController.h"
 #include "shell/SessionController.h"
 #include "shell/StarterSceneController.h"
@@ -86,6 +88,7 @@
 #include "shell/TabBarUI.h"
 #include "shell/TabElementUI.h"
 #include "shell/WorkshopHelpPopup.h"
+#include "shell/WorkshopInformationPopup.h"
 #include "shell/WorkshopPageUI.h"
 
 namespace {
@@ -242,6 +245,9 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     popups->Register<EpisodePopup>(EpisodePopup::Template());
     popups->Register<WorkshopHelpPopup>(WorkshopHelpPopup::Template());
     popups->Register<CardHelpPopup>(CardHelpPopup::Template());
+    popups->Register<WorkshopInformationPopup>(WorkshopInformationPopup::Template());
+    popups->Register<NewCardPopup>(NewCardPopup::Template());
+    popups->Register<CardInfoPopup>(CardInfoPopup::Template());
     registry->PopupController = popups;
 
     const LocalAdSettings ads = AdSettings(options);

@@ -4,6 +4,8 @@
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
 #include "economy/ConfigController.h"
+#include "economy/GameResources.h"
+#include "economy/ProgressRepair.h"
 #include "economy/UserController.h"
 #include "platform/log/Log.h"
 #include "services/AdvertisementController.h"
@@ -34,7 +36,12 @@ void StarterSceneController::Start() {
     _functionsController = registry->FunctionsController;
     _sessionController = registry->SessionController;
 
-    if (_userController) _userController->InitUser();
+    if (_userController) {
+        _userController->InitUser();
+        // Collection and upgrade entries the design data cannot explain are mended before any screen reads
+        // them.
+        if (registry->GameResources) ProgressRepair::Repair(*_userController, *registry->GameResources);
+    }
     if (registry->AdvertisementController) registry->AdvertisementController->Init();
     if (_sessionController) _sessionController->Init();
     if (_functionsController) _functionsController->Init();

@@ -31,6 +31,8 @@
 #include "services/AdvertisementController.h"
 #include "shell/GameScenes.h"
 #include "sim/SimBot.h"
+#include "sim/SimCardSpender.h"
+#include "sim/SimPotionSpender.h"
 #include "sim/SimWorkshopSpender.h"
 
 std::uint64_t SimRunner::RunSeed(std::uint64_t seed, int run) {
@@ -99,6 +101,8 @@ bool SimRunner::StartProfile(std::string* error) {
         user->SetEpisodeHighestLevels(std::vector<std::int32_t>(e, 1));
         user->SetEpisodeAttemptCounts(std::vector<std::int32_t>(e, 1));
     }
+    if (_options.StartGems > 0) user->SetGem(_options.StartGems);
+    if (_options.StartPotions > 0) user->SetPotion(BigAmount(_options.StartPotions));
     return true;
 }
 
@@ -264,7 +268,8 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
     EndRun(record);
     SceneManager::LoadScene(IDLE_SCENE);
     SceneManager::CommitPendingLoad();
-    if (_options.Workshop && _options.ProfileRuns > 1) VisitWorkshop(record);
+    if (_options.ProfileRuns > 1 && (_options.Workshop || _options.Cards || _options.Potions))
+        VisitWorkshop(record);
     _runs.push_back(record);
     return _runs.back();
 }
@@ -285,6 +290,18 @@ void SimRunner::EndRun(const SimRunRecord& record) {
 void SimRunner::VisitWorkshop(SimRunRecord& record) {
     auto* registry = ControllerManager::Instance;
     UserController* user = registry->UserController;
+    if (_options.Cards) {
+        // The cards' introduction gift comes with the card tutorial, once the second episode is reached.
+        if (!user->IsCardTutorialCompleted() && user->GetHighestEpisode() >= 2) {
+            user->SetGem(user->GetGem() + CARD_INTRODUCTION_GEMS);
+            user->SetIsCardTutorialCompleted(true);
+        }
+        const SimCardSpender::Spent cards = SimCardSpender::Spend(*user, *registry->GameResources);
+        record.CardsDrawn = cards.Draws;
+        record.CardSlots = cards.Slots;
+    }
+    if (_options.Potions) record.PotionLevels = SimPotionSpender::Spend(*user, *registry->GameResources);
+    if (!_options.Workshop) return;
     if (!user->IsWorkshopTutorialCompleted() && registry->ConfigController) {
         // The workshop's introduction gift, given on the first visit.
         const float gift =

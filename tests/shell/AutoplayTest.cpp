@@ -88,3 +88,31 @@ TEST_F(AutoplayTest, BotPlaysTheLoopFromTheEndPopupBackToTheNextRun) {
     EXPECT_EQ(user->GetRunCount(), 2);
     EXPECT_EQ(user->GetEpisodeAttemptCounts(), (std::vector<std::int32_t>{2}));
 }
+
+TEST_F(AutoplayTest, BotShopsInTheWorkshopCardsAndPotionsBeforeItPlays) {
+    GameServiceOptions options;
+    options.Autoplay = true;
+    StartGame(options);
+    PlayFor(0.2f);
+    auto* user = ControllerManager::Instance->UserController;
+    // A player some runs in, with every tab open and crowns, gems and potions to spend.
+    user->SetRunCount(3);
+    user->SetHighestEpisode(3);
+    user->SetIsWorkshopTutorialCompleted(true);
+    user->SetIsCardTutorialCompleted(true);
+    user->SetIsEventsTutorialCompleted(true);
+    user->SetCrown(BigAmount(1000));
+    user->SetGem(25);
+    user->SetPotion(BigAmount(500));
+    PlayFor(25.0f);
+    const User& profile = user->GetCurrentUser();
+    int levels = 0;
+    for (const auto& [name, level] : profile.WorkshopLevelDictionary) levels += level;
+    EXPECT_GT(levels, 0) << "a workshop level was bought";
+    EXPECT_LT(user->GetCrown(), BigAmount(1000));
+    EXPECT_EQ(user->GetGem(), 5) << "one card drawn";
+    EXPECT_EQ(profile.CardCountDictionary.Size(), 1u);
+    EXPECT_EQ(profile.PotionUpgradeLevelsDictionary.GetOr("WarriorPower", 0), 1) << "a potion upgrade bought";
+    EXPECT_EQ(user->GetPotion(), BigAmount(100));
+    EXPECT_EQ(ActiveSceneName(), SceneNames::Gameplay) << "and then it played";
+}

@@ -87,9 +87,13 @@ TEST_F(MenuFrameTest, EveryTabOpensItsPageUnderItsTitleWithTheHighlight) {
         }
         EXPECT_EQ(Bar()->SelectedRectTransform->GetTransform().Parent(),
                   &Bar()->Items[static_cast<size_t>(i)]->GetTransform());
-        if (i != TabBarUI::BATTLE_TAB) {
+        GameObject* page = Bar()->Pages[static_cast<size_t>(i)]->GetGameObject();
+        if (i == TabBarUI::CARDS_TAB || i == TabBarUI::WORKSHOP_TAB) {
+            // The shops show what they sell.
+            const char* content = i == TabBarUI::CARDS_TAB ? "NewCardButton" : "WorkshopUpgrade_Power";
+            EXPECT_TRUE(UiDriver::IsShown(UiDriver::FindByName(content, page)));
+        } else if (i != TabBarUI::BATTLE_TAB) {
             // A page still to be filled shows its title and what it is for.
-            GameObject* page = Bar()->Pages[static_cast<size_t>(i)]->GetGameObject();
             EXPECT_EQ(UiDriver::ReadText(UiDriver::FindByName("PageHeading", page)),
                       titles[static_cast<size_t>(i)]);
             EXPECT_TRUE(UiDriver::IsShown(UiDriver::FindByName("PageLine", page)));

@@ -31,6 +31,7 @@
 #include "platform/storage/SqliteKeyValueStore.h"
 #include "shell/AutoplayBot.h"
 #include "shell/GameScenes.h"
+#include "shell/MenuSceneController.h"
 
 int main(int argc, char** argv) {
     std::string dataDir;
@@ -62,6 +63,9 @@ int main(int argc, char** argv) {
     flags.OutputFile("--screenshot", screenshot, "Write the last frame to this PNG file");
     flags.Switch("--autoplay", autoplay, "Let a bot press what a player would");
     flags.Switch("--verbose", verbose, "Keep the diagnostic log on");
+    bool devCurrency = false;
+    flags.Switch("--dev-currency", devCurrency,
+                 "The first menu adds the development keys' crowns, gems and potions once");
     flags.Number("--width", width, 240, 4096, "Window width in pixels");
     flags.Number("--height", height, 320, 4096, "Window height in pixels");
     flags.Number("--analytics-ready-after", services.AnalyticsReadyAfter, -1.0f, 3600.0f,
@@ -122,6 +126,7 @@ int main(int argc, char** argv) {
         Random::SetSeeded(true);
     }
     ControllerManager::KeepLogOn = verbose;
+    MenuSceneController::GrantDeveloperCurrencyOnStart = devCurrency;
     if (assetDir.empty()) assetDir = flags.FindAssets();
     if (assetDir.empty()) return 1;
     Paths::SetDataDir(assetDir);
