@@ -6,6 +6,7 @@
 #include "battle/ArmyPageUI.h"
 #include "battle/GameController.h"
 #include "battle/GameSpeedButtonUI.h"
+#include "battle/GameplayHudElement.h"
 #include "battle/HpParentUI.h"
 #include "battle/LevelController.h"
 #include "battle/WorldController.h"
@@ -69,6 +70,7 @@ void GameplayUI::OnDestroy() {
 void GameplayUI::Init(GameController* gameController) {
     _gameController = gameController;
     if (ArmyPageUI) ArmyPageUI->Init(gameController);
+    if (DailyTaskUI) DailyTaskUI->Init(gameController);
 }
 
 void GameplayUI::Build() {
@@ -124,7 +126,12 @@ void GameplayUI::Build() {
     GameSpeedButtonUI->Build();
 
     RectTransform* army = UiFactory::CreateRect("ArmyPageUI", &safe->GetTransform());
-    army->SetHorizontalStretch(0.0f, 400, 200);
+    army->SetHorizontalStretch(0.0f, ARMY_PANEL_HEIGHT, ARMY_PANEL_BOTTOM);
+
+    RectTransform* daily = UiFactory::CreateRect("DailyTaskSlot", &safe->GetTransform());
+    daily->SetFixed(RectTransform::BottomLeft, {SLOT_SIZE, SLOT_SIZE},
+                    {30, ARMY_PANEL_BOTTOM + ARMY_PANEL_HEIGHT + 20});
+    DailyTaskSlot = daily->GetGameObject();
     ArmyPageUI = army->GetGameObject()->AddComponent<::ArmyPageUI>();
     ArmyPageUI->Build();
 }

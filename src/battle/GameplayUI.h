@@ -9,6 +9,7 @@
 #include "platform/core/Event.h"
 
 class ArmyPageUI;
+class GameplayHudElement;
 class GameSpeedButtonUI;
 class GameController;
 class HpParentUI;
@@ -26,6 +27,14 @@ public:
     Text* DungeonProgressText = nullptr;
     Text* BossIncomingText = nullptr;
     GameObject* TopBarParent = nullptr;
+    /// The daily-task button, added to its slot by the scene builder.
+    GameplayHudElement* DailyTaskUI = nullptr;
+    /// Where the daily-task button goes: above the army panel, on the left.
+    GameObject* DailyTaskSlot = nullptr;
+
+    static constexpr float ARMY_PANEL_HEIGHT = 400.0f;
+    static constexpr float ARMY_PANEL_BOTTOM = 200.0f;
+    static constexpr float SLOT_SIZE = 130.0f;
 
     void Init(GameController* gameController);
     /// Builds the HUD canvas under this object.

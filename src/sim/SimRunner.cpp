@@ -28,6 +28,7 @@
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/MemoryKeyValueStore.h"
 #include "platform/time/Time.h"
+#include "platform/time/WallClock.h"
 #include "services/AdvertisementController.h"
 #include "shell/GameScenes.h"
 #include "sim/SimBot.h"
@@ -68,7 +69,7 @@ bool SimRunner::Run(std::string* error) {
 bool SimRunner::StartProfile(std::string* error) {
     Engine::Reset();
     KeyValueStore::SetInstance(std::make_shared<MemoryKeyValueStore>());
-    Time::SetUtcNow(START_UTC);
+    WallClock::SetUtcNow(START_UTC);
     Screen::Reset();
     Screen::SetSize(540, 960);
     if (auto settings = PersistenceSettings::Load(Paths::DataDir()); !settings) {

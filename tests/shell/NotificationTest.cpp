@@ -7,6 +7,7 @@
 #include "GameTestSupport.h"
 #include "platform/audio/WavFile.h"
 #include "platform/services/LocalNotificationService.h"
+#include "platform/time/WallClock.h"
 #include "shell/NotificationController.h"
 
 namespace {
@@ -48,7 +49,7 @@ TEST_F(NotificationTest, TheFourRemindersAreScheduledAsOneShots) {
         SCOPED_TRACE(expected[i].Id);
         EXPECT_EQ(pending[i].Identifier, expected[i].Id);
         EXPECT_EQ(pending[i].FireAfterSeconds, expected[i].After);
-        EXPECT_EQ(pending[i].FiresAt(), Time::UtcNow() + expected[i].After);
+        EXPECT_EQ(pending[i].FiresAt(), WallClock::UtcNow() + expected[i].After);
         EXPECT_EQ(pending[i].Title, expected[i].Title);
         EXPECT_EQ(pending[i].SoundName, "notification.wav");
         EXPECT_FALSE(pending[i].Repeats);
@@ -62,7 +63,7 @@ TEST_F(NotificationTest, TheFourRemindersAreScheduledAsOneShots) {
     EXPECT_EQ(Kit->Pending().size(), 4u);
     EXPECT_EQ(Store->PendingCount(), 0u);
     // velmora-tool reads the same record; what has fired is no longer pending.
-    EXPECT_EQ(LocalNotificationService::ReadPending(*Store, Time::UtcNow() + 14'400).size(), 3u);
+    EXPECT_EQ(LocalNotificationService::ReadPending(*Store, WallClock::UtcNow() + 14'400).size(), 3u);
 }
 
 TEST_F(NotificationTest, FocusGainedCancelsAllAndFocusLostCancelsNothing) {

@@ -29,6 +29,8 @@
 #include "platform/sdl/SdlRumble.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/SqliteKeyValueStore.h"
+#include "platform/time/LocalDateTime.h"
+#include "platform/time/WallClock.h"
 #include "shell/AutoplayBot.h"
 #include "shell/GameScenes.h"
 #include "shell/MenuSceneController.h"
@@ -66,6 +68,12 @@ int main(int argc, char** argv) {
     bool devCurrency = false;
     flags.Switch("--dev-currency", devCurrency,
                  "The first menu adds the development keys' crowns, gems and potions once");
+    std::string now;
+    flags.LocalTime("--now", now,
+                    "The device's local date and time at start; it runs on from there (default: the clock)");
+    std::string timeZone;
+    flags.TimeZone("--time-zone", timeZone,
+                   "The device's time zone: a zone name, UTC or +HH:MM (default: the system's)");
     flags.Number("--width", width, 240, 4096, "Window width in pixels");
     flags.Number("--height", height, 320, 4096, "Window height in pixels");
     flags.Number("--analytics-ready-after", services.AnalyticsReadyAfter, -1.0f, 3600.0f,
@@ -120,6 +128,16 @@ int main(int argc, char** argv) {
     if (int code = flags.Parse(argc, argv); code != Flags::RUN) return code;
     for (auto& [option, apply] : givenOnly)
         if (option->count() > 0) apply();
+
+    // The calendar first: everything after this reads the moment and the zone from the wall clock.
+    if (!timeZone.empty()) WallClock::SetTimeZone(timeZone);
+    if (!now.empty()) {
+        std::string error;
+        if (!WallClock::SetLocalNow(*LocalDateTime::Parse(now), &error)) {
+            std::cerr << "velmora: --now: " << error << "\n";
+            return Flags::EXIT_USAGE;
+        }
+    }
 
     if (seedOpt->count() > 0) {
         Random::Seed(seed);

@@ -11,6 +11,7 @@
 #include "platform/net/UrlText.h"
 #include "platform/services/ServiceJournal.h"
 #include "platform/time/Time.h"
+#include "platform/time/WallClock.h"
 
 const char* DependencyStatusName(AnalyticsService::DependencyStatus status) {
     switch (status) {
@@ -121,7 +122,7 @@ void LocalAnalyticsService::Fetch(std::function<void()> done) {
         _lastFetchOk = ok;
         if (ok) {
             _fetched = _settings.RemoteValues;
-            _lastFetchTime = Time::UtcNow();
+            _lastFetchTime = WallClock::UtcNow();
         }
         done();
     });
@@ -145,7 +146,7 @@ void LocalAnalyticsService::FetchFromBackend(std::function<void()> done) {
         _lastFetchOk = ok;
         if (ok) {
             _fetched = std::move(values);
-            _lastFetchTime = Time::UtcNow();
+            _lastFetchTime = WallClock::UtcNow();
         }
         done();
     });
@@ -187,7 +188,7 @@ void LocalAnalyticsService::Record(const std::string& kind, const std::string& n
                                    const std::string& parametersJson) {
     if (_journal) _journal->Write("analytics", kind, name, parametersJson);
     if (_settings.BackendHost.empty()) return;
-    JournalEntry entry{Time::UtcNow(), "analytics", kind, name, parametersJson};
+    JournalEntry entry{WallClock::UtcNow(), "analytics", kind, name, parametersJson};
     _waiting.push_back(entry.ToJsonLine());
     // While the backend cannot be reached the oldest entries give way (never the batch in flight).
     while (_waiting.size() > std::max(_settings.MaxWaiting, _inFlight + 1))
