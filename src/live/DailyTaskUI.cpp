@@ -229,6 +229,7 @@ void DailyTaskUI::UpdateUI() {
             claimable = p.CurrentValue >= p.TargetValue;
         }
     }
+    _claimable = claimable;
     const GameResources* resources = Resources();
     _sprite = resources ? (claimable ? resources->BlueButtonSprite() : resources->DefaultButtonSprite()) : "";
     if (_face) _face->SetColor(UiFactory::StyleColor(claimable ? ButtonStyle::Blue : ButtonStyle::Gold));

@@ -51,6 +51,8 @@ public:
 
     bool IsShown() const { return _shown; }
     bool IsRegistered() const { return _registered; }
+    /// Whether the current task has reached its target.
+    bool IsClaimable() const { return _claimable; }
     /// The catalogue image the button wears: the blue one while the current task can be claimed.
     const std::string& ButtonSprite() const { return _sprite; }
     /// The kind of the current task, or Max when none is current.
@@ -67,6 +69,7 @@ private:
     bool _registered = false;
     bool _featureEnabled = false;
     bool _shown = false;
+    bool _claimable = false;
     float _initialHeight = 0.0f;
     BigAmount _cashBaseline;
     BigAmount _crownBaseline;
