@@ -109,15 +109,15 @@ void EventJoinPopup::Build() {
 
     RewardsButton =
         UiFactory::CreateButton("RewardsButton", inside, "REWARDS", ButtonStyle::Blue, {340, 110});
-    UiFactory::RectOf(RewardsButton)->SetFixed(RectTransform::Top, {340, 110}, {0, -950});
+    UiFactory::RectOf(RewardsButton)->SetFixed(RectTransform::Top, {340, 110}, {0, -925});
     RewardsButton->OnClick.Subscribe([this] { OnRewardsButtonClicked(); }).Release();
 
     Text* feeLabel = UiFactory::CreateLabel("EntryFeeLabel", inside, "ENTRY", 44, UiPalette::TextMuted,
                                             TextAlignH::Right, true);
-    feeLabel->GetRectTransform()->SetFixed(RectTransform::Bottom, {200, 70}, {-150, 240});
+    feeLabel->GetRectTransform()->SetFixed(RectTransform::Bottom, {200, 70}, {-150, 225});
     EntryFeeText =
         UiFactory::CreateLabel("EntryFeeText", inside, "", 56, UiPalette::TextWhite, TextAlignH::Left, true);
-    EntryFeeText->GetRectTransform()->SetFixed(RectTransform::Bottom, {260, 70}, {100, 240});
+    EntryFeeText->GetRectTransform()->SetFixed(RectTransform::Bottom, {260, 70}, {100, 225});
     EntryFeeText->SpriteIcon = IconKind::Ticket;
 
     const Vector2 size{560, 160};

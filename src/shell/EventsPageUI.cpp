@@ -34,7 +34,8 @@ constexpr float CARD_HEIGHT = 500.0f;
 
 std::string Schedule(const EventData& data) {
     std::string days;
-    for (DayOfWeek day : data.EventDays) days += (days.empty() ? "" : ", ") + std::string(DayOfWeekName(day));
+    for (DayOfWeek day : data.EventDays)
+        days += (days.empty() ? "" : ", ") + std::string(DayOfWeekName(day)).substr(0, 3);
     return data.Title + ": " + (days.empty() ? std::string("no days set") : days);
 }
 }  // namespace
@@ -131,9 +132,11 @@ EventsPageUI::Card EventsPageUI::BuildCard(Transform* parent, EventTypeEnum type
     card.Fee->GetRectTransform()->SetFixed(RectTransform::TopLeft, {300, 70}, {470, -240});
     card.Fee->SpriteIcon = IconKind::Ticket;
 
-    card.Time = UiFactory::CreateLabel(prefix + "EventTimeText", card.Root, "", 42, UiPalette::TextMuted,
+    card.Time = UiFactory::CreateLabel(prefix + "EventTimeText", card.Root, "", 40, UiPalette::TextMuted,
                                        TextAlignH::Left, true);
-    card.Time->GetRectTransform()->SetFixed(RectTransform::BottomLeft, {560, 70}, {40, 50});
+    card.Time->GetRectTransform()->SetFixed(RectTransform::BottomLeft, {580, 70}, {40, 70});
+    card.Time->Wrap = false;
+    card.Time->BestFit = true;
     Button* join =
         UiFactory::CreateButton(prefix + "EventButton", card.Root, "JOIN", ButtonStyle::Green, {320, 140});
     UiFactory::RectOf(join)->SetFixed(RectTransform::BottomRight, {320, 140}, {-40, 36});

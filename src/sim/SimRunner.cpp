@@ -19,6 +19,7 @@
 #include "economy/EconomyController.h"
 #include "economy/PersistenceSettings.h"
 #include "economy/UserController.h"
+#include "live/EventEntry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Paths.h"
@@ -140,10 +141,33 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
     store.Delete(WorldController::WORLD_KEY);
     store.Delete(WorldController::WORLD_HASH_KEY);
     store.Flush();
-    user->SetUserInGame(true);
-    user->SetRunCount(user->GetRunCount() + 1);
-    user->SetLevel(1);
-    GameController::GameType = GameType::Default;
+    const bool isEvent = !_options.Event.empty();
+    const EventTypeEnum eventType =
+        _options.Event == "dungeon" ? EventTypeEnum::Dungeon : EventTypeEnum::Boss;
+    if (isEvent) {
+        // What the join popup does: the first run of a profile is the free join of a new occurrence, later
+        // ones take a ticket, bought for the simulation when the profile has none.
+        const bool dungeon = eventType == EventTypeEnum::Dungeon;
+        if ((dungeon ? user->GetLastJoinedEventDungeonId() : user->GetLastJoinedEventBossId()).empty()) {
+            const std::string id = std::string("1_Event") + EventTypeEnumName(eventType);
+            if (dungeon) {
+                user->SetLastJoinedEventDungeonId(id);
+                user->SetEventDungeonFreeJoin(true);
+            } else {
+                user->SetLastJoinedEventBossId(id);
+                user->SetEventBossFreeJoin(true);
+            }
+        }
+        if (!EventEntry::CanEnter(*user, eventType)) user->SetTicket(user->GetTicket() + 1);
+        EventEntry::Enter(*user, eventType);
+    } else {
+        user->SetUserInGame(true);
+        user->SetRunCount(user->GetRunCount() + 1);
+        user->SetLevel(1);
+        GameController::GameType = GameType::Default;
+    }
+    const int gemsBefore = user->GetGem();
+    const BigAmount potionsBefore = user->GetPotion();
 
     SimRunRecord record;
     record.Run = run;
@@ -261,12 +285,21 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
         record.Crowns = game->WorldController->Crown;
     for (int p = 0; p < 5; ++p) record.Purchases[p] = bot.Purchases(static_cast<SimPurchase::Path>(p));
 
+    if (isEvent) {
+        const int reached =
+            eventType == EventTypeEnum::Dungeon ? user->GetEventDungeonLevel() : user->GetEventBossLevel();
+        record.EventLevel = reached + (record.EpisodeCompleted ? 0 : 1);
+    }
     onStarted.Reset();
     onCleared.Reset();
     onCompleted.Reset();
     onFailed.Reset();
     onDied.Reset();
     EndRun(record);
+    if (isEvent) {
+        record.Gems = user->GetGem() - gemsBefore;
+        record.Potions = user->GetPotion() - potionsBefore;
+    }
     SceneManager::LoadScene(IDLE_SCENE);
     SceneManager::CommitPendingLoad();
     if (_options.ProfileRuns > 1 && (_options.Workshop || _options.Cards || _options.Potions))

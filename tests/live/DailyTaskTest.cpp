@@ -14,12 +14,13 @@
 #include "live/DailyTaskPopup.h"
 #include "live/DailyTaskUI.h"
 #include "live/LiveProgressRepair.h"
+#include "platform/sdl/SdlApp.h"
 #include "platform/time/WallClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "services/AdvertisementController.h"
 #include "platform/ui/UiDriver.h"
+#include "services/AdvertisementController.h"
 
 // The daily tasks in the battle HUD: the day's draw, counting the current task from the battle's
 // events, the button's states and the claim popup.
@@ -164,6 +165,8 @@ TEST_F(DailyTaskTest, TheClaimPaysTenGemsOnceAndTheNextTaskCounts) {
     Frames(1);
     EXPECT_EQ(UiDriver::ReadText(popup->TaskDescriptionText->GetGameObject()), "Clear levels 2/2");
     ASSERT_TRUE(UiDriver::IsInteractable(popup->ClaimButton->GetGameObject()));
+    Seconds(0.3f);
+    SdlApp::RenderToPng(std::string(VELMORA_BINARY_DIR) + "/daily_task_popup.png", 540, 960);
 
     const int gems = User()->GetGem();
     popup->OnClaimButtonClicked();
