@@ -252,8 +252,9 @@ bool AutoplayBot::JoinEvent() {
     if (_eventTried) return false;
     auto* registry = ControllerManager::Instance;
     GameObject* tab = UiDriver::FindByName("Tab4");
+    const TabElementUI* element = tab ? tab->GetComponent<TabElementUI>() : nullptr;
     if (!registry || !registry->UserController || !registry->GameResources || !tab ||
-        !UiDriver::IsInteractable(tab)) {
+        !UiDriver::IsInteractable(tab) || (element && element->IsLocked())) {
         _eventTried = true;
         return false;
     }
