@@ -64,10 +64,7 @@ std::string Validate(const WorldModel& model, int maxUnitCount, const GameResour
     if (!IsFiniteAmount(model.Gold) || model.Gold < BigAmount(0)) return "the gold is negative";
     if (model.Level < 1 || model.Level > LevelController::EPISODE_LEVELS)
         return "level " + std::to_string(model.Level) + " is outside the episode";
-    if (model.LastBallOrderIndex < 0) return "the unlock draw count is negative";
-    for (int id : model.LastBallOrders)
-        if (id < 0 || id >= GameResources::TOTAL_UNIT)
-            return "the unlock offer names unit " + std::to_string(id);
+    // A bad unlock offer does not cost the run: the unlock popup draws a new one in its place.
     for (const auto& [id, damage] : model.DamageDictionary)
         if (!IsFiniteAmount(damage) || damage < BigAmount(0))
             return "the damage tally holds a negative amount";

@@ -47,12 +47,14 @@ std::vector<int> LockedUnitIds(const WorldModel& run) {
     return out;
 }
 
-PurchaseResult CheckNewUnit(const WorldModel& run, int unitId, const BigAmount& gold) {
+PurchaseResult CheckNewUnit(const WorldModel& run, const EconomyRules* economy, int unitId,
+                            const BigAmount& gold) {
     if (run.UnitModels.empty()) return PurchaseResult::NotReady;
     if (LockedUnitIds(run).empty()) return PurchaseResult::NothingToUnlock;
     // Only a kind of the catalogue that is not yet in the army can join it.
     if (unitId < 0 || unitId >= GameResources::TOTAL_UNIT || run.ContainsUnitId(unitId))
         return PurchaseResult::UnknownUnit;
+    if (run.ArmySize() >= ArmyLimit(economy)) return PurchaseResult::ArmyFull;
     if (gold < NewUnitCost(run)) return PurchaseResult::NotEnoughGold;
     return PurchaseResult::Success;
 }

@@ -44,10 +44,10 @@ public:
     ::AudioController* AudioController = nullptr;
     ::SettingsController* SettingsController = nullptr;
     ::PWPopupController* PopupController = nullptr;
-    ::VibrationController* VibrationController = nullptr;
-    ::NotificationController* NotificationController = nullptr;
     ::AdvertisementController* AdvertisementController = nullptr;
+    ::VibrationController* VibrationController = nullptr;
     ::NetworkController* NetworkController = nullptr;
+    ::NotificationController* NotificationController = nullptr;
     ::TrackingController* TrackingController = nullptr;
     ::CountryFlagController* CountryFlagController = nullptr;
     ::LevelAnalyticsController* LevelAnalyticsController = nullptr;

@@ -5,7 +5,9 @@
 #include "economy/WorkshopUpgrade.h"
 #include "platform/log/Log.h"
 #include "platform/services/AdMediationService.h"
+#include "platform/services/GameAnalyticsService.h"
 #include "services/AdvertisementController.h"
+#include "services/LevelAnalyticsController.h"
 #include "services/SocialController.h"
 
 namespace {
@@ -161,38 +163,6 @@ void AnalyticsController::SendOfferPopupResponseEvent(const std::string& offerTy
               {Text("offer_type", offerType), Text("response", response ? "True" : "False")});
 }
 
-void AnalyticsController::OnAdRevenuePaid(const std::string& networkName, const std::string& adUnitId,
-                                          const std::string& adFormat, double revenue) {
-    const std::string source = networkName == "Google AdMob" ? std::string("admob") : networkName;
-    SendEvent("ad_impression",
-              {Text("ad_platform", "AppLovin"), Text("ad_source", source), Text("ad_unit_name", adUnitId),
-               Text("ad_format", adFormat), Real("value", revenue), Text("currency", "USD")});
-    if (revenue > 0.0) SendEvent("f_revenue", {Text("currency", "USD"), Real("value", revenue)});
-}
-
-void AnalyticsController::OnInterstitialAdOpened() {
-    CountAdView(true);
-}
-
-void AnalyticsController::OnRewardedAdRewarded() {
-    CountAdView(false);
-}
-
-void AnalyticsController::CountAdView(bool interstitial) {
-    auto* user = ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
-    if (!user) return;
-    const int n = (interstitial ? user->GetInterstitialCount() : user->GetRewardedCount()) + 1;
-    if (interstitial)
-        user->SetInterstitialCount(n);
-    else
-        user->SetRewardedCount(n);
-    user->SaveCurrentUser(false);
-    if (n < 10 || n > 80 || n % 5 != 0) return;
-    const std::string name = (interstitial ? "InterstitialCount" : "RewardedCount") + std::to_string(n);
-    if (IsAvailable()) _service->LogEvent(name, {});
-    if (auto* social = Social()) social->CustomEvent(name, {Integer("count", n)});
-}
-
 void AnalyticsController::SendPending() {
     // Newest first, as the service expects.
     while (!_failedEventList.empty()) {
@@ -210,9 +180,19 @@ AnalyticsParameter TextParameter(const char* name, const std::string& text) {
 
 void AnalyticsController::SendAdEvent(const std::string& action, const std::string& adType,
                                       const std::string& sdkName, const std::string& placement) {
-    SendEvent("ga_ad_event",
-              {TextParameter("ad_action", action), TextParameter("ad_type", adType),
-               TextParameter("ad_sdk_name", sdkName), TextParameter("ad_placement", placement)});
+    auto* registry = ControllerManager::Instance;
+    GameAnalyticsService* sdk = registry && registry->LevelAnalyticsController
+                                    ? registry->LevelAnalyticsController->Service()
+                                    : nullptr;
+    if (!sdk) return;
+    using Sdk = GameAnalyticsService;
+    const Sdk::AdAction adAction = action == "Show"         ? Sdk::AdAction::Show
+                                   : action == "FailedShow" ? Sdk::AdAction::FailedShow
+                                                            : Sdk::AdAction::Loaded;
+    const Sdk::AdType type = adType == "RewardedVideo" ? Sdk::AdType::RewardedVideo
+                             : adType == "Banner"      ? Sdk::AdType::Banner
+                                                       : Sdk::AdType::Interstitial;
+    sdk->AdEvent(adAction, type, sdkName, placement);
 }
 
 void AnalyticsController::SendAdRevenueEvents(const AdInfo& info) {
@@ -230,6 +210,7 @@ void AnalyticsController::CountInterstitial() {
     UserController* user = registry ? registry->UserController : nullptr;
     if (!user) return;
     user->SetInterstitialCount(user->GetInterstitialCount() + 1);
+    user->SaveCurrentUser(false);
     SendCountEvent("InterstitialCount", user->GetInterstitialCount());
 }
 
@@ -238,12 +219,14 @@ void AnalyticsController::CountRewarded() {
     UserController* user = registry ? registry->UserController : nullptr;
     if (!user) return;
     user->SetRewardedCount(user->GetRewardedCount() + 1);
+    user->SaveCurrentUser(false);
     SendCountEvent("RewardedCount", user->GetRewardedCount());
 }
 
 void AnalyticsController::SendCountEvent(const std::string& prefix, int count) {
     if (count < 10 || count > 80 || count % 5 != 0) return;
-    // Dropped, not queued, while the service is unavailable. The social mirror (with "count")
-    // joins when the social layer exists.
-    if (IsAvailable()) _service->LogEvent(prefix + std::to_string(count), {});
+    const std::string name = prefix + std::to_string(count);
+    // Dropped, not queued, while the service is unavailable; the social mirror goes regardless.
+    if (IsAvailable()) _service->LogEvent(name, {});
+    if (auto* social = Social()) social->CustomEvent(name, {Integer("count", count)});
 }

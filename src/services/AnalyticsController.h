@@ -45,16 +45,6 @@ public:
     void SendRunStartEvent(int episode, int runCount);
     void SendRunCompleteEvent(int episode, int runCount, int levelReached);
     void SendEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters);
-    /// The game-analytics ad event: action (Loaded, Show, FailedShow), ad type (Interstitial,
-    /// RewardedVideo, Banner), the ad SDK name and the placement.
-    void SendAdEvent(const std::string& action, const std::string& adType, const std::string& sdkName,
-                     const std::string& placement);
-    /// "ad_impression", and "f_revenue" when the impression paid anything.
-    void SendAdRevenueEvents(const AdInfo& info);
-    /// Counts an interstitial opening (or a rewarded video's reward) in the profile; every 5th from
-    /// the 10th to the 80th is reported as "InterstitialCount" + n (or "RewardedCount" + n).
-    void CountInterstitial();
-    void CountRewarded();
     /// After a bought workshop upgrade: its new level and the upgrade's name.
     void SendWorkshopUpgradeEvent(WorkshopUpgrade workshopUpgrade, int level);
     /// After a verified purchase: the service's purchase event, then the social add-to-cart and
@@ -62,15 +52,17 @@ public:
     void SendRevenueEvent(const std::string& currency, double price, const std::string& productId);
     /// The offer popup's answer: `offerType` "Gem" or "Cash"; dropped while the service is unavailable.
     void SendOfferPopupResponseEvent(const std::string& offerType, bool response);
-
-    // Ad listeners (the ad controller's events).
-    /// Every ad revenue callback: "ad_impression", and "f_revenue" when the revenue is above 0.
-    void OnAdRevenuePaid(const std::string& networkName, const std::string& adUnitId,
-                         const std::string& adFormat, double revenue);
-    /// Counts the view in the profile; the 10th, 15th ... 80th send "InterstitialCount" + n.
-    void OnInterstitialAdOpened();
-    /// Counts the reward in the profile; the 10th, 15th ... 80th send "RewardedCount" + n.
-    void OnRewardedAdRewarded();
+    /// The game-analytics ad event: action (Loaded, Show, FailedShow), ad type (Interstitial,
+    /// RewardedVideo, Banner), the ad SDK name and the placement; it goes to the game-analytics SDK.
+    void SendAdEvent(const std::string& action, const std::string& adType, const std::string& sdkName,
+                     const std::string& placement);
+    /// "ad_impression", and "f_revenue" when the impression paid anything.
+    void SendAdRevenueEvents(const AdInfo& info);
+    /// Counts an interstitial opening (or a rewarded video's reward) in the profile and stores it;
+    /// every 5th from the 10th to the 80th is reported as "InterstitialCount" + n (or
+    /// "RewardedCount" + n), and mirrored to the social SDK with "count".
+    void CountInterstitial();
+    void CountRewarded();
 
     const std::vector<std::string>& PendingEvents() const { return _failedEventList; }
 
@@ -85,7 +77,6 @@ private:
     void ConfigureRemoteConfig();
     void Settle(bool fetched);
     void SendPending();
-    void CountAdView(bool interstitial);
     static SocialController* Social();
 
     std::shared_ptr<AnalyticsService> _service;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Subscription.h"
 #include "platform/services/AnalyticsService.h"
 
 class SocialService;
@@ -34,8 +35,10 @@ public:
                      double valueToSum);
     void LogAddedToCartEvent(double value, const std::string& currency);
 
+    void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
     void OnApplicationFocus(bool hasFocus) override;
 
 private:
@@ -48,4 +51,5 @@ private:
     UserController* _userController = nullptr;
     bool _initialising = false;
     std::vector<std::function<void(bool)>> _waiting;
+    Subscription _trackingEnabled;
 };

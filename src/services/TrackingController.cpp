@@ -6,7 +6,9 @@
 
 #include "core/ControllerManager.h"
 #include "platform/log/Log.h"
+#include "platform/services/AdMediationService.h"
 #include "platform/services/AttributionService.h"
+#include "services/AdvertisementController.h"
 #include "services/AnalyticsController.h"
 #include "services/NetworkController.h"
 
@@ -38,12 +40,27 @@ void TrackingController::SetTokens(std::string appToken,
     }
 }
 
+void TrackingController::Awake() {
+    _trackingEnabled =
+        AdvertisementController::TrackingEnabled.Subscribe([this](bool e) { OnTrackingEnabled(e); });
+}
+
 void TrackingController::Start() {
-    if (auto* registry = ControllerManager::Instance) {
-        _analyticsController = registry->AnalyticsController;
-        _networkController = registry->NetworkController;
-        _userController = registry->UserController;
-    }
+    auto* registry = ControllerManager::Instance;
+    if (!registry) return;
+    _analyticsController = registry->AnalyticsController;
+    _networkController = registry->NetworkController;
+    _userController = registry->UserController;
+    if (registry->AdvertisementController)
+        _adRevenue =
+            registry->AdvertisementController->OnAdRevenuePaidEvent.Subscribe([this](const AdInfo& info) {
+                OnAdRevenuePaid(info.NetworkName, info.AdUnitIdentifier, info.Placement, info.Revenue);
+            });
+}
+
+void TrackingController::OnDestroy() {
+    _trackingEnabled.Reset();
+    _adRevenue.Reset();
 }
 
 void TrackingController::OnTrackingEnabled(bool) {

@@ -9,6 +9,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Subscription.h"
 
 class AnalyticsController;
 class AttributionService;
@@ -52,7 +53,9 @@ public:
     static std::string RewriteReceipt(const std::string& receipt);
     static bool IsToken(const std::string& token, std::size_t length);
 
+    void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
 private:
     void SendTokenEvent(const std::string& eventName);
@@ -65,4 +68,6 @@ private:
     AnalyticsController* _analyticsController = nullptr;
     NetworkController* _networkController = nullptr;
     UserController* _userController = nullptr;
+    Subscription _trackingEnabled;
+    Subscription _adRevenue;
 };

@@ -6,6 +6,7 @@
 #include "battle/ArmyPageUI.h"
 #include "battle/BattlefieldGround.h"
 #include "battle/CameraController.h"
+#include "battle/CreativeController.h"
 #include "battle/DungeonMobSpawner.h"
 #include "battle/EndGamePopup.h"
 #include "battle/GameController.h"
@@ -14,6 +15,8 @@
 #include "battle/LevelLibrary.h"
 #include "battle/ResumePopup.h"
 #include "battle/SpawnController.h"
+#include "battle/UnitPopup.h"
+#include "battle/UnlockUnitPopup.h"
 #include "battle/WorldController.h"
 #include "combat/PhysicsController.h"
 #include "combat/PoolController.h"
@@ -75,6 +78,7 @@
 #include "services/TrackingController.h"
 #include "services/VibrationController.h"
 #include "shell/AutoplayBot.h"
+#include "shell/CaptureDirector.h"
 #include "shell/CardHelpPopup.h"
 #include "shell/CardInfoPopup.h"
 #include "shell/CardPageUI.h"
@@ -152,6 +156,10 @@ void WireEconomy(EconomyController* economy) {
     auto* registry = ControllerManager::Instance;
     if (!registry) return;
     economy->SetCollaborators(registry->GameResources, registry->UserController, registry->ConfigController);
+    economy->SetOrderMultiplierSwitch([] {
+        const CreativeController* creative = CreativeController::Active();
+        return creative && creative->IsOrderMultiplierDisabled();
+    });
 }
 }  // namespace
 
@@ -237,8 +245,8 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
 
     registry->SceneLoadingController = object->AddComponent<SceneLoadingController>();
     registry->SceneLoadingController->BuildOverlay();
-    registry->AudioController = object->AddComponent<AudioController>();
     registry->SettingsController = object->AddComponent<SettingsController>();
+    registry->AudioController = object->AddComponent<AudioController>();
 
     auto* popups = object->AddComponent<PWPopupController>();
     popups->BuildCanvas();
@@ -264,8 +272,6 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     registry->AdvertisementController->BannerAdUnitId = ads.BannerAdUnitId;
     registry->VibrationController = object->AddComponent<VibrationController>();
     registry->VibrationController->SetService(MakeHaptics(options));
-    registry->NotificationController = object->AddComponent<NotificationController>();
-    registry->NotificationController->SetService(MakeNotifications(options));
 
     registry->NetworkController = object->AddComponent<NetworkController>();
     registry->NetworkController->SetHttpClient(http);
@@ -277,6 +283,11 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     registry->NetworkController->SetReachability(reachability);
     NetworkController* network = registry->NetworkController;
     user->SetConnectionProbe([network] { return network->IsConnected; });
+
+    registry->NotificationController = object->AddComponent<NotificationController>();
+    registry->NotificationController->SetService(MakeNotifications(options));
+    // The capture mode exists only in a capture build, which hands its settings in.
+    if (options.Capture) CreativeController::Install(*object, popups, *options.Capture);
 
     registry->TrackingController = object->AddComponent<TrackingController>();
     registry->TrackingController->SetService(std::make_shared<LocalAttributionService>(journal));
@@ -306,7 +317,8 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     registry->ServicesCoreController->SetService(std::make_shared<LocalGamingServicesCore>(core, journal));
     // Purchases: registry->PurchaseController = object->AddComponent<PurchaseController>();
 
-    if (options.Autoplay) object->AddComponent<AutoplayBot>();
+    if (options.Autoplay) object->AddComponent<AutoplayBot>()->BattleGold = options.AutoplayGold;
+    if (options.CaptureDirector) object->AddComponent<CaptureDirector>();
     // The registry's last set-up step: connectivity tracking.
     registry->NetworkController->Init();
     return object;
@@ -440,6 +452,11 @@ TabBarUI* BuildTabBar(Transform* parent, const std::vector<CanvasGroup*>& pages,
 }
 
 void BuildGameplayScene(Scene&) {
+    // The battle's own popup kinds.
+    if (auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr) {
+        popups->Register<UnlockUnitPopup>(UnlockUnitPopup::Template());
+        popups->Register<UnitPopup>(UnitPopup::Template());
+    }
     auto* cameraObject = GameObject::Create("Main Camera");
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->OrthographicSize = 10.0f;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/CreativeSettings.h"
+
 class CanvasGroup;
 class GameObject;
 class RectTransform;
@@ -16,11 +18,21 @@ class Transform;
 
 /// Settings for the service stand-ins and the autoplay bot, from the command line or a test.
 struct GameServiceOptions {
+    /// The capture mode's settings; only a capture build (VELMORA_CAPTURE_MODE) sets them.
+    std::optional<CreativeSettings> Capture;
+    /// A capture build's recording: a scripted director plays the footage.
+    bool CaptureDirector = false;
     float AnalyticsReadyAfter = 0.5f;  ///< seconds; negative: the service never answers
     bool AnalyticsUnavailable = false;
     std::string RemoteConfigFile;
     float RemoteConfigDelay = 0.8f;
     bool RemoteConfigFails = false;
+    /// The backend ("http://host:port"); "" keeps the host of data/settings/services.json.
+    std::string BackendUrl;
+    /// The device has no network: reachability stays offline and every request fails at once.
+    bool Offline = false;
+    /// Folder of the service journal file; "" keeps the journal in memory only.
+    std::string JournalFolder;
     // Ad stand-in: data/settings/services.json ("Ads"), each of these overriding it when given.
     std::optional<float> AdsStartAfter;  ///< seconds until the ad SDK starts; negative: never
     std::optional<float> AdsFill;        ///< chance 0..1 that a load finds an ad, every kind
@@ -34,17 +46,13 @@ struct GameServiceOptions {
     bool AdsAutoClose = true;
     /// This build ships the interstitial fill switch on in its configuration defaults.
     bool InterstitialFillDefault = false;
-    /// The backend ("http://host:port"); "" keeps the host of data/settings/services.json.
-    std::string BackendUrl;
-    /// The device has no network: reachability stays offline and every request fails at once.
-    bool Offline = false;
-    /// Folder of the service journal file; "" keeps the journal in memory only.
-    std::string JournalFolder;
     bool Autoplay = false;
     /// Notification permission answer; unset: from data/settings/services.json.
     int NotificationsGranted = -1;
     /// Rumbles a game controller (strength 0 to 1, milliseconds); unset: haptics only journaled.
     std::function<bool(float, int)> Rumble;
+    /// Gold the autoplay bot adds to each battle it plays, as the development gold key does (0: none).
+    double AutoplayGold = 0.0;
 };
 
 /// Checks the design data and registers the three scenes; false with a message naming the file,

@@ -1,5 +1,8 @@
 #include "shell/MainPageUI.h"
 
+#include "battle/CreativeController.h"
+#include "battle/CreativeUnitSelectPopup.h"
+#include "battle/CreativeUnitsSelectPopup.h"
 #include "battle/GameController.h"
 #include "battle/ResumePopup.h"
 #include "core/ControllerManager.h"
@@ -133,6 +136,18 @@ void MainPageUI::OnPlayButtonClicked() {
             registry->AnalyticsController->SendRunStartEvent(user->GetCurrentEpisode(), user->GetRunCount());
     }
     GameController::GameType = GameType::Default;
+    // The capture mode's pickers start the run themselves.
+    if (const CreativeController* creative = CreativeController::Active();
+        creative && registry->PopupController) {
+        if (creative->IsUnitSelectPopupEnabled()) {
+            registry->PopupController->Show<CreativeUnitSelectPopup>(nullptr);
+            return;
+        }
+        if (creative->IsUnitsSelectPopupEnabled()) {
+            registry->PopupController->Show<CreativeUnitsSelectPopup>(nullptr);
+            return;
+        }
+    }
     if (registry->SceneLoadingController)
         registry->SceneLoadingController->OpenScene(SceneNames::Gameplay, SceneTransition::Black);
 }

@@ -416,3 +416,55 @@ TEST(FlagsTest, RawNumericOptionsRefuseTheWrongKind) {
     }
 }
 }  // namespace
+
+// The capture build (velmora-capture in the test build: the game's main() with the capture mode in)
+// refuses bad capture settings at start, and records a scripted sequence as numbered frames; the
+// normal game has no capture flags at all.
+TEST(CommandLineTest, CaptureBuildRefusesBadSettingsAndRecordsFrames) {
+    const fs::path folder = Scratch() / "capture";
+    fs::create_directories(folder);
+    auto settings = [&](const std::string& name, const std::string& text) {
+        std::ofstream(folder / name) << text;
+        return (folder / name).string();
+    };
+    struct Case {
+        std::string Text;
+        std::string Expected;
+    };
+    const Case bad[] = {
+        {R"({"IsEnabled": true, "Zoom": 2})", "unknown key \"Zoom\""},
+        {R"({"IsEnabled": true, "UnitCount": "five"})", "\"UnitCount\" must be a whole number"},
+        {R"({"IsEnabled": true, "CustomLevelEnabled": true, "CustomLevelPrefab": "Levels/Level99"})",
+         "\"CustomLevelPrefab\" names no level"},
+    };
+    for (const Case& c : bad) {
+        const std::string path = settings("bad.json", c.Text);
+        const RunResult result =
+            RunProgram("velmora-capture", {"--headless", "--frames", "1", "--data-dir",
+                                           (folder / "saves").string(), "--capture-settings", path});
+        EXPECT_EQ(result.Code, Flags::EXIT_USAGE) << c.Text << "\n" << result.Err;
+        EXPECT_NE(result.Err.find(c.Expected), std::string::npos) << result.Err;
+    }
+
+#ifndef VELMORA_GAME_IS_CAPTURE_BUILD
+    const RunResult normal = RunProgram("velmora", {"--headless", "--frames", "1", "--capture-settings",
+                                                    settings("good.json", R"({"IsEnabled": true})")});
+    EXPECT_EQ(normal.Code, Flags::EXIT_USAGE) << normal.Err;
+    EXPECT_NE(normal.Err.find("--capture-settings"), std::string::npos) << normal.Err;
+#endif
+
+    // 40 frames, every 10th kept: four small numbered frames.
+    const fs::path frames = folder / "frames";
+    fs::create_directories(frames);
+    const RunResult record =
+        RunProgram("velmora-capture",
+                   {"--frames", "40", "--record-frames", frames.string(), "--record-every", "10", "--width",
+                    "240", "--height", "427", "--seed", "5", "--data-dir", (folder / "saves").string()});
+    EXPECT_EQ(record.Code, 0) << record.Err;
+    for (int i = 1; i <= 4; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%06d.png", i);
+        EXPECT_GT(fs::exists(frames / name) ? fs::file_size(frames / name) : 0u, 100u) << name;
+    }
+    EXPECT_FALSE(fs::exists(frames / "frame_000005.png"));
+}

@@ -9,8 +9,8 @@
 #include "app/tool/ToolCommands.h"
 #include "platform/core/Paths.h"
 #include "platform/services/LocalNotificationService.h"
-#include "platform/time/WallClock.h"
 #include "platform/storage/SqliteKeyValueStore.h"
+#include "platform/time/WallClock.h"
 
 namespace {
 struct NotificationOptions {

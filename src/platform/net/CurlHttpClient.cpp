@@ -90,8 +90,12 @@ void CurlHttpClient::Send(const HttpRequest& request, Completion done) {
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(transfer->RequestBody.size()));
     }
-    for (const auto& [name, value] : request.Headers)
-        transfer->Headers = curl_slist_append(transfer->Headers, (name + ": " + value).c_str());
+    for (const auto& [name, value] : request.Headers) {
+        std::string line = name;
+        line += ": ";
+        line += value;
+        transfer->Headers = curl_slist_append(transfer->Headers, line.c_str());
+    }
     // No "100 continue" round trip before a body.
     transfer->Headers = curl_slist_append(transfer->Headers, "Expect:");
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->Headers);

@@ -188,8 +188,20 @@ void LocalAnalyticsService::Record(const std::string& kind, const std::string& n
                                    const std::string& parametersJson) {
     if (_journal) _journal->Write("analytics", kind, name, parametersJson);
     if (_settings.BackendHost.empty()) return;
-    JournalEntry entry{WallClock::UtcNow(), "analytics", kind, name, parametersJson};
-    _waiting.push_back(entry.ToJsonLine());
+    // The backend's form: {"time", "name", "params"} per event; a crash line travels as the event
+    // "crash_log" with the line as its parameter, so it never counts as an event of its own name.
+    nlohmann::ordered_json entry;
+    entry["time"] = WallClock::UtcNow();
+    entry["kind"] = kind;
+    if (kind == "crash") {
+        entry["name"] = "crash_log";
+        entry["params"] = {{"line", name}};
+    } else {
+        entry["name"] = name;
+        auto params = nlohmann::ordered_json::parse(parametersJson, nullptr, false);
+        entry["params"] = params.is_object() ? params : nlohmann::ordered_json::object();
+    }
+    _waiting.push_back(entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     // While the backend cannot be reached the oldest entries give way (never the batch in flight).
     while (_waiting.size() > std::max(_settings.MaxWaiting, _inFlight + 1))
         _waiting.erase(_waiting.begin() + static_cast<std::ptrdiff_t>(_inFlight));
@@ -217,11 +229,18 @@ void LocalAnalyticsService::SendBatch() {
         if (!token || !*token) return;
         const std::size_t sent = std::min(_inFlight, _waiting.size());
         _inFlight = 0;
-        if (response.Status >= 200 && response.Status < 300) {
+        const long status = response.Status;
+        // A refusal of the batch itself would be refused again: it goes. Anything else (no answer,
+        // the backend busy or failing) keeps the entries for the next batch.
+        const bool refused = status >= 400 && status < 500 && status != 408 && status != 429;
+        if ((status >= 200 && status < 300) || refused) {
             _waiting.erase(_waiting.begin(), _waiting.begin() + static_cast<std::ptrdiff_t>(sent));
-            ++_batchesSent;
+            if (refused)
+                Log::Warning("Analytics batch refused by the backend (" + std::to_string(status) +
+                             "): " + response.Body.substr(0, 200));
+            else
+                ++_batchesSent;
         }
-        // Otherwise the entries stay and go with the next batch.
     });
 }
 
