@@ -34,8 +34,10 @@ constexpr float CARD_HEIGHT = 500.0f;
 
 std::string Schedule(const EventData& data) {
     std::string days;
-    for (DayOfWeek day : data.EventDays)
-        days += (days.empty() ? "" : ", ") + std::string(DayOfWeekName(day)).substr(0, 3);
+    for (DayOfWeek day : data.EventDays) {
+        if (!days.empty()) days += ", ";
+        days.append(DayOfWeekName(day), 3);
+    }
     return data.Title + ": " + (days.empty() ? std::string("no days set") : days);
 }
 }  // namespace
@@ -187,7 +189,10 @@ void EventsPageUI::UpdateEventAvailability() {
     if (NoEventsScheduleText) {
         std::string schedule;
         for (const EventData* data : {boss, dungeon})
-            if (data) schedule += (schedule.empty() ? "" : "\n") + Schedule(*data);
+            if (data) {
+                if (!schedule.empty()) schedule += '\n';
+                schedule += Schedule(*data);
+            }
         NoEventsScheduleText->SetText(schedule);
     }
 }
