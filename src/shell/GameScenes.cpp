@@ -31,6 +31,7 @@
 #include "economy/SettingsController.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
+#include "gameui/SaveNoticeUI.h"
 #include "gameui/SettingsPopup.h"
 #include "gameui/TabButtonUI.h"
 #include "live/DailyTaskPopup.h"
@@ -109,7 +110,7 @@ std::shared_ptr<LocalAnalyticsService> MakeAnalytics(const GameServiceOptions& o
     if (!options.RemoteConfigFile.empty()) {
         std::string error;
         if (!LocalAnalyticsService::LoadRemoteValues(options.RemoteConfigFile, settings.RemoteValues, &error))
-            Log::Error("Remote configuration file ignored: " + error);
+            Log::Notice("Remote configuration file ignored: " + error);
     }
     settings.BackendHost = online.BackendHost;
     settings.BatchSize = online.AnalyticsBatchSize;
@@ -370,6 +371,7 @@ void BuildMenuScene(Scene&) {
     top->AddComponent<MenuTopBar>()->Build();
 
     BuildTabBar(&safe->GetTransform(), pageGroups, menu->StorePageUI->ContentTransform);
+    SaveNoticeUI::Create();
 }
 
 TabBarUI* BuildTabBar(Transform* parent, const std::vector<CanvasGroup*>& pages,
@@ -500,6 +502,7 @@ void BuildGameplayScene(Scene&) {
     if (game->GameplayUI->ArmyPageUI)
         game->CameraController->BottomMenuRectTransform =
             game->GameplayUI->ArmyPageUI->GetGameObject()->GetComponent<RectTransform>();
+    SaveNoticeUI::Create();
 }
 
 }  // namespace GameScenes

@@ -9,6 +9,7 @@
 #include "battle/GameplayUI.h"
 #include "battle/Level.h"
 #include "battle/LevelController.h"
+#include "battle/RunSave.h"
 #include "battle/SpawnController.h"
 #include "battle/WorldController.h"
 #include "combat/Character.h"
@@ -138,9 +139,7 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
 
     // What the menu's play button does before it opens the battle.
     KeyValueStore& store = KeyValueStore::Instance();
-    store.Delete(WorldController::WORLD_KEY);
-    store.Delete(WorldController::WORLD_HASH_KEY);
-    store.Flush();
+    RunSave::Delete(store);
     const bool isEvent = !_options.Event.empty();
     const EventTypeEnum eventType =
         _options.Event == "dungeon" ? EventTypeEnum::Dungeon : EventTypeEnum::Boss;
@@ -160,10 +159,12 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
         }
         if (!EventEntry::CanEnter(*user, eventType)) user->SetTicket(user->GetTicket() + 1);
         EventEntry::Enter(*user, eventType);
+        store.Flush();
     } else {
         user->SetUserInGame(true);
-        user->SetRunCount(user->GetRunCount() + 1);
+        user->IncreaseRunCount();
         user->SetLevel(1);
+        store.Flush();
         GameController::GameType = GameType::Default;
     }
     const int gemsBefore = user->GetGem();
