@@ -11,6 +11,7 @@
 #include "battle/GameplayHudElement.h"
 #include "battle/HpParentUI.h"
 #include "battle/LevelController.h"
+#include "battle/OfferButtonUI.h"
 #include "battle/WorldController.h"
 #include "combat/Character.h"
 #include "core/ControllerManager.h"
@@ -143,6 +144,9 @@ void GameplayUI::Build() {
     const float aboveArmy = ARMY_PANEL_BOTTOM + ARMY_PANEL_HEIGHT + 20;
     DailyTaskSlot = slot("DailyTaskSlot", RectTransform::BottomLeft, {30, aboveArmy});
     OfferButtonSlot = slot("OfferButtonSlot", RectTransform::TopRight, {-30, -330});
+    RectTransform* offer = UiFactory::CreateStretch("OfferButtonUI", &OfferButtonSlot->GetTransform());
+    OfferButtonUI = offer->GetGameObject()->AddComponent<::OfferButtonUI>();
+    OfferButtonUI->Build();
     ArmyPageUI = army->GetGameObject()->AddComponent<::ArmyPageUI>();
     ArmyPageUI->Build();
 

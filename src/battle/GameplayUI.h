@@ -1,7 +1,7 @@
 #pragma once
 // The battle HUD: the gold, crown and potion counters, the level label, the dungeon kill counter,
 // the boss countdown, the speed button, the settings button (which pauses the run while its popup is open),
-// the army panel and the floating health labels.
+// the offer button of normal runs, the army panel and the floating health labels.
 
 #include "core/GameType.h"
 #include "economy/BigAmount.h"
@@ -16,12 +16,14 @@ class GameplayHudElement;
 class GameSpeedButtonUI;
 class GameController;
 class HpParentUI;
+class OfferButtonUI;
 class Text;
 
 class GameplayUI : public Component {
 public:
     ::ArmyPageUI* ArmyPageUI = nullptr;
     ::GameSpeedButtonUI* GameSpeedButtonUI = nullptr;
+    ::OfferButtonUI* OfferButtonUI = nullptr;
     HpParentUI* HPParentUI = nullptr;
     Text* GoldText = nullptr;
     Text* LevelText = nullptr;

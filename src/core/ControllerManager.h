@@ -19,6 +19,7 @@ class NetworkController;
 class NotificationController;
 class PurchaseRestorer;
 class PWPopupController;
+class PurchaseController;
 class SceneLoadingController;
 class ServiceJournal;
 class ServicesCoreController;
@@ -57,6 +58,7 @@ public:
     /// The store's restore, as the settings screens reach it; null until a store is wired.
     ::PurchaseRestorer* PurchaseRestorer = nullptr;
     ::ServicesCoreController* ServicesCoreController = nullptr;
+    ::PurchaseController* PurchaseController = nullptr;
 
     /// What the game asked of its outside services (events, crash lines, SDK calls).
     std::shared_ptr<::ServiceJournal> Journal;

@@ -103,6 +103,16 @@ void UserController::SaveCurrentUser(bool forceSave) {
     if (forceSave) _flushPending = true;
 }
 
+bool UserController::IsTransactionGranted(const std::string& transactionId) const {
+    const auto& ids = _user.GrantedTransactionIds;
+    return std::find(ids.begin(), ids.end(), transactionId) != ids.end();
+}
+
+void UserController::RecordGrantedTransaction(const std::string& transactionId) {
+    if (!IsTransactionGranted(transactionId)) _user.GrantedTransactionIds.push_back(transactionId);
+    SaveCurrentUser(false);
+}
+
 void UserController::ForceSaveCurrentUser() {
     if (!KeyValueStore::Instance().Flush()) Log::Error("Saving the user to disk failed; will retry");
 }

@@ -62,11 +62,12 @@ TEST_F(ProfileTest, FreshProfileStoredForm) {
     // Members follow the field order, first to last.
     std::vector<std::string> names;
     for (auto it = stored.begin(); it != stored.end(); ++it) names.push_back(it.key());
-    ASSERT_EQ(names.size(), 72u);
+    ASSERT_EQ(names.size(), 73u);
     EXPECT_EQ(names.front(), "UserId");
     EXPECT_EQ(names[32], "Crown");
     EXPECT_EQ(names[33], "WorkshopLevelDictionary");
-    EXPECT_EQ(names.back(), "PotionUpgradeLevelsDictionary");
+    EXPECT_EQ(names[71], "PotionUpgradeLevelsDictionary");
+    EXPECT_EQ(names.back(), "GrantedTransactionIds");
 
     EXPECT_EQ(stored["UserId"], "");
     EXPECT_EQ(stored["Country"], "unknown");

@@ -114,6 +114,25 @@ int main(int argc, char** argv) {
               "Chance 0..1 that showing a loaded ad fails (default 0.02)");
     adsNumber("--ads-revenue", services.AdsRevenue, 0.0, 1000.0,
               "US dollars paid per impression, every kind (default 0.012 rewarded, 0.006 interstitial)");
+    // The store stand-in: data/settings/services.json ("Store") unless these say otherwise.
+    auto storeAnswer = std::make_shared<std::string>();
+    CLI::Option* storeAnswerOpt = flags.Choice("--store-answer", *storeAnswer, {"ask", "approve", "cancel"},
+                                               "Who answers the store's confirmation sheet: ask (the player "
+                                               "taps), approve or cancel (default: ask in a "
+                                               "window, the settings' answer, approve, headless)");
+    givenOnly.emplace_back(storeAnswerOpt, [&services, storeAnswer] { services.StoreAnswer = *storeAnswer; });
+    auto storeNext = std::make_shared<std::string>();
+    CLI::Option* storeNextOpt = flags.Choice(
+        "--store-next", *storeNext, {"normal", "decline", "deferred", "twice"},
+        "What happens to the next approved purchase: normal, decline (payment declined), deferred (payment "
+        "pending until it completes) or twice (delivered twice) (default normal)");
+    givenOnly.emplace_back(storeNextOpt, [&services, storeNext] { services.StoreNext = *storeNext; });
+    adsNumber("--store-init-after", services.StoreInitSeconds, -1.0, 3600.0,
+              "Seconds the store takes to initialise; -1: it never answers (default 0.5)");
+    flags.Text("--autoplay-buy", services.AutoplayBuy,
+               "With --autoplay: a product id the bot buys once in the store first, such as velmora.gem1 "
+               "(default none)");
+    flags.Switch("--store-init-fails", services.StoreInitFails, "The store's initialisation fails");
     flags.Switch("--interstitial-fill", services.InterstitialFillDefault,
                  "Ship the interstitial fill switch on in this build's configuration defaults");
     bool notificationsDenied = false;
@@ -201,6 +220,8 @@ int main(int argc, char** argv) {
     services.Autoplay = autoplay;
     // In the window the player closes the advert; headless it closes itself when its time is up.
     services.AdsAutoClose = headless;
+    services.StoreAutoAnswer = headless;
+    services.StoreFolder = dataDir;
 
     // Headless runs have no one to listen: SDL's dummy driver, unless a driver was asked for
     // (the "disk" driver records what would be heard).
