@@ -13,6 +13,7 @@
 class ArmyPageUI;
 class BattleFeedbackUI;
 class CreativeUI;
+class GameplayHudElement;
 class GameSpeedButtonUI;
 class GameController;
 class HpParentUI;
@@ -36,6 +37,8 @@ public:
     GameObject* TopBarParent = nullptr;
     /// The capture mode's panel template.
     Prefab CreativeUIPrefab;
+    /// The daily-task button, added to its slot by the scene builder.
+    GameplayHudElement* DailyTaskUI = nullptr;
     /// Empty places for the daily task and offer buttons.
     GameObject* DailyTaskSlot = nullptr;
     GameObject* OfferButtonSlot = nullptr;
