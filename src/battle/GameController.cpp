@@ -21,6 +21,7 @@
 #include "platform/log/Log.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/time/Time.h"
+#include "platform/time/WallClock.h"
 #include "services/AudioController.h"
 #include "services/RunReport.h"
 
@@ -113,7 +114,7 @@ void GameController::RecordRunStatistics(bool isEpisodeCompleted) const {
     run.LevelReached = std::max(1, WorldController->GetLevel());
     run.Crowns = WorldController->Crown;
     run.IsEpisodeCompleted = isEpisodeCompleted;
-    run.EndedAt = Time::UtcNow();
+    run.EndedAt = WallClock::UtcNow();
     std::vector<std::pair<int, BigAmount>> damage;
     for (const UnitModel& unit : WorldController->WorldModel.UnitModels)
         damage.emplace_back(unit.UnitId,
