@@ -53,4 +53,8 @@ private:
     bool _started = false;
     bool _enabledCalled = false;  // OnEnable ran without a matching OnDisable
     bool _destroyed = false;
+    // Whether the class declares its own Update / FixedUpdate, settled by `AddComponent` from the
+    // type: only those components are walked every frame / every fixed step.
+    bool _wantsUpdate = true;
+    bool _wantsFixedUpdate = true;
 };

@@ -13,6 +13,21 @@
 
 class Scene;
 
+namespace ComponentWalks {
+/// Takes only Component's own (empty) per-frame members: `&T::Update` converts to it exactly when no
+/// class from T down to Component declares an Update. Any doubt (an overload, a private override)
+/// fails to convert and keeps the component in the walk.
+void TakesBaseMember(void (Component::*)());
+template <class T>
+concept KeepsBaseUpdate = requires {
+    TakesBaseMember(&T::Update);
+};
+template <class T>
+concept KeepsBaseFixedUpdate = requires {
+    TakesBaseMember(&T::FixedUpdate);
+};
+}  // namespace ComponentWalks
+
 class GameObject : public Object {
 public:
     /// Makes a new active object under `parent`, or at the root of the active scene.
@@ -43,6 +58,10 @@ public:
     T* AddComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = c.get();
+        // A class that declares Update (or FixedUpdate), itself or through a base below Component,
+        // joins that walk; the others are never visited by it.
+        c->_wantsUpdate = !ComponentWalks::KeepsBaseUpdate<T>;
+        c->_wantsFixedUpdate = !ComponentWalks::KeepsBaseFixedUpdate<T>;
         AttachComponent(std::move(c));
         return raw;
     }

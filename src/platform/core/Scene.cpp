@@ -62,6 +62,8 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
 
 void Scene::RegisterComponent(Component* component) {
     _components.push_back(component);
+    if (component->_wantsUpdate) _updaters.push_back(component);
+    if (component->_wantsFixedUpdate) _fixedUpdaters.push_back(component);
     _pendingStart.push_back(component);
 }
 
@@ -84,11 +86,14 @@ void Scene::MoveSubtreeTo(GameObject* object, Scene& target) {
         for (auto& c : o->_components) {
             moved.insert(c.get());
             target._components.push_back(c.get());
+            if (c->_wantsUpdate) target._updaters.push_back(c.get());
+            if (c->_wantsFixedUpdate) target._fixedUpdaters.push_back(c.get());
             if (!c->_started) target._pendingStart.push_back(c.get());
         }
     }
-    for (auto& c : _components)
-        if (c && moved.count(c)) c = nullptr;
+    for (auto* list : {&_components, &_updaters, &_fixedUpdaters})
+        for (auto& c : *list)
+            if (c && moved.count(c)) c = nullptr;
     for (auto& c : _pendingStart)
         if (c && moved.count(c)) c = nullptr;
     _componentsDirty = true;
@@ -125,8 +130,9 @@ void Scene::DestroyNow(GameObject* object) {
     std::unordered_set<GameObject*> deadObjects(subtree.begin(), subtree.end());
     for (auto* o : subtree)
         for (auto& c : o->_components) dead.insert(c.get());
-    for (auto& c : _components)
-        if (c && dead.count(c)) c = nullptr;
+    for (auto* list : {&_components, &_updaters, &_fixedUpdaters})
+        for (auto& c : *list)
+            if (c && dead.count(c)) c = nullptr;
     for (auto& c : _pendingStart)
         if (c && dead.count(c)) c = nullptr;
     std::erase_if(_pendingDestroy, [&](GameObject* o) { return deadObjects.count(o) > 0; });
@@ -157,15 +163,16 @@ bool Scene::Runs(const Component* c) {
 }
 
 void Scene::FixedUpdate() {
-    const size_t count = _components.size();
-    for (size_t i = 0; i < count && i < _components.size(); ++i)
-        if (Component* c = _components[i]; Runs(c)) c->FixedUpdate();
+    // Components added during the walk wait for the next one, as their Start has not run yet.
+    const size_t count = _fixedUpdaters.size();
+    for (size_t i = 0; i < count && i < _fixedUpdaters.size(); ++i)
+        if (Component* c = _fixedUpdaters[i]; Runs(c)) c->FixedUpdate();
 }
 
 void Scene::Update() {
-    const size_t count = _components.size();
-    for (size_t i = 0; i < count && i < _components.size(); ++i)
-        if (Component* c = _components[i]; Runs(c)) c->Update();
+    const size_t count = _updaters.size();
+    for (size_t i = 0; i < count && i < _updaters.size(); ++i)
+        if (Component* c = _updaters[i]; Runs(c)) c->Update();
 }
 
 void Scene::ApplyFocus(bool hasFocus) {
@@ -186,6 +193,8 @@ void Scene::CommitDestroyed() {
     }
     if (_componentsDirty) {
         std::erase(_components, nullptr);
+        std::erase(_updaters, nullptr);
+        std::erase(_fixedUpdaters, nullptr);
         _componentsDirty = false;
     }
 }
@@ -195,6 +204,8 @@ void Scene::DestroyAll() {
     // Objects detached from any root (should not happen) go too.
     while (!_objects.empty()) DestroyNow(_objects.back().get());
     _components.clear();
+    _updaters.clear();
+    _fixedUpdaters.clear();
     _pendingStart.clear();
     _pendingDestroy.clear();
 }
