@@ -1,6 +1,7 @@
 #include "battle/GameController.h"
 
 #include "battle/CameraController.h"
+#include "battle/EndGamePopup.h"
 #include "battle/GameplayUI.h"
 #include "battle/LevelController.h"
 #include "battle/SpawnController.h"
@@ -15,6 +16,7 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "services/AudioController.h"
+#include "services/RunReport.h"
 
 void GameController::Awake() {
     Instance = this;
@@ -97,6 +99,13 @@ void GameController::OnEndRoundButtonClicked() {
 }
 
 void GameController::ShowEndGamePopup(bool isEpisodeCompleted) {
+    // Overlapping end paths (an end round during a failure's delay) end the run once: a second end
+    // screen would count the attempt and pay the gems again.
+    if (_isEndShown) {
+        Log::Info("The run's end screen is already up");
+        return;
+    }
+    _isEndShown = true;
     auto* registry = ControllerManager::Instance;
     auto* popups = registry ? registry->PopupController : nullptr;
     const bool noCrowns = !WorldController || WorldController->Crown == BigAmount();
@@ -107,12 +116,15 @@ void GameController::ShowEndGamePopup(bool isEpisodeCompleted) {
             registry->SceneLoadingController->OpenScene(SceneNames::Menu, SceneTransition::Black);
         return;
     }
-    if (popups && popups->EndGamePopup) {
-        popups->ShowEndGamePopup(isEpisodeCompleted, nullptr);
+    if (popups && popups->IsRegistered<EndGamePopup>()) {
+        popups->Show<EndGamePopup>(nullptr, isEpisodeCompleted);
         return;
     }
-    // Without an end screen the run would be stuck in EndGame: go back to the menu instead.
+    // Without an end screen the run would be stuck in EndGame: report it and go back to the menu.
     Log::Error("EndGamePopup template is missing; returning to the menu");
+    if (registry && registry->UserController) registry->UserController->SetUserInGame(false);
+    if (GameType == ::GameType::Default)
+        RunReport::Send(WorldController ? WorldController->GetLevel() : 1, isEpisodeCompleted);
     if (registry && registry->SceneLoadingController)
         registry->SceneLoadingController->OpenScene(SceneNames::Menu, SceneTransition::Black);
 }

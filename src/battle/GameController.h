@@ -55,6 +55,8 @@ private:
     void InitControllers();
 
     GameState _state = GameState::Loading;
+    /// Set once the run's end screen (or the way back to the menu) has been shown.
+    bool _isEndShown = false;
     Subscription _runFailed;
     Subscription _endRound;
     Subscription _episodeCompleted;

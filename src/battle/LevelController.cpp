@@ -16,6 +16,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
+#include "services/LevelAnalyticsController.h"
 
 namespace {
 UserController* Profile() {
@@ -106,8 +107,17 @@ void LevelController::LoadLevel() {
     }
 }
 
+namespace {
+LevelAnalyticsController* LevelAnalytics() {
+    return ControllerManager::Instance ? ControllerManager::Instance->LevelAnalyticsController : nullptr;
+}
+}  // namespace
+
 void LevelController::LoadDefaultLevel() {
-    Instantiate(DefaultLevelPath(_worldController ? _worldController->GetLevel() : 1));
+    const int level = _worldController ? _worldController->GetLevel() : 1;
+    Instantiate(DefaultLevelPath(level));
+    if (auto* analytics = LevelAnalytics())
+        analytics->SendLevelStarted(analytics->CurrentEpisode(), analytics->CurrentEpisodeAttempts(), level);
 }
 
 void LevelController::LoadDungeonLevel() {
@@ -174,6 +184,11 @@ void LevelController::OnLevelCompleted() {
 
 void LevelController::OnDefaultLevelCompleted() {
     if (IsEndGame() || !_worldController) return;
+    if (auto* analytics = LevelAnalytics()) {
+        const Level* level = _level.Get();
+        analytics->SendLevelCompleted(analytics->CurrentEpisode(), analytics->CurrentEpisodeAttempts(),
+                                      level ? level->No : _worldController->GetLevel());
+    }
     if (_worldController->GetLevel() >= EPISODE_LEVELS) {
         EpisodeCompleted.Raise();
         return;

@@ -27,6 +27,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/pool/Prefab.h"
 #include "platform/random/Random.h"
+#include "services/LevelAnalyticsController.h"
 
 void SpawnController::Awake() {
     _endRound = SettingsPopup::EndRoundButtonClicked.Subscribe([this] { EndRoundButtonClicked(); });
@@ -277,21 +278,10 @@ void SpawnController::OnCharacterDied(Character* character) {
         std::all_of(HomeCharacters.begin(), HomeCharacters.end(),
                     [character](const Ref<Character>& c) { return !c || c.Get() == character || c->IsDead; });
     if (allDead && !(IsCaptureUnitButtonsOn && IsCaptureUnitButtonsOn())) {
-        if (SendLevelFailedEvent) {
-            const auto* registry = ControllerManager::Instance;
-            const auto* user = registry ? registry->UserController : nullptr;
-            int episode = 1;
-            int attempts = 0;
-            if (user) {
-                const auto& profile = user->GetCurrentUser();
-                episode = profile.CurrentEpisode;
-                const auto index = static_cast<size_t>(std::max(0, episode - 1));
-                if (index < profile.EpisodeAttemptCounts.size())
-                    attempts = profile.EpisodeAttemptCounts[index];
-            }
-            SendLevelFailedEvent(episode, attempts,
-                                 _worldController ? _worldController->GetWorldModel().Level : 0);
-        }
+        auto* registry = ControllerManager::Instance;
+        if (auto* analytics = registry ? registry->LevelAnalyticsController : nullptr)
+            analytics->SendLevelFailedEvent(analytics->CurrentEpisode(), analytics->CurrentEpisodeAttempts(),
+                                            _worldController ? _worldController->GetWorldModel().Level : 0);
         RunFailed.Raise();
         return;
     }

@@ -45,8 +45,6 @@ public:
     PoolController* Pool = nullptr;
     /// Capture mode's switch: while its unit buttons are on, a wiped-out army does not fail the run.
     std::function<bool()> IsCaptureUnitButtonsOn;
-    /// Reports a failed level to game analytics (episode, attempts of that episode, run level).
-    std::function<void(int, int, int)> SendLevelFailedEvent;
 
     void Setup(GameController* game, WorldController* world, LevelController* level,
                EconomyController* economy) {

@@ -2,6 +2,8 @@
 // The persistent registry of app-wide controllers. It configures the device when it is created,
 // survives every scene change, and is where every component takes its collaborators from.
 
+#include <memory>
+
 #include "platform/core/Component.h"
 #include "platform/math/Vector2.h"
 
@@ -9,13 +11,21 @@ class AdvertisementController;
 class AnalyticsController;
 class AudioController;
 class ConfigController;
+class CountryFlagController;
+class FunctionsController;
 class GameResources;
+class LevelAnalyticsController;
+class NetworkController;
 class NotificationController;
 class PurchaseRestorer;
 class PWPopupController;
 class SceneLoadingController;
+class ServiceJournal;
+class ServicesCoreController;
 class SessionController;
 class SettingsController;
+class SocialController;
+class TrackingController;
 class UserController;
 class VibrationController;
 
@@ -25,19 +35,30 @@ public:
     /// Screen size in pixels as found at start, before any change.
     static inline Vector2 OrginalResolution{};
 
-    // App-wide controllers, set by the starter scene's builder.
+    // App-wide controllers, set by the starter scene's builder, in the start-up order.
     ::AnalyticsController* AnalyticsController = nullptr;
+    ::SocialController* SocialController = nullptr;
     ::UserController* UserController = nullptr;
     ::ConfigController* ConfigController = nullptr;
     ::SceneLoadingController* SceneLoadingController = nullptr;
     ::AudioController* AudioController = nullptr;
     ::SettingsController* SettingsController = nullptr;
     ::PWPopupController* PopupController = nullptr;
-    ::VibrationController* VibrationController = nullptr;
-    ::NotificationController* NotificationController = nullptr;
     ::AdvertisementController* AdvertisementController = nullptr;
+    ::VibrationController* VibrationController = nullptr;
+    ::NetworkController* NetworkController = nullptr;
+    ::NotificationController* NotificationController = nullptr;
+    ::TrackingController* TrackingController = nullptr;
+    ::CountryFlagController* CountryFlagController = nullptr;
+    ::LevelAnalyticsController* LevelAnalyticsController = nullptr;
     ::SessionController* SessionController = nullptr;
+    ::FunctionsController* FunctionsController = nullptr;
     ::GameResources* GameResources = nullptr;
+    ::ServicesCoreController* ServicesCoreController = nullptr;
+    // Purchases: the PurchaseController goes here.
+
+    /// What the game asked of its outside services (events, crash lines, SDK calls).
+    std::shared_ptr<::ServiceJournal> Journal;
     /// The store's restore, as the settings screens reach it; null until a store is wired.
     ::PurchaseRestorer* PurchaseRestorer = nullptr;
 

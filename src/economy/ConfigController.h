@@ -99,6 +99,11 @@ public:
 
     int Timeout() const { return _timeout; }
     int ConnectionTimeout() const { return _connectionTimeout; }
+    /// Backend time limits in seconds (tests shorten them).
+    void SetRequestTimeouts(int timeoutSeconds, int connectionTimeoutSeconds) {
+        _timeout = timeoutSeconds;
+        _connectionTimeout = connectionTimeoutSeconds;
+    }
 
     /// Applies the service's values when `fetched` is raised, from `source` (which must outlive the
     /// subscription). Replaces an earlier subscription.

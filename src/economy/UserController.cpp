@@ -70,6 +70,35 @@ void UserController::InitUser() {
         _user.RegisterTime = static_cast<std::int32_t>(Time::UtcNow());
     }
     Log::Info("First Open Version: " + std::to_string(_user.FirstOpenVersion));
+    RepairEpisodeStatistics();
+}
+
+bool UserController::RepairEpisodeStatistics() {
+    bool changed = false;
+    if (_user.HighestEpisode < 1) {
+        Log::Warning("Highest episode " + std::to_string(_user.HighestEpisode) + " repaired to 1");
+        _user.HighestEpisode = 1;
+        changed = true;
+    }
+    if (_user.CurrentEpisode < 1 || _user.CurrentEpisode > _user.HighestEpisode) {
+        Log::Warning("Current episode " + std::to_string(_user.CurrentEpisode) + " is outside 1.." +
+                     std::to_string(_user.HighestEpisode) + "; repaired to " +
+                     std::to_string(_user.HighestEpisode));
+        _user.CurrentEpisode = _user.HighestEpisode;
+        changed = true;
+    }
+    const size_t reached = static_cast<size_t>(_user.HighestEpisode);
+    auto pad = [&](std::vector<std::int32_t>& list, const char* name) {
+        if (list.size() >= reached) return;
+        Log::Warning(std::string(name) + " has " + std::to_string(list.size()) + " entries for " +
+                     std::to_string(reached) + " episodes; the missing ones start at 1");
+        list.resize(reached, 1);
+        changed = true;
+    };
+    pad(_user.EpisodeHighestLevels, "EpisodeHighestLevels");
+    pad(_user.EpisodeAttemptCounts, "EpisodeAttemptCounts");
+    if (changed) SaveCurrentUser(true);
+    return changed;
 }
 
 void UserController::SaveCurrentUser(bool forceSave) {

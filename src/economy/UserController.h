@@ -39,8 +39,12 @@ public:
     void Update() override;
 
     /// Loads the profile (fresh when missing, tampered or unreadable) and sets the first-session
-    /// fields. Does not save.
+    /// fields. Does not save, unless the episode fields needed a repair.
     void InitUser();
+    /// Brings the episode fields back in range: highest and current episode at least 1, the current
+    /// one not past the highest, and one best level and one attempt count per reached episode.
+    /// Each repair is logged; the record is stored when anything changed. True when it did.
+    bool RepairEpisodeStatistics();
     /// Writes the record and its hash; with `forceSave` a disk flush is also scheduled.
     void SaveCurrentUser(bool forceSave);
     /// Flushes the store to disk now.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "economy/CurrencyCheck.h"
 #include "economy/EconomyController.h"
 #include "economy/GameResources.h"
 #include "economy/GameUtilities.h"
@@ -65,12 +66,12 @@ WorkshopPurchase::Result WorkshopPurchase::BuyUpgrade(const WorkshopUpgradeData&
     if (!IsUnlocked(upgrade)) return Result::NotAvailable;
     const std::optional<BigAmount> price = GetUpgradeCost(upgrade);
     if (!price) return Result::Maxed;
-    if (_user.GetCrown() < *price) return Result::NotEnoughCrowns;
+    if (!CurrencyCheck::CanAfford(_user.GetCrown(), *price)) return Result::NotEnoughCrowns;
     const int level = GetLevel(upgrade) + 1;
     UserController::IntMap levels = _user.GetWorkshopLevelDictionary();
     levels.Set(WorkshopUpgradeName(upgrade.WorkshopUpgrade), level);
     _user.SetWorkshopUpgradeDataLevels(levels);
-    _user.SetCrown(_user.GetCrown() - *price);
+    _user.SetCrown(CurrencyCheck::Pay(_user.GetCrown(), *price));
     if (UpgradeBought) UpgradeBought(upgrade, level);
     return Result::Success;
 }
@@ -84,7 +85,7 @@ WorkshopPurchase::Result WorkshopPurchase::UnlockGroup(const WorkshopUpgradeGrou
     // Groups open one at a time per category, in catalogue order.
     if (group.IsStarter() || IsGroupUnlocked(group) || GetNextGroup(group.WorkshopCategory) != &group)
         return Result::NotAvailable;
-    if (_user.GetCrown() < group.Cost) return Result::NotEnoughCrowns;
+    if (!CurrencyCheck::CanAfford(_user.GetCrown(), group.Cost)) return Result::NotEnoughCrowns;
     std::vector<std::string> groups = _user.GetUnlockedWorkshopGroups();
     groups.push_back(group.Title);
     _user.SetUnlockedWorkshopUpgradeGroups(groups);
@@ -96,6 +97,15 @@ WorkshopPurchase::Result WorkshopPurchase::UnlockGroup(const WorkshopUpgradeGrou
         if (!levels.Contains(key)) levels.Set(key, 0);
     }
     _user.SetWorkshopUpgradeDataLevels(levels);
-    _user.SetCrown(_user.GetCrown() - group.Cost);
+    _user.SetCrown(CurrencyCheck::Pay(_user.GetCrown(), group.Cost));
     return Result::Success;
+}
+
+bool WorkshopPurchase::CanBuy(const WorkshopUpgradeData& upgrade) const {
+    const std::optional<BigAmount> price = GetUpgradeCost(upgrade);
+    return price && CurrencyCheck::CanAfford(_user.GetCrown(), *price);
+}
+
+bool WorkshopPurchase::CanUnlock(const WorkshopUpgradeGroupData& group) const {
+    return CurrencyCheck::CanAfford(_user.GetCrown(), group.Cost);
 }

@@ -42,11 +42,15 @@ public:
     std::optional<BigAmount> GetUpgradeCost(const WorkshopUpgradeData& upgrade) const;
     /// The upgrade belongs to a group the profile has unlocked.
     bool IsUnlocked(const WorkshopUpgradeData& upgrade) const;
+    /// The crowns pay the upgrade's next level (false at its highest level).
+    bool CanBuy(const WorkshopUpgradeData& upgrade) const;
     /// Raises the upgrade one level and takes its price from the crowns.
     Result BuyUpgrade(const WorkshopUpgradeData& upgrade);
 
     /// The next group a category offers for unlocking, or null when every group is unlocked.
     const WorkshopUpgradeGroupData* GetNextGroup(WorkshopCategory category) const;
+    /// The crowns pay the group's unlock price.
+    bool CanUnlock(const WorkshopUpgradeGroupData& group) const;
     /// Unlocks the group, which must be its category's next offer (its upgrades at level 0), and takes
     /// its price from the crowns.
     Result UnlockGroup(const WorkshopUpgradeGroupData& group);

@@ -5,17 +5,6 @@
 #include "gameui/RateUsPopup.h"
 #include "gameui/SettingsPopup.h"
 
-void PWPopupController::ShowEndGamePopup(bool isEpisodeCompleted, Action onComplete) {
-    auto write = WriteEndGameValue;
-    ShowFromTemplate(
-        EndGamePopup,
-        [write, isEpisodeCompleted](Popup& popup, Action done) {
-            if (write) write(popup, isEpisodeCompleted);
-            popup.Init(std::move(done));
-        },
-        std::move(onComplete));
-}
-
 void PWPopupController::ShowSettingsPopup(Action onComplete) {
     Show<SettingsPopup>(std::move(onComplete));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The game's popup manager: popups are registered and shown by their type (`Register<P>`,
 // `Show<P>`); the named show operations are one-line wrappers. Showing a kind whose template is
-// not registered logs an error and opens nothing.
+// not registered logs an error and opens nothing. Kinds of the layers above (the end popup, the
+// menu's popups) are shown with `Show<P>` by their screens.
 
 #include <string>
 
@@ -9,11 +10,6 @@
 
 class PWPopupController : public PopupController {
 public:
-    /// Writes the end popup's `IsEpisodeCompleted` into a new instance; set with its template.
-    Prefab EndGamePopup;
-    std::function<void(Popup&, bool)> WriteEndGameValue;
-
-    void ShowEndGamePopup(bool isEpisodeCompleted, Action onComplete);
     void ShowSettingsPopup(Action onComplete);
     void ShowMenuSettingsPopup(Action onComplete);
 

@@ -2,9 +2,29 @@
 
 #include "core/ControllerManager.h"
 #include "economy/UserController.h"
+#include "economy/WorkshopUpgrade.h"
 #include "platform/log/Log.h"
 #include "platform/services/AdMediationService.h"
+#include "platform/services/GameAnalyticsService.h"
 #include "services/AdvertisementController.h"
+#include "services/LevelAnalyticsController.h"
+#include "services/SocialController.h"
+
+namespace {
+AnalyticsParameter Integer(const char* name, int value) {
+    return {name, "", static_cast<double>(value), true, true};
+}
+AnalyticsParameter Real(const char* name, double value) {
+    return {name, "", value, true, false};
+}
+AnalyticsParameter Text(const char* name, std::string value) {
+    return {name, std::move(value), 0.0, false, false};
+}
+}  // namespace
+
+SocialController* AnalyticsController::Social() {
+    return ControllerManager::Instance ? ControllerManager::Instance->SocialController : nullptr;
+}
 
 void AnalyticsController::Init() {
     if (_initialised) return;
@@ -101,7 +121,7 @@ void AnalyticsController::SendCustomEvent(const std::string& eventName) {
 
 void AnalyticsController::SendStringEvent(const std::string& eventName) {
     SendCustomEvent(eventName);
-    // The social mirror joins when the social layer exists.
+    if (auto* social = Social()) social->CustomEvent(eventName, {});
 }
 
 void AnalyticsController::SendCrashLog(const std::string& line) {
@@ -115,16 +135,32 @@ void AnalyticsController::SendEvent(const std::string& name,
 }
 
 void AnalyticsController::SendRunStartEvent(int episode, int runCount) {
-    AnalyticsParameter ep{"episode", "", static_cast<double>(episode), true, true};
-    AnalyticsParameter rc{"run_count", "", static_cast<double>(runCount), true, true};
-    SendEvent("run_start", {ep, rc});
+    SendEvent("run_start", {Integer("episode", episode), Integer("run_count", runCount)});
 }
 
 void AnalyticsController::SendRunCompleteEvent(int episode, int runCount, int levelReached) {
-    AnalyticsParameter ep{"episode", "", static_cast<double>(episode), true, true};
-    AnalyticsParameter lv{"level_reached", "", static_cast<double>(levelReached), true, true};
-    AnalyticsParameter rc{"run_count", "", static_cast<double>(runCount), true, true};
-    SendEvent("run_complete", {ep, lv, rc});
+    SendEvent("run_complete", {Integer("episode", episode), Integer("level_reached", levelReached),
+                               Integer("run_count", runCount)});
+}
+
+void AnalyticsController::SendWorkshopUpgradeEvent(WorkshopUpgrade workshopUpgrade, int level) {
+    SendEvent("workshop_upgrade", {Integer("workshop_level", level),
+                                   Text("workshop_type", WorkshopUpgradeName(workshopUpgrade))});
+}
+
+void AnalyticsController::SendRevenueEvent(const std::string& currency, double price,
+                                           const std::string& productId) {
+    SendEvent(PURCHASE_EVENT, {Text("currency", currency), Real("value", price), Text("item_id", productId)});
+    if (auto* social = Social()) {
+        social->LogAddedToCartEvent(price, currency);
+        social->CustomEvent("custom_iap", {});
+    }
+}
+
+void AnalyticsController::SendOfferPopupResponseEvent(const std::string& offerType, bool response) {
+    if (!IsAvailable()) return;
+    SendEvent("rewarded_offer_resp",
+              {Text("offer_type", offerType), Text("response", response ? "True" : "False")});
 }
 
 void AnalyticsController::SendPending() {
@@ -144,9 +180,19 @@ AnalyticsParameter TextParameter(const char* name, const std::string& text) {
 
 void AnalyticsController::SendAdEvent(const std::string& action, const std::string& adType,
                                       const std::string& sdkName, const std::string& placement) {
-    SendEvent("ga_ad_event",
-              {TextParameter("ad_action", action), TextParameter("ad_type", adType),
-               TextParameter("ad_sdk_name", sdkName), TextParameter("ad_placement", placement)});
+    auto* registry = ControllerManager::Instance;
+    GameAnalyticsService* sdk = registry && registry->LevelAnalyticsController
+                                    ? registry->LevelAnalyticsController->Service()
+                                    : nullptr;
+    if (!sdk) return;
+    using Sdk = GameAnalyticsService;
+    const Sdk::AdAction adAction = action == "Show"         ? Sdk::AdAction::Show
+                                   : action == "FailedShow" ? Sdk::AdAction::FailedShow
+                                                            : Sdk::AdAction::Loaded;
+    const Sdk::AdType type = adType == "RewardedVideo" ? Sdk::AdType::RewardedVideo
+                             : adType == "Banner"      ? Sdk::AdType::Banner
+                                                       : Sdk::AdType::Interstitial;
+    sdk->AdEvent(adAction, type, sdkName, placement);
 }
 
 void AnalyticsController::SendAdRevenueEvents(const AdInfo& info) {
@@ -164,6 +210,7 @@ void AnalyticsController::CountInterstitial() {
     UserController* user = registry ? registry->UserController : nullptr;
     if (!user) return;
     user->SetInterstitialCount(user->GetInterstitialCount() + 1);
+    user->SaveCurrentUser(false);
     SendCountEvent("InterstitialCount", user->GetInterstitialCount());
 }
 
@@ -172,12 +219,14 @@ void AnalyticsController::CountRewarded() {
     UserController* user = registry ? registry->UserController : nullptr;
     if (!user) return;
     user->SetRewardedCount(user->GetRewardedCount() + 1);
+    user->SaveCurrentUser(false);
     SendCountEvent("RewardedCount", user->GetRewardedCount());
 }
 
 void AnalyticsController::SendCountEvent(const std::string& prefix, int count) {
     if (count < 10 || count > 80 || count % 5 != 0) return;
-    // Dropped, not queued, while the service is unavailable. The social mirror (with "count")
-    // joins when the social layer exists.
-    if (IsAvailable()) _service->LogEvent(prefix + std::to_string(count), {});
+    const std::string name = prefix + std::to_string(count);
+    // Dropped, not queued, while the service is unavailable; the social mirror goes regardless.
+    if (IsAvailable()) _service->LogEvent(name, {});
+    if (auto* social = Social()) social->CustomEvent(name, {Integer("count", count)});
 }

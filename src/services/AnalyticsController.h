@@ -14,12 +14,16 @@
 #include "platform/services/AnalyticsService.h"
 
 struct AdInfo;
+class SocialController;
+enum class WorkshopUpgrade;
 
 class AnalyticsController : public Component {
 public:
     /// Raised once per start-up when remote configuration has settled: true when fresh values
     /// were fetched and activated.
     static inline Event<bool> RemoteConfigFetched;
+    /// The service's standard purchase event.
+    static constexpr const char* PURCHASE_EVENT = "purchase";
 
     /// The service this controller talks to (the registry installs it before Init).
     void SetService(std::shared_ptr<AnalyticsService> service) { _service = std::move(service); }
@@ -41,14 +45,22 @@ public:
     void SendRunStartEvent(int episode, int runCount);
     void SendRunCompleteEvent(int episode, int runCount, int levelReached);
     void SendEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters);
+    /// After a bought workshop upgrade: its new level and the upgrade's name.
+    void SendWorkshopUpgradeEvent(WorkshopUpgrade workshopUpgrade, int level);
+    /// After a verified purchase: the service's purchase event, then the social add-to-cart and
+    /// "custom_iap" events.
+    void SendRevenueEvent(const std::string& currency, double price, const std::string& productId);
+    /// The offer popup's answer: `offerType` "Gem" or "Cash"; dropped while the service is unavailable.
+    void SendOfferPopupResponseEvent(const std::string& offerType, bool response);
     /// The game-analytics ad event: action (Loaded, Show, FailedShow), ad type (Interstitial,
-    /// RewardedVideo, Banner), the ad SDK name and the placement.
+    /// RewardedVideo, Banner), the ad SDK name and the placement; it goes to the game-analytics SDK.
     void SendAdEvent(const std::string& action, const std::string& adType, const std::string& sdkName,
                      const std::string& placement);
     /// "ad_impression", and "f_revenue" when the impression paid anything.
     void SendAdRevenueEvents(const AdInfo& info);
-    /// Counts an interstitial opening (or a rewarded video's reward) in the profile; every 5th from
-    /// the 10th to the 80th is reported as "InterstitialCount" + n (or "RewardedCount" + n).
+    /// Counts an interstitial opening (or a rewarded video's reward) in the profile and stores it;
+    /// every 5th from the 10th to the 80th is reported as "InterstitialCount" + n (or
+    /// "RewardedCount" + n), and mirrored to the social SDK with "count".
     void CountInterstitial();
     void CountRewarded();
 
@@ -65,6 +77,7 @@ private:
     void ConfigureRemoteConfig();
     void Settle(bool fetched);
     void SendPending();
+    static SocialController* Social();
 
     std::shared_ptr<AnalyticsService> _service;
     AnalyticsService::DependencyStatus _status = AnalyticsService::DependencyStatus::UnavailableOther;

@@ -4,7 +4,13 @@
 #include "core/ControllerManager.h"
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
+#include "economy/CardPurchase.h"
+#include "economy/GameResources.h"
+#include "economy/PotionPurchase.h"
+#include "economy/UserController.h"
+#include "economy/WorkshopPurchase.h"
 #include "gameui/PWPopupController.h"
+#include "gameui/Popup.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -12,6 +18,12 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiDriver.h"
+#include "shell/CardPageUI.h"
+#include "shell/MenuSceneController.h"
+#include "shell/PotionUnitUpgradeUI.h"
+#include "shell/TabElementUI.h"
+#include "shell/WorkshopUnlockGroupUI.h"
+#include "shell/WorkshopUpgradeElementUI.h"
 
 namespace {
 enum class TapPhase { None, Down, Up };
@@ -41,23 +53,190 @@ void AutoplayBot::Update() {
     if (scene != _scene) {
         _scene = scene;
         _sceneSeenAt = Time::TimeSinceStart();
+        _nextMenuTap = 0.0;
+        _popup = nullptr;
+        _shopStage = 0;
+        _workshopTaps = 0;
     }
     auto* registry = ControllerManager::Instance;
     if (registry && registry->SceneLoadingController && registry->SceneLoadingController->IsTransitioning())
         return;
     if (Time::TimeSinceStart() - _sceneSeenAt < ThinkSeconds) return;
-    if (registry && registry->PopupController && registry->PopupController->IsPopupActive()) return;
+    if (registry && registry->PopupController && registry->PopupController->IsPopupActive()) {
+        AnswerPopup(registry->PopupController->ActivePopup());
+        return;
+    }
+    _popup = nullptr;
 
     if (scene->Name() == SceneNames::Gameplay) {
         PlayBattle();
         return;
     }
-    if (scene->Name() == SceneNames::Menu) {
-        if (GameObject* play = UiDriver::FindByName("PlayButton"); play && UiDriver::IsInteractable(play)) {
-            Tap(UiDriver::WindowCenter(play));
-            _sceneSeenAt = Time::TimeSinceStart() + 1e9;  // once per visit
+    if (scene->Name() == SceneNames::Menu) PlayMenu();
+}
+
+void AutoplayBot::AnswerPopup(Popup* popup) {
+    // A player reads a popup before answering it, and answers each one once.
+    if (!popup || popup->IsHiding()) return;
+    const double now = Time::TimeSinceStart();
+    if (popup != _popup) {
+        _popup = popup;
+        _popupSeenAt = now;
+        _popupAnswered = false;
+    }
+    if (_popupAnswered || now - _popupSeenAt < ThinkSeconds) return;
+    GameObject* root = popup->GetGameObject();
+    const std::string& kind = root->Name;
+    // The end of a run: double the reward when an advert is ready, else go home.
+    std::vector<const char*> choices;
+    if (kind == "EndGamePopup")
+        choices = {"RewardedButton", "HomeButton"};
+    else if (kind == "ResumePopup")
+        choices = {"ResumeButton"};
+    else if (kind == "RateUsPopup")
+        choices = {"LaterButton"};
+    else
+        choices = {"ClaimButton", "CloseButton"};
+    for (const char* name : choices) {
+        GameObject* button = UiDriver::FindByName(name, root);
+        if (button && UiDriver::IsInteractable(button)) {
+            Tap(UiDriver::WindowCenter(button));
+            // A watched advert may leave the popup open (closed early): look again a little later.
+            _popupSeenAt = now;
+            _popupAnswered = kind != "EndGamePopup";
+            return;
         }
     }
+}
+
+void AutoplayBot::PlayMenu() {
+    const double now = Time::TimeSinceStart();
+    if (now < _nextMenuTap) return;
+    _nextMenuTap = now + ThinkSeconds;
+    // A tab tutorial holds the play button until the pointed tab has been visited.
+    if (GameObject* bar = UiDriver::FindByName("TabBar")) {
+        for (auto* tab : bar->GetComponentsInChildren<TabElementUI>()) {
+            if (tab->IsTutorialEnabled() && UiDriver::IsInteractable(tab->GetGameObject())) {
+                Tap(UiDriver::WindowCenter(tab->GetGameObject()));
+                return;
+            }
+        }
+    }
+    if (Shop()) return;
+    GameObject* play = UiDriver::FindByName("PlayButton");
+    if (play && UiDriver::IsInteractable(play)) {
+        Tap(UiDriver::WindowCenter(play));
+        _nextMenuTap = now + 1e9;  // once per visit
+        return;
+    }
+    if (GameObject* battle = UiDriver::FindByName("Tab2"); battle && !UiDriver::IsShown(play))
+        Tap(UiDriver::WindowCenter(battle));
+}
+
+namespace {
+/// Something in the workshop the crowns pay: a level of an unlocked upgrade or a tab's next group.
+bool CanShopWorkshop() {
+    auto* registry = ControllerManager::Instance;
+    auto* menu = MenuSceneController::Instance;
+    if (!registry || !registry->UserController || !registry->GameResources || !menu ||
+        !menu->EconomyController)
+        return false;
+    WorkshopPurchase shop(*registry->UserController, *menu->EconomyController, *registry->GameResources);
+    for (const WorkshopUpgradeData* upgrade : shop.GetUnlockedUpgrades())
+        if (shop.CanBuy(*upgrade)) return true;
+    for (WorkshopCategory c :
+         {WorkshopCategory::Attack, WorkshopCategory::Defense, WorkshopCategory::Utility})
+        if (const WorkshopUpgradeGroupData* group = shop.GetNextGroup(c); group && shop.CanUnlock(*group))
+            return true;
+    return false;
+}
+/// A potion upgrade the potions pay.
+bool CanShopPotions() {
+    auto* registry = ControllerManager::Instance;
+    if (!registry || !registry->UserController || !registry->GameResources) return false;
+    PotionPurchase potions(*registry->UserController, *registry->GameResources);
+    for (int tab = 0; tab < GameResources::TOTAL_UNIT; ++tab)
+        for (const PotionUnitUpgradeData* upgrade : potions.GetChain(tab))
+            if (potions.CanBuy(*upgrade)) return true;
+    return false;
+}
+}  // namespace
+
+bool AutoplayBot::ShowTab(const char* tabName, const char* pageName) {
+    GameObject* page = UiDriver::FindByName(pageName);
+    if (page && UiDriver::IsShown(page)) return true;
+    GameObject* tab = UiDriver::FindByName(tabName);
+    if (tab && UiDriver::IsInteractable(tab)) Tap(UiDriver::WindowCenter(tab));
+    return false;
+}
+
+bool AutoplayBot::Shop() {
+    // Between runs a player spends what the last runs brought: the workshop, a card, a potion
+    // upgrade, each through its page as a player taps it.
+    enum Stage { Workshop, Cards, Potions, Done };
+    auto* registry = ControllerManager::Instance;
+    while (_shopStage != Done) {
+        if (_shopStage == Workshop) {
+            GameObject* tab = UiDriver::FindByName("Tab3");
+            if (!tab || !UiDriver::IsInteractable(tab) || _workshopTaps >= WORKSHOP_TAPS ||
+                !CanShopWorkshop()) {
+                ++_shopStage;
+                continue;
+            }
+            if (!ShowTab("Tab3", "WorkshopPage")) return true;
+            GameObject* page = UiDriver::FindByName("WorkshopPage");
+            for (auto* element : page->GetComponentsInChildren<WorkshopUpgradeElementUI>()) {
+                GameObject* button = element->Button ? element->Button->GetGameObject() : nullptr;
+                if (element->IsButtonEnabled() && button && UiDriver::IsInteractable(button)) {
+                    Tap(UiDriver::WindowCenter(button));
+                    ++_workshopTaps;
+                    return true;
+                }
+            }
+            for (auto* offer : page->GetComponentsInChildren<WorkshopUnlockGroupUI>()) {
+                GameObject* button = offer->Button ? offer->Button->GetGameObject() : nullptr;
+                if (offer->IsButtonEnabled() && button && UiDriver::IsInteractable(button)) {
+                    Tap(UiDriver::WindowCenter(button));
+                    ++_workshopTaps;
+                    return true;
+                }
+            }
+            ++_shopStage;
+        } else if (_shopStage == Cards) {
+            GameObject* tab = UiDriver::FindByName("Tab1");
+            const bool canDraw = registry && registry->UserController && registry->GameResources &&
+                                 CardPurchase(*registry->UserController, *registry->GameResources).CanDraw();
+            if (!tab || !UiDriver::IsInteractable(tab) || !canDraw) {
+                ++_shopStage;
+                continue;
+            }
+            if (!ShowTab("Tab1", "CardsPage")) return true;
+            GameObject* draw = UiDriver::FindByName("NewCardButton");
+            ++_shopStage;
+            if (draw && UiDriver::IsInteractable(draw)) {
+                Tap(UiDriver::WindowCenter(draw));
+                return true;
+            }
+        } else if (_shopStage == Potions) {
+            GameObject* tab = UiDriver::FindByName("Tab4");
+            if (!tab || !UiDriver::IsInteractable(tab) || !CanShopPotions()) {
+                ++_shopStage;
+                continue;
+            }
+            if (!ShowTab("Tab4", "EventsPage")) return true;
+            if (!ShowTab("PotionsTab", "PotionsPage")) return true;
+            ++_shopStage;
+            GameObject* page = UiDriver::FindByName("PotionsPage");
+            for (auto* element : page->GetComponentsInChildren<PotionUnitUpgradeUI>()) {
+                GameObject* button = element->Button ? element->Button->GetGameObject() : nullptr;
+                if (element->IsAffordable() && button && UiDriver::IsInteractable(button)) {
+                    Tap(UiDriver::WindowCenter(button));
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
 }
 
 void AutoplayBot::PlayBattle() {

@@ -1,10 +1,15 @@
 #pragma once
-// A bot that taps what a player would, so that a headless run can reach and play a battle by
-// itself: in the menu it presses the play button; in battle it watches a speed advert when one is
-// ready and buys new kinds and upgrades.
+// A bot that taps what a player would, so that a headless run plays the game's loop by itself:
+// in the menu it follows a tab tutorial, buys a workshop level, draws a card and buys a potion
+// upgrade when it can, and presses the play button; in battle it watches a speed
+// advert when one is ready and buys new kinds and upgrades; at the end it watches the doubling
+// advert when one is ready, else goes home; it resumes an interrupted run and closes help and
+// rating popups.
 
 #include "platform/core/Component.h"
 #include "platform/math/Vector2.h"
+
+class Popup;
 
 class AutoplayBot : public Component {
 public:
@@ -22,6 +27,19 @@ private:
     /// Queues a tap at a window point: down in the next frame, up in the one after.
     void Tap(Vector2 windowPoint);
     void PlayBattle();
+    void PlayMenu();
+    void AnswerPopup(Popup* popup);
+    /// One step of the between-runs shopping; false once there is nothing left to do on this visit.
+    bool Shop();
+    bool ShowTab(const char* tabName, const char* pageName);
+    /// Workshop levels bought on one menu visit at most.
+    static constexpr int WORKSHOP_TAPS = 3;
+    int _shopStage = 0;
+    int _workshopTaps = 0;
+    double _nextMenuTap = 0.0;
+    const Popup* _popup = nullptr;
+    double _popupSeenAt = 0.0;
+    bool _popupAnswered = false;
     double _nextBattleTap = 0.0;
     int _tabIndex = 0;
     double _sceneSeenAt = -1.0;

@@ -1,15 +1,18 @@
 #include "shell/GameScenes.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "battle/ArmyPageUI.h"
 #include "battle/BattlefieldGround.h"
 #include "battle/CameraController.h"
 #include "battle/DungeonMobSpawner.h"
+#include "battle/EndGamePopup.h"
 #include "battle/GameController.h"
 #include "battle/GameplayUI.h"
 #include "battle/LevelController.h"
 #include "battle/LevelLibrary.h"
+#include "battle/ResumePopup.h"
 #include "battle/SpawnController.h"
 #include "battle/WorldController.h"
 #include "combat/PhysicsController.h"
@@ -26,38 +29,71 @@
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/SettingsPopup.h"
+#include "gameui/TabButtonUI.h"
+#include "live/EpisodePopup.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/log/Log.h"
+#include "platform/net/CurlHttpClient.h"
+#include "platform/net/ReachabilityNotifier.h"
 #include "platform/render/Camera.h"
 #include "platform/services/LocalAdMediationService.h"
 #include "platform/services/LocalAnalyticsService.h"
+#include "platform/services/LocalAttributionService.h"
+#include "platform/services/LocalGameAnalyticsService.h"
+#include "platform/services/LocalGamingServicesCore.h"
 #include "platform/services/LocalHapticsService.h"
 #include "platform/services/LocalNotificationService.h"
+#include "platform/services/LocalSocialService.h"
+#include "platform/services/ServiceJournal.h"
 #include "platform/services/ServiceRemoteConfigSource.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SafeArea.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "services/AdvertisementController.h"
 #include "services/AnalyticsController.h"
 #include "services/AudioController.h"
+#include "services/CountryFlagController.h"
+#include "services/FlagPainter.h"
+#include "services/FunctionsController.h"
+#include "services/LevelAnalyticsController.h"
+#include "services/NetworkController.h"
+#include "services/OnlineServicesSettings.h"
+#include "services/ServicesCoreController.h"
+#include "services/SocialController.h"
+#include "services/TrackingController.h"
 #include "services/VibrationController.h"
 #include "shell/AutoplayBot.h"
+#include "shell/CardHelpPopup.h"
+#include "shell/CardInfoPopup.h"
+#include "shell/CardPageUI.h"
+#include "shell/EventsPageUI.h"
 #include "shell/LoadingUI.h"
 #include "shell/MainPageUI.h"
 #include "shell/MenuSceneController.h"
 #include "shell/MenuTopBar.h"
+#include "shell/NewCardPopup.h"
 #include "shell/NotificationController.h"
 #include "shell/SessionController.h"
 #include "shell/StarterSceneController.h"
+#include "shell/StorePageUI.h"
+#include "shell/TabBarUI.h"
+#include "shell/TabElementUI.h"
+#include "shell/WorkshopHelpPopup.h"
+#include "shell/WorkshopInformationPopup.h"
+#include "shell/WorkshopPageUI.h"
 
 namespace {
-std::shared_ptr<AnalyticsService> MakeAnalytics(const GameServiceOptions& options) {
+std::shared_ptr<LocalAnalyticsService> MakeAnalytics(const GameServiceOptions& options,
+                                                     const OnlineServicesSettings& online) {
     LocalAnalyticsSettings settings;
     settings.ReadyAfterSeconds = options.AnalyticsReadyAfter;
     settings.Available = !options.AnalyticsUnavailable;
@@ -68,6 +104,9 @@ std::shared_ptr<AnalyticsService> MakeAnalytics(const GameServiceOptions& option
         if (!LocalAnalyticsService::LoadRemoteValues(options.RemoteConfigFile, settings.RemoteValues, &error))
             Log::Error("Remote configuration file ignored: " + error);
     }
+    settings.BackendHost = online.BackendHost;
+    settings.BatchSize = online.AnalyticsBatchSize;
+    settings.BatchSeconds = online.AnalyticsBatchSeconds;
     return std::make_shared<LocalAnalyticsService>(settings);
 }
 std::shared_ptr<NotificationService> MakeNotifications(const GameServiceOptions& options) {
@@ -147,21 +186,41 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     }
     object->AddComponent<EventSystem>();
 
-    registry->GameResources = object->AddComponent<GameResources>();
-    if (auto loaded = registry->GameResources->Load(Paths::DataDir()); !loaded)
-        Log::Error("Design data: " + loaded.Error);
-    UnitPrefabs::Build(*registry->GameResources);
+    OnlineServicesSettings online = OnlineServicesSettings::Load(Paths::DataDir());
+    if (!options.BackendUrl.empty()) online.BackendHost = options.BackendUrl;
+    registry->Journal =
+        options.JournalFolder.empty()
+            ? std::make_shared<ServiceJournal>()
+            : std::make_shared<ServiceJournal>(options.JournalFolder + "/" + ServiceJournal::FILE_NAME);
+    if (!registry->Journal->FileError().empty())
+        Log::Error("Service journal: " + registry->Journal->FileError());
+    const auto& journal = registry->Journal;
+    CurlHttpClientSettings httpSettings;
+    httpSettings.MaxBodyBytes = online.MaxBodyBytes;
+    httpSettings.MaxRedirects = online.MaxRedirects;
+    httpSettings.Offline = options.Offline;
+    auto http = std::make_shared<CurlHttpClient>(httpSettings);
+
+    // In the start-up order of the registry's controllers.
+    registry->AnalyticsController = object->AddComponent<AnalyticsController>();
+    auto analytics = MakeAnalytics(options, online);
+    analytics->SetJournal(journal);
+    analytics->SetHttpClient(http);
+    registry->AnalyticsController->SetService(analytics);
+
+    registry->SocialController = object->AddComponent<SocialController>();
+    LocalSocialSettings social;
+    social.InitSeconds = online.SocialInitSeconds;
+    social.InitSucceeds = online.SocialInitSucceeds;
+    registry->SocialController->SetService(std::make_shared<LocalSocialService>(social, journal));
+
+    registry->UserController = object->AddComponent<UserController>();
     registry->ConfigController = object->AddComponent<ConfigController>();
     if (options.InterstitialFillDefault) {
         registry->ConfigController->IsInterstitialFillEnabled = true;
         registry->ConfigController->RemoteConfigDefaultsDictionary[ConfigController::INTERSTITIAL_FILL_KEY] =
             true;
     }
-    registry->UserController = object->AddComponent<UserController>();
-    registry->SettingsController = object->AddComponent<SettingsController>();
-
-    registry->AnalyticsController = object->AddComponent<AnalyticsController>();
-    registry->AnalyticsController->SetService(MakeAnalytics(options));
     ConfigController* config = registry->ConfigController;
     UserController* user = registry->UserController;
     registry->AnalyticsController->ConfigDefaults = [config] {
@@ -175,11 +234,20 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
 
     registry->SceneLoadingController = object->AddComponent<SceneLoadingController>();
     registry->SceneLoadingController->BuildOverlay();
+    registry->SettingsController = object->AddComponent<SettingsController>();
     registry->AudioController = object->AddComponent<AudioController>();
 
     auto* popups = object->AddComponent<PWPopupController>();
     popups->BuildCanvas();
     popups->RegisterBuiltInTemplates();
+    popups->Register<EndGamePopup>(EndGamePopup::Template());
+    popups->Register<ResumePopup>(ResumePopup::Template());
+    popups->Register<EpisodePopup>(EpisodePopup::Template());
+    popups->Register<WorkshopHelpPopup>(WorkshopHelpPopup::Template());
+    popups->Register<CardHelpPopup>(CardHelpPopup::Template());
+    popups->Register<WorkshopInformationPopup>(WorkshopInformationPopup::Template());
+    popups->Register<NewCardPopup>(NewCardPopup::Template());
+    popups->Register<CardInfoPopup>(CardInfoPopup::Template());
     registry->PopupController = popups;
 
     const LocalAdSettings ads = AdSettings(options);
@@ -191,11 +259,52 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     registry->AdvertisementController->BannerAdUnitId = ads.BannerAdUnitId;
     registry->VibrationController = object->AddComponent<VibrationController>();
     registry->VibrationController->SetService(MakeHaptics(options));
+
+    registry->NetworkController = object->AddComponent<NetworkController>();
+    registry->NetworkController->SetHttpClient(http);
+    registry->NetworkController->SetHosts(online.BackendHost, online.ConversionHost);
+    ReachabilitySettings reachability;
+    reachability.IntervalSeconds = online.ReachabilityIntervalSeconds;
+    reachability.TimeoutMs = online.ReachabilityTimeoutMs;
+    reachability.ForcedOffline = options.Offline;
+    registry->NetworkController->SetReachability(reachability);
+    NetworkController* network = registry->NetworkController;
+    user->SetConnectionProbe([network] { return network->IsConnected; });
+
     registry->NotificationController = object->AddComponent<NotificationController>();
     registry->NotificationController->SetService(MakeNotifications(options));
 
+    registry->TrackingController = object->AddComponent<TrackingController>();
+    registry->TrackingController->SetService(std::make_shared<LocalAttributionService>(journal));
+    registry->TrackingController->SetTokens(online.AppToken, online.EventTokens, online.PurchaseToken);
+
+    registry->CountryFlagController = object->AddComponent<CountryFlagController>();
+    registry->CountryFlagController->CountryFlagSprites = FlagPainter::PaintAll();
+    registry->CountryFlagController->UnknownFlag =
+        std::make_shared<const PixelImage>(FlagPainter::PaintUnknown());
+
+    registry->LevelAnalyticsController = object->AddComponent<LevelAnalyticsController>();
+    registry->LevelAnalyticsController->SetService(std::make_shared<LocalGameAnalyticsService>(journal));
+
     registry->SessionController = object->AddComponent<SessionController>();
+    registry->FunctionsController = object->AddComponent<FunctionsController>();
+
+    registry->GameResources = object->AddComponent<GameResources>();
+    if (auto loaded = registry->GameResources->Load(Paths::DataDir()); !loaded)
+        Log::Error("Design data: " + loaded.Error);
+    UnitPrefabs::Build(*registry->GameResources);
+
+    registry->ServicesCoreController = object->AddComponent<ServicesCoreController>();
+    registry->ServicesCoreController->environment = online.ServicesEnvironment;
+    LocalGamingServicesSettings core;
+    core.InitSeconds = online.ServicesInitSeconds;
+    core.InitSucceeds = online.ServicesInitSucceeds;
+    registry->ServicesCoreController->SetService(std::make_shared<LocalGamingServicesCore>(core, journal));
+    // Purchases: registry->PurchaseController = object->AddComponent<PurchaseController>();
+
     if (options.Autoplay) object->AddComponent<AutoplayBot>();
+    // The registry's last set-up step: connectivity tracking.
+    registry->NetworkController->Init();
     return object;
 }
 
@@ -220,13 +329,110 @@ void BuildMenuScene(Scene&) {
     safeRect->GetGameObject()->AddComponent<SafeArea>();
     GameObject* safe = safeRect->GetGameObject();
 
+    // The pages, in tab order, fill the space between the top bar and the tab bar.
+    auto* pages = GameObject::Create("Pages", &safe->GetTransform());
+    pages->AddComponent<RectTransform>()->SetStretch(0, 0, 240, TAB_BAR_HEIGHT);
+    std::vector<CanvasGroup*> pageGroups;
+    auto addPage = [&](const char* name) {
+        auto* page = GameObject::Create(name, &pages->GetTransform());
+        page->AddComponent<RectTransform>()->SetStretch();
+        pageGroups.push_back(page->AddComponent<CanvasGroup>());
+        return page;
+    };
+    menu->StorePageUI = addPage("StorePage")->AddComponent<StorePageUI>();
+    menu->StorePageUI->Build();
+    menu->CardPageUI = addPage("CardsPage")->AddComponent<CardPageUI>();
+    menu->CardPageUI->Build();
+    addPage("BattlePage")->AddComponent<MainPageUI>()->Build(menu->EconomyController);
+    menu->WorkshopPageUI = addPage("WorkshopPage")->AddComponent<WorkshopPageUI>();
+    menu->WorkshopPageUI->Build();
+    menu->EventsPageUI = addPage("EventsPage")->AddComponent<EventsPageUI>();
+    menu->EventsPageUI->Build();
+
     auto* top = GameObject::Create("TopBar", &safe->GetTransform());
     top->AddComponent<RectTransform>()->SetHorizontalStretch(1.0f, 140, -90);
     top->AddComponent<MenuTopBar>()->Build();
 
-    auto* page = GameObject::Create("BattlePage", &safe->GetTransform());
-    page->AddComponent<RectTransform>()->SetStretch(0, 0, 240, 0);
-    page->AddComponent<MainPageUI>()->Build();
+    BuildTabBar(&safe->GetTransform(), pageGroups, menu->StorePageUI->ContentTransform);
+}
+
+TabBarUI* BuildTabBar(Transform* parent, const std::vector<CanvasGroup*>& pages,
+                      RectTransform* storeContent) {
+    // The menu canvas is laid out for a 1080-unit wide screen.
+    constexpr float BAR_WIDTH = 1080.0f;
+    constexpr float HINT_WIDTH = 460.0f;
+    static const IconKind ICONS[TabBarUI::TAB_COUNT] = {IconKind::Gem, IconKind::Star, IconKind::Play,
+                                                        IconKind::Cog, IconKind::Lightning};
+    static const char* const HINTS[TabBarUI::TAB_COUNT] = {"", "Unlocks after 3 runs", "", "",
+                                                           "Clear Episode 2 to unlock"};
+    Image* barImage = UiFactory::CreateImage("TabBar", parent, UiPalette::BackgroundDeep);
+    barImage->GetRectTransform()->SetHorizontalStretch(0.0f, TAB_BAR_HEIGHT, 0);
+    auto* bar = barImage->GetGameObject()->AddComponent<TabBarUI>();
+    bar->Pages = pages;
+    bar->StoreContentTransform = storeContent;
+    Transform* barTransform = &barImage->GetTransform();
+    for (int i = 0; i < TabBarUI::TAB_COUNT; ++i) {
+        RectTransform* item = UiFactory::CreateRect("Item" + std::to_string(i), barTransform);
+        item->AnchorMin = {static_cast<float>(i) / TabBarUI::TAB_COUNT, 0.0f};
+        item->AnchorMax = {static_cast<float>(i + 1) / TabBarUI::TAB_COUNT, 1.0f};
+        item->Pivot = {0.5f, 0.5f};
+        item->SizeDelta = {0, 0};
+        item->AnchoredPosition = {0, 0};
+        Transform* inside = &item->GetTransform();
+
+        const std::string title = TabBarUI::PageTitle(i);
+        Button* button = UiFactory::CreateButton("Tab" + std::to_string(i), inside, "", ButtonStyle::Blue,
+                                                 {196, TAB_BAR_HEIGHT - 24});
+        UiFactory::RectOf(button)->SetStretch(8, 8, 12, 12);
+        button->GetGameObject()->AddComponent<TabButtonUI>();
+        button->OnClick.Subscribe([bar, i] { bar->TabBarSelected(i); }).Release();
+        auto* tab = button->GetGameObject()->AddComponent<TabElementUI>();
+        Transform* face = &UiFactory::ButtonFace(button)->GetTransform();
+        auto look = [&](const char* name, IconKind icon, Color color) {
+            RectTransform* group = UiFactory::CreateStretch(name, face);
+            Image* image = UiFactory::CreateIcon("Icon", &group->GetTransform(), icon, 80);
+            image->GetRectTransform()->SetFixed(RectTransform::Top, {80, 80}, {0, -14});
+            Text* label = UiFactory::CreateLabel("Title", &group->GetTransform(), title, 30, color,
+                                                 TextAlignH::Center, true);
+            label->GetRectTransform()->SetFixed(RectTransform::Bottom, {190, 44}, {0, 10});
+            label->BestFit = true;
+            return group->GetGameObject();
+        };
+        tab->UnlockedParent = look("UnlockedParent", ICONS[i], UiPalette::TextWhite);
+        tab->LockedParent = look("LockedParent", IconKind::Lock, UiPalette::TextMuted);
+        tab->LockedParent->SetActive(false);
+
+        Image* hand = UiFactory::CreateIcon("TutorialHand", inside, IconKind::PointingHand, 120);
+        hand->GetRectTransform()->SetFixed(RectTransform::Top, {120, 120}, {0, 20});
+        hand->RaycastTarget = false;
+        hand->GetGameObject()->SetActive(false);
+        tab->TutorialHandRectTransform = hand->GetRectTransform();
+
+        Text* hint = UiFactory::CreateLabel("UnlockInfoText", inside, HINTS[i], 40, UiPalette::TextWhite,
+                                            TextAlignH::Center, true);
+        // The hint rises above its tab, kept inside the bar at the two ends.
+        const float center = (static_cast<float>(i) + 0.5f) * BAR_WIDTH / TabBarUI::TAB_COUNT;
+        const float half = HINT_WIDTH / 2 + 12;
+        const float shift = std::clamp(center, half, BAR_WIDTH - half) - center;
+        hint->GetRectTransform()->SetFixed(RectTransform::Bottom, {HINT_WIDTH, 60},
+                                           {shift, TabBarUI::HINT_START_Y});
+        hint->BestFit = true;
+        hint->Wrap = false;
+        hint->RaycastTarget = false;
+        hint->SetColor({1.0f, 0.1254902f, 0.1254902f, 0.0f});
+
+        bar->Items.push_back(item);
+        bar->Tabs.push_back(tab);
+        bar->UnlockInfoRectTransforms.push_back(hint->GetRectTransform());
+        bar->UnlockInfoTexts.push_back(hint);
+    }
+    // The highlight: a gold strip along the top of the selected tab.
+    Image* selected = UiFactory::CreateImage("Selected", &bar->Items[TabBarUI::BATTLE_TAB]->GetTransform(),
+                                             UiPalette::Gold);
+    selected->GetRectTransform()->SetHorizontalStretch(1.0f, 10, 0);
+    selected->RaycastTarget = false;
+    bar->SelectedRectTransform = selected->GetRectTransform();
+    return bar;
 }
 
 void BuildGameplayScene(Scene&) {

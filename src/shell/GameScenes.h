@@ -5,9 +5,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+class CanvasGroup;
 class GameObject;
+class RectTransform;
 class Scene;
+class TabBarUI;
+class Transform;
 
 /// Settings for the service stand-ins and the autoplay bot, from the command line or a test.
 struct GameServiceOptions {
@@ -16,6 +21,12 @@ struct GameServiceOptions {
     std::string RemoteConfigFile;
     float RemoteConfigDelay = 0.8f;
     bool RemoteConfigFails = false;
+    /// The backend ("http://host:port"); "" keeps the host of data/settings/services.json.
+    std::string BackendUrl;
+    /// The device has no network: reachability stays offline and every request fails at once.
+    bool Offline = false;
+    /// Folder of the service journal file; "" keeps the journal in memory only.
+    std::string JournalFolder;
     // Ad stand-in: data/settings/services.json ("Ads"), each of these overriding it when given.
     std::optional<float> AdsStartAfter;  ///< seconds until the ad SDK starts; negative: never
     std::optional<float> AdsFill;        ///< chance 0..1 that a load finds an ad, every kind
@@ -45,5 +56,9 @@ namespace GameScenes {
 GameObject* BuildRegistry(const GameServiceOptions& options);
 void BuildStarterScene(Scene& scene, const GameServiceOptions& options);
 void BuildMenuScene(Scene& scene);
+/// Height of the menu's bottom tab bar, in canvas units.
+inline constexpr float TAB_BAR_HEIGHT = 170.0f;
+/// The menu's bottom bar of five tabs over `pages` (in tab order).
+TabBarUI* BuildTabBar(Transform* parent, const std::vector<CanvasGroup*>& pages, RectTransform* storeContent);
 void BuildGameplayScene(Scene& scene);
 }  // namespace GameScenes

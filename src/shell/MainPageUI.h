@@ -1,19 +1,38 @@
 #pragma once
-// The battle page of the menu: the play button that starts a run.
+// The battle page of the menu: the episode button and the play button that starts a run. On
+// arrival it offers an interrupted run back, and after the runs that earn it asks for a rating.
+// The play button waits while a tab tutorial points elsewhere.
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 class Button;
+class EconomyController;
+class EpisodeButtonUI;
 class GameObject;
 
 class MainPageUI : public Component {
 public:
     static constexpr const char* WORLD_KEY = "world";
     static constexpr const char* WORLD_HASH_KEY = "world_hash";
+    /// The current level from which the level rating request is made.
+    static constexpr int RATE_US_LEVEL = 15;
 
+    ::EpisodeButtonUI* EpisodeButtonUI = nullptr;
     Button* PlayButton = nullptr;
 
-    /// Builds the page's layout under this object.
-    void Build();
+    /// Builds the page's layout under this object; `economy` prices the episode's crown multiplier.
+    void Build(EconomyController* economy = nullptr);
     void OnPlayButtonClicked();
+    /// Shows the rating popup when this session has earned it; true when it did.
+    bool CheckRateUs();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    Subscription _tutorialStarted;
+    Subscription _tutorialCompleted;
 };

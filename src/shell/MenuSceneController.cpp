@@ -6,6 +6,9 @@
 #include "economy/BigAmount.h"
 #include "economy/UserController.h"
 #include "platform/input/Input.h"
+#include "shell/CardPageUI.h"
+#include "shell/EventsPageUI.h"
+#include "shell/WorkshopPageUI.h"
 
 void MenuSceneController::Awake() {
     Instance = this;
@@ -17,7 +20,20 @@ void MenuSceneController::Awake() {
 }
 
 void MenuSceneController::Start() {
-    // The workshop, card and events pages join here as they are built.
+    if (GrantDeveloperCurrencyOnStart) {
+        GrantDeveloperCurrencyOnStart = false;
+        GrantDeveloperCurrency(true);
+    }
+    if (WorkshopPageUI) WorkshopPageUI->Init(this);
+    if (CardPageUI) CardPageUI->Init(this);
+    if (EventsPageUI) EventsPageUI->Init(this);
+}
+
+void MenuSceneController::GrantDeveloperCurrency(bool withPotions) {
+    if (!_userController) return;
+    _userController->SetCrown(_userController->GetCurrentUser().Crown + BigAmount(DEVELOPER_CROWNS));
+    _userController->SetGem(_userController->GetGem() + DEVELOPER_GEMS);
+    if (withPotions) _userController->SetPotion(_userController->GetPotion() + BigAmount(DEVELOPER_POTIONS));
 }
 
 void MenuSceneController::OnDestroy() {
@@ -25,10 +41,8 @@ void MenuSceneController::OnDestroy() {
 }
 
 void MenuSceneController::Update() {
-    // Development keys: a pile of crowns, and a fresh menu.
-    if (Input::GetKeyDown(Key::C) && _userController) {
-        _userController->SetCrown(_userController->GetCurrentUser().Crown + BigAmount(300000000));
-    }
+    // Development keys: a pile of crowns and gems, and a fresh menu.
+    if (Input::GetKeyDown(Key::C)) GrantDeveloperCurrency(false);
     if (Input::GetKeyDown(Key::R)) {
         if (auto* loader =
                 ControllerManager::Instance ? ControllerManager::Instance->SceneLoadingController : nullptr)

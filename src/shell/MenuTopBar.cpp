@@ -12,36 +12,47 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "services/AudioController.h"
+#include "shell/TabBarUI.h"
 
 void MenuTopBar::Awake() {
+    _tab = TabBarUI::OnTabBarSelected.Subscribe([this](int index) { OnTabBarSelected(index); });
     _crowns = UserController::CrownChanged.Subscribe([this] { Refresh(); });
     _gems = UserController::GemChanged.Subscribe([this] { Refresh(); });
+    _tickets = UserController::TicketChanged.Subscribe([this] { Refresh(); });
+    _potions = UserController::PotionChanged.Subscribe([this] { Refresh(); });
 }
 
 void MenuTopBar::OnDestroy() {
+    _tab.Reset();
     _crowns.Reset();
     _gems.Reset();
+    _tickets.Reset();
+    _potions.Reset();
 }
 
 void MenuTopBar::Build() {
     Transform* bar = &GetTransform();
     auto pill = [&](const char* name, IconKind icon, float x) {
         Image* panel = UiFactory::CreatePanel(name, bar, UiPalette::PanelInset, 40.0f);
-        panel->GetRectTransform()->SetFixed(RectTransform::Left, {330, 96}, {x, 0});
-        Text* text = UiFactory::CreateLabel("Amount", &panel->GetTransform(), "", 50, UiPalette::TextWhite,
+        panel->GetRectTransform()->SetFixed(RectTransform::Left, {210, 96}, {x, 0});
+        Text* text = UiFactory::CreateLabel("Amount", &panel->GetTransform(), "", 46, UiPalette::TextWhite,
                                             TextAlignH::Center, true);
-        text->GetRectTransform()->SetStretch(20, 20, 0, 0);
+        text->GetRectTransform()->SetStretch(12, 12, 0, 0);
+        text->BestFit = true;
         text->SpriteIcon = icon;
         return text;
     };
-    CrownText = pill("Crowns", IconKind::Crown, 30);
-    GemText = pill("Gems", IconKind::Gem, 390);
+    CrownText = pill("Crowns", IconKind::Crown, 20);
+    GemText = pill("Gems", IconKind::Gem, 245);
+    PotionText = pill("Potions", IconKind::Potion, 470);
+    TicketText = pill("Tickets", IconKind::Ticket, 695);
+    TicketsParent = TicketText->GetTransform().Parent()->GetGameObject();
     Button* settings =
         UiFactory::CreateIconButton("SettingsButton", bar, IconKind::Cog, ButtonStyle::Grey, 110);
-    UiFactory::RectOf(settings)->SetFixed(RectTransform::Right, {110, 110}, {-30, 0});
+    UiFactory::RectOf(settings)->SetFixed(RectTransform::Right, {110, 110}, {-20, 0});
     settings->OnClick.Subscribe([this] { OnSettingsButtonClicked(); }).Release();
-    PageTitleText = UiFactory::CreateLabel("PageTitle", bar, "BATTLE", 60, UiPalette::TextWhite,
-                                           TextAlignH::Center, true);
+    PageTitleText = UiFactory::CreateLabel("PageTitle", bar, TabBarUI::PageTitle(TabBarUI::BATTLE_TAB), 60,
+                                           UiPalette::TextWhite, TextAlignH::Center, true);
     PageTitleText->GetRectTransform()->SetFixed(RectTransform::Bottom, {600, 80}, {0, -90});
 }
 
@@ -49,7 +60,18 @@ void MenuTopBar::Refresh() {
     auto* user = ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
     if (!user) return;
     if (CrownText) CrownText->SetText("<sprite=0>" + Methods::Notate(user->GetCrown(), 2));
-    if (GemText) GemText->SetText("<sprite=0>" + std::to_string(user->GetCurrentUser().Gem));
+    if (GemText) GemText->SetText("<sprite=0>" + std::to_string(user->GetGem()));
+    if (TicketText) TicketText->SetText("<sprite=0>" + std::to_string(user->GetTicket()));
+    if (PotionText) PotionText->SetText("<sprite=0>" + Methods::Notate(user->GetPotion(), 2));
+}
+
+void MenuTopBar::OnTabBarSelected(int index) {
+    auto* user = ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
+    const bool eventsOpen = user && user->GetHighestEpisode() > 2;
+    if (TicketsParent)
+        TicketsParent->SetActive(eventsOpen &&
+                                 (index == TabBarUI::STORE_TAB || index == TabBarUI::EVENTS_TAB));
+    if (PageTitleText) PageTitleText->SetText(TabBarUI::PageTitle(index));
 }
 
 void MenuTopBar::OnSettingsButtonClicked() {

@@ -8,7 +8,10 @@
 #include "services/AnalyticsController.h"
 
 std::string SessionController::RetentionEventName(std::int64_t nowUtc, std::int64_t registerTime) {
-    return "D" + std::to_string((nowUtc - registerTime) / 86400);
+    // Appended rather than concatenated: GCC 12 misreports "D" + text in release builds.
+    std::string name = "D";
+    name += std::to_string((nowUtc - registerTime) / 86400);
+    return name;
 }
 
 void SessionController::Init() {

@@ -4,10 +4,13 @@
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
 #include "economy/ConfigController.h"
+#include "economy/GameResources.h"
+#include "economy/ProgressRepair.h"
 #include "economy/UserController.h"
 #include "platform/log/Log.h"
 #include "services/AdvertisementController.h"
 #include "services/AnalyticsController.h"
+#include "services/FunctionsController.h"
 #include "shell/SessionController.h"
 
 void StarterSceneController::Awake() {
@@ -27,11 +30,21 @@ void StarterSceneController::Start() {
     }
     _userController = registry->UserController;
     _analyticsController = registry->AnalyticsController;
+    _configController = registry->ConfigController;
+    _networkController = registry->NetworkController;
+    _levelAnalyticsController = registry->LevelAnalyticsController;
+    _functionsController = registry->FunctionsController;
     _sessionController = registry->SessionController;
 
-    if (_userController) _userController->InitUser();
+    if (_userController) {
+        _userController->InitUser();
+        // Collection and upgrade entries the design data cannot explain are mended before any screen reads
+        // them.
+        if (registry->GameResources) ProgressRepair::Repair(*_userController, *registry->GameResources);
+    }
     if (registry->AdvertisementController) registry->AdvertisementController->Init();
     if (_sessionController) _sessionController->Init();
+    if (_functionsController) _functionsController->Init();
     if (_analyticsController) _analyticsController->Init();
     _startWait = Delay(START_WAIT_SECONDS, [this] {
         Log::Info("Game Started - Waited 6 seconds");

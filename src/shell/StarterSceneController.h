@@ -8,6 +8,10 @@
 #include "platform/core/TimerHandle.h"
 
 class AnalyticsController;
+class ConfigController;
+class FunctionsController;
+class LevelAnalyticsController;
+class NetworkController;
 class SessionController;
 class UserController;
 
@@ -30,6 +34,10 @@ private:
 
     UserController* _userController = nullptr;
     AnalyticsController* _analyticsController = nullptr;
+    ConfigController* _configController = nullptr;
+    NetworkController* _networkController = nullptr;
+    LevelAnalyticsController* _levelAnalyticsController = nullptr;
+    FunctionsController* _functionsController = nullptr;
     SessionController* _sessionController = nullptr;
     Subscription _remoteConfig;
     TimerHandle _startWait;

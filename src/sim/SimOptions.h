@@ -16,6 +16,13 @@ struct SimOptions {
     int Episode = 1;
     /// Spend the crowns in the workshop between carried runs.
     bool Workshop = true;
+    /// Spend the gems on cards and slots, and equip them, between carried runs.
+    bool Cards = true;
+    /// Spend the potions on potion upgrades between carried runs.
+    bool Potions = true;
+    /// Gems and potions the profile starts with (events, which pay them, are not simulated).
+    int StartGems = 0;
+    int StartPotions = 0;
     /// Game seconds a level may take before the run is given up as stalled.
     double MaxLevelSeconds = 300;
     /// Stop each run after this many levels (0: play until it ends).

@@ -58,6 +58,9 @@ void SimReport::WriteSummary(std::ostream& out, const std::vector<SimRunRecord>&
         out << line;
         if (r.WorkshopLevels || r.WorkshopGroups)
             out << "  " << r.WorkshopLevels << " level(s), " << r.WorkshopGroups << " group(s)";
+        if (r.CardsDrawn || r.CardSlots)
+            out << "  " << r.CardsDrawn << " card(s), " << r.CardSlots << " slot(s)";
+        if (r.PotionLevels) out << "  " << r.PotionLevels << " potion level(s)";
         if (r.SpeedAdverts) out << "  " << r.SpeedAdverts << " speed advert(s)";
         out << "\n";
         seconds += r.Seconds;

@@ -23,6 +23,10 @@ struct SimRunRecord {
     /// Workshop levels and groups bought after the run.
     int WorkshopLevels = 0;
     int WorkshopGroups = 0;
+    /// Cards drawn, card slots bought and potion levels bought after the run.
+    int CardsDrawn = 0;
+    int CardSlots = 0;
+    int PotionLevels = 0;
     /// Speed adverts the bot asked for during the run.
     int SpeedAdverts = 0;
 };

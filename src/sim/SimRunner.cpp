@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "battle/EndGameBookkeeping.h"
 #include "battle/GameController.h"
 #include "battle/GameSpeedButtonUI.h"
 #include "battle/GameplayUI.h"
@@ -30,6 +31,8 @@
 #include "services/AdvertisementController.h"
 #include "shell/GameScenes.h"
 #include "sim/SimBot.h"
+#include "sim/SimCardSpender.h"
+#include "sim/SimPotionSpender.h"
 #include "sim/SimWorkshopSpender.h"
 
 std::uint64_t SimRunner::RunSeed(std::uint64_t seed, int run) {
@@ -98,6 +101,8 @@ bool SimRunner::StartProfile(std::string* error) {
         user->SetEpisodeHighestLevels(std::vector<std::int32_t>(e, 1));
         user->SetEpisodeAttemptCounts(std::vector<std::int32_t>(e, 1));
     }
+    if (_options.StartGems > 0) user->SetGem(_options.StartGems);
+    if (_options.StartPotions > 0) user->SetPotion(BigAmount(_options.StartPotions));
     return true;
 }
 
@@ -263,40 +268,40 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
     EndRun(record);
     SceneManager::LoadScene(IDLE_SCENE);
     SceneManager::CommitPendingLoad();
-    if (_options.Workshop && _options.ProfileRuns > 1) VisitWorkshop(record);
+    if (_options.ProfileRuns > 1 && (_options.Workshop || _options.Cards || _options.Potions))
+        VisitWorkshop(record);
     _runs.push_back(record);
     return _runs.back();
 }
 
 void SimRunner::EndRun(const SimRunRecord& record) {
-    // The profile's side of the end screen: the episode's best level, its attempt count, and the move
-    // to the next episode after a first completion.
+    // The end screen's bookkeeping, as the end popup does it when the run closes.
     UserController* user = ControllerManager::Instance->UserController;
-    user->SetUserInGame(false);
-    const int episode = user->GetCurrentEpisode();
-    const size_t index = static_cast<size_t>(std::max(1, episode) - 1);
-    std::vector<std::int32_t> best = user->GetEpisodeHighestLevels();
-    std::vector<std::int32_t> attempts = user->GetEpisodeAttemptCounts();
-    if (best.size() <= index) best.resize(index + 1, 1);
-    if (attempts.size() <= index) attempts.resize(index + 1, 1);
-    best[index] = std::max(best[index], record.LevelReached);
-    attempts[index] += 1;
-    user->SetEpisodeHighestLevels(best);
-    user->SetEpisodeAttemptCounts(attempts);
-    if (record.EpisodeCompleted && user->GetHighestEpisode() < episode + 1 &&
-        episode < LevelController::MAX_EPISODES) {
-        user->SetCurrentEpisode(episode + 1);
-        attempts.push_back(1);
-        user->SetEpisodeAttemptCounts(attempts);
-        user->SetHighestEpisode(episode + 1);
-        best.push_back(1);
-        user->SetEpisodeHighestLevels(best);
-    }
+    RunOutcome outcome;
+    outcome.Type = GameController::GameType;
+    outcome.IsEpisodeCompleted = record.EpisodeCompleted;
+    outcome.Level = record.LevelReached;
+    if (GameController* game = GameController::Instance; game && game->WorldController)
+        outcome =
+            EndGameBookkeeping::OutcomeOf(*game->WorldController, outcome.Type, outcome.IsEpisodeCompleted);
+    EndGameBookkeeping(*user).SettleOnOpen(outcome);
 }
 
 void SimRunner::VisitWorkshop(SimRunRecord& record) {
     auto* registry = ControllerManager::Instance;
     UserController* user = registry->UserController;
+    if (_options.Cards) {
+        // The cards' introduction gift comes with the card tutorial, once the second episode is reached.
+        if (!user->IsCardTutorialCompleted() && user->GetHighestEpisode() >= 2) {
+            user->SetGem(user->GetGem() + CARD_INTRODUCTION_GEMS);
+            user->SetIsCardTutorialCompleted(true);
+        }
+        const SimCardSpender::Spent cards = SimCardSpender::Spend(*user, *registry->GameResources);
+        record.CardsDrawn = cards.Draws;
+        record.CardSlots = cards.Slots;
+    }
+    if (_options.Potions) record.PotionLevels = SimPotionSpender::Spend(*user, *registry->GameResources);
+    if (!_options.Workshop) return;
     if (!user->IsWorkshopTutorialCompleted() && registry->ConfigController) {
         // The workshop's introduction gift, given on the first visit.
         const float gift =

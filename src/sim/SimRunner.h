@@ -2,7 +2,7 @@
 // Plays runs of the real game headless: builds the registry and the gameplay scene as the app does,
 // steps the engine with a fixed 1/60 s frame as fast as it can, lets the bot buy through the run's
 // purchase methods, notes each level from the battle's own events, and between runs carries the
-// profile forward and spends its crowns in the workshop.
+// profile forward and spends its crowns in the workshop, its gems on cards and its potions.
 
 #include <cstdint>
 #include <string>
@@ -19,6 +19,8 @@ public:
     static constexpr const char* IDLE_SCENE = "SimIdleScene";
     /// The fixed UTC moment every profile starts at, so that runs replay.
     static constexpr std::int64_t START_UTC = 1'700'000'000;
+    /// Gems of the cards' introduction, given when the profile first reaches the second episode.
+    static constexpr int CARD_INTRODUCTION_GEMS = 40;
 
     explicit SimRunner(SimOptions options) : _options(std::move(options)) {}
 

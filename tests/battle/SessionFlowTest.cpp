@@ -1,4 +1,5 @@
 #include "GameTestSupport.h"
+#include "battle/EndGamePopup.h"
 #include "battle/GameController.h"
 #include "battle/Level.h"
 #include "battle/LevelController.h"
@@ -12,15 +13,13 @@
 #include "platform/ui/UiDriver.h"
 
 namespace {
-// Stands in for the end-of-run popup, recording what it was opened with.
-class ProbeEndPopup : public Popup {
+// The real end popup, noting when it opened.
+class ProbeEndPopup : public EndGamePopup {
 public:
-    bool IsEpisodeCompleted = false;
     double OpenedAt = -1;
     void Init(Action onComplete) override {
-        _callback = std::move(onComplete);
-        EnsureRoot();
         OpenedAt = Time::TimeSinceStart();
+        EndGamePopup::Init(std::move(onComplete));
     }
 };
 }  // namespace
@@ -32,14 +31,11 @@ protected:
         GameTest::SetUp();
         auto* registry = Registry();
         Popups = registry->PopupController;
-        Popups->EndGamePopup = {"EndGamePopup", [](Transform* parent) {
-                                    auto* o = GameObject::Create("EndGamePopup", parent);
-                                    o->AddComponent<ProbeEndPopup>();
-                                    return o;
-                                }};
-        Popups->WriteEndGameValue = [](Popup& p, bool v) {
-            static_cast<ProbeEndPopup&>(p).IsEpisodeCompleted = v;
-        };
+        Popups->Register<EndGamePopup>({"EndGamePopup", [](Transform* parent) {
+                                            auto* o = GameObject::Create("EndGamePopup", parent);
+                                            o->AddComponent<ProbeEndPopup>();
+                                            return o;
+                                        }});
         registry->UserController->InitUser();
         States = GameController::StateChanged.Subscribe([this](GameState s) { Seen.push_back(s); });
         LevelStart = Level::LevelLoaded.Subscribe([this] { LevelStartedAfter = Seen.size(); });
@@ -144,4 +140,17 @@ TEST_F(SessionFlowTest, GoldShortcutAddsTenToTheTwelfth) {
     Frames(1);
     Input::InjectKeyUp(Key::G);
     EXPECT_EQ(GameController::Instance->WorldController->Gold, BigAmount::FromMantissaExponent(1.0, 13));
+}
+
+TEST_F(SessionFlowTest, OverlappingEndPathsSettleTheRunOnce) {
+    auto* user = ControllerManager::Instance->UserController;
+    OpenGameplay(GameType::Default);
+    GameController::Instance->WorldController->Crown = BigAmount(5);
+    SpawnController::RunFailed.Raise();
+    Seconds(0.5f);
+    SettingsPopup::EndRoundButtonClicked.Raise();  // during the failure's delay
+    Seconds(2.0f);
+    ASSERT_NE(EndPopup(), nullptr);
+    EXPECT_EQ(user->GetEpisodeAttemptCounts(), (std::vector<std::int32_t>{2})) << "one attempt, not two";
+    EXPECT_TRUE(Log::WasCaptured("The run's end screen is already up"));
 }

@@ -138,6 +138,32 @@ TEST_F(SimTest, SpeedAdvertsAreWatchedFromTheSecondCarriedRunAndReplay) {
     EXPECT_EQ(plain.Runs()[1].SpeedAdverts, 0);
 }
 
+TEST_F(SimTest, CarriedProfileSpendsGemsOnCardsAndPotionsUnlessTold) {
+    SimOptions o = Tiny(5);
+    o.MaxLevels = 1;
+    o.Runs = 2;
+    o.ProfileRuns = 2;
+    o.StartGems = 100;
+    o.StartPotions = 1200;
+    SimRunner runner(o);
+    std::string error;
+    ASSERT_TRUE(runner.Run(&error)) << error;
+    ASSERT_EQ(runner.Runs().size(), 2u);
+    const SimRunRecord& first = runner.Runs()[0];
+    // 100 gems: draws at 20 and a second slot at 50 once a drawn card waits for one.
+    EXPECT_GT(first.CardsDrawn, 0);
+    EXPECT_LE(first.CardsDrawn * 20 + (first.CardSlots ? 50 : 0), 100);
+    EXPECT_EQ(first.PotionLevels, 3) << "three kinds' first levels at 400 each, the cheapest on offer";
+
+    o.Cards = false;
+    o.Potions = false;
+    SimRunner unspent(o);
+    ASSERT_TRUE(unspent.Run(&error)) << error;
+    EXPECT_EQ(unspent.Runs()[0].CardsDrawn, 0);
+    EXPECT_EQ(unspent.Runs()[0].CardSlots, 0);
+    EXPECT_EQ(unspent.Runs()[0].PotionLevels, 0);
+}
+
 TEST_F(SimTest, BadOptionsAreRefused) {
     SimOptions o = Tiny(1);
     o.Strategy = "hoarder";

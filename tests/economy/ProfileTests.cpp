@@ -352,3 +352,42 @@ TEST_F(ProfileTest, RandomNamesAndCountry) {
     users->SetLookedUpCountryCode("de");
     EXPECT_EQ(users->GetCountryCode(), "de");
 }
+
+TEST_F(ProfileTest, EpisodeFieldsOutOfRangeAreRepairedOnLoad) {
+    Log::SetCapture(true);
+    struct Case {
+        const char* Name;
+        int Highest, Current;
+        std::vector<std::int32_t> Best, Attempts;
+        int WantHighest, WantCurrent;
+        std::vector<std::int32_t> WantBest, WantAttempts;
+    };
+    const std::vector<Case> cases = {
+        {"current past the highest", 2, 7, {30, 4}, {2, 3}, 2, 2, {30, 4}, {2, 3}},
+        {"current below 1", 3, 0, {30, 30, 2}, {2, 2, 1}, 3, 3, {30, 30, 2}, {2, 2, 1}},
+        {"lists shorter than the episodes", 3, 2, {30}, {}, 3, 2, {30, 1, 1}, {1, 1, 1}},
+        {"highest below 1", -4, 1, {5}, {2}, 1, 1, {5}, {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ordered_json stored = ordered_json::parse(User{}.ToJson());
+        stored["HighestEpisode"] = c.Highest;
+        stored["CurrentEpisode"] = c.Current;
+        stored["EpisodeHighestLevels"] = c.Best;
+        stored["EpisodeAttemptCounts"] = c.Attempts;
+        StoreProfile(stored.dump());
+        auto* users = MakeController();
+        EXPECT_EQ(users->GetHighestEpisode(), c.WantHighest);
+        EXPECT_EQ(users->GetCurrentEpisode(), c.WantCurrent);
+        EXPECT_EQ(users->GetEpisodeHighestLevels(), c.WantBest);
+        EXPECT_EQ(users->GetEpisodeAttemptCounts(), c.WantAttempts);
+        EXPECT_NE(Store->Get("current_user")
+                      .value_or("")
+                      .find("\"CurrentEpisode\":" + std::to_string(c.WantCurrent)),
+                  std::string::npos)
+            << "the repaired record is stored";
+    }
+    EXPECT_TRUE(Log::WasCaptured("Current episode 7 is outside 1..2; repaired to 2"));
+    EXPECT_FALSE(MakeController()->RepairEpisodeStatistics()) << "a sound profile is left alone";
+    Log::SetCapture(false);
+}

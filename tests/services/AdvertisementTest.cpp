@@ -2,9 +2,12 @@
 #include <fstream>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "AdTestSupport.h"
 #include "economy/ConfigController.h"
 #include "platform/services/LocalAdOverlay.h"
+#include "platform/services/ServiceJournal.h"
 #include "platform/ui/UiDriver.h"
 #include "services/RewardedVideoOffer.h"
 
@@ -15,6 +18,14 @@ struct Counter {
     Subscription Sub;
     explicit Counter(Event<>& e) : Sub(e.Subscribe([this] { ++Count; })) {}
 };
+/// The parameters of the latest ad event the game-analytics SDK received; null when none.
+nlohmann::json LastGameAnalyticsAdEvent() {
+    const auto& entries = ControllerManager::Instance->Journal->Entries();
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        if (it->Service == "gameanalytics" && it->Name == "ad_event")
+            return nlohmann::json::parse(it->Parameters);
+    return nullptr;
+}
 }  // namespace
 
 TEST_F(AdTest, SdkStartsAfterTheWaitAndLoadsARewardedVideo) {
@@ -84,12 +95,12 @@ TEST_F(AdTest, ShownEventsArriveAtOnceWithTheirLines) {
     EXPECT_EQ(closed.Count, 1);
     EXPECT_TRUE(CrashLogged("OnInterstitialDismiss"));
     EXPECT_EQ(Journaled("Load INTER"), 1) << "a hidden interstitial is replaced at once";
-    auto* shown = LastEvent("ga_ad_event");
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->Parameters[0].Text, "Show");
-    EXPECT_EQ(shown->Parameters[1].Text, "Interstitial");
-    EXPECT_EQ(shown->Parameters[2].Text, "AppLovin");
-    EXPECT_EQ(shown->Parameters[3].Text, "3f9a1c07b2e45d86");
+    auto shown = LastGameAnalyticsAdEvent();
+    ASSERT_FALSE(shown.is_null());
+    EXPECT_EQ(shown["action"], "Show");
+    EXPECT_EQ(shown["ad_type"], "Interstitial");
+    EXPECT_EQ(shown["ad_sdk_name"], "AppLovin");
+    EXPECT_EQ(shown["placement"], "3f9a1c07b2e45d86");
 }
 
 TEST_F(AdTest, RewardBeforeCloseIsAppliedOnClose) {
@@ -366,9 +377,10 @@ TEST_F(AdTest, LongNetworkNamesAreCutForTheAdEvent) {
     StartAds();
     const std::string name(40, 'n');
     Ads()->OnInterstitialLoaded("u", AdInfo{name, "unit", "INTER", "p", "c", "d", 0.0});
-    auto* loaded = LastEvent("ga_ad_event");
-    ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(loaded->Parameters[2].Text, std::string(32, 'n'));
+    auto loaded = LastGameAnalyticsAdEvent();
+    ASSERT_FALSE(loaded.is_null());
+    EXPECT_EQ(loaded["action"], "Loaded");
+    EXPECT_EQ(loaded["ad_sdk_name"], std::string(32, 'n'));
     EXPECT_TRUE(CrashLogged("OnInterstitialReady"));
 }
 

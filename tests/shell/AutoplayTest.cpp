@@ -1,8 +1,10 @@
 #include "GameTestSupport.h"
 #include "battle/GameController.h"
+#include "battle/SpawnController.h"
 #include "battle/WorldController.h"
 #include "economy/EconomyController.h"
 #include "economy/UserController.h"
+#include "gameui/PWPopupController.h"
 #include "shell/AutoplayBot.h"
 
 // The bot taps through the real screens: PLAY in the menu, then the army panel in battle.
@@ -45,7 +47,8 @@ TEST_F(AutoplayTest, BotWatchesASpeedAdvertWhenTheButtonIsReady) {
     StartGame(options);
     PlayFor(0.2f);
     auto* user = ControllerManager::Instance->UserController;
-    user->SetRunCount(1);  // a player back for a second run
+    user->SetRunCount(1);  // a player back for a second run, who has seen the workshop
+    user->SetIsWorkshopTutorialCompleted(true);
     PlayFor(5.0f);
     ASSERT_EQ(ActiveSceneName(), SceneNames::Gameplay);
     ASSERT_EQ(user->GetRunCount(), 2);
@@ -53,4 +56,63 @@ TEST_F(AutoplayTest, BotWatchesASpeedAdvertWhenTheButtonIsReady) {
     EXPECT_EQ(user->GetRewardedCount(), 1) << "the bot tapped the advert button and the video played out";
     EXPECT_GT(user->GetGameSpeedRemainingTime(), 290);
     EXPECT_EQ(GameController::Instance->EconomyController->GameSpeed, 1.5f);
+}
+
+TEST_F(AutoplayTest, BotPlaysTheLoopFromTheEndPopupBackToTheNextRun) {
+    GameServiceOptions options;
+    options.Autoplay = true;
+    options.AdsStartAfter = 0.0f;
+    options.AdsFill = 1.0f;
+    options.AdsFailDisplay = 0.0f;
+    options.AdsLatency = 0.5f;
+    StartGame(options);
+    PlayFor(5.0f);
+    ASSERT_EQ(ActiveSceneName(), SceneNames::Gameplay);
+    auto* user = ControllerManager::Instance->UserController;
+    ASSERT_EQ(user->GetRunCount(), 1);
+
+    // The army falls with crowns earned: the end popup, the doubling advert watched to its end.
+    GameController::Instance->WorldController->Crown = BigAmount(50);
+    const BigAmount before = user->GetCrown();
+    SpawnController::RunFailed.Raise();
+    PlayFor(3.0f);
+    ASSERT_NE(ControllerManager::Instance->PopupController->ActivePopup(), nullptr);
+    EXPECT_FALSE(user->IsUserInGame());
+    PlayFor(7.0f);
+    EXPECT_EQ(user->GetRewardedCount(), 1) << "the bot watched the doubling advert";
+    EXPECT_GE(user->GetCrown(), before + BigAmount(50));
+    // Back in the menu the workshop tutorial comes first, then the next run.
+    PlayFor(8.0f);
+    EXPECT_TRUE(user->IsWorkshopTutorialCompleted());
+    EXPECT_EQ(ActiveSceneName(), SceneNames::Gameplay);
+    EXPECT_EQ(user->GetRunCount(), 2);
+    EXPECT_EQ(user->GetEpisodeAttemptCounts(), (std::vector<std::int32_t>{2}));
+}
+
+TEST_F(AutoplayTest, BotShopsInTheWorkshopCardsAndPotionsBeforeItPlays) {
+    GameServiceOptions options;
+    options.Autoplay = true;
+    StartGame(options);
+    PlayFor(0.2f);
+    auto* user = ControllerManager::Instance->UserController;
+    // A player some runs in, with every tab open and crowns, gems and potions to spend.
+    user->SetRunCount(3);
+    user->SetHighestEpisode(3);
+    user->SetIsWorkshopTutorialCompleted(true);
+    user->SetIsCardTutorialCompleted(true);
+    user->SetIsEventsTutorialCompleted(true);
+    user->SetCrown(BigAmount(1000));
+    user->SetGem(25);
+    user->SetPotion(BigAmount(500));
+    PlayFor(25.0f);
+    const User& profile = user->GetCurrentUser();
+    int levels = 0;
+    for (const auto& [name, level] : profile.WorkshopLevelDictionary) levels += level;
+    EXPECT_GT(levels, 0) << "a workshop level was bought";
+    EXPECT_LT(user->GetCrown(), BigAmount(1000));
+    EXPECT_EQ(user->GetGem(), 5) << "one card drawn";
+    EXPECT_EQ(profile.CardCountDictionary.Size(), 1u);
+    EXPECT_EQ(profile.PotionUpgradeLevelsDictionary.GetOr("WarriorPower", 0), 1) << "a potion upgrade bought";
+    EXPECT_EQ(user->GetPotion(), BigAmount(100));
+    EXPECT_EQ(ActiveSceneName(), SceneNames::Gameplay) << "and then it played";
 }

@@ -1,7 +1,18 @@
 #include "GameTestSupport.h"
+#include "core/SceneLoadingController.h"
 #include "economy/ConfigController.h"
+#include "economy/GameResources.h"
+#include "economy/SettingsController.h"
 #include "economy/UserController.h"
+#include "gameui/PWPopupController.h"
 #include "platform/core/Application.h"
+#include "services/CountryFlagController.h"
+#include "services/FunctionsController.h"
+#include "services/LevelAnalyticsController.h"
+#include "services/NetworkController.h"
+#include "services/ServicesCoreController.h"
+#include "services/SocialController.h"
+#include "services/TrackingController.h"
 #include "shell/LoadingUI.h"
 #include "shell/SessionController.h"
 #include "shell/StarterSceneController.h"
@@ -137,4 +148,30 @@ TEST_F(StartupTest, PlayTimeIsSentEveryThirtySeconds) {
     int sent = 0;
     for (auto& e : Analytics()->Events()) sent += e.Name == "playTime30secs" ? 1 : 0;
     EXPECT_EQ(sent, 3);
+}
+
+TEST_F(StartupTest, TheRegistryHoldsTheOnlineControllersInStartUpOrderAndInitialisesThem) {
+    StartGame({});
+    Frames(2);
+    auto* registry = ControllerManager::Instance;
+    ASSERT_NE(registry, nullptr);
+    // In the order of the registry's list (the controllers other work adds sit between these).
+    const std::vector<const Component*> order{
+        registry->AnalyticsController,      registry->SocialController,
+        registry->UserController,           registry->ConfigController,
+        registry->SceneLoadingController,   registry->SettingsController,
+        registry->PopupController,          registry->NetworkController,
+        registry->TrackingController,       registry->CountryFlagController,
+        registry->LevelAnalyticsController, registry->SessionController,
+        registry->FunctionsController,      registry->GameResources,
+        registry->ServicesCoreController,
+    };
+    std::vector<const Component*> onObject;
+    for (auto& c : registry->GetGameObject()->Components())
+        if (std::find(order.begin(), order.end(), c.get()) != order.end()) onObject.push_back(c.get());
+    EXPECT_EQ(onObject, order);
+    EXPECT_TRUE(registry->FunctionsController->IsInitialised());
+    EXPECT_EQ(registry->FunctionsController->Network, registry->NetworkController);
+    EXPECT_NE(registry->NetworkController->Reachability(), nullptr)
+        << "the registry started connectivity tracking";
 }

@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
     std::string plot;
     std::string assetDir;
     bool noWorkshop = false;
+    bool noCards = false;
+    bool noPotions = false;
     bool verbose = false;
 
     // Every flag of the simulator, one statement each; its range or kind is checked before anything runs.
@@ -53,6 +55,12 @@ int main(int argc, char** argv) {
                  "Start the ad stand-in and watch a speed advert whenever the speed button is ready; it is "
                  "offered from a carried profile's second run on");
     flags.Switch("--no-workshop", noWorkshop, "Carry the crowns over without spending them in the workshop");
+    flags.Switch("--no-cards", noCards,
+                 "Carry the gems over without drawing, buying slots or equipping cards");
+    flags.Switch("--no-potions", noPotions, "Carry the potions over without buying potion upgrades");
+    flags.Number("--gems", options.StartGems, 0, 1000000000, "Gems the profile starts with (default 0)");
+    flags.Number("--potions", options.StartPotions, 0, 1000000000,
+                 "Potions the profile starts with (default 0)");
     flags.Folder("--assets", assetDir,
                  "Folder of the design data (default: found next to the executable, then in the installed "
                  "share folder, then in the source tree)");
@@ -61,6 +69,8 @@ int main(int argc, char** argv) {
 
     if (profileOpt->count() > 0 && runsOpt->count() == 0) options.Runs = options.ProfileRuns;
     options.Workshop = !noWorkshop;
+    options.Cards = !noCards;
+    options.Potions = !noPotions;
     if (assetDir.empty()) assetDir = flags.FindAssets();
     if (assetDir.empty()) return 1;
     Paths::SetDataDir(assetDir);

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     RegisterTableCommands(tool);
     RegisterDataCommands(tool);
     RegisterSaveCommands(tool);
+    RegisterJournalCommands(tool);
     RegisterNotificationCommands(tool);
     const int code = tool.Parse(argc, argv);
     return code == Flags::RUN ? 0 : code;

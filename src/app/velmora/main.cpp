@@ -21,6 +21,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/SceneManager.h"
 #include "platform/log/Log.h"
+#include "platform/net/UrlText.h"
 #include "platform/random/Random.h"
 #include "platform/render/Screen.h"
 #include "platform/sdl/SdlApp.h"
@@ -30,6 +31,7 @@
 #include "platform/storage/SqliteKeyValueStore.h"
 #include "shell/AutoplayBot.h"
 #include "shell/GameScenes.h"
+#include "shell/MenuSceneController.h"
 
 int main(int argc, char** argv) {
     std::string dataDir;
@@ -61,6 +63,9 @@ int main(int argc, char** argv) {
     flags.OutputFile("--screenshot", screenshot, "Write the last frame to this PNG file");
     flags.Switch("--autoplay", autoplay, "Let a bot press what a player would");
     flags.Switch("--verbose", verbose, "Keep the diagnostic log on");
+    bool devCurrency = false;
+    flags.Switch("--dev-currency", devCurrency,
+                 "The first menu adds the development keys' crowns, gems and potions once");
     flags.Number("--width", width, 240, 4096, "Window width in pixels");
     flags.Number("--height", height, 320, 4096, "Window height in pixels");
     flags.Number("--analytics-ready-after", services.AnalyticsReadyAfter, -1.0f, 3600.0f,
@@ -96,6 +101,18 @@ int main(int argc, char** argv) {
               "US dollars paid per impression, every kind (default 0.012 rewarded, 0.006 interstitial)");
     flags.Switch("--interstitial-fill", services.InterstitialFillDefault,
                  "Ship the interstitial fill switch on in this build's configuration defaults");
+    flags
+        .Text("--backend", services.BackendUrl,
+              "Backend address, http://host:port (default: the host of data/settings/services.json, none "
+              "there: no backend)")
+        ->check(CLI::Validator(
+            [](std::string& url) {
+                return UrlText::IsHttpHost(url) ? std::string()
+                                                : std::string("must start with http:// or https://");
+            },
+            "URL"));
+    flags.Switch("--offline", services.Offline,
+                 "No network: offline, and every backend request fails at once");
     bool notificationsDenied = false;
     flags.Switch(
         "--notifications-denied", notificationsDenied,
@@ -109,6 +126,7 @@ int main(int argc, char** argv) {
         Random::SetSeeded(true);
     }
     ControllerManager::KeepLogOn = verbose;
+    MenuSceneController::GrantDeveloperCurrencyOnStart = devCurrency;
     if (assetDir.empty()) assetDir = flags.FindAssets();
     if (assetDir.empty()) return 1;
     Paths::SetDataDir(assetDir);
@@ -127,6 +145,7 @@ int main(int argc, char** argv) {
     services.Autoplay = autoplay;
     // In the window the player closes the advert; headless it closes itself when its time is up.
     services.AdsAutoClose = headless;
+    services.JournalFolder = dataDir;
 
     // Headless runs have no one to listen: SDL's dummy driver, unless a driver was asked for
     // (the "disk" driver records what would be heard).

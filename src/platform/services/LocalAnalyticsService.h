@@ -1,29 +1,57 @@
 #pragma once
 // The analytics stand-in used on desktop: it behaves like the real service (its dependency check
-// and fetch take time, can fail or never answer, remote values come from a file) and records
-// every event and crash-log line so that flows can be played and tested.
+// and fetch take time, can fail or never answer), records every event and crash-log line in the
+// service journal, and with a backend set fetches remote values from the backend's "/config" and
+// sends the recorded entries to its "/analytics" in batches. Without a backend the remote values
+// come from a file.
 
+#include <cstddef>
+#include <deque>
 #include <memory>
 
 #include "platform/services/AnalyticsService.h"
+#include "platform/services/DelayedCalls.h"
+
+class HttpClient;
+class ServiceJournal;
 
 struct LocalAnalyticsSettings {
     /// Seconds until the dependency check answers; negative: it never answers.
     float ReadyAfterSeconds = 0.5f;
     bool Available = true;
+    /// Seconds a fetch takes without a backend (with one, the network decides).
     float FetchSeconds = 0.8f;
     bool FetchSucceeds = true;
-    /// Remote values served by a successful fetch (key to text).
+    /// Remote values served by a successful fetch without a backend (key to text).
     std::map<std::string, std::string> RemoteValues;
+    /// The backend ("http://host:port"); empty: no backend.
+    std::string BackendHost;
+    /// A batch goes when this many entries wait, or this many seconds after the last one went.
+    std::size_t BatchSize = 50;
+    float BatchSeconds = 10.0f;
+    /// Entries kept for the backend while it cannot be reached; the oldest go first.
+    std::size_t MaxWaiting = 2000;
 };
 
 class LocalAnalyticsService : public AnalyticsService {
 public:
+    static constexpr const char* CONFIG_PATH = "/config";
+    static constexpr const char* ANALYTICS_PATH = "/analytics";
+
     explicit LocalAnalyticsService(LocalAnalyticsSettings settings = {});
+    ~LocalAnalyticsService() override;
 
     /// Reads remote values from a JSON object file (key to string, number or bool).
     static bool LoadRemoteValues(const std::string& path, std::map<std::string, std::string>& out,
                                  std::string* error);
+    /// Remote values from a JSON text: an object of key to value, or an object whose "values"
+    /// member is one. False (and `out` untouched) for anything else.
+    static bool ParseRemoteValues(const std::string& text, std::map<std::string, std::string>& out);
+
+    /// Where events and crash lines are recorded (shared with the other stand-ins).
+    void SetJournal(std::shared_ptr<ServiceJournal> journal) { _journal = std::move(journal); }
+    /// The client used to reach the backend; its owner polls it.
+    void SetHttpClient(std::shared_ptr<HttpClient> client) { _http = std::move(client); }
 
     void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) override;
     void RequestInstallationToken(bool forceRefresh, std::function<void(bool ok)> done) override;
@@ -48,16 +76,23 @@ public:
     const std::vector<std::string>& CrashLines() const { return _crash; }
     LocalAnalyticsSettings& Settings() { return _settings; }
     int FetchTimeoutMs() const { return _timeoutMs; }
+    /// Entries recorded and not yet accepted by the backend.
+    std::size_t WaitingForBackend() const { return _waiting.size(); }
+    /// Batches the backend accepted.
+    int BatchesSent() const { return _batchesSent; }
+
+    /// The parameters as a JSON object text, numbers as numbers.
+    static std::string ParametersJson(const std::vector<AnalyticsParameter>& parameters);
 
 private:
-    struct Pending {
-        double Due;
-        std::function<void()> Run;
-    };
-    void Later(float seconds, std::function<void()> run);
+    void Record(const std::string& kind, const std::string& name, const std::string& parametersJson);
+    void FetchFromBackend(std::function<void()> done);
+    void SendBatch();
 
     LocalAnalyticsSettings _settings;
-    std::vector<Pending> _pending;
+    DelayedCalls _calls;
+    std::shared_ptr<ServiceJournal> _journal;
+    std::shared_ptr<HttpClient> _http;
     std::map<std::string, std::string> _defaults;
     std::map<std::string, std::string> _fetched;
     std::map<std::string, std::string> _active;
@@ -67,4 +102,12 @@ private:
     std::int64_t _lastFetchTime = 0;
     int _timeoutMs = 60000;
     int _minIntervalMs = 0;
+
+    /// Journal lines (JSON objects) waiting for the backend, oldest first.
+    std::deque<std::string> _waiting;
+    std::size_t _inFlight = 0;  ///< entries of the batch on its way
+    double _lastBatch = 0.0;
+    int _batchesSent = 0;
+    /// Shared with request callbacks, so an answer after destruction is dropped.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

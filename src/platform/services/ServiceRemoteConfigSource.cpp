@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <sstream>
 
 bool ServiceRemoteConfigSource::TryGetReal(const std::string& key, double& out) const {
     auto text = _service.GetValue(key);
@@ -39,9 +38,11 @@ std::map<std::string, std::string> ServiceRemoteConfigSource::ToText(const Remot
     std::map<std::string, std::string> out;
     for (auto& [key, value] : defaults) {
         if (auto* f = std::get_if<float>(&value)) {
-            std::ostringstream s;
-            s << *f;
-            out[key] = s.str();
+            // The shortest text that reads back as the same float: a default of 1.2345678 must not
+            // come back from the service as 1.23457.
+            char buffer[64];
+            auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, *f);
+            out[key] = ec == std::errc() ? std::string(buffer, end) : std::string("0");
         } else if (auto* b = std::get_if<bool>(&value)) {
             out[key] = *b ? "true" : "false";
         } else {

@@ -1,0 +1,312 @@
+#include "battle/EndGamePopup.h"
+
+#include <iomanip>
+#include <memory>
+#include <sstream>
+
+#include "battle/EndCardUI.h"
+#include "battle/EndGameBookkeeping.h"
+#include "battle/GameController.h"
+#include "battle/WorldController.h"
+#include "core/ControllerManager.h"
+#include "core/SceneLoadingController.h"
+#include "core/SceneNames.h"
+#include "economy/Methods.h"
+#include "economy/UserController.h"
+#include "gameui/PWPopupController.h"
+#include "platform/core/GameObject.h"
+#include "platform/log/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "services/RewardedVideoOffer.h"
+#include "services/RunReport.h"
+
+namespace {
+ControllerManager* Registry() {
+    return ControllerManager::Instance;
+}
+
+/// The big number's own plain text: whole values as digits, very large ones as mantissa and
+/// exponent (event potion amounts are shown this way, not in the game's notation).
+std::string DefaultText(const BigAmount& amount) {
+    std::ostringstream out;
+    if (amount.Exponent() < 15) {
+        out << std::setprecision(15) << amount.ToDouble();
+    } else {
+        out << std::setprecision(3) << amount.Mantissa() << "e+" << amount.Exponent();
+    }
+    return out.str();
+}
+
+GameObject* Group(const char* name, Transform* parent) {
+    RectTransform* rect = UiFactory::CreateStretch(name, parent);
+    return rect->GetGameObject();
+}
+
+Text* Label(const char* name, Transform* parent, const std::string& text, float size, Color color,
+            Vector2 box, Vector2 position, bool bold = true) {
+    Text* label = UiFactory::CreateLabel(name, parent, text, size, color, TextAlignH::Center, bold);
+    label->GetRectTransform()->SetFixed(RectTransform::Center, box, position);
+    label->BestFit = true;
+    return label;
+}
+
+/// The event screen of one kind: its fail and success headings, info line, and the potion and
+/// gem rewards.
+struct EventScreen {
+    GameObject* Parent;
+    GameObject* Fail;
+    GameObject* Success;
+    Text* Info;
+    Text* Reward;
+    Text* Potion;
+    Text* Gem;
+};
+
+EventScreen BuildEventScreen(const char* prefix, Transform* panel) {
+    const std::string p = prefix;
+    EventScreen s{};
+    s.Parent = Group((p + "Parent").c_str(), panel);
+    Transform* inside = &s.Parent->GetTransform();
+    s.Fail = Group((p + "FailParent").c_str(), inside);
+    Label("Heading", &s.Fail->GetTransform(), "DEFEATED", 96, UiPalette::TextWhite, {800, 130}, {0, 380});
+    s.Success = Group((p + "SuccessParent").c_str(), inside);
+    Label("Heading", &s.Success->GetTransform(), "VICTORY!", 96, UiPalette::Gold, {800, 130}, {0, 380});
+    s.Info = Label((p + "InfoText").c_str(), inside, "", 60, UiPalette::TextWhite, {820, 90}, {0, 250});
+    s.Reward =
+        Label((p + "RewardText").c_str(), inside, "REWARDS", 52, UiPalette::TextMuted, {700, 70}, {0, 120});
+    s.Potion =
+        Label((p + "RewardPotionText").c_str(), inside, "", 72, UiPalette::TextWhite, {700, 100}, {0, 10});
+    s.Potion->SpriteIcon = IconKind::Potion;
+    s.Gem = Label((p + "GemText").c_str(), inside, "", 72, UiPalette::TextWhite, {700, 100}, {0, -110});
+    s.Gem->SpriteIcon = IconKind::Gem;
+    return s;
+}
+}  // namespace
+
+Prefab EndGamePopup::Template() {
+    return {"EndGamePopup", [](Transform* parent) {
+                auto* object = GameObject::Create("EndGamePopup", parent);
+                object->AddComponent<EndGamePopup>();
+                return object;
+            }};
+}
+
+void EndGamePopup::Awake() {
+    // Until the run's kind is known the offer asks as a default run; Init sets the right type.
+    _offer = std::make_unique<RewardedVideoOffer>(RewardedType::CoinMultiplier, true);
+    _offer->ListenForLoads([this] { UpdateAdvertButton(); }, true);
+}
+
+void EndGamePopup::OnDestroy() {
+    if (_offer) _offer->Cancel();
+}
+
+void EndGamePopup::Init(Action onComplete, bool isEpisodeCompleted) {
+    IsEpisodeCompleted = isEpisodeCompleted;
+    Init(std::move(onComplete));
+}
+
+void EndGamePopup::Init(Action onComplete) {
+    WriteCrashLog("EndGamePopup Opened");
+    CloseOnClickDark = false;
+    _callback = std::move(onComplete);
+    _user = Registry() ? Registry()->UserController : nullptr;
+    _world = GameController::Instance ? GameController::Instance->WorldController : nullptr;
+    if (_world) {
+        _outcome = EndGameBookkeeping::OutcomeOf(*_world, GameController::GameType, IsEpisodeCompleted);
+    } else {
+        _outcome.Type = GameController::GameType;
+        _outcome.IsEpisodeCompleted = IsEpisodeCompleted;
+    }
+    const RewardedType type = _outcome.Type == GameType::EventDungeon ? RewardedType::DungeonMultiplier
+                              : _outcome.Type == GameType::EventBoss  ? RewardedType::BossMultiplier
+                                                                      : RewardedType::CoinMultiplier;
+    _offer = std::make_unique<RewardedVideoOffer>(type, true);
+    _offer->ListenForLoads([this] { UpdateAdvertButton(); }, true);
+    Build();
+    if (_user) {
+        EndGameBookkeeping book(*_user);
+        _user->SetUserInGame(false);
+        book.RecordHighestLevel(_outcome);
+    }
+    UpdateUI();
+}
+
+void EndGamePopup::Build() {
+    EnsureRoot();
+    Image* panelImage = UiFactory::CreatePanel("Panel", &GetTransform(), UiPalette::Panel, 40.0f);
+    panelImage->GetRectTransform()->SetFixed(RectTransform::Center, {960, 1180});
+    panelImage->GetGameObject()->AddComponent<EndCardUI>();
+    Transform* panel = &panelImage->GetTransform();
+
+    DefaultParent = Group("DefaultParent", panel);
+    Transform* def = &DefaultParent->GetTransform();
+    FailParent = Group("FailParent", def);
+    Label("Heading", &FailParent->GetTransform(), "RUN OVER", 96, UiPalette::TextWhite, {800, 130}, {0, 400});
+    SuccessParent = Group("SuccessParent", def);
+    Label("Heading", &SuccessParent->GetTransform(), "VICTORY!", 96, UiPalette::Gold, {800, 130}, {0, 400});
+    EpisodeText = Label("EpisodeText", &SuccessParent->GetTransform(), "", 56, UiPalette::TextWhite,
+                        {820, 80}, {0, 300});
+    LevelText = Label("LevelText", def, "", 72, UiPalette::TextWhite, {800, 100}, {0, 190});
+    HighestLevelText = Label("HighestLevelText", def, "", 50, UiPalette::TextMuted, {800, 70}, {0, 100});
+    Image* crownPanel = UiFactory::CreatePanel("CrownReward", def, UiPalette::PanelInset, 36.0f);
+    CrownRectTransform = crownPanel->GetRectTransform();
+    CrownRectTransform->SetFixed(RectTransform::Center, {640, 150}, {0, -60});
+    RewardCrownText = UiFactory::CreateLabel("RewardCrownText", &crownPanel->GetTransform(), "", 80,
+                                             UiPalette::Gold, TextAlignH::Center, true);
+    RewardCrownText->GetRectTransform()->SetStretch(20, 20, 10, 10);
+    RewardCrownText->SpriteIcon = IconKind::Crown;
+
+    EventScreen dungeon = BuildEventScreen("Dungeon", panel);
+    DungeonParent = dungeon.Parent;
+    DungeonFailParent = dungeon.Fail;
+    DungeonSuccessParent = dungeon.Success;
+    DungeonInfoText = dungeon.Info;
+    DungeonRewardText = dungeon.Reward;
+    DungeonRewardPotionText = dungeon.Potion;
+    DungeonGemText = dungeon.Gem;
+    EventScreen boss = BuildEventScreen("Boss", panel);
+    BossParent = boss.Parent;
+    BossFailParent = boss.Fail;
+    BossSuccessParent = boss.Success;
+    BossInfoText = boss.Info;
+    BossRewardText = boss.Reward;
+    BossRewardPotionText = boss.Potion;
+    BossGemText = boss.Gem;
+
+    RewardedButton = UiFactory::CreateButton("RewardedButton", panel, "", ButtonStyle::Green, {480, 170});
+    UiFactory::RectOf(RewardedButton)->SetFixed(RectTransform::Bottom, {480, 170}, {150, 114});
+    RewardedButton->OnClick.Subscribe([this] { RewardedButtonClicked(); }).Release();
+    Transform* face = &UiFactory::ButtonFace(RewardedButton)->GetTransform();
+    RewardedLoadedParent = Group("RewardedLoadedParent", face);
+    Image* play = UiFactory::CreateIcon("AdIcon", &RewardedLoadedParent->GetTransform(), IconKind::Play, 80);
+    play->GetRectTransform()->SetFixed(RectTransform::Left, {80, 80}, {40, 0});
+    Text* doubleLabel = UiFactory::CreateLabel("Label", &RewardedLoadedParent->GetTransform(), "CLAIM x2", 60,
+                                               UiPalette::TextWhite, TextAlignH::Center, true);
+    doubleLabel->GetRectTransform()->SetStretch(120, 20, 0, 0);
+    RewardedLoadingParent = Group("RewardedLoadingParent", face);
+    Text* loading = UiFactory::CreateLabel("Label", &RewardedLoadingParent->GetTransform(), "LOADING AD...",
+                                           46, UiPalette::TextWhite, TextAlignH::Center, true);
+    loading->GetRectTransform()->SetStretch(20, 20, 0, 0);
+
+    HomeButton = UiFactory::CreateButton("HomeButton", panel, "HOME", ButtonStyle::Blue, {300, 170});
+    HomeButtonRectTransfrom = UiFactory::RectOf(HomeButton);
+    HomeButtonRectTransfrom->SetFixed(RectTransform::Bottom, {300, 170}, {-260, 114});
+    HomeButton->OnClick.Subscribe([this] { HomeButtonClicked(); }).Release();
+}
+
+void EndGamePopup::UpdateUI() {
+    const GameType type = _outcome.Type;
+    DefaultParent->SetActive(type == GameType::Default);
+    DungeonParent->SetActive(type == GameType::EventDungeon);
+    BossParent->SetActive(type == GameType::EventBoss);
+    UpdateAdvertButton();
+    if (type == GameType::Default) {
+        ReportRun();
+        FillDefaultScreen();
+    } else {
+        FillEventScreen();
+    }
+}
+
+void EndGamePopup::UpdateAdvertButton() {
+    if (!RewardedButton) return;
+    _isLoaded = _offer && _offer->CanShow();
+    RewardedButton->Interactable = _isLoaded && !_isLeaving;
+    RewardedLoadedParent->SetActive(_isLoaded);
+    RewardedLoadingParent->SetActive(!_isLoaded);
+}
+
+void EndGamePopup::ReportRun() {
+    // Analytics and the backend hear of the run before it is counted as an attempt.
+    RunReport::Send(_outcome.Level, IsEpisodeCompleted);
+}
+
+void EndGamePopup::FillDefaultScreen() {
+    FailParent->SetActive(!IsEpisodeCompleted);
+    SuccessParent->SetActive(IsEpisodeCompleted);
+    const int episode = _user ? _user->GetCurrentEpisode() : 1;
+    if (IsEpisodeCompleted) EpisodeText->SetText("Episode " + std::to_string(episode) + " Completed");
+    LevelText->SetText("Level " + std::to_string(_outcome.Level));
+    int best = _outcome.Level;
+    if (_user) {
+        const auto& list = _user->GetCurrentUser().EpisodeHighestLevels;
+        if (static_cast<size_t>(episode - 1) < list.size()) best = list[static_cast<size_t>(episode - 1)];
+    }
+    HighestLevelText->SetText("Highest Level: " + std::to_string(best));
+    RewardCrownText->SetText("<sprite=0>" + Methods::Notate(_outcome.Crown, 2));
+    if (!_user) return;
+    EndGameBookkeeping book(*_user);
+    if (_user->IsRemoveAdsBought()) {
+        // No adverts for this player: the double is paid at once.
+        HomeButtonRectTransfrom->AnchoredPosition = {0, 114};
+        RewardedButton->GetGameObject()->SetActive(false);
+        book.PayDouble(_outcome);
+        RewardCrownText->SetText("<sprite=0>" + Methods::Notate(_outcome.Crown * BigAmount(2), 2));
+    }
+    book.RecordAttempt(_outcome);
+}
+
+void EndGamePopup::FillEventScreen() {
+    const bool dungeon = _outcome.Type == GameType::EventDungeon;
+    (dungeon ? DungeonFailParent : BossFailParent)->SetActive(!IsEpisodeCompleted);
+    (dungeon ? DungeonSuccessParent : BossSuccessParent)->SetActive(IsEpisodeCompleted);
+    const int gems = _outcome.EventRewardGem;
+    (dungeon ? DungeonRewardPotionText : BossRewardPotionText)
+        ->SetText("<sprite=0> " + DefaultText(_outcome.Potion));
+    std::string info;
+    if (dungeon)
+        info = IsEpisodeCompleted
+                   ? "Dungeon Event Completed"
+                   : "Dungeon " + std::to_string((_user ? _user->GetEventDungeonLevel() : 0) + 1);
+    else
+        info = IsEpisodeCompleted ? "Boss Event Completed"
+                                  : "Boss " + std::to_string((_user ? _user->GetEventBossLevel() : 0) + 1);
+    (dungeon ? DungeonInfoText : BossInfoText)->SetText(info);
+    if (_user) EndGameBookkeeping(*_user).PayEventGems(_outcome);
+    (dungeon ? DungeonGemText : BossGemText)->SetText("<sprite=0> " + std::to_string(gems));
+}
+
+void EndGamePopup::RewardedButtonClicked() {
+    if (!_offer || _offer->IsShowing() || _isLeaving) return;
+    // A rewarded video when one is loaded, else an interstitial stands in; opening it counts.
+    _isInterstitial = !_offer->IsRewardedVideoLoaded();
+    _isWatched = false;
+    _offer->Show([this](bool rewarded) {
+        _isWatched = rewarded;
+        HandleReward();
+    });
+}
+
+void EndGamePopup::HandleReward() {
+    if (!_isWatched) {
+        // Closed early or never shown: nothing is paid and the player may try again or go home.
+        UpdateAdvertButton();
+        return;
+    }
+    _isWatched = false;
+    if (_user) EndGameBookkeeping(*_user).PayDouble(_outcome);
+    LeaveToMenu();
+}
+
+void EndGamePopup::HomeButtonClicked() {
+    // An advert covers the popup while it shows; a tap that reaches home means none is showing.
+    if (_offer) _offer->Cancel();
+    LeaveToMenu();
+}
+
+void EndGamePopup::LeaveToMenu() {
+    if (_isLeaving) return;
+    _isLeaving = true;
+    UpdateAdvertButton();
+    if (HomeButton) HomeButton->Interactable = false;
+    ControllerManager* registry = Registry();
+    if (!registry) return;
+    if (registry->SceneLoadingController)
+        registry->SceneLoadingController->OpenScene(SceneNames::Menu, SceneTransition::Black);
+    if (registry->PopupController) registry->PopupController->CloseActivePopup(true, _callback);
+}

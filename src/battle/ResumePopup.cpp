@@ -1,0 +1,74 @@
+#include "battle/ResumePopup.h"
+
+#include "battle/GameController.h"
+#include "battle/WorldController.h"
+#include "core/ControllerManager.h"
+#include "core/SceneLoadingController.h"
+#include "core/SceneNames.h"
+#include "economy/UserController.h"
+#include "gameui/PWPopupController.h"
+#include "gameui/PopupLayout.h"
+#include "platform/core/GameObject.h"
+#include "platform/log/Log.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+
+Prefab ResumePopup::Template() {
+    return {"ResumePopup", [](Transform* parent) {
+                auto* object = GameObject::Create("ResumePopup", parent);
+                object->AddComponent<ResumePopup>();
+                return object;
+            }};
+}
+
+void ResumePopup::Init(Action onComplete) {
+    WriteCrashLog("ResumePopup Opened");
+    _callback = std::move(onComplete);
+    Build();
+    auto* user = ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
+    LevelText->SetText("Level: " + std::to_string(user ? user->GetLevel() : 1));
+}
+
+void ResumePopup::Build() {
+    EnsureRoot();
+    Button* close = nullptr;
+    GameObject* panel = PopupLayout::Frame(GetGameObject(), "CONTINUE?", {900, 760}, &close);
+    Transform* inside = &panel->GetTransform();
+    close->OnClick.Subscribe([this] { OnCloseButtonClicked(); }).Release();
+    Text* ask = UiFactory::CreateLabel("Question", inside, "Your last run was not finished", 48,
+                                       UiPalette::TextMuted);
+    ask->GetRectTransform()->SetFixed(RectTransform::Top, {800, 80}, {0, -180});
+    LevelText =
+        UiFactory::CreateLabel("LevelText", inside, "", 80, UiPalette::TextWhite, TextAlignH::Center, true);
+    LevelText->GetRectTransform()->SetFixed(RectTransform::Center, {800, 120}, {0, 20});
+
+    Button* resume =
+        UiFactory::CreateButton("ResumeButton", inside, "RESUME", ButtonStyle::Green, {420, 150});
+    UiFactory::RectOf(resume)->SetFixed(RectTransform::Bottom, {420, 150}, {0, 80});
+    resume->OnClick.Subscribe([this] { OnResumeButtonClicked(); }).Release();
+}
+
+void ResumePopup::OnResumeButtonClicked() {
+    if (_isDone) return;
+    _isDone = true;
+    auto* registry = ControllerManager::Instance;
+    GameController::GameType = GameType::Default;
+    if (registry && registry->SceneLoadingController)
+        registry->SceneLoadingController->OpenScene(SceneNames::Gameplay, SceneTransition::Black);
+    if (registry && registry->PopupController) registry->PopupController->CloseActivePopup(true, _callback);
+}
+
+void ResumePopup::OnCloseButtonClicked() {
+    if (_isDone) return;
+    _isDone = true;
+    KeyValueStore& store = KeyValueStore::Instance();
+    store.Delete(WorldController::WORLD_KEY);
+    store.Delete(WorldController::WORLD_HASH_KEY);
+    if (!store.Flush()) Log::Error("Clearing the run state on disk failed; will retry");
+    auto* registry = ControllerManager::Instance;
+    if (registry && registry->UserController) registry->UserController->SetUserInGame(false);
+    if (registry && registry->PopupController) registry->PopupController->CloseActivePopup(true, _callback);
+}

@@ -1,0 +1,109 @@
+#include "economy/CardPurchase.h"
+
+#include <vector>
+
+#include "economy/GameResources.h"
+#include "economy/GameUtilities.h"
+#include "economy/UserController.h"
+
+int CardPurchase::GetCopies(CardEnum card) const {
+    return _user.GetCurrentUser().CardCountDictionary.GetOr(CardEnumName(card), 0);
+}
+
+bool CardPurchase::IsOwned(CardEnum card) const {
+    return card != CardEnum::None && _user.GetCurrentUser().CardCountDictionary.Contains(CardEnumName(card));
+}
+
+int CardPurchase::GetSlotOf(CardEnum card) const {
+    if (card == CardEnum::None) return -1;
+    const std::vector<std::string>& slots = _user.GetCurrentUser().SelectedCardList;
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i] == CardEnumName(card)) return static_cast<int>(i);
+    return -1;
+}
+
+int CardPurchase::GetFreeSlot() const {
+    const std::vector<std::string>& slots = _user.GetCurrentUser().SelectedCardList;
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i] == EMPTY_SLOT) return static_cast<int>(i);
+    return -1;
+}
+
+int CardPurchase::GetActiveCount() const {
+    int count = 0;
+    for (const std::string& entry : _user.GetCurrentUser().SelectedCardList)
+        if (entry != EMPTY_SLOT) ++count;
+    return count;
+}
+
+int CardPurchase::GetSlotCount() const {
+    return _user.GetUnlockedSlotCount();
+}
+
+CardEnum CardPurchase::GetSlotCard(int slotIndex) const {
+    const std::vector<std::string>& slots = _user.GetCurrentUser().SelectedCardList;
+    if (slotIndex < 0 || slotIndex >= static_cast<int>(slots.size())) return CardEnum::None;
+    return _resources.GetCardEnum(slots[static_cast<size_t>(slotIndex)]);
+}
+
+bool CardPurchase::HasDrawableCard() const {
+    for (int value = 0; value <= static_cast<int>(CardEnum::MaxUnit); ++value)
+        if (GetCopies(static_cast<CardEnum>(value)) < GameUtilities::MAX_CARD_COPIES) return true;
+    return false;
+}
+
+bool CardPurchase::CanDraw() const {
+    return _user.GetGem() >= NEW_CARD_GEM_COST && HasDrawableCard();
+}
+
+CardPurchase::Result CardPurchase::DrawCard(CardEnum* drawn) {
+    if (_user.GetGem() < NEW_CARD_GEM_COST) return Result::NotEnoughGems;
+    // Checked before paying: a complete collection must not swallow the gems.
+    if (!HasDrawableCard()) return Result::NoCardLeft;
+    _user.SetGem(_user.GetGem() - NEW_CARD_GEM_COST);
+    const CardEnum card = GameUtilities::GetRandomNewCard(_user.GetCurrentUser().CardCountDictionary);
+    UserController::IntMap counts = _user.GetCardCountDictionary();
+    counts.Set(CardEnumName(card), counts.GetOr(CardEnumName(card), 0) + 1);
+    _user.SetCardCounts(counts);
+    if (drawn) *drawn = card;
+    return Result::Success;
+}
+
+int CardPurchase::GetSlotCost() const {
+    return GameUtilities::GetNewCardSlotCost(GetSlotCount());
+}
+
+bool CardPurchase::CanBuySlot() const {
+    return HasSlotOffer() && _user.GetGem() >= GetSlotCost();
+}
+
+CardPurchase::Result CardPurchase::BuySlot() {
+    if (!HasSlotOffer()) return Result::NoSlotLeft;
+    const int price = GetSlotCost();
+    if (_user.GetGem() < price) return Result::NotEnoughGems;
+    _user.SetGem(_user.GetGem() - price);
+    std::vector<std::string> slots = _user.GetSelectedCardList();
+    slots.emplace_back(EMPTY_SLOT);
+    _user.SetSelectedCards(slots);
+    _user.SetUnlockedSlotCount(GetSlotCount() + 1);
+    return Result::Success;
+}
+
+int CardPurchase::Select(CardEnum card) {
+    if (!IsOwned(card) || IsSelected(card)) return -1;
+    const int index = GetFreeSlot();
+    if (index < 0) return -1;
+    std::vector<std::string> slots = _user.GetSelectedCardList();
+    slots[static_cast<size_t>(index)] = CardEnumName(card);
+    _user.SetSelectedCards(slots);
+    return index;
+}
+
+bool CardPurchase::TakeOut(int slotIndex) {
+    std::vector<std::string> slots = _user.GetSelectedCardList();
+    if (slotIndex < 0 || slotIndex >= static_cast<int>(slots.size())) return false;
+    if (slots[static_cast<size_t>(slotIndex)] == EMPTY_SLOT) return false;
+    slots[static_cast<size_t>(slotIndex)] = EMPTY_SLOT;
+    _user.SetSelectedCards(slots);
+    return true;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Draws an episode's picture and its crown multiplier line the same way on the battle page's
+// button and in the episode picker.
+
+#include <string>
+
+class EconomyController;
+class Image;
+
+namespace EpisodeArt {
+/// Tints `picture` with the episode's colour (records repeat past the last one).
+void Paint(Image* picture, int episode);
+/// "<sprite=0> x " and the episode's crown multiplier.
+std::string CrownMultiplierText(const EconomyController* economy, int episode);
+}  // namespace EpisodeArt

@@ -1,0 +1,60 @@
+#include "live/EpisodeButtonUI.h"
+
+#include "core/ControllerManager.h"
+#include "economy/UserController.h"
+#include "gameui/PWPopupController.h"
+#include "live/EpisodeArt.h"
+#include "live/EpisodePopup.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+
+void EpisodeButtonUI::Build() {
+    Transform* root = &GetTransform();
+    Image* face = UiFactory::CreatePanel("Face", root, UiPalette::PanelInset, 36.0f);
+    face->GetRectTransform()->SetStretch();
+    face->RaycastTarget = true;
+    OpenButton = face->GetGameObject()->AddComponent<::Button>();
+    OpenButton->OnClick.Subscribe([this] { OnButtonClicked(); }).Release();
+
+    Transform* inside = &face->GetTransform();
+    EpisodeImage = UiFactory::CreatePanel("EpisodeImage", inside, UiPalette::Gold, 28.0f);
+    EpisodeImage->GetRectTransform()->SetFixed(RectTransform::Left, {200, 200}, {30, 0});
+    Image* crest = UiFactory::CreateIcon("Crest", &EpisodeImage->GetTransform(), IconKind::Lightning, 120);
+    crest->GetRectTransform()->SetFixed(RectTransform::Center, {120, 120});
+    EpisodeTitleText = UiFactory::CreateLabel("EpisodeTitleText", inside, "", 64, UiPalette::TextWhite,
+                                              TextAlignH::Left, true);
+    EpisodeTitleText->GetRectTransform()->SetFixed(RectTransform::TopLeft, {520, 80}, {260, -30});
+    HighestLevelText =
+        UiFactory::CreateLabel("HighestLevelText", inside, "", 44, UiPalette::TextMuted, TextAlignH::Left);
+    HighestLevelText->GetRectTransform()->SetFixed(RectTransform::Left, {520, 60}, {260, -5});
+    CrownMultiplierText = UiFactory::CreateLabel("CrownMultiplierText", inside, "", 48, UiPalette::Gold,
+                                                 TextAlignH::Left, true);
+    CrownMultiplierText->GetRectTransform()->SetFixed(RectTransform::BottomLeft, {520, 60}, {260, 30});
+    CrownMultiplierText->SpriteIcon = IconKind::Crown;
+}
+
+void EpisodeButtonUI::Init() {
+    UpdateUI();
+}
+
+void EpisodeButtonUI::UpdateUI() {
+    auto* user = ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
+    if (!user) return;
+    const int episode = user->GetCurrentEpisode();
+    const auto& best = user->GetCurrentUser().EpisodeHighestLevels;
+    const int level =
+        static_cast<size_t>(episode - 1) < best.size() ? best[static_cast<size_t>(episode - 1)] : 1;
+    if (HighestLevelText) HighestLevelText->SetText("Highest Level: " + std::to_string(level));
+    if (EpisodeTitleText) EpisodeTitleText->SetText("EPISODE " + std::to_string(episode));
+    EpisodeArt::Paint(EpisodeImage, episode);
+    if (CrownMultiplierText) CrownMultiplierText->SetText(EpisodeArt::CrownMultiplierText(Economy, episode));
+}
+
+void EpisodeButtonUI::OnButtonClicked() {
+    auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
+    if (popups) popups->Show<EpisodePopup>([this] { UpdateUI(); }, Economy);
+}

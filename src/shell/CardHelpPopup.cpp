@@ -1,0 +1,41 @@
+#include "shell/CardHelpPopup.h"
+
+#include "core/ControllerManager.h"
+#include "economy/UserController.h"
+#include "gameui/PWPopupController.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
+#include "shell/HelpPopupLayout.h"
+
+Prefab CardHelpPopup::Template() {
+    return {"CardHelpPopup", [](Transform* parent) {
+                auto* object = GameObject::Create("CardHelpPopup", parent);
+                object->AddComponent<CardHelpPopup>();
+                return object;
+            }};
+}
+
+void CardHelpPopup::Init(Action onComplete) {
+    WriteCrashLog("CardHelpPopup Opened");
+    _callback = std::move(onComplete);
+    EnsureRoot();
+    Text* reward = HelpPopupLayout::Build(
+        GetGameObject(), "CARDS",
+        "Draw cards with gems and put them in your slots: each card makes part of your army stronger in "
+        "every run.",
+        [this] { OnClaimButtonClicked(); });
+    reward->SpriteIcon = IconKind::Gem;
+    reward->SetText("<sprite=0> " + std::to_string(REWARD_GEMS));
+}
+
+void CardHelpPopup::OnClaimButtonClicked() {
+    if (auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr)
+        popups->CloseActivePopup(true, _callback);
+}
+
+void CardHelpPopup::OnHide() {
+    auto* user = ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
+    if (_paid || !user) return;
+    _paid = true;
+    user->SetGem(user->GetGem() + REWARD_GEMS);
+}

@@ -1,0 +1,91 @@
+#include "shell/CardInfoPopup.h"
+
+#include <string>
+
+#include "core/ControllerManager.h"
+#include "economy/CardData.h"
+#include "economy/EconomyController.h"
+#include "economy/GameResources.h"
+#include "economy/GameUtilities.h"
+#include "economy/Methods.h"
+#include "economy/UserController.h"
+#include "gameui/PWPopupController.h"
+#include "gameui/PopupLayout.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "shell/CardElementUI.h"
+
+namespace {
+std::string ReplaceValue(std::string format, const std::string& value) {
+    const std::string token = "(v)";
+    for (size_t at = format.find(token); at != std::string::npos; at = format.find(token, at + value.size()))
+        format.replace(at, token.size(), value);
+    return format;
+}
+}  // namespace
+
+Prefab CardInfoPopup::Template() {
+    return {"CardInfoPopup", [](Transform* parent) {
+                auto* object = GameObject::Create("CardInfoPopup", parent);
+                object->AddComponent<CardInfoPopup>();
+                return object;
+            }};
+}
+
+void CardInfoPopup::Init(Action onComplete) {
+    Init(std::move(onComplete), CardEnum);
+}
+
+void CardInfoPopup::Init(Action onComplete, ::CardEnum card) {
+    WriteCrashLog("CardInfoPopup Opened");
+    _callback = std::move(onComplete);
+    CardEnum = card;
+    auto* registry = ControllerManager::Instance;
+    if (!registry || !registry->GameResources || !registry->UserController) return;
+    const CardData& data = registry->GameResources->GetCardData(card);
+    const int copies =
+        registry->UserController->GetCurrentUser().CardCountDictionary.GetOr(CardEnumName(card), 0);
+    const int stars = GameUtilities::GetCardStarCount(copies);
+
+    EnsureRoot();
+    Button* close = nullptr;
+    GameObject* panel = PopupLayout::Frame(GetGameObject(), data.Title, {920, 1380}, &close);
+    Transform* inside = &panel->GetTransform();
+    close->OnClick.Subscribe([this] { OnCloseButtonClicked(); }).Release();
+    if (Transform* title = panel->GetTransform().Find("TitleBar/Title"))
+        TitleText = title->GetGameObject()->GetComponent<Text>();
+
+    IconImage = UiFactory::CreateIcon("Icon", inside, CardElementUI::CardIcon(card), 200);
+    IconImage->GetRectTransform()->SetFixed(RectTransform::Top, {200, 200}, {0, -190});
+    IconImage->SetColor(UiPalette::TextWhite);
+    const BigAmount current = EconomyController::GetCardValue(stars - 1, data);
+    DescriptionText = UiFactory::CreateLabel(
+        "Description", inside,
+        ReplaceValue(data.Description, Methods::NotateFloat(current, data.ValueFraction)), 46,
+        UiPalette::TextWhite);
+    DescriptionText->GetRectTransform()->SetHorizontalStretch(1.0f, 130, -410, 50, 50);
+
+    for (int s = 1; s <= STAR_ROWS; ++s) {
+        const auto row = static_cast<size_t>(s - 1);
+        const float y = -570.0f - static_cast<float>(row) * 84.0f;
+        const bool currentRow = s == stars;
+        LevelTexts[row] = UiFactory::CreateLabel(
+            "Level" + std::to_string(s), inside, std::to_string(s) + (s == 1 ? " star" : " stars"), 46,
+            currentRow ? UiPalette::TextWhite : RowGreyColor, TextAlignH::Left, true);
+        LevelTexts[row]->GetRectTransform()->SetFixed(RectTransform::Top, {360, 76}, {-180, y});
+        ValueTexts[row] =
+            UiFactory::CreateLabel("Value" + std::to_string(s), inside,
+                                   Methods::NotateFloat(EconomyController::GetCardValue(s - 1, data), 2), 46,
+                                   currentRow ? CurrentValueColor : RowGreyColor, TextAlignH::Right, true);
+        ValueTexts[row]->GetRectTransform()->SetFixed(RectTransform::Top, {360, 76}, {180, y});
+    }
+}
+
+void CardInfoPopup::OnCloseButtonClicked() {
+    auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
+    if (popups) popups->CloseActivePopup(true, _callback);
+}

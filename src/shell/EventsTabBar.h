@@ -1,0 +1,26 @@
+#pragma once
+// The two tabs at the top of the events page: the week's events and the potions page.
+
+#include <vector>
+
+#include "platform/core/Component.h"
+
+class Button;
+class CanvasGroup;
+
+enum class EventPageTab { EventPage = 0, PotionPage = 1 };
+
+class EventsTabBar : public Component {
+public:
+    std::vector<Button*> Buttons;
+    std::vector<CanvasGroup*> CanvasGroups;
+
+    /// Builds the two tab buttons in a row under this object.
+    void Build();
+    /// Shows one page and hides the other.
+    void OnTabSelected(int index);
+    int SelectedIndex() const { return _selected; }
+
+private:
+    int _selected = 0;
+};

@@ -1,0 +1,159 @@
+#include "shell/NewCardPopup.h"
+
+#include <string>
+
+#include "core/ControllerManager.h"
+#include "economy/CardData.h"
+#include "economy/CardRarity.h"
+#include "economy/EconomyController.h"
+#include "economy/GameResources.h"
+#include "economy/GameUtilities.h"
+#include "economy/Methods.h"
+#include "economy/UserController.h"
+#include "gameui/PWPopupController.h"
+#include "gameui/PopupLayout.h"
+#include "platform/core/GameObject.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "shell/CardElementUI.h"
+
+namespace {
+constexpr Color NEW_LABEL_COLOR = Color::Rgb8(221, 253, 35);
+
+std::string ReplaceValue(std::string format, const std::string& value) {
+    const std::string token = "(v)";
+    for (size_t at = format.find(token); at != std::string::npos; at = format.find(token, at + value.size()))
+        format.replace(at, token.size(), value);
+    return format;
+}
+
+TweenHandle Fade(Graphic* graphic, float to, float seconds) {
+    return Tweens::To([graphic] { return graphic->GetColor().a; },
+                      [graphic](float a) { graphic->SetAlpha(a); }, to, seconds)
+        .SetTarget(*graphic);
+}
+}  // namespace
+
+Prefab NewCardPopup::Template() {
+    return {"NewCardPopup", [](Transform* parent) {
+                auto* object = GameObject::Create("NewCardPopup", parent);
+                object->AddComponent<NewCardPopup>();
+                return object;
+            }};
+}
+
+void NewCardPopup::Init(Action onComplete) {
+    Init(std::move(onComplete), Card);
+}
+
+void NewCardPopup::Init(Action onComplete, CardEnum card) {
+    WriteCrashLog("NewCardPopup Opened");
+    _callback = std::move(onComplete);
+    Card = card;
+    auto* registry = ControllerManager::Instance;
+    if (!registry || !registry->GameResources || !registry->UserController) return;
+    const CardData& data = registry->GameResources->GetCardData(card);
+    const int copies =
+        registry->UserController->GetCurrentUser().CardCountDictionary.GetOr(CardEnumName(card), 0);
+    _starCount = GameUtilities::GetCardStarCount(copies);
+
+    EnsureRoot();
+    Button* close = nullptr;
+    GameObject* panel = PopupLayout::Frame(GetGameObject(), "NEW CARD", {900, 1300}, &close);
+    Transform* inside = &panel->GetTransform();
+    close->OnClick.Subscribe([this] { OnCloseButtonClicked(); }).Release();
+
+    Image* burst =
+        UiFactory::CreateImage("Particles", inside, CardElementUI::RarityColor(data.Rarity).WithAlpha(0.35f));
+    burst->Shape = ImageShape::Circle;
+    burst->GetRectTransform()->SetFixed(RectTransform::Center, {420, 420}, {0, 190});
+    burst->RaycastTarget = false;
+    ParticleTransform = &burst->GetTransform();
+
+    RectTransform* cardRect = UiFactory::CreateRect("Card", inside);
+    cardRect->SetFixed(RectTransform::Center, {420, 560}, {0, 190});
+    CardCanvasGroup = cardRect->GetGameObject()->AddComponent<CanvasGroup>();
+    Image* face = UiFactory::CreatePanel("Face", &cardRect->GetTransform(),
+                                         CardElementUI::DefaultBackgroundColor, 34.0f);
+    face->GetRectTransform()->SetStretch();
+    face->OutlineColor = CardElementUI::RarityColor(data.Rarity);
+    face->OutlineWidth = 8.0f;
+    CardImage = UiFactory::CreateIcon("CardImage", &face->GetTransform(), CardElementUI::CardIcon(card), 250);
+    CardImage->GetRectTransform()->SetFixed(RectTransform::Top, {250, 250}, {0, -50});
+    CardImage->SetColor(UiPalette::TextWhite);
+    CardTitleText = UiFactory::CreateLabel("CardTitle", &face->GetTransform(), data.Title, 58,
+                                           UiPalette::TextWhite, TextAlignH::Center, true);
+    CardTitleText->GetRectTransform()->SetHorizontalStretch(0.0f, 80, 140, 16, 16);
+    CardTitleText->BestFit = true;
+    RectTransform* stars = UiFactory::CreateRect("StarParent", &face->GetTransform());
+    stars->SetHorizontalStretch(0.0f, 50, 60, 20, 20);
+    auto* layout = stars->GetGameObject()->AddComponent<HorizontalLayoutGroup>();
+    layout->ChildAlignment = TextAnchor::MiddleCenter;
+    layout->Spacing = 4;
+    StarParent = &stars->GetTransform();
+    for (int i = 0; i < _starCount; ++i)
+        UiFactory::CreateIcon("Star", StarParent, IconKind::Star, 50)->SetColor(UiPalette::Gold);
+
+    RarityText = UiFactory::CreateLabel("RarityText", inside, CardRarityName(data.Rarity), 64,
+                                        UiPalette::TextWhite, TextAlignH::Center, true);
+    RarityText->GetRectTransform()->SetFixed(RectTransform::Center, {600, 90}, {0, -200 + RarityTextStartY});
+    NewText =
+        UiFactory::CreateLabel("NewText", inside, "NEW!", 60, NEW_LABEL_COLOR, TextAlignH::Center, true);
+    NewText->GetRectTransform()->SetFixed(RectTransform::Center, {300, 80}, {250, 460});
+    const BigAmount value = EconomyController::GetCardValue(_starCount - 1, data);
+    DescriptionText = UiFactory::CreateLabel(
+        "Description", inside,
+        ReplaceValue(data.Description, Methods::NotateFloat(value, data.ValueFraction)), 46,
+        UiPalette::TextWhite);
+    DescriptionText->GetRectTransform()->SetHorizontalStretch(0.0f, 140, 220, 60, 60);
+
+    Button* claim = UiFactory::CreateButton("ClaimButton", inside, "CLAIM", ButtonStyle::Green, {420, 140});
+    UiFactory::RectOf(claim)->SetFixed(RectTransform::Bottom, {420, 140}, {0, 60});
+    claim->OnClick.Subscribe([this] { OnClaimButtonClicked(); }).Release();
+    ClaimButtonTransform = &claim->GetTransform();
+
+    PlayReveal(copies == 1);
+}
+
+void NewCardPopup::PlayReveal(bool isFirstCopy) {
+    // Everything starts hidden and comes in one after the other.
+    CardCanvasGroup->Alpha = 0.0f;
+    RarityText->SetColor(UiPalette::TextWhite.WithAlpha(0.0f));
+    RarityText->GetTransform().LocalScale = Vector3::One();
+    NewText->SetColor(NEW_LABEL_COLOR.WithAlpha(0.0f));
+    DescriptionText->SetColor(UiPalette::TextWhite.WithAlpha(0.0f));
+    ClaimButtonTransform->LocalScale = Vector3::Zero();
+
+    CanvasGroup* cardGroup = CardCanvasGroup;
+    RectTransform* rarityRect = RarityText->GetRectTransform();
+    const float rarityBase = rarityRect->AnchoredPosition.y - RarityTextStartY;
+    _sequence = Tweens::Sequence();
+    _sequence.SetTarget(*GetGameObject());
+    _sequence.Append(Tweens::Scale(*ParticleTransform, 1.8f, 0.35f).SetLoops(2, LoopType::Yoyo));
+    _sequence.Append(Tweens::To([cardGroup] { return cardGroup->Alpha; },
+                                [cardGroup](float a) { cardGroup->Alpha = a; }, 1.0f, 0.2f));
+    _sequence.Append(Fade(RarityText, 1.0f, 0.1f));
+    _sequence.Join(Tweens::To([rarityRect] { return rarityRect->AnchoredPosition.y; },
+                              [rarityRect](float y) { rarityRect->AnchoredPosition.y = y; },
+                              rarityBase + RarityTextEndY, 0.2f));
+    _sequence.Join(Tweens::Scale(RarityText->GetTransform(), 0.8f, 0.1f).SetLoops(2, LoopType::Yoyo));
+    if (isFirstCopy) _sequence.Join(Fade(NewText, 1.0f, 0.1f));
+    _sequence.Append(Fade(DescriptionText, 1.0f, 0.1f));
+    _sequence.Append(Tweens::Scale(*ClaimButtonTransform, 1.0f, 0.3f).SetEase(Ease::OutBack));
+    _sequence.AppendCallback([this] { _revealComplete = true; });
+}
+
+void NewCardPopup::OnClaimButtonClicked() {
+    auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
+    if (popups) popups->CloseActivePopup(true, _callback);
+}
+
+void NewCardPopup::OnCloseButtonClicked() {
+    OnClaimButtonClicked();
+}

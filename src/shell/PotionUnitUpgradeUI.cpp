@@ -1,0 +1,162 @@
+#include "shell/PotionUnitUpgradeUI.h"
+
+#include <string>
+
+#include "core/ControllerManager.h"
+#include "economy/CurrencyCheck.h"
+#include "economy/EconomyController.h"
+#include "economy/GameResources.h"
+#include "economy/Methods.h"
+#include "economy/PotionPurchase.h"
+#include "economy/PotionUnitUpgradeData.h"
+#include "economy/PotionUpgrade.h"
+#include "economy/UserController.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+
+namespace {
+std::string ReplaceValue(std::string format, const std::string& value) {
+    const std::string token = "(v)";
+    for (size_t at = format.find(token); at != std::string::npos; at = format.find(token, at + value.size()))
+        format.replace(at, token.size(), value);
+    return format;
+}
+}  // namespace
+
+PotionUnitUpgradeUI* PotionUnitUpgradeUI::Create(Transform* parent) {
+    Image* panel = UiFactory::CreatePanel("PotionUnitUpgrade", parent, UiPalette::PanelLight, 30.0f);
+    panel->GetRectTransform()->SizeDelta = {1040, 250};
+    Transform* inside = &panel->GetTransform();
+    auto* ui = panel->GetGameObject()->AddComponent<PotionUnitUpgradeUI>();
+
+    RectTransform* bought = UiFactory::CreateStretch("BoughtParent", inside);
+    ui->BoughtParent = bought->GetGameObject();
+    Transform* b = &bought->GetTransform();
+    ui->TitleText = UiFactory::CreateLabel("Title", b, "", 46, UiPalette::GoldLight, TextAlignH::Left, true);
+    ui->TitleText->GetRectTransform()->SetHorizontalStretch(1.0f, 64, -24, 36, 390);
+    ui->TitleText->BestFit = true;
+    ui->LevelText = UiFactory::CreateLabel("Level", b, "", 34, UiPalette::TextMuted, TextAlignH::Left);
+    ui->LevelText->GetRectTransform()->SetHorizontalStretch(1.0f, 46, -88, 36, 390);
+    ui->DesriptionText =
+        UiFactory::CreateLabel("Description", b, "", 38, UiPalette::TextWhite, TextAlignH::Left);
+    ui->DesriptionText->GetRectTransform()->SetHorizontalStretch(0.0f, 100, 18, 36, 390);
+    ui->UnlockText = UiFactory::CreateLabel("UnlockText", b, "", 36, UiPalette::TextMuted, TextAlignH::Left);
+    ui->UnlockText->GetRectTransform()->SetHorizontalStretch(0.0f, 110, 20, 36, 390);
+
+    RectTransform* notBought = UiFactory::CreateStretch("NotBoughtParent", inside);
+    ui->NotBoughtParent = notBought->GetGameObject();
+    Image* lock = UiFactory::CreateIcon("Lock", &notBought->GetTransform(), IconKind::Potion, 110);
+    lock->GetRectTransform()->SetFixed(RectTransform::Left, {110, 110}, {36, 0});
+    ui->UnlockTitleText = UiFactory::CreateLabel("UnlockTitle", &notBought->GetTransform(), "", 48,
+                                                 UiPalette::TextWhite, TextAlignH::Left, true);
+    ui->UnlockTitleText->GetRectTransform()->SetStretch(170, 390, 20, 20);
+    ui->UnlockTitleText->BestFit = true;
+
+    ui->Button = UiFactory::CreateButton("BuyButton", inside, "", ButtonStyle::Green, {330, 130});
+    UiFactory::RectOf(ui->Button)->SetFixed(RectTransform::Right, {330, 130}, {-30, 0});
+    Transform* face = &UiFactory::ButtonFace(ui->Button)->GetTransform();
+    ui->CostText = UiFactory::ButtonLabel(ui->Button);
+    ui->CostText->SpriteIcon = IconKind::Potion;
+    ui->UnlockCostText =
+        UiFactory::CreateLabel("UnlockCost", face, "", 50, UiPalette::TextWhite, TextAlignH::Center, true);
+    ui->UnlockCostText->GetRectTransform()->SetStretch(16, 16, 4, 4);
+    ui->UnlockCostText->SpriteIcon = IconKind::Potion;
+    ui->UnlockCostText->BestFit = true;
+    ui->Button->OnClick
+        .Subscribe([ui] {
+            if (ui->_tapGuard.Accept()) ui->OnButtonClicked();
+        })
+        .Release();
+    return ui;
+}
+
+void PotionUnitUpgradeUI::Awake() {
+    _upgraded = PotionUnitUpgraded.Subscribe([this] { UpdateUI(); });
+    // Potions won or added elsewhere recolour the prices.
+    _potions = UserController::PotionChanged.Subscribe([this] { UpdateUI(); });
+}
+
+void PotionUnitUpgradeUI::OnDestroy() {
+    _upgraded.Reset();
+    _potions.Reset();
+}
+
+void PotionUnitUpgradeUI::SetData(const PotionUnitUpgradeData& data, int order,
+                                  const PotionUnitUpgradeData* previousData) {
+    _data = &data;
+    _order = order;
+    _previous = previousData;
+    GetGameObject()->Name = std::string("PotionUpgrade_") + PotionUpgradeName(data.Upgrade);
+    UpdateUI();
+}
+
+void PotionUnitUpgradeUI::UpdateUI() {
+    auto* registry = ControllerManager::Instance;
+    if (!_data || !registry || !registry->UserController || !registry->GameResources) return;
+    UserController& user = *registry->UserController;
+    PotionPurchase potions(user, *registry->GameResources);
+    if (TitleText) TitleText->SetText(_data->Title);
+    if (UnlockTitleText) UnlockTitleText->SetText("Unlock " + _data->Title);
+
+    _available = potions.IsAvailable(*_data);
+    const bool bought = potions.IsBought(*_data);
+    if (_available) {
+        NotBoughtParent->SetActive(!bought);
+        BoughtParent->SetActive(bought);
+        _level = potions.GetLevel(*_data);
+        _price = EconomyController::GetPotionUpgradeCost(_level, _order);
+        const std::string price = "<sprite=0>" + Methods::Notate(_price, 2);
+        CostText->SetText(price);
+        UnlockCostText->SetText(price);
+        DesriptionText->GetGameObject()->SetActive(true);
+        DesriptionText->SetText(
+            ReplaceValue(_data->Description,
+                         Methods::NotateFloat(EconomyController::GetPotionUpgradeValue(_level, *_data), 2)));
+        UnlockText->GetGameObject()->SetActive(false);
+        // The bought state shows its price on the button; before the first level the unlock price does.
+        CostText->GetGameObject()->SetActive(bought);
+        UnlockCostText->GetGameObject()->SetActive(!bought);
+        if (Button) Button->Interactable = true;
+    } else {
+        NotBoughtParent->SetActive(false);
+        BoughtParent->SetActive(true);
+        DesriptionText->GetGameObject()->SetActive(false);
+        _level = 0;
+        _price = EconomyController::GetPotionUpgradeCost(0, _order);
+        if (Button) Button->Interactable = false;
+        CostText->GetGameObject()->SetActive(false);
+        UnlockCostText->GetGameObject()->SetActive(true);
+        UnlockCostText->SetText("LOCKED");
+        UnlockText->GetGameObject()->SetActive(true);
+        UnlockText->SetText("Upgrade " + (_previous ? _previous->Title : std::string()) +
+                            " Level 3 to unlock");
+    }
+    if (LevelText)
+        LevelText->SetText("Level " + std::to_string(_level) + "/" + std::to_string(_data->MaxLevel));
+    const bool maxed = _level >= _data->MaxLevel;
+    if (maxed) {
+        CostText->SetText("MAXED");
+        if (Button) Button->Interactable = false;
+    }
+    const bool affordable = _available && !maxed && CurrencyCheck::CanAfford(user.GetPotion(), _price);
+    _affordable = affordable;
+    const Color color = affordable ? UiPalette::PriceAffordable : UiPalette::PriceUnaffordable;
+    CostText->SetColor(color);
+    if (_available)
+        UnlockCostText->SetColor(color);
+    else
+        UnlockCostText->SetColor(UiPalette::TextMuted);
+}
+
+void PotionUnitUpgradeUI::OnButtonClicked() {
+    auto* registry = ControllerManager::Instance;
+    if (!_data || !registry || !registry->UserController || !registry->GameResources) return;
+    PotionPurchase potions(*registry->UserController, *registry->GameResources);
+    // Too few potions or the top level: nothing happens; the red price already says so.
+    if (potions.Buy(*_data) != PotionPurchase::Result::Success) return;
+    PotionUnitUpgraded.Raise();
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The menu's bottom bar of five tabs (store, cards, battle, workshop, events): shows the chosen
+// page and hides the others, keeps the cards and events tabs locked until the player gets that
+// far (a tap on a locked tab shows its hint), and runs the first-visit tutorials.
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/tween/TweenHandle.h"
+
+class CanvasGroup;
+class RectTransform;
+class TabElementUI;
+class Text;
+
+class TabBarUI : public Component {
+public:
+    static constexpr int STORE_TAB = 0;
+    static constexpr int CARDS_TAB = 1;
+    static constexpr int BATTLE_TAB = 2;
+    static constexpr int WORKSHOP_TAB = 3;
+    static constexpr int EVENTS_TAB = 4;
+    static constexpr int TAB_COUNT = 5;
+    /// Vertical positions of a locked hint as it rises, and the store content's scroll target.
+    static constexpr float HINT_START_Y = 167.6f;
+    static constexpr float HINT_END_Y = 200.0f;
+    static constexpr float STORE_GEMS_Y = 825.0f;
+
+    static inline Event<int> OnTabBarSelected;
+    static inline Event<> TutorialStarted;
+    static inline Event<> TutorialCompleted;
+
+    /// The page titles, in tab order.
+    static const char* PageTitle(int index);
+
+    RectTransform* SelectedRectTransform = nullptr;
+    // One entry per tab, in tab order.
+    std::vector<RectTransform*> Items;
+    std::vector<CanvasGroup*> Pages;
+    std::vector<TabElementUI*> Tabs;
+    std::vector<RectTransform*> UnlockInfoRectTransforms;
+    std::vector<Text*> UnlockInfoTexts;
+    RectTransform* StoreContentTransform = nullptr;
+
+    /// Bound to the tab buttons.
+    void TabBarSelected(int index);
+    int SelectedIndex() const { return _selected; }
+    /// Whether the tab may be opened now (the cards and events tabs wait for progress).
+    bool IsTabEnabled(int index) const;
+    void UpdateLocks();
+    void CheckTutorials();
+    void PlayLockedText(int index);
+    void OnNotEnoughGem();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void RunTutorialStep(int index);
+    bool HasTab(int index) const {
+        return index >= 0 && index < static_cast<int>(Tabs.size()) && Tabs[index];
+    }
+
+    int _selected = -1;
+    Subscription _notEnoughGem;
+    TweenHandle _hintTween;
+    TweenHandle _storeTween;
+};

@@ -1,0 +1,47 @@
+#include "shell/WorkshopHelpPopup.h"
+
+#include "core/ControllerManager.h"
+#include "economy/BigAmount.h"
+#include "economy/ConfigController.h"
+#include "economy/UserController.h"
+#include "gameui/PWPopupController.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
+#include "shell/HelpPopupLayout.h"
+
+Prefab WorkshopHelpPopup::Template() {
+    return {"WorkshopHelpPopup", [](Transform* parent) {
+                auto* object = GameObject::Create("WorkshopHelpPopup", parent);
+                object->AddComponent<WorkshopHelpPopup>();
+                return object;
+            }};
+}
+
+void WorkshopHelpPopup::Init(Action onComplete) {
+    WriteCrashLog("WorkshopHelpPopup Opened");
+    _callback = std::move(onComplete);
+    auto* registry = ControllerManager::Instance;
+    if (registry && registry->ConfigController)
+        _reward = static_cast<std::int32_t>(
+            registry->ConfigController->GetDefaultReal(ConfigController::WS_INITIAL_REWARD_KEY));
+    EnsureRoot();
+    RewardText = HelpPopupLayout::Build(
+        GetGameObject(), "WORKSHOP",
+        "Crowns you earn in runs buy lasting upgrades here: stronger units, more gold and more crowns in "
+        "every run that follows.",
+        [this] { OnClaimButtonClicked(); });
+    RewardText->SpriteIcon = IconKind::Crown;
+    RewardText->SetText("<sprite=0> " + std::to_string(_reward));
+}
+
+void WorkshopHelpPopup::OnClaimButtonClicked() {
+    if (auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr)
+        popups->CloseActivePopup(true, _callback);
+}
+
+void WorkshopHelpPopup::OnHide() {
+    auto* user = ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
+    if (_paid || !user) return;
+    _paid = true;
+    user->SetCrown(user->GetCrown() + BigAmount(_reward));
+}

@@ -1,0 +1,116 @@
+#include "GameTestSupport.h"
+#include "economy/EconomyController.h"
+#include "economy/GameResources.h"
+#include "economy/Methods.h"
+#include "economy/UserController.h"
+#include "gameui/PWPopupController.h"
+#include "live/EpisodeButtonUI.h"
+#include "live/EpisodePopup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiDriver.h"
+#include "shell/MenuSceneController.h"
+
+// The battle page's episode button and the picker it opens, in the real menu.
+class EpisodePickerTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        StartGame({});
+        Seconds(3.0f);
+        ASSERT_EQ(ActiveSceneName(), SceneNames::Menu);
+    }
+    UserController* User() const { return ControllerManager::Instance->UserController; }
+    void Reached(int highest) {
+        User()->SetHighestEpisode(highest);
+        User()->SetEpisodeHighestLevels(std::vector<std::int32_t>(static_cast<size_t>(highest), 30));
+        User()->SetEpisodeAttemptCounts(std::vector<std::int32_t>(static_cast<size_t>(highest), 2));
+    }
+    EpisodePopup* Picker() const {
+        return dynamic_cast<EpisodePopup*>(ControllerManager::Instance->PopupController->ActivePopup());
+    }
+    EpisodePopup* OpenPicker() {
+        EXPECT_TRUE(UiDriver::Click(
+            UiDriver::FindByName("EpisodeButton")->GetTransform().GetChild(0)->GetGameObject()));
+        Seconds(0.5f);
+        return Picker();
+    }
+    std::string Read(const char* name) const {
+        return UiDriver::ReadRichText(UiDriver::FindByName(name, Picker()->GetGameObject()));
+    }
+    bool Shown(const char* name) const {
+        return UiDriver::IsShown(UiDriver::FindByName(name, Picker()->GetGameObject()));
+    }
+    std::string Multiplier(int episode) const {
+        return "<sprite=0> x " +
+               Methods::NotateFloat(
+                   MenuSceneController::Instance->EconomyController->GetEpisodeCrownMultiplier(episode), 2);
+    }
+};
+
+TEST_F(EpisodePickerTest, NewProfileShowsEpisodeOneAndTheNextLocked) {
+    GameObject* button = UiDriver::FindByName("EpisodeButton");
+    EXPECT_EQ(UiDriver::ReadText(UiDriver::FindByName("EpisodeTitleText", button)), "EPISODE 1");
+    EXPECT_EQ(UiDriver::ReadText(UiDriver::FindByName("HighestLevelText", button)), "Highest Level: 1");
+    EXPECT_EQ(UiDriver::ReadRichText(UiDriver::FindByName("CrownMultiplierText", button)), Multiplier(1));
+
+    ASSERT_NE(OpenPicker(), nullptr);
+    EXPECT_TRUE(Analytics()->CrashLines().back() == "EpisodePopup Opened");
+    EXPECT_EQ(Picker()->Cursor(), 1);
+    EXPECT_FALSE(Shown("LeftButton"));
+    EXPECT_TRUE(Shown("RightButton"));
+    EXPECT_TRUE(Shown("SelectButton"));
+    EXPECT_FALSE(Shown("LockParent"));
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("RightButton", Picker()->GetGameObject())));
+    EXPECT_EQ(Read("EpisodeTitleText"), "EPISODE 2");
+    EXPECT_EQ(Read("HighestLevelText"), "Clear Episode 1 to Unlock");
+    EXPECT_TRUE(Shown("LockParent"));
+    EXPECT_TRUE(Shown("LeftButton"));
+    EXPECT_FALSE(Shown("SelectButton"));
+    EXPECT_FALSE(Shown("EpisodeImage"));
+    EXPECT_FALSE(Shown("CrownMultiplierText"));
+}
+
+TEST_F(EpisodePickerTest, ALockedEpisodeCannotBeSelected) {
+    ASSERT_NE(OpenPicker(), nullptr);
+    Picker()->OnDirectionButtonClicked(4);
+    Picker()->OnSelectButtonClicked();
+    Seconds(0.5f);
+    EXPECT_EQ(User()->GetCurrentEpisode(), 1);
+    ASSERT_NE(Picker(), nullptr) << "the picker stays open";
+    EXPECT_TRUE(Log::WasCaptured("Episode 5 is locked and cannot be selected"));
+    Picker()->OnDirectionButtonClicked(-10);
+    EXPECT_EQ(Picker()->Cursor(), 1) << "browsing stops at the first episode";
+}
+
+TEST_F(EpisodePickerTest, AnyUnlockedEpisodeBecomesTheNextToPlay) {
+    Reached(3);
+    User()->SetCurrentEpisode(3);
+    SceneManager::LoadScene(SceneNames::Menu);
+    SceneManager::CommitPendingLoad();
+    Frames(2);
+    ASSERT_NE(OpenPicker(), nullptr);
+    EXPECT_EQ(Picker()->Cursor(), 3);
+    EXPECT_EQ(Read("CrownMultiplierText"), Multiplier(3));
+    UiDriver::Click(UiDriver::FindByName("LeftButton", Picker()->GetGameObject()));
+    UiDriver::Click(UiDriver::FindByName("LeftButton", Picker()->GetGameObject()));
+    EXPECT_EQ(Read("HighestLevelText"), "Highest Level: 30");
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("SelectButton", Picker()->GetGameObject())));
+    Seconds(0.5f);
+    EXPECT_EQ(Picker(), nullptr);
+    EXPECT_EQ(User()->GetCurrentEpisode(), 1);
+    EXPECT_EQ(
+        UiDriver::ReadText(UiDriver::FindByName("EpisodeTitleText", UiDriver::FindByName("EpisodeButton"))),
+        "EPISODE 1")
+        << "the button refreshes when the picker closes";
+}
+
+TEST_F(EpisodePickerTest, EpisodesPastTheLastRecordRepeatTheRecords) {
+    const auto& records = ControllerManager::Instance->GameResources->EpisodeDatas();
+    ASSERT_FALSE(records.empty());
+    Reached(static_cast<int>(records.size()) + 1);
+    ASSERT_NE(OpenPicker(), nullptr);
+    Picker()->OnDirectionButtonClicked(static_cast<int>(records.size()));
+    EXPECT_EQ(Picker()->Cursor(), static_cast<int>(records.size()) + 1);
+    EXPECT_EQ(Picker()->EpisodeImage->GetColor(), records[0].EnemyColor);
+    EXPECT_TRUE(Shown("SelectButton"));
+}

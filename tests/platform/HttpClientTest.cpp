@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "HttpTestSupport.h"
+#include "platform/net/CurlHttpClient.h"
+#include "platform/net/UrlText.h"
+
+namespace {
+/// Sends one request and polls until it completes; counts the completions.
+struct OneRequest {
+    int Completions = 0;
+    HttpResponse Response;
+    PumpResult Pump;
+
+    OneRequest(CurlHttpClient& client, const HttpRequest& request, double limitSeconds = 5.0) {
+        client.Send(request, [this](const HttpResponse& r) {
+            ++Completions;
+            Response = r;
+        });
+        EXPECT_EQ(Completions, 0) << "a completion never runs inside Send";
+        Pump = PumpUntil([&] { client.Poll(); }, [&] { return Completions > 0; }, limitSeconds);
+        // A few more polls: a request completes once only.
+        for (int i = 0; i < 5; ++i) client.Poll();
+    }
+};
+
+HttpRequest Get(const std::string& url, int timeoutMs = 2000) {
+    HttpRequest request;
+    request.Url = url;
+    request.TimeoutMs = timeoutMs;
+    request.ConnectTimeoutMs = timeoutMs;
+    return request;
+}
+
+/// A loopback port nothing listens on.
+std::string ClosedPortHost() {
+    int port = 0;
+    {
+        LoopbackHttpServer server;
+        port = server.Port();
+    }
+    return "http://127.0.0.1:" + std::to_string(port);
+}
+}  // namespace
+
+TEST(HttpClientTest, PostAndGetReachTheServerAndAnswerOnAPoll) {
+    LoopbackHttpServer server;
+    server.On("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        res.status = 201;
+        res.set_content("{\"got\":" + nlohmann::json(req.body).dump() + "}", "application/json");
+    });
+    CurlHttpClient client;
+    HttpRequest post = Get(server.Host() + "/echo");
+    post.Method = HttpRequest::Verb::Post;
+    post.Headers.push_back({"Content-Type", "application/json; charset=UTF-8"});
+    post.Body = "{\"a\":1}";
+    OneRequest sent(client, post);
+    ASSERT_TRUE(sent.Pump.Done);
+    EXPECT_EQ(sent.Completions, 1);
+    EXPECT_EQ(sent.Response.Status, 201);
+    EXPECT_EQ(sent.Response.Body, "{\"got\":\"{\\\"a\\\":1}\"}");
+    auto requests = server.RequestsTo("/echo");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Method, "POST");
+    EXPECT_EQ(requests[0].ContentType, "application/json; charset=UTF-8");
+    EXPECT_EQ(client.InFlight(), 0u);
+
+    server.Answer("/status", 503, "down");
+    OneRequest failed(client, Get(server.Host() + "/status"));
+    EXPECT_EQ(failed.Completions, 1);
+    EXPECT_EQ(failed.Response.Status, 503) << "a status other than 200 still comes back with its body";
+    EXPECT_EQ(failed.Response.Body, "down");
+}
+
+// Everything that is not a complete answer ends the same way: once, with status 0.
+TEST(HttpClientTest, EveryFailureCompletesOnceWithNoStatus) {
+    LoopbackHttpServer server;
+    server.On("/huge", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(300 * 1024, 'x'), "text/plain");
+    });
+    server.On("/big", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(200 * 1024, 'x'), "text/plain");
+    });
+    server.On("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+    SilentServer silent;
+
+    struct Case {
+        const char* What;
+        std::string Url;
+        CurlHttpClientSettings Settings;
+        int TimeoutMs;
+    };
+    CurlHttpClientSettings offline;
+    offline.Offline = true;
+    CurlHttpClientSettings smallCap;
+    smallCap.MaxBodyBytes = 1024;
+    const std::vector<Case> cases{
+        {"no host", "", {}, 2000},
+        {"offline", server.Host() + "/huge", offline, 2000},
+        {"connection refused", ClosedPortHost() + "/x", {}, 2000},
+        {"body over the cap", server.Host() + "/huge", smallCap, 2000},
+        {"redirect loop", server.Host() + "/loop", {}, 2000},
+        {"TLS failure", "https://127.0.0.1:" + std::to_string(server.Port()) + "/huge", {}, 2000},
+        {"server never answers", silent.Host() + "/x", {}, 300},
+        {"not http", "file:///etc/passwd", {}, 2000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        CurlHttpClient client(c.Settings);
+        OneRequest sent(client, Get(c.Url, c.TimeoutMs));
+        EXPECT_TRUE(sent.Pump.Done);
+        EXPECT_EQ(sent.Completions, 1);
+        EXPECT_EQ(sent.Response.Status, 0);
+        EXPECT_FALSE(sent.Response.Answered());
+        EXPECT_TRUE(sent.Response.Body.empty());
+        EXPECT_FALSE(sent.Response.Error.empty());
+        // The first TLS connection of a client reads the system's certificate store once (tens of
+        // milliseconds in a sanitizer build); that is disk, not network.
+        EXPECT_LT(sent.Pump.SlowestStepMs, BLOCKED_STEP_MS) << "a poll never waits on the network";
+    }
+    // Under the default cap (256 KiB) a large body comes through whole.
+    CurlHttpClient client;
+    OneRequest big(client, Get(server.Host() + "/big"));
+    EXPECT_EQ(big.Response.Status, 200);
+    EXPECT_EQ(big.Response.Body.size(), 200u * 1024u);
+}
+
+TEST(HttpClientTest, ATimeoutEndsTheRequestWhilePollsStayQuick) {
+    SilentServer silent;
+    CurlHttpClient client;
+    OneRequest sent(client, Get(silent.Host() + "/slow", 400));
+    ASSERT_TRUE(sent.Pump.Done);
+    EXPECT_EQ(sent.Completions, 1);
+    EXPECT_GE(sent.Pump.Seconds, 0.35);
+    EXPECT_LT(sent.Pump.Seconds, 3.0);
+    EXPECT_GT(sent.Pump.Steps, 20) << "polls kept coming while the request waited";
+    EXPECT_LT(sent.Pump.SlowestStepMs, BLOCKED_STEP_MS);
+}
+
+TEST(HttpClientTest, ACompletionMayStartTheNextRequest) {
+    LoopbackHttpServer server;
+    server.Answer("/a", 200, "a");
+    server.Answer("/b", 200, "b");
+    CurlHttpClient client;
+    std::vector<std::string> bodies;
+    client.Send(Get(server.Host() + "/a"), [&](const HttpResponse& first) {
+        bodies.push_back(first.Body);
+        client.Send(Get(server.Host() + "/b"),
+                    [&](const HttpResponse& second) { bodies.push_back(second.Body); });
+    });
+    auto pump = PumpUntil([&] { client.Poll(); }, [&] { return bodies.size() == 2; });
+    EXPECT_TRUE(pump.Done);
+    EXPECT_EQ(bodies, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(HttpClientTest, DestroyingTheClientAbandonsTransfersWithoutCallingThem) {
+    SilentServer silent;
+    int calls = 0;
+    {
+        CurlHttpClient client;
+        client.Send(Get(silent.Host() + "/x", 5000), [&](const HttpResponse&) { ++calls; });
+        client.Send(Get(""), [&](const HttpResponse&) { ++calls; });
+        for (int i = 0; i < 3; ++i) client.Poll();
+        EXPECT_EQ(calls, 1) << "the request with no host failed at the first poll";
+    }
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(UrlTextTest, EncodesQueryValuesAndJoinsHosts) {
+    EXPECT_EQ(UrlText::Encode("EUR"), "EUR");
+    EXPECT_EQ(UrlText::Encode("a b&c=d/é"), "a%20b%26c%3Dd%2F%C3%A9");
+    EXPECT_EQ(UrlText::Join("http://h:1/", "/x"), "http://h:1/x");
+    EXPECT_EQ(UrlText::Join("http://h:1", "x"), "http://h:1/x");
+    EXPECT_EQ(UrlText::Join("", "/x"), "");
+    EXPECT_TRUE(UrlText::IsHttpHost("https://backend.example"));
+    EXPECT_FALSE(UrlText::IsHttpHost("http://"));
+    EXPECT_FALSE(UrlText::IsHttpHost("ftp://x"));
+    EXPECT_FALSE(UrlText::IsHttpHost("backend:8080"));
+}

@@ -1,0 +1,358 @@
+#include "GameTestSupport.h"
+#include "battle/GameController.h"
+#include "battle/ResumePopup.h"
+#include "battle/WorldController.h"
+#include "economy/ConfigController.h"
+#include "economy/Methods.h"
+#include "economy/StoreHash.h"
+#include "economy/UserController.h"
+#include "gameui/PWPopupController.h"
+#include "gameui/Popup.h"
+#include "platform/input/Input.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiDriver.h"
+#include "shell/CardPageUI.h"
+#include "shell/TabBarUI.h"
+#include "shell/TabElementUI.h"
+
+// The menu as the player finds it after the start-up: the tab bar, its pages, locks and
+// tutorials, the top bar, the resume offer and the rating request.
+class MenuFrameTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        StartGame({});
+        Seconds(3.0f);
+        ASSERT_EQ(ActiveSceneName(), SceneNames::Menu);
+        Selected = TabBarUI::OnTabBarSelected.Subscribe([this](int i) { SelectedTabs.push_back(i); });
+        Started = TabBarUI::TutorialStarted.Subscribe([this] { ++TutorialsStarted; });
+    }
+    UserController* User() const { return ControllerManager::Instance->UserController; }
+    PWPopupController* Popups() const { return ControllerManager::Instance->PopupController; }
+    /// Opens the menu again, as after a run, and lets its first frame run.
+    void ReloadMenu() {
+        SelectedTabs.clear();
+        TutorialsStarted = 0;
+        SceneManager::LoadScene(SceneNames::Menu);
+        SceneManager::CommitPendingLoad();
+        Frames(2);
+    }
+    TabBarUI* Bar() const { return UiDriver::FindByName("TabBar")->GetComponent<TabBarUI>(); }
+    TabElementUI* Tab(int i) const {
+        return UiDriver::FindByName("Tab" + std::to_string(i))->GetComponent<TabElementUI>();
+    }
+    bool ClickTab(int i) { return UiDriver::Click(UiDriver::FindByName("Tab" + std::to_string(i))); }
+    std::string Title() const { return UiDriver::ReadText(UiDriver::FindByName("PageTitle")); }
+    std::string PopupName() const {
+        Popup* p = Popups()->ActivePopup();
+        return p ? p->GetGameObject()->Name : "";
+    }
+    bool PlayEnabled() const { return UiDriver::IsInteractable(UiDriver::FindByName("PlayButton")); }
+    /// A player far enough on that every tab is open and every tutorial done.
+    void Veteran() {
+        User()->SetRunCount(9);
+        User()->SetHighestEpisode(3);
+        User()->SetCurrentEpisode(3);
+        User()->SetEpisodeHighestLevels({30, 30, 4});
+        User()->SetEpisodeAttemptCounts({2, 2, 1});
+        User()->SetIsWorkshopTutorialCompleted(true);
+        User()->SetIsCardTutorialCompleted(true);
+        User()->SetIsEventsTutorialCompleted(true);
+    }
+
+    std::vector<int> SelectedTabs;
+    int TutorialsStarted = 0;
+    Subscription Selected;
+    Subscription Started;
+};
+
+TEST_F(MenuFrameTest, EveryTabOpensItsPageUnderItsTitleWithTheHighlight) {
+    Veteran();
+    ReloadMenu();
+    EXPECT_EQ(Bar()->SelectedIndex(), TabBarUI::BATTLE_TAB) << "the battle page on entry";
+    EXPECT_EQ(SelectedTabs, (std::vector<int>{TabBarUI::BATTLE_TAB}));
+    const std::vector<std::string> titles = {"STORE", "CARDS", "BATTLE", "WORKSHOP", "EVENTS"};
+    for (int i : {0, 1, 3, 4, 2}) {
+        SCOPED_TRACE(titles[static_cast<size_t>(i)]);
+        ASSERT_TRUE(ClickTab(i));
+        EXPECT_EQ(SelectedTabs.back(), i);
+        EXPECT_EQ(Title(), titles[static_cast<size_t>(i)]);
+        for (int p = 0; p < TabBarUI::TAB_COUNT; ++p) {
+            const CanvasGroup* page = Bar()->Pages[static_cast<size_t>(p)];
+            EXPECT_EQ(page->Alpha, p == i ? 1.0f : 0.0f);
+            EXPECT_EQ(page->Interactable, p == i);
+            EXPECT_EQ(page->BlocksRaycasts, p == i);
+        }
+        EXPECT_EQ(Bar()->SelectedRectTransform->GetTransform().Parent(),
+                  &Bar()->Items[static_cast<size_t>(i)]->GetTransform());
+        GameObject* page = Bar()->Pages[static_cast<size_t>(i)]->GetGameObject();
+        if (i == TabBarUI::CARDS_TAB || i == TabBarUI::WORKSHOP_TAB) {
+            // The shops show what they sell.
+            const char* content = i == TabBarUI::CARDS_TAB ? "NewCardButton" : "WorkshopUpgrade_Power";
+            EXPECT_TRUE(UiDriver::IsShown(UiDriver::FindByName(content, page)));
+        } else if (i != TabBarUI::BATTLE_TAB) {
+            // A page still to be filled shows its title and what it is for.
+            EXPECT_EQ(UiDriver::ReadText(UiDriver::FindByName("PageHeading", page)),
+                      titles[static_cast<size_t>(i)]);
+            EXPECT_TRUE(UiDriver::IsShown(UiDriver::FindByName("PageLine", page)));
+        }
+    }
+    EXPECT_EQ(PopupName(), "") << "a finished tutorial opens no help popup";
+}
+
+TEST_F(MenuFrameTest, LockedTabsPlayTheirHintAndKeepThePage) {
+    // A new player: cards wait for three runs, events for episode 3.
+    for (int i : {TabBarUI::CARDS_TAB, TabBarUI::EVENTS_TAB}) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(Tab(i)->IsLocked());
+        ASSERT_TRUE(ClickTab(i));
+        EXPECT_EQ(Bar()->SelectedIndex(), TabBarUI::BATTLE_TAB);
+        EXPECT_EQ(Title(), "BATTLE");
+        Text* hint = Bar()->UnlockInfoTexts[static_cast<size_t>(i)];
+        EXPECT_FALSE(hint->GetText().empty());
+        Seconds(0.4f);
+        EXPECT_NEAR(hint->GetColor().a, 1.0f, 0.01f);
+        EXPECT_NEAR(hint->GetColor().g, 0.1254902f, 1e-4f);
+        EXPECT_NEAR(Bar()->UnlockInfoRectTransforms[static_cast<size_t>(i)]->AnchoredPosition.y, 200.0f,
+                    1.0f);
+        Seconds(1.0f);
+        EXPECT_NEAR(hint->GetColor().a, 0.0f, 0.01f);
+    }
+    EXPECT_FALSE(Tab(TabBarUI::STORE_TAB)->IsLocked());
+    EXPECT_FALSE(Tab(TabBarUI::WORKSHOP_TAB)->IsLocked());
+    EXPECT_EQ(UiDriver::ReadText(Bar()->UnlockInfoTexts[1]->GetGameObject()), "Unlocks after 3 runs");
+    EXPECT_EQ(UiDriver::ReadText(Bar()->UnlockInfoTexts[4]->GetGameObject()), "Clear Episode 2 to unlock");
+}
+
+TEST_F(MenuFrameTest, WorkshopTutorialAfterTheFirstRunHoldsPlayUntilTheTabIsVisitedOnce) {
+    User()->SetRunCount(1);
+    const BigAmount crowns = User()->GetCrown();
+    ReloadMenu();
+    EXPECT_EQ(TutorialsStarted, 1);
+    EXPECT_TRUE(Tab(TabBarUI::WORKSHOP_TAB)->IsTutorialEnabled());
+    EXPECT_TRUE(UiDriver::IsShown(Tab(TabBarUI::WORKSHOP_TAB)->TutorialHandRectTransform->GetGameObject()));
+    EXPECT_FALSE(PlayEnabled());
+    Seconds(0.6f);
+    EXPECT_NEAR(Tab(TabBarUI::WORKSHOP_TAB)->TutorialHandRectTransform->AnchoredPosition.y, 54.0f, 1.0f)
+        << "the hand bobs up";
+
+    ASSERT_TRUE(ClickTab(TabBarUI::WORKSHOP_TAB));
+    EXPECT_FALSE(Tab(TabBarUI::WORKSHOP_TAB)->IsTutorialEnabled());
+    EXPECT_TRUE(User()->IsWorkshopTutorialCompleted());
+    EXPECT_TRUE(PlayEnabled() || !UiDriver::IsShown(UiDriver::FindByName("PlayButton")));
+    Seconds(0.5f);
+    EXPECT_EQ(PopupName(), "WorkshopHelpPopup");
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("ClaimButton")));
+    Seconds(0.5f);
+    const float gift = ControllerManager::Instance->ConfigController->GetDefaultReal(
+        ConfigController::WS_INITIAL_REWARD_KEY);
+    EXPECT_EQ(User()->GetCrown(), crowns + BigAmount(static_cast<std::int32_t>(gift)));
+    ASSERT_TRUE(ClickTab(TabBarUI::BATTLE_TAB));
+    EXPECT_TRUE(PlayEnabled());
+
+    ReloadMenu();
+    EXPECT_EQ(TutorialsStarted, 0) << "the tutorial runs once";
+    EXPECT_FALSE(Tab(TabBarUI::WORKSHOP_TAB)->IsTutorialEnabled());
+    EXPECT_TRUE(PlayEnabled());
+}
+
+TEST_F(MenuFrameTest, CardsAndEventsOpenWithTheirTutorialsAsEpisodesAreReached) {
+    User()->SetRunCount(2);
+    User()->SetIsWorkshopTutorialCompleted(true);
+    User()->SetHighestEpisode(2);
+    User()->SetEpisodeHighestLevels({30, 1});
+    User()->SetEpisodeAttemptCounts({2, 1});
+    const int gems = User()->GetGem();
+    ReloadMenu();
+    EXPECT_FALSE(Tab(TabBarUI::CARDS_TAB)->IsLocked()) << "episode 2 opens the cards";
+    EXPECT_TRUE(Tab(TabBarUI::CARDS_TAB)->IsTutorialEnabled());
+    EXPECT_TRUE(Tab(TabBarUI::EVENTS_TAB)->IsLocked());
+    ASSERT_TRUE(ClickTab(TabBarUI::CARDS_TAB));
+    EXPECT_EQ(Title(), "CARDS");
+    Seconds(0.5f);
+    EXPECT_EQ(PopupName(), "CardHelpPopup");
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("ClaimButton")));
+    Seconds(0.5f);
+    EXPECT_EQ(User()->GetGem(), gems + 40);
+
+    User()->SetHighestEpisode(3);
+    User()->SetEpisodeHighestLevels({30, 30, 1});
+    User()->SetEpisodeAttemptCounts({2, 2, 1});
+    ReloadMenu();
+    EXPECT_FALSE(Tab(TabBarUI::EVENTS_TAB)->IsLocked());
+    EXPECT_TRUE(Tab(TabBarUI::EVENTS_TAB)->IsTutorialEnabled());
+    EXPECT_FALSE(PlayEnabled());
+    ASSERT_TRUE(ClickTab(TabBarUI::EVENTS_TAB));
+    EXPECT_TRUE(User()->IsEventsTutorialCompleted());
+    EXPECT_EQ(PopupName(), "") << "the events tutorial has no help popup";
+}
+
+TEST_F(MenuFrameTest, TopBarShowsTheCurrenciesAndTicketsOnlyWhereTheyMatter) {
+    auto amount = [](const char* pill) {
+        return UiDriver::ReadRichText(UiDriver::FindByName("Amount", UiDriver::FindByName(pill)));
+    };
+    User()->SetCrown(BigAmount(1234));
+    User()->SetGem(56);
+    User()->SetTicket(3);
+    User()->SetPotion(BigAmount(78));
+    EXPECT_EQ(amount("Crowns"), "<sprite=0>" + Methods::Notate(BigAmount(1234), 2));
+    EXPECT_EQ(amount("Gems"), "<sprite=0>56");
+    EXPECT_EQ(amount("Tickets"), "<sprite=0>3");
+    EXPECT_EQ(amount("Potions"), "<sprite=0>78");
+    ASSERT_TRUE(ClickTab(TabBarUI::STORE_TAB));
+    EXPECT_FALSE(UiDriver::IsShown(UiDriver::FindByName("Tickets"))) << "events are not open yet";
+
+    Veteran();
+    ReloadMenu();
+    EXPECT_FALSE(UiDriver::IsShown(UiDriver::FindByName("Tickets")));
+    for (int i : {TabBarUI::STORE_TAB, TabBarUI::EVENTS_TAB}) {
+        ASSERT_TRUE(ClickTab(i));
+        EXPECT_TRUE(UiDriver::IsShown(UiDriver::FindByName("Tickets")));
+    }
+    ASSERT_TRUE(ClickTab(TabBarUI::WORKSHOP_TAB));
+    EXPECT_FALSE(UiDriver::IsShown(UiDriver::FindByName("Tickets")));
+}
+
+TEST_F(MenuFrameTest, ShortOfGemsTheCardsPageSendsThePlayerToTheStore) {
+    Veteran();
+    ReloadMenu();
+    ASSERT_TRUE(ClickTab(TabBarUI::CARDS_TAB));
+    CardPageUI::NotEnoughGem.Raise();
+    EXPECT_EQ(Bar()->SelectedIndex(), TabBarUI::STORE_TAB);
+    Seconds(0.6f);
+    EXPECT_NEAR(Bar()->StoreContentTransform->AnchoredPosition.y, 825.0f, 1.0f);
+}
+
+TEST_F(MenuFrameTest, ResumeIsOfferedOnlyForARunLeftDuringPlay) {
+    struct Case {
+        bool InGame;
+        int Level;
+        bool Offered;
+    };
+    for (Case c : {Case{true, 7, true}, Case{true, 1, false}, Case{false, 7, false}}) {
+        SCOPED_TRACE(std::to_string(c.InGame) + " level " + std::to_string(c.Level));
+        User()->SetUserInGame(c.InGame);
+        User()->SetLevel(c.Level);
+        ReloadMenu();
+        Seconds(0.5f);
+        EXPECT_EQ(PopupName() == "ResumePopup", c.Offered);
+        if (c.Offered) {
+            EXPECT_EQ(UiDriver::ReadText(UiDriver::FindByName("LevelText")), "Level: 7");
+        }
+        Popups()->KillActivePopup();
+    }
+}
+
+TEST_F(MenuFrameTest, ResumingRestoresTheStoredArmyAndClosingDiscardsIt) {
+    // A run at level 6 with a second kind, stored as the game stores it.
+    OpenGameplay(GameType::Default);
+    WorldController* world = GameController::Instance->WorldController;
+    world->SetGold(BigAmount(1000000));
+    ASSERT_EQ(world->AddNewUnit(1), WorldController::PurchaseResult::Success);
+    world->WorldModel.Level = 6;
+    world->SaveWorldData();
+    world->ForceSaveLevelData();
+    const size_t kinds = world->GetUnitModels().size();
+    User()->SetLevel(6);
+    User()->SetUserInGame(true);
+
+    ReloadMenu();
+    Seconds(0.5f);
+    ASSERT_EQ(PopupName(), "ResumePopup");
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("ResumeButton")));
+    Seconds(1.0f);
+    ASSERT_EQ(ActiveSceneName(), SceneNames::Gameplay);
+    EXPECT_EQ(GameController::GameType, GameType::Default);
+    EXPECT_EQ(GameController::Instance->WorldController->GetLevel(), 6);
+    EXPECT_EQ(GameController::Instance->WorldController->GetUnitModels().size(), kinds);
+    EXPECT_EQ(kinds, 2u);
+
+    ReloadMenu();
+    Seconds(0.5f);
+    ASSERT_EQ(PopupName(), "ResumePopup");
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("CloseButton")));
+    Seconds(0.5f);
+    EXPECT_FALSE(Store->Has("world"));
+    EXPECT_FALSE(Store->Has("world_hash"));
+    EXPECT_FALSE(User()->IsUserInGame());
+    ReloadMenu();
+    Seconds(0.5f);
+    EXPECT_EQ(PopupName(), "") << "nothing is left to resume";
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("PlayButton")));
+    Seconds(1.0f);
+    EXPECT_EQ(GameController::Instance->WorldController->GetLevel(), 1);
+}
+
+TEST_F(MenuFrameTest, RatingIsAskedOnceAfterARunWithEveryRequestEarnedMarked) {
+    struct Case {
+        const char* Name;
+        int Highest;
+        int Level;
+        bool Asked;
+        bool Level15, Episode1, Episode2;
+    };
+    const std::vector<Case> cases = {
+        {"episode 3 reached", 3, 1, true, true, true, true},
+        {"episode 2 reached", 2, 1, true, true, true, false},
+        {"level 15 reached", 1, 15, true, true, false, false},
+        {"not yet", 1, 14, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        User()->SetIsRateUsLevel15Requested(false);
+        User()->SetIsRateUsEpisode1Requested(false);
+        User()->SetIsRateUsEpisode2Requested(false);
+        User()->IsRateUsRequestedCurrentSession = false;
+        User()->SetHighestEpisode(c.Highest);
+        User()->SetLevel(c.Level);
+        User()->IsPlayedGameInSession = true;
+        ReloadMenu();
+        Seconds(0.5f);
+        EXPECT_EQ(PopupName() == "RateUsPopup", c.Asked);
+        EXPECT_EQ(User()->IsRateUsLevel15Requested(), c.Level15);
+        EXPECT_EQ(User()->IsRateUsEpisode1Requested(), c.Episode1);
+        EXPECT_EQ(User()->IsRateUsEpisode2Requested(), c.Episode2);
+        Popups()->KillActivePopup();
+        if (c.Asked) {
+            ReloadMenu();
+            Seconds(0.5f);
+            EXPECT_EQ(PopupName(), "") << "once a session";
+        }
+    }
+    // Without a run played in this session nothing is asked.
+    User()->IsRateUsRequestedCurrentSession = false;
+    User()->IsPlayedGameInSession = false;
+    User()->SetIsRateUsLevel15Requested(false);
+    User()->SetLevel(20);
+    ReloadMenu();
+    Seconds(0.5f);
+    EXPECT_EQ(PopupName(), "");
+}
+
+TEST_F(MenuFrameTest, DevelopmentKeyAddsAnEpisode) {
+    Input::InjectKeyDown(Key::S);
+    Frames(1);
+    Input::InjectKeyUp(Key::S);
+    EXPECT_EQ(User()->GetHighestEpisode(), 2);
+    EXPECT_EQ(User()->GetEpisodeAttemptCounts(), (std::vector<std::int32_t>{1, 0}));
+    EXPECT_EQ(User()->GetEpisodeHighestLevels(), (std::vector<std::int32_t>{1, 1}));
+}
+
+TEST_F(MenuFrameTest, AStoredRunThatCannotBePlayedStartsAfreshWhenResumed) {
+    // A stored run with a matching hash but an army no run can have.
+    StoreHash::Write(*Store, "world", "world_hash",
+                     R"({"UnitModels":[{"UnitId":9,"UpgradeLevels":[1,0,0,0]}],"Level":8})");
+    User()->SetLevel(8);
+    User()->SetUserInGame(true);
+    ReloadMenu();
+    Seconds(0.5f);
+    ASSERT_EQ(PopupName(), "ResumePopup");
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("ResumeButton")));
+    Seconds(1.0f);
+    ASSERT_EQ(ActiveSceneName(), SceneNames::Gameplay);
+    EXPECT_EQ(GameController::Instance->WorldController->GetLevel(), 1);
+    EXPECT_EQ(GameController::Instance->WorldController->GetUnitModels().size(), 1u);
+    EXPECT_EQ(GameController::Instance->WorldController->GetUnitModels()[0].UnitId, 0);
+}
