@@ -117,5 +117,6 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyPending = false;
+    bool _tearingDown = false;  // inside the scene's DestroyNow, until the object is freed
     std::vector<std::unique_ptr<Component>> _components;
 };

@@ -126,21 +126,18 @@ void Scene::DestroyNow(GameObject* object) {
         }
     }
     object->GetTransform().DetachFromParent();
-    std::unordered_set<Component*> dead;
-    std::unordered_set<GameObject*> deadObjects(subtree.begin(), subtree.end());
-    for (auto* o : subtree)
-        for (auto& c : o->_components) dead.insert(c.get());
-    for (auto* list : {&_components, &_updaters, &_fixedUpdaters})
+    // Only the components just destroyed above carry the flag while still listed (earlier ones were
+    // unlisted when they went), so the flag alone tells which entries to drop.
+    for (auto* o : subtree) o->_tearingDown = true;
+    for (auto* list : {&_components, &_updaters, &_fixedUpdaters, &_pendingStart})
         for (auto& c : *list)
-            if (c && dead.count(c)) c = nullptr;
-    for (auto& c : _pendingStart)
-        if (c && dead.count(c)) c = nullptr;
-    std::erase_if(_pendingDestroy, [&](GameObject* o) { return deadObjects.count(o) > 0; });
+            if (c && c->_destroyed) c = nullptr;
+    std::erase_if(_pendingDestroy, [](GameObject* o) { return o->_tearingDown; });
     _componentsDirty = true;
     // Children are owned by the scene list, not by their parent: release all of them.
     std::vector<std::unique_ptr<GameObject>> doomed;
     for (auto& p : _objects)
-        if (deadObjects.count(p.get())) doomed.push_back(std::move(p));
+        if (p && p->_tearingDown) doomed.push_back(std::move(p));
     std::erase_if(_objects, [](auto& p) { return !p; });
     for (auto& d : doomed) d->_transform._children.clear();
     doomed.clear();
