@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -60,6 +62,7 @@ public:
         T* raw = c.get();
         // A class that declares Update (or FixedUpdate), itself or through a base below Component,
         // joins that walk; the others are never visited by it.
+        static_cast<Component*>(c.get())->_componentType = &typeid(T);
         c->_wantsUpdate = !ComponentWalks::KeepsBaseUpdate<T>;
         c->_wantsFixedUpdate = !ComponentWalks::KeepsBaseFixedUpdate<T>;
         AttachComponent(std::move(c));
@@ -68,14 +71,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get())) out.push_back(t);
         return out;
     }
     /// First component of type T on this object or below it, depth first.
@@ -96,6 +99,16 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
 private:
+    /// `c` as a T, or null. A final T can only be the component's own type, which AddComponent
+    /// recorded: a type comparison instead of a dynamic_cast walking the class tree.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>) {
+            if (c->_componentType) return *c->_componentType == typeid(T) ? static_cast<T*>(c) : nullptr;
+        }
+        return dynamic_cast<T*>(c);
+    }
+
     friend class Scene;
     friend class Transform;
     GameObject(std::string name, Scene* scene);
@@ -107,7 +120,7 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get())) out.push_back(t);
         for (auto* child : _transform.Children())
             child->GetGameObject()->CollectInChildren<T>(out, includeInactive);
     }
