@@ -1,47 +1,90 @@
 #include "battle/ArmyPageUI.h"
 
 #include "battle/GameController.h"
+#include "battle/RunShop.h"
 #include "battle/UnitUI.h"
-#include "battle/UpgradeButtonUI.h"
+#include "battle/UnlockUnitPopup.h"
 #include "battle/WorldController.h"
+#include "combat/Character.h"
+#include "core/ControllerManager.h"
+#include "economy/EconomyController.h"
+#include "economy/GameResources.h"
+#include "economy/GameUtilities.h"
 #include "economy/Methods.h"
+#include "gameui/PWPopupController.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/HorizontalLayoutGroup.h"
-#include "platform/ui/IconKind.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
-#include "services/AudioController.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 
 namespace {
 WorldController* World() {
     return GameController::Instance ? GameController::Instance->WorldController : nullptr;
 }
+int UnitLimit() {
+    auto* economy = GameController::Instance ? GameController::Instance->EconomyController : nullptr;
+    return RunShop::ArmyLimit(economy);
+}
+constexpr float HEADER_HEIGHT = 54.0f;
+constexpr float UNLOCK_ROW_HEIGHT = 100.0f;
 }  // namespace
 
 void ArmyPageUI::Awake() {
     _state = GameController::StateChanged.Subscribe([this](GameState state) {
-        if (state == GameState::Loaded || state == GameState::LevelDataLoaded) Rebuild();
-        if (state == GameState::EndGame && _unlockButton) _unlockButton->Interactable = false;
-        if (state == GameState::Playing) RefreshUnlock();
-        if (state == GameState::Paused && _unlockButton) _unlockButton->Interactable = false;
+        if (state == GameState::Loaded) {
+            AddMissingRows();
+            RefreshSize();
+        }
+        if (state == GameState::Playing) RefreshAll();
+        if ((state == GameState::EndGame || state == GameState::Paused) && UnlockNewUnitButton)
+            UnlockNewUnitButton->Interactable = false;
     });
-    _gold = WorldController::GoldChanged.Subscribe([this](BigAmount) {
-        auto* world = World();
-        if (world && world->GetUnitModels().size() != _shownIds.size()) Rebuild();
-        RefreshUnlock();
+    _unlocked = UnlockUnitPopup::NewUnitUnlocked.Subscribe([this](int unitId) {
+        AddRow(unitId);
+        // The new kind's row sits just above the unlock row at the end of the list; show it once
+        // the list has been laid out again.
+        _scrollToEnd = true;
+        RefreshAll();
     });
+    _gold = WorldController::GoldChanged.Subscribe([this](BigAmount gold) { RefreshUnlockButton(gold); });
+    auto onHomeUnit = [this](Character* character) {
+        if (!character || !character->IsHome) return;
+        RefreshAll();
+        _refreshPending = true;
+    };
+    _spawned = Character::CharacterSpawned.Subscribe(onHomeUnit);
+    _died = Character::CharacterDied.Subscribe(onHomeUnit);
 }
 
 void ArmyPageUI::OnDestroy() {
     _state.Reset();
+    _unlocked.Reset();
     _gold.Reset();
+    _spawned.Reset();
+    _died.Reset();
 }
 
 void ArmyPageUI::Init(GameController* gameController) {
     _gameController = gameController;
+}
+
+void ArmyPageUI::Update() {
+    if (_scrollToEnd && ScrollRect) {
+        _scrollToEnd = false;
+        // Lay the list out with its new row first, so that its end is where the new row is.
+        if (Canvas* canvas = UiFactory::RectOf(ScrollRect)->GetCanvas()) canvas->RebuildLayout();
+        ScrollRect->StopMovement();
+        ScrollRect->SetVerticalNormalizedPosition(0.0f);
+    }
+    if (!_refreshPending) return;
+    _refreshPending = false;
+    RefreshAll();
 }
 
 void ArmyPageUI::Build() {
@@ -50,85 +93,107 @@ void ArmyPageUI::Build() {
     panel->GetRectTransform()->SetStretch(10, 10, 0, 10);
     Transform* inside = &panel->GetTransform();
 
-    RectTransform* tabs = UiFactory::CreateRect("UnitTabs", inside);
-    tabs->SetHorizontalStretch(1.0f, 120, -16, 24, 260);
-    auto* layout = tabs->GetGameObject()->AddComponent<HorizontalLayoutGroup>();
-    layout->Spacing = 16;
-    _tabs = &tabs->GetTransform();
+    RectTransform* header = UiFactory::CreateRect("HeaderTransform", inside);
+    header->SetHorizontalStretch(1.0f, HEADER_HEIGHT, 0, 24, 24);
+    HeaderTransform = &header->GetTransform();
+    Text* title = UiFactory::CreateLabel("ArmyText", HeaderTransform, "ARMY", 38, UiPalette::Gold,
+                                         TextAlignH::Left, true);
+    title->GetRectTransform()->SetStretch(0, 300, 0, 0);
+    MaxUnitCountText = UiFactory::CreateLabel("MaxUnitCountText", HeaderTransform, "", 38,
+                                              UiPalette::TextWhite, TextAlignH::Right, true);
+    MaxUnitCountText->GetRectTransform()->SetStretch(300, 0, 0, 0);
 
-    _unlockButton =
-        UiFactory::CreateButton("UnlockNewUnitButton", inside, "NEW UNIT", ButtonStyle::Green, {230, 120});
-    UiFactory::RectOf(_unlockButton)->SetFixed(RectTransform::TopRight, {230, 120}, {-20, -16});
-    Text* caption = UiFactory::ButtonLabel(_unlockButton);
-    caption->FontSize = 32;
-    caption->GetRectTransform()->SetHorizontalStretch(1.0f, 40, -8, 8, 8);
-    _unlockCost = UiFactory::CreateLabel("Cost", &UiFactory::ButtonFace(_unlockButton)->GetTransform(), "",
-                                         40, UiPalette::TextWhite, TextAlignH::Center, true);
-    _unlockCost->GetRectTransform()->SetHorizontalStretch(0.0f, 50, 10, 8, 8);
-    _unlockCost->BestFit = true;
-    _unlockButton->OnClick.Subscribe([this] { OnUnlockNewUnitButtonClicked(); }).Release();
+    ScrollRect = UiFactory::CreateScrollList("UnitList", inside, 8.0f);
+    UiFactory::RectOf(ScrollRect)->SetStretch(6, 6, HEADER_HEIGHT, 6);
+    ContentTransform = &ScrollRect->Content->GetTransform();
 
-    RectTransform* cardRoot = UiFactory::CreateStretch("SelectedUnit", inside);
-    cardRoot->SetStretch(0, 0, 150, 0);
-    _card = UnitUI::Create(&cardRoot->GetTransform());
+    RectTransform* unlockRow = UiFactory::CreateRect("UnlockNewUnitTransform", ContentTransform);
+    unlockRow->SizeDelta = {0, UNLOCK_ROW_HEIGHT};
+    unlockRow->GetGameObject()->AddComponent<LayoutElement>()->PreferredHeight = UNLOCK_ROW_HEIGHT;
+    UnlockNewUnitTransform = &unlockRow->GetTransform();
+    UnlockNewUnitButton = UiFactory::CreateButton("UnlockNewUnitButton", UnlockNewUnitTransform, "",
+                                                  ButtonStyle::Green, {640, UNLOCK_ROW_HEIGHT - 8});
+    UiFactory::RectOf(UnlockNewUnitButton)->SetFixed(RectTransform::Center, {640, UNLOCK_ROW_HEIGHT - 8});
+    Transform* face = &UiFactory::ButtonFace(UnlockNewUnitButton)->GetTransform();
+    UnlockNewUnitText = UiFactory::ButtonLabel(UnlockNewUnitButton);
+    UnlockNewUnitText->SetText("NEW UNIT");
+    UnlockNewUnitText->FontSize = 44;
+    UnlockNewUnitText->AlignH = TextAlignH::Left;
+    UnlockNewUnitText->GetRectTransform()->SetStretch(40, 300, 0, 0);
+    UnlockNewUnitCostText = UiFactory::CreateLabel("UnlockNewUnitCostText", face, "", 44,
+                                                   UiPalette::TextWhite, TextAlignH::Right, true);
+    UnlockNewUnitCostText->GetRectTransform()->SetStretch(300, 40, 0, 0);
+    UnlockNewUnitCostText->BestFit = true;
+    UnlockNewUnitButton->OnClick.Subscribe([this] { OnUnlockNewUnitClicked(); }).Release();
 }
 
-void ArmyPageUI::Rebuild() {
-    auto* world = World();
-    if (!world || !_tabs) return;
-    std::vector<int> ids;
-    for (auto& model : world->GetUnitModels()) ids.push_back(model.UnitId);
-    if (ids != _shownIds) {
-        for (auto* child : std::vector<Transform*>(_tabs->Children()))
-            GameObject::Destroy(child->GetGameObject());
-        for (int id : ids) {
-            Button* tab = UiFactory::CreateIconButton("UnitTab" + std::to_string(id), _tabs, UnitIcon(id),
-                                                      ButtonStyle::Grey, 120);
-            tab->OnClick.Subscribe([this, id] { SelectUnit(id); }).Release();
-        }
-        _shownIds = ids;
-    }
-    if (!ids.empty() && std::find(ids.begin(), ids.end(), _selected) == ids.end()) _selected = ids.back();
-    if (_selected >= 0) SelectUnit(_selected);
-    RefreshUnlock();
+UnitUI* ArmyPageUI::RowOf(int unitId) const {
+    for (UnitUI* row : _unitUIs)
+        if (row->UnitId() == unitId) return row;
+    return nullptr;
 }
 
-void ArmyPageUI::SelectUnit(int unitId) {
-    _selected = unitId;
-    if (_card) _card->Init(unitId);
-    for (auto* child : _tabs->Children()) {
-        auto* face = UiFactory::ButtonFace(child->GetGameObject()->GetComponent<Button>());
-        if (face)
-            face->SetColor(child->GetGameObject()->Name == "UnitTab" + std::to_string(unitId)
-                               ? UiPalette::Gold
-                               : UiPalette::ButtonGrey);
-    }
-}
-
-void ArmyPageUI::RefreshUnlock() {
-    auto* world = World();
-    if (!world || !_unlockButton) return;
-    const bool anyLeft = !world->GetLockedUnitIds().empty();
-    _unlockButton->GetGameObject()->SetActive(anyLeft);
-    if (!anyLeft) return;
-    const BigAmount cost = world->GetNewUnitCost();
-    const bool playing =
-        GameController::Instance && GameController::Instance->CurrentState() == GameState::Playing;
-    const bool affordable = world->Gold >= cost;
-    _unlockButton->Interactable = playing && affordable;
-    _unlockCost->SetText(Methods::NotateGold(cost));
-    _unlockCost->SetColor(affordable ? UiPalette::TextWhite : UpgradeButtonUI::DisabledCostColor);
-}
-
-void ArmyPageUI::OnUnlockNewUnitButtonClicked() {
-    auto* world = World();
+void ArmyPageUI::AddMissingRows() {
+    WorldController* world = World();
     if (!world) return;
-    auto locked = world->GetLockedUnitIds();
-    if (locked.empty()) return;
-    // The next kind in order; the lucky draw between kinds joins with the unlock popup.
-    const int unitId = locked.front();
-    if (world->AddNewUnit(unitId) != WorldController::PurchaseResult::Success) return;
-    if (auto* audio = AudioController::Shared()) audio->PlayOneShot(audio->AudioUnlock);
-    Rebuild();
-    SelectUnit(unitId);
+    for (const UnitModel& model : world->GetWorldModel().UnitModels) AddRow(model.UnitId);
+}
+
+void ArmyPageUI::AddRow(int unitId) {
+    if (!ContentTransform || RowOf(unitId)) return;
+    UnitUI* row = UnitUI::Create(ContentTransform);
+    row->Init(unitId);
+    _unitUIs.push_back(row);
+    if (UnlockNewUnitTransform) {
+        UnlockNewUnitTransform->SetAsLastSibling();
+        const bool allKinds = static_cast<int>(_unitUIs.size()) >= GameResources::TOTAL_UNIT;
+        UnlockNewUnitTransform->GetGameObject()->SetActive(!allKinds);
+    }
+}
+
+void ArmyPageUI::RefreshSize() {
+    WorldController* world = World();
+    if (!world || !MaxUnitCountText) return;
+    MaxUnitCountText->SetText(std::to_string(world->GetWorldModel().ArmySize()) + "/" +
+                              std::to_string(UnitLimit()));
+}
+
+void ArmyPageUI::RefreshAll() {
+    RefreshSize();
+    if (WorldController* world = World()) RefreshUnlockButton(world->Gold);
+}
+
+void ArmyPageUI::RefreshUnlockButton(const BigAmount& gold) {
+    WorldController* world = World();
+    if (!world || !UnlockNewUnitButton) return;
+    const int kinds = static_cast<int>(world->GetWorldModel().UnitModels.size());
+    const BigAmount price = GameUtilities::GetNewUnitUnlockCost(kinds);
+    const bool affordable = gold >= price;
+    const bool room = world->GetWorldModel().ArmySize() < UnitLimit();
+    const GameState state =
+        GameController::Instance ? GameController::Instance->CurrentState() : GameState::Loading;
+    const bool open = state != GameState::EndGame && state != GameState::Paused;
+    UnlockNewUnitButton->Interactable = affordable && room && open;
+    if (UnlockNewUnitCostText) {
+        UnlockNewUnitCostText->SetText(Methods::NotateGold(price));
+        UnlockNewUnitCostText->SetColor(affordable ? UiPalette::TextWhite : UiPalette::PriceUnaffordable);
+    }
+    if (UnlockNewUnitText)
+        UnlockNewUnitText->SetColor(room ? UiPalette::TextWhite : UiPalette::PriceUnaffordable);
+}
+
+void ArmyPageUI::OnUnlockNewUnitClicked() {
+    WorldController* world = World();
+    GameController* game = GameController::Instance;
+    auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
+    if (!world || !game || !popups) return;
+    const int kinds = static_cast<int>(world->GetWorldModel().UnitModels.size());
+    if (world->Gold < GameUtilities::GetNewUnitUnlockCost(kinds)) return;
+    // A full army has no room for the new kind's first unit.
+    if (!world->CanSpawnUnit()) return;
+    game->PauseGame(true);
+    Ref<GameController> alive(game);
+    popups->ShowUnlockBallPopup([alive] {
+        if (alive) alive->PauseGame(false);
+    });
 }

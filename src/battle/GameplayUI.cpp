@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "battle/ArmyPageUI.h"
+#include "battle/CreativeController.h"
+#include "battle/CreativeUI.h"
 #include "battle/GameController.h"
 #include "battle/GameSpeedButtonUI.h"
 #include "battle/HpParentUI.h"
@@ -37,7 +39,10 @@ UserController* Profile() {
 void GameplayUI::Awake() {
     _state = GameController::StateChanged.Subscribe([this](GameState state) {
         if (state == GameState::LevelDataLoaded) UpdateUI();
-        if (state == GameState::Playing) _playing = true;
+        if (state == GameState::Playing) {
+            _playing = true;
+            InitCreativeUI();
+        }
         if (state == GameState::Paused || state == GameState::EndGame) _playing = false;
     });
     _levelLoaded = LevelController::LevelLoaded.Subscribe([this] { OnLevelLoaded(); });
@@ -124,9 +129,42 @@ void GameplayUI::Build() {
     GameSpeedButtonUI->Build();
 
     RectTransform* army = UiFactory::CreateRect("ArmyPageUI", &safe->GetTransform());
-    army->SetHorizontalStretch(0.0f, 400, 200);
+    army->SetHorizontalStretch(0.0f, ARMY_PANEL_HEIGHT, ARMY_PANEL_BOTTOM);
+
+    // Places kept for the round buttons still to come over the field: the daily task just above
+    // the army panel, the offer under the speed boost.
+    auto slot = [&](const char* name, Vector2 anchor, Vector2 position) {
+        RectTransform* rect = UiFactory::CreateRect(name, &safe->GetTransform());
+        rect->SetFixed(anchor, {SLOT_SIZE, SLOT_SIZE}, position);
+        return rect->GetGameObject();
+    };
+    const float aboveArmy = ARMY_PANEL_BOTTOM + ARMY_PANEL_HEIGHT + 20;
+    DailyTaskSlot = slot("DailyTaskSlot", RectTransform::BottomLeft, {30, aboveArmy});
+    OfferButtonSlot = slot("OfferButtonSlot", RectTransform::TopRight, {-30, -330});
     ArmyPageUI = army->GetGameObject()->AddComponent<::ArmyPageUI>();
     ArmyPageUI->Build();
+
+    _panelParent = &safe->GetTransform();
+    CreativeUIPrefab = ::CreativeUI::Template();
+}
+
+::CreativeUI* GameplayUI::CreativeUI() const {
+    return _creativeUI.Get();
+}
+
+void GameplayUI::InitCreativeUI() {
+    const CreativeController* creative = CreativeController::Active();
+    if (!creative) return;
+    if (creative->IsCreativeUIEnabled()) {
+        if (ArmyPageUI) ArmyPageUI->GetGameObject()->SetActive(false);
+        // One panel per run: a resume after a pause keeps the panel already shown.
+        if (!_creativeUI && CreativeUIPrefab) {
+            GameObject* panel = CreativeUIPrefab.Instantiate(_panelParent ? _panelParent : &GetTransform());
+            _creativeUI = panel ? panel->GetComponent<::CreativeUI>() : nullptr;
+            if (_creativeUI) _creativeUI->Init(_gameController);
+        }
+    }
+    if (creative->IsTopBarDisabled() && TopBarParent) TopBarParent->SetActive(false);
 }
 
 void GameplayUI::SetGold(const BigAmount& gold) {

@@ -7,8 +7,11 @@
 #include "economy/BigAmount.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/pool/Prefab.h"
 
 class ArmyPageUI;
+class CreativeUI;
 class GameSpeedButtonUI;
 class GameController;
 class HpParentUI;
@@ -26,6 +29,16 @@ public:
     Text* DungeonProgressText = nullptr;
     Text* BossIncomingText = nullptr;
     GameObject* TopBarParent = nullptr;
+    /// The capture mode's panel template.
+    Prefab CreativeUIPrefab;
+    /// Empty places for the daily task and offer buttons.
+    GameObject* DailyTaskSlot = nullptr;
+    GameObject* OfferButtonSlot = nullptr;
+
+    /// The army panel's height and its distance from the bottom of the safe area (canvas units).
+    static constexpr float ARMY_PANEL_HEIGHT = 400.0f;
+    static constexpr float ARMY_PANEL_BOTTOM = 200.0f;
+    static constexpr float SLOT_SIZE = 130.0f;
 
     void Init(GameController* gameController);
     /// Builds the HUD canvas under this object.
@@ -36,6 +49,11 @@ public:
     void SetPotion(const BigAmount& potion);
     void UpdateUI();
     void OnSettingsButtonClicked();
+    /// On each transition to Playing in capture mode: hides the army panel and shows the capture
+    /// panel (one per run: a resume keeps the panel it has), hides the top bar.
+    void InitCreativeUI();
+    /// The capture panel of this run, or null.
+    ::CreativeUI* CreativeUI() const;
     int DungeonKills() const { return _dungeonKills; }
 
     void Awake() override;
@@ -47,6 +65,8 @@ private:
     void WriteDungeonProgress();
 
     GameController* _gameController = nullptr;
+    Transform* _panelParent = nullptr;
+    Ref<::CreativeUI> _creativeUI;
     ::GameType _gameType = ::GameType::Default;
     int _dungeonEnemyCount = 0;
     int _dungeonKills = 0;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "battle/CameraController.h"
+#include "battle/CreativeController.h"
+#include "battle/GameController.h"
 #include "battle/HpUI.h"
 #include "combat/Character.h"
 #include "economy/UnitData.h"
@@ -35,9 +38,14 @@ HpUI* HpParentUI::TakeLabel() {
     rect->SizeDelta = {200, 50};
     auto* label = rect->GetGameObject()->AddComponent<HpUI>();
     label->Rect = rect;
-    label->HPText = UiFactory::CreateLabel("HPText", &rect->GetTransform(), "", 26, UiPalette::TextWhite,
-                                           TextAlignH::Center, true);
+    label->HPText = UiFactory::CreateLabel("HPText", &rect->GetTransform(), "", LABEL_FONT_SIZE,
+                                           UiPalette::TextWhite, TextAlignH::Center, true);
     label->HPText->GetRectTransform()->SetStretch();
+    // A camera zoomed out to fit the field draws the characters smaller; their labels shrink with
+    // them. Pooled labels keep the size they were made with.
+    const CameraController* camera =
+        GameController::Instance ? GameController::Instance->CameraController : nullptr;
+    if (camera && camera->ZoomChangeRatio > 0.0f) label->HPText->FontSize /= camera->ZoomChangeRatio;
     return label;
 }
 
@@ -51,6 +59,9 @@ void HpParentUI::OnCharacterSpawned(Character* character) {
     if (!character || LabelOf(character)) return;
     HpUI* label = TakeLabel();
     label->GetTransform().SetAsFirstSibling();  // beneath the other labels
+    const CreativeController* creative = CreativeController::Active();
+    const float scale = creative && creative->IsHpUIScaleChanged() ? creative->Settings.HPUIScale : 1.0f;
+    label->GetTransform().LocalScale = {scale, scale, scale};
     _hpUIs.push_back({Ref<Character>(character), label});
     Place(character, label, Camera::Main(), LabelCanvas());
 }

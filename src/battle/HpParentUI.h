@@ -18,6 +18,8 @@ class HpParentUI : public Component {
 public:
     /// Unit id whose label reads "$" instead of its health.
     static constexpr int CASH_UNIT_ID = 5;
+    /// Font size of a label at the authored zoom.
+    static constexpr float LABEL_FONT_SIZE = 26.0f;
 
     void Awake() override;
     void Update() override;

@@ -37,7 +37,11 @@ BigAmount UpgradeCost(const EconomyRules* economy, int unitId, UpgradeType upgra
 }
 
 int ArmyLimit(const EconomyRules* economy) {
-    return economy ? static_cast<int>(economy->Workshop.MaxUnitCount) : 20;
+    if (!economy) return 20;
+    // Checked: the workshop value grows with a stored level, and a double beyond int does not convert.
+    const double limit = economy->Workshop.MaxUnitCount;
+    if (!(limit > 0.0)) return 0;
+    return limit >= static_cast<double>(MAX_ARMY) ? MAX_ARMY : static_cast<int>(limit);
 }
 
 std::vector<int> LockedUnitIds(const WorldModel& run) {
@@ -47,12 +51,14 @@ std::vector<int> LockedUnitIds(const WorldModel& run) {
     return out;
 }
 
-PurchaseResult CheckNewUnit(const WorldModel& run, int unitId, const BigAmount& gold) {
+PurchaseResult CheckNewUnit(const WorldModel& run, const EconomyRules* economy, int unitId,
+                            const BigAmount& gold) {
     if (run.UnitModels.empty()) return PurchaseResult::NotReady;
     if (LockedUnitIds(run).empty()) return PurchaseResult::NothingToUnlock;
     // Only a kind of the catalogue that is not yet in the army can join it.
     if (unitId < 0 || unitId >= GameResources::TOTAL_UNIT || run.ContainsUnitId(unitId))
         return PurchaseResult::UnknownUnit;
+    if (run.ArmySize() >= ArmyLimit(economy)) return PurchaseResult::ArmyFull;
     if (gold < NewUnitCost(run)) return PurchaseResult::NotEnoughGold;
     return PurchaseResult::Success;
 }

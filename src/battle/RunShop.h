@@ -17,7 +17,7 @@ enum class PurchaseResult {
     NotEnoughGold,
     /// The kind is not in the army (upgrades) or already is (unlock), or the id is unknown.
     UnknownUnit,
-    /// The army is at its size limit (extra units).
+    /// The army is at its size limit (extra units, and a new kind's first unit).
     ArmyFull,
     /// Every kind is in the army already (unlock).
     NothingToUnlock,
@@ -34,10 +34,13 @@ BigAmount NewUnitCost(const WorldModel& run);
 BigAmount UpgradeCost(const EconomyRules* economy, int unitId, UpgradeType upgradeType);
 /// The army limit (the workshop's, truncated; 20 without an economy).
 int ArmyLimit(const EconomyRules* economy);
+/// The largest army any workshop level can buy room for.
+inline constexpr int MAX_ARMY = 1000;
 /// Kinds that could still be unlocked, in id order.
 std::vector<int> LockedUnitIds(const WorldModel& run);
-/// Whether `unitId` may join the army now for `gold`.
-PurchaseResult CheckNewUnit(const WorldModel& run, int unitId, const BigAmount& gold);
+/// Whether `unitId` may join the army now for `gold`; its first unit needs room in the army.
+PurchaseResult CheckNewUnit(const WorldModel& run, const EconomyRules* economy, int unitId,
+                            const BigAmount& gold);
 /// Whether one level of `upgradeType` (an extra unit for Unit) may be bought now for `gold`.
 PurchaseResult CheckUpgrade(const WorldModel& run, const EconomyRules* economy, int unitId,
                             UpgradeType upgradeType, const BigAmount& gold);

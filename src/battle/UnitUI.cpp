@@ -1,38 +1,72 @@
 #include "battle/UnitUI.h"
 
+#include "battle/UnitPopup.h"
 #include "battle/UpgradeButtonUI.h"
 #include "core/ControllerManager.h"
 #include "economy/GameResources.h"
+#include "gameui/PWPopupController.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/IconKind.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 
+namespace {
+constexpr float PORTRAIT_COLUMN = 150.0f;
+constexpr float PORTRAIT_SIZE = 104.0f;
+}  // namespace
+
 UnitUI* UnitUI::Create(Transform* parent) {
-    RectTransform* card = UiFactory::CreateStretch("UnitCard", parent);
-    auto* ui = card->GetGameObject()->AddComponent<UnitUI>();
-    ui->TitleText = UiFactory::CreateLabel("Title", &card->GetTransform(), "", 44, UiPalette::Gold,
-                                           TextAlignH::Left, true);
-    ui->TitleText->GetRectTransform()->SetHorizontalStretch(1.0f, 50, 0, 30, 30);
-    RectTransform* row = UiFactory::CreateStretch("Buttons", &card->GetTransform());
-    row->SetStretch(20, 20, 56, 14);
-    auto* layout = row->GetGameObject()->AddComponent<HorizontalLayoutGroup>();
-    layout->Spacing = 20;
+    RectTransform* row = UiFactory::CreateRect("UnitUI", parent);
+    row->SizeDelta = {0, ROW_HEIGHT};
+    row->GetGameObject()->AddComponent<LayoutElement>()->PreferredHeight = ROW_HEIGHT;
+    auto* ui = row->GetGameObject()->AddComponent<UnitUI>();
+    Transform* inside = &row->GetTransform();
+
+    ui->UnitImageButton = UiFactory::CreateIconButton("UnitImageButton", inside, IconKind::None,
+                                                      ButtonStyle::Grey, PORTRAIT_SIZE);
+    UiFactory::RectOf(ui->UnitImageButton)
+        ->SetFixed(RectTransform::TopLeft, {PORTRAIT_SIZE, PORTRAIT_SIZE},
+                   {(PORTRAIT_COLUMN - PORTRAIT_SIZE) / 2, -6});
+    if (Transform* icon = UiFactory::ButtonFace(ui->UnitImageButton)->GetTransform().Find("Icon")) {
+        ui->IconImage = icon->GetGameObject()->GetComponent<Image>();
+        ui->IconImage->GetRectTransform()->SetStretch(12, 12, 12, 12);
+    }
+    ui->UnitImageButton->OnClick.Subscribe([ui] { ui->OnUnitImageButtonClicked(); }).Release();
+    ui->TitleText =
+        UiFactory::CreateLabel("Title", inside, "", 32, UiPalette::Gold, TextAlignH::Center, true);
+    ui->TitleText->GetRectTransform()->SetFixed(RectTransform::BottomLeft, {PORTRAIT_COLUMN, 50}, {0, 4});
+    ui->TitleText->BestFit = true;
+
+    RectTransform* buttons = UiFactory::CreateStretch("Buttons", inside);
+    buttons->SetStretch(PORTRAIT_COLUMN, 0, 0, 0);
+    auto* layout = buttons->GetGameObject()->AddComponent<HorizontalLayoutGroup>();
+    layout->Spacing = 12;
     layout->ChildControlWidth = true;
     layout->ChildForceExpandWidth = true;
     layout->ChildControlHeight = true;
     layout->ChildForceExpandHeight = true;
     for (UpgradeType type :
          {UpgradeType::Unit, UpgradeType::Power, UpgradeType::Health, UpgradeType::AttackSpeed})
-        ui->UpgradeButtonUIs.push_back(UpgradeButtonUI::Create(&row->GetTransform(), type));
+        ui->UpgradeButtonUIs.push_back(UpgradeButtonUI::Create(&buttons->GetTransform(), type));
     return ui;
 }
 
 void UnitUI::Init(int unitId) {
     _unitId = unitId;
+    GetGameObject()->Name = "UnitUI" + std::to_string(unitId);
     auto* resources = ControllerManager::Instance ? ControllerManager::Instance->GameResources : nullptr;
-    if (resources && TitleText) TitleText->SetText(resources->GetUnitData(unitId).Name);
+    if (resources && TitleText && resources->HasUnitData(unitId))
+        TitleText->SetText(resources->GetUnitData(unitId).Name);
+    if (IconImage) IconImage->Icon = UnitIcon(unitId);
     for (auto* button : UpgradeButtonUIs) button->Init(unitId);
+}
+
+void UnitUI::OnUnitImageButtonClicked() {
+    auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
+    if (popups && _unitId >= 0) popups->ShowUnitPopup(_unitId, nullptr);
 }

@@ -1,24 +1,32 @@
 #pragma once
-// One unit kind's card in the army panel: its portrait, its name and its four upgrade buttons.
+// One unit kind's row in the army panel: its portrait (a button that opens the kind's details),
+// its name and its four upgrade buttons.
 
 #include <vector>
 
 #include "platform/core/Component.h"
 
+class Button;
 class Image;
 class Text;
 class UpgradeButtonUI;
 
 class UnitUI : public Component {
 public:
+    /// Height of a row in the panel's list, canvas units.
+    static constexpr float ROW_HEIGHT = 150.0f;
+
     std::vector<UpgradeButtonUI*> UpgradeButtonUIs;
     Image* IconImage = nullptr;
     Text* TitleText = nullptr;
+    Button* UnitImageButton = nullptr;
 
     void Init(int unitId);
     int UnitId() const { return _unitId; }
+    /// Opens the unit popup of this row's kind.
+    void OnUnitImageButtonClicked();
 
-    /// Builds a card with its buttons under `parent`.
+    /// Builds a row with its buttons under `parent`.
     static UnitUI* Create(Transform* parent);
 
 private:

@@ -39,7 +39,7 @@ const char* Caption(UpgradeType type) {
 UpgradeButtonUI* UpgradeButtonUI::Create(Transform* parent, ::UpgradeType type) {
     ::Button* button = UiFactory::CreateButton(
         std::string("Upgrade") + UpgradeTypeName(type), parent, "",
-        type == ::UpgradeType::Unit ? ButtonStyle::Gold : ButtonStyle::Blue, {236, 200});
+        type == ::UpgradeType::Unit ? ButtonStyle::Gold : ButtonStyle::Blue, {205, 150});
     GameObject* object = button->GetGameObject();
     auto* ui = object->AddComponent<UpgradeButtonUI>();
     ui->UpgradeType = type;

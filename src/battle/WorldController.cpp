@@ -1,5 +1,10 @@
 #include "battle/WorldController.h"
 
+#include <algorithm>
+
+#include "battle/CreativeController.h"
+#include "battle/CreativeUnitSelectPopup.h"
+#include "battle/CreativeUnitsSelectPopup.h"
 #include "battle/DungeonMobSpawner.h"
 #include "battle/GameController.h"
 #include "battle/LevelController.h"
@@ -185,7 +190,7 @@ bool WorldController::IsRunOver() const {
 WorldController::PurchaseResult WorldController::AddNewUnit(int unitId) {
     Log::Info("WorldController AddNewUnit " + std::to_string(unitId));
     if (IsRunOver()) return PurchaseResult::RunEnded;
-    const PurchaseResult result = RunShop::CheckNewUnit(WorldModel, unitId, Gold);
+    const PurchaseResult result = RunShop::CheckNewUnit(WorldModel, _economyController, unitId, Gold);
     if (result == PurchaseResult::NotEnoughGold)
         Log::Info("Error no gold WorldController AddNewUnit " + std::to_string(unitId));
     if (result != PurchaseResult::Success) return result;
@@ -252,7 +257,38 @@ void WorldController::ClearLevelData() {
     Log::Info(std::string(WORLD_KEY) + " clear finished.");
 }
 
-void WorldController::CheckCreative() {}
+void WorldController::CheckCreative() {
+    const CreativeController* creative = CreativeController::Active();
+    if (!creative) return;
+    if (creative->IsStartGoldEnabled()) SetGold(BigAmount(creative->Settings.StartGold));
+    if (creative->IsFirstWarriorDisabled()) {
+        if (_spawnController) _spawnController->RemoveHomeArmy();
+        WorldModel.UnitOrders.clear();
+        WorldModel.UnitModels.clear();
+        SaveWorldData();
+    }
+    if (creative->IsUnitsSelectPopupEnabled())
+        for (const auto& [unitId, count] : CreativeUnitsSelectPopup::UnitCounts)
+            SpawnCreativeUnits(unitId, count);
+    if (creative->IsUnitSelectPopupEnabled())
+        SpawnCreativeUnits(CreativeUnitSelectPopup::UnitId, creative->Settings.UnitCount);
+}
+
+void WorldController::SpawnCreativeUnits(int unitId, int count) {
+    if (count <= 0 || !_spawnController) return;
+    // The army limit holds in capture mode too: a larger ask is cut to the room left.
+    const int limit = RunShop::ArmyLimit(_economyController);
+    const int room = std::max(0, limit - _spawnController->LivingHomeCount());
+    if (count > room) {
+        Log::Info("Capture mode: " + std::to_string(count) + " units of kind " + std::to_string(unitId) +
+                  " asked, the army limit of " + std::to_string(limit) + " leaves room for " +
+                  std::to_string(room));
+        count = room;
+    }
+    if (!WorldModel.ContainsUnitId(unitId)) WorldModel.AddUnitId(unitId);
+    if (count > 0) _spawnController->SpawnCharacter(true, unitId, count);
+    SaveWorldData();
+}
 
 void WorldController::Update() {
     // Development shortcut: a pile of gold.
@@ -321,7 +357,8 @@ void WorldController::OnCharacterDied(Character* character) {
     if (!_economyController) return;
     const BigAmount gold = character->MaxHealth * BigAmount(_economyController->Workshop.CashKillMultiplier);
     const BigAmount crowns = CrownReward(_economyController->Workshop.CrownsKillBonusMultiplier);
-    SetGold(Gold + gold);
+    const CreativeController* creative = CreativeController::Active();
+    if (!(creative && creative->IsKillRewardDisabled())) SetGold(Gold + gold);
     if (_gameType != ::GameType::Default) return;
     SetCrown(Crown + crowns);
     if (UserController* user = User()) user->SetCrown(user->GetCrown() + crowns);

@@ -80,7 +80,8 @@ public:
     BigAmount GetUpgradeCost(int unitId, UpgradeType upgradeType) const;
     /// The army's size is below MaxUnitCount (truncated).
     bool CanSpawnUnit() const;
-    /// Buys a new kind: pays, adds it to the army, spawns one unit and saves.
+    /// Buys a new kind when the gold covers its price and the army has room for its first unit:
+    /// pays, adds it to the army, spawns one unit and saves.
     PurchaseResult AddNewUnit(int unitId);
     /// Buys one level of `upgradeType` for a kind in the army (an extra unit for Unit): pays, spawns
     /// for Unit, saves and raises UnitUpgraded.
@@ -127,6 +128,8 @@ private:
     UserController* User() const;
     bool IsRunOver() const;
     BigAmount CrownReward(double base) const;
+    /// Adds the kind to the run if absent and spawns `count` home units of it (capture mode).
+    void SpawnCreativeUnits(int unitId, int count);
     /// Starting a fresh run state after a stored one could not be used.
     void StartNewRun();
 

@@ -85,6 +85,7 @@ public:
     const std::string& GetNickname() const { return _user.Nickname; }
     void SetNickname(const std::string& value);
     std::int32_t GetSessionCount() const { return _user.SessionCount; }
+    /// SessionCount + 1, stopping at the largest 32-bit value instead of wrapping.
     void IncreaseSessionCount();
     std::int32_t GetLevel() const { return _user.Level; }
     void SetLevel(std::int32_t value);
@@ -115,6 +116,8 @@ public:
     void SetUnlockedWorkshopUpgradeGroups(const std::vector<std::string>& value);
     std::int32_t GetRunCount() const { return _user.RunCount; }
     void SetRunCount(std::int32_t value);
+    /// RunCount + 1, stopping at the largest 32-bit value instead of wrapping.
+    void IncreaseRunCount();
     IntMap& GetCardCountDictionary() { return _user.CardCountDictionary; }
     void SetCardCounts(const IntMap& value);
     std::vector<std::string>& GetSelectedCardList() { return _user.SelectedCardList; }

@@ -6,12 +6,25 @@
 
 #include <string>
 
+#include "gameui/Popup.h"
 #include "gameui/PopupController.h"
+
+class UnitPopup;
+class UnlockUnitPopup;
 
 class PWPopupController : public PopupController {
 public:
     void ShowSettingsPopup(Action onComplete);
     void ShowMenuSettingsPopup(Action onComplete);
+    // The battle's kinds: these wrappers are compiled where the kind is complete (the battle).
+    template <class P = UnlockUnitPopup>
+    void ShowUnlockBallPopup(Action onComplete) {
+        Show<P>(std::move(onComplete));
+    }
+    template <class P = UnitPopup>
+    void ShowUnitPopup(int unitId, Action onComplete) {
+        Show<P>(std::move(onComplete), unitId);
+    }
 
     /// Registers the popup kinds of this layer (rating, settings); every other kind registers
     /// itself where its screens are built.

@@ -1,6 +1,10 @@
 #include "shell/AutoplayBot.h"
 
+#include "battle/GameController.h"
+#include "battle/UnlockUnitPopup.h"
+#include "battle/UnlockUnitUI.h"
 #include "battle/UpgradeButtonUI.h"
+#include "battle/WorldController.h"
 #include "core/ControllerManager.h"
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
@@ -17,6 +21,7 @@
 #include "platform/input/Input.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiDriver.h"
 #include "shell/CardPageUI.h"
 #include "shell/MenuSceneController.h"
@@ -75,7 +80,33 @@ void AutoplayBot::Update() {
     if (scene->Name() == SceneNames::Menu) PlayMenu();
 }
 
+void AutoplayBot::AnswerUnlockPopup(UnlockUnitPopup* unlock) {
+    // The bot watches the roulette, reads the cards, then takes the first card it can pay for, or
+    // closes the popup when it can pay for none.
+    if (unlock->IsHiding() || !unlock->IsAnimationSkipped()) {
+        _cardsSeenAt = -1.0;
+        return;
+    }
+    if (_cardsSeenAt < 0) _cardsSeenAt = Time::TimeSinceStart();
+    if (Time::TimeSinceStart() - _cardsSeenAt < ThinkSeconds) return;
+    if (Time::TimeSinceStart() < _nextBattleTap) return;
+    _nextBattleTap = Time::TimeSinceStart() + BattleTapSeconds;
+    for (UnlockUnitUI* card : unlock->Cards()) {
+        GameObject* button = card->Button ? card->Button->GetGameObject() : nullptr;
+        if (button && UiDriver::IsInteractable(button)) {
+            Tap(UiDriver::WindowCenter(button));
+            return;
+        }
+    }
+    if (GameObject* close = UiDriver::FindByName("CloseButton", unlock->GetGameObject()))
+        Tap(UiDriver::WindowCenter(close));
+}
+
 void AutoplayBot::AnswerPopup(Popup* popup) {
+    if (auto* unlock = dynamic_cast<UnlockUnitPopup*>(popup)) {
+        AnswerUnlockPopup(unlock);
+        return;
+    }
     // A player reads a popup before answering it, and answers each one once.
     if (!popup || popup->IsHiding()) return;
     const double now = Time::TimeSinceStart();
@@ -240,9 +271,15 @@ bool AutoplayBot::Shop() {
 }
 
 void AutoplayBot::PlayBattle() {
-    // A player glances at the panel now and then, buys a new kind when it is affordable, and
-    // otherwise the first upgrade of the selected kind it can afford; with nothing affordable it looks
-    // at the next kind.
+    // A player glances at the panel now and then, opens the unlock popup when a new kind is
+    // affordable (saving for it once it is within reach), and otherwise buys the first upgrade it can
+    // afford among the rows in view; with nothing affordable in view it scrolls the army list on.
+    WorldController* world = GameController::Instance ? GameController::Instance->WorldController : nullptr;
+    if (BattleGold > 0.0 && world && _goldGivenIn != _scene &&
+        GameController::Instance->CurrentState() == GameState::Playing) {
+        _goldGivenIn = _scene;
+        world->SetGold(world->Gold + BigAmount(BattleGold));
+    }
     if (Time::TimeSinceStart() < _nextBattleTap) return;
     _nextBattleTap = Time::TimeSinceStart() + BattleTapSeconds;
     // A speed advert is worth watching whenever one is ready.
@@ -250,23 +287,40 @@ void AutoplayBot::PlayBattle() {
         Tap(UiDriver::WindowCenter(speed));
         return;
     }
+    GameObject* list = UiDriver::FindByName("UnitList");
+    auto* scroll = list ? list->GetComponent<ScrollRect>() : nullptr;
     if (GameObject* unlock = UiDriver::FindByName("UnlockNewUnitButton");
         unlock && UiDriver::IsInteractable(unlock)) {
-        Tap(UiDriver::WindowCenter(unlock));
+        if (UiDriver::IsHittable(unlock)) {
+            Tap(UiDriver::WindowCenter(unlock));
+        } else if (scroll) {
+            scroll->SetVerticalNormalizedPosition(0.0f);  // a swipe down to the end of the list
+        }
         return;
     }
-    GameObject* cheapest = nullptr;
+    // Once the next kind is within reach, upgrades may only spend what goes beyond half its price.
+    BigAmount reserve;
+    if (world && !world->GetLockedUnitIds().empty()) {
+        const BigAmount kindCost = world->GetNewUnitCost();
+        if (world->Gold * BigAmount(SAVING_REACH) >= kindCost) reserve = kindCost * BigAmount(0.5);
+    }
+    bool affordableOutOfView = false;
     Scene* scene = SceneManager::ActiveScene();
-    for (auto* button : scene->Find("GameplayCanvas")->GetComponentsInChildren<UpgradeButtonUI>()) {
+    GameObject* canvas = scene ? scene->Find("GameplayCanvas") : nullptr;
+    if (!canvas) return;
+    for (auto* button : canvas->GetComponentsInChildren<UpgradeButtonUI>()) {
         if (!UiDriver::IsInteractable(button->GetGameObject())) continue;
-        if (!cheapest) cheapest = button->GetGameObject();
-    }
-    if (cheapest) {
-        Tap(UiDriver::WindowCenter(cheapest));
+        if (world && world->Gold - world->GetUpgradeCost(button->UnitId(), button->UpgradeType) < reserve)
+            continue;
+        if (!UiDriver::IsHittable(button->GetGameObject())) {
+            affordableOutOfView = true;
+            continue;
+        }
+        Tap(UiDriver::WindowCenter(button->GetGameObject()));
         return;
     }
-    GameObject* tabs = UiDriver::FindByName("UnitTabs");
-    if (!tabs || tabs->GetTransform().ChildCount() < 2) return;
-    _tabIndex = (_tabIndex + 1) % tabs->GetTransform().ChildCount();
-    Tap(UiDriver::WindowCenter(tabs->GetTransform().GetChild(_tabIndex)->GetGameObject()));
+    if (affordableOutOfView && scroll) {
+        _scrollStep = (_scrollStep + 1) % 3;
+        scroll->SetVerticalNormalizedPosition(1.0f - 0.5f * static_cast<float>(_scrollStep));
+    }
 }

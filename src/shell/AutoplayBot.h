@@ -1,15 +1,16 @@
 #pragma once
 // A bot that taps what a player would, so that a headless run plays the game's loop by itself:
 // in the menu it follows a tab tutorial, buys a workshop level, draws a card and buys a potion
-// upgrade when it can, and presses the play button; in battle it watches a speed
-// advert when one is ready and buys new kinds and upgrades; at the end it watches the doubling
-// advert when one is ready, else goes home; it resumes an interrupted run and closes help and
-// rating popups.
+// upgrade when it can, and presses the play button; in battle it watches a speed advert when one is
+// ready, buys upgrades and unlocks new kinds through the unlock popup's cards; at the end it watches
+// the doubling advert when one is ready, else goes home; it resumes an interrupted run and closes help
+// and rating popups.
 
 #include "platform/core/Component.h"
 #include "platform/math/Vector2.h"
 
 class Popup;
+class UnlockUnitPopup;
 
 class AutoplayBot : public Component {
 public:
@@ -17,6 +18,10 @@ public:
     float ThinkSeconds = 1.0f;
     /// Seconds between two taps on the army panel during a battle.
     float BattleTapSeconds = 0.6f;
+    /// The bot starts saving for the next kind once its gold is a quarter of the price.
+    static constexpr double SAVING_REACH = 4.0;
+    /// Gold added once to each battle when play begins, the way the development gold key adds it.
+    double BattleGold = 0.0;
 
     void Update() override;
     /// Feeds the queued tap into the input before a frame; the app loop calls it, since input
@@ -29,6 +34,7 @@ private:
     void PlayBattle();
     void PlayMenu();
     void AnswerPopup(Popup* popup);
+    void AnswerUnlockPopup(UnlockUnitPopup* unlock);
     /// One step of the between-runs shopping; false once there is nothing left to do on this visit.
     bool Shop();
     bool ShowTab(const char* tabName, const char* pageName);
@@ -41,7 +47,9 @@ private:
     double _popupSeenAt = 0.0;
     bool _popupAnswered = false;
     double _nextBattleTap = 0.0;
-    int _tabIndex = 0;
+    int _scrollStep = 0;
+    const void* _goldGivenIn = nullptr;
+    double _cardsSeenAt = -1.0;
     double _sceneSeenAt = -1.0;
     const void* _scene = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "battle/ArmyPageUI.h"
 #include "battle/BattlefieldGround.h"
 #include "battle/CameraController.h"
+#include "battle/CreativeController.h"
 #include "battle/DungeonMobSpawner.h"
 #include "battle/EndGamePopup.h"
 #include "battle/GameController.h"
@@ -14,6 +15,8 @@
 #include "battle/LevelLibrary.h"
 #include "battle/ResumePopup.h"
 #include "battle/SpawnController.h"
+#include "battle/UnitPopup.h"
+#include "battle/UnlockUnitPopup.h"
 #include "battle/WorldController.h"
 #include "combat/PhysicsController.h"
 #include "combat/PoolController.h"
@@ -28,6 +31,7 @@
 #include "economy/SettingsController.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
+#include "gameui/SaveNoticeUI.h"
 #include "gameui/SettingsPopup.h"
 #include "gameui/TabButtonUI.h"
 #include "live/EpisodePopup.h"
@@ -72,6 +76,7 @@
 #include "services/TrackingController.h"
 #include "services/VibrationController.h"
 #include "shell/AutoplayBot.h"
+#include "shell/CaptureDirector.h"
 #include "shell/CardHelpPopup.h"
 #include "shell/CardInfoPopup.h"
 #include "shell/CardPageUI.h"
@@ -102,7 +107,7 @@ std::shared_ptr<LocalAnalyticsService> MakeAnalytics(const GameServiceOptions& o
     if (!options.RemoteConfigFile.empty()) {
         std::string error;
         if (!LocalAnalyticsService::LoadRemoteValues(options.RemoteConfigFile, settings.RemoteValues, &error))
-            Log::Error("Remote configuration file ignored: " + error);
+            Log::Notice("Remote configuration file ignored: " + error);
     }
     settings.BackendHost = online.BackendHost;
     settings.BatchSize = online.AnalyticsBatchSize;
@@ -149,6 +154,10 @@ void WireEconomy(EconomyController* economy) {
     auto* registry = ControllerManager::Instance;
     if (!registry) return;
     economy->SetCollaborators(registry->GameResources, registry->UserController, registry->ConfigController);
+    economy->SetOrderMultiplierSwitch([] {
+        const CreativeController* creative = CreativeController::Active();
+        return creative && creative->IsOrderMultiplierDisabled();
+    });
 }
 }  // namespace
 
@@ -273,6 +282,8 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
 
     registry->NotificationController = object->AddComponent<NotificationController>();
     registry->NotificationController->SetService(MakeNotifications(options));
+    // The capture mode exists only in a capture build, which hands its settings in.
+    if (options.Capture) CreativeController::Install(*object, popups, *options.Capture);
 
     registry->TrackingController = object->AddComponent<TrackingController>();
     registry->TrackingController->SetService(std::make_shared<LocalAttributionService>(journal));
@@ -302,7 +313,8 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     registry->ServicesCoreController->SetService(std::make_shared<LocalGamingServicesCore>(core, journal));
     // Purchases: registry->PurchaseController = object->AddComponent<PurchaseController>();
 
-    if (options.Autoplay) object->AddComponent<AutoplayBot>();
+    if (options.Autoplay) object->AddComponent<AutoplayBot>()->BattleGold = options.AutoplayGold;
+    if (options.CaptureDirector) object->AddComponent<CaptureDirector>();
     // The registry's last set-up step: connectivity tracking.
     registry->NetworkController->Init();
     return object;
@@ -354,6 +366,7 @@ void BuildMenuScene(Scene&) {
     top->AddComponent<MenuTopBar>()->Build();
 
     BuildTabBar(&safe->GetTransform(), pageGroups, menu->StorePageUI->ContentTransform);
+    SaveNoticeUI::Create();
 }
 
 TabBarUI* BuildTabBar(Transform* parent, const std::vector<CanvasGroup*>& pages,
@@ -436,6 +449,11 @@ TabBarUI* BuildTabBar(Transform* parent, const std::vector<CanvasGroup*>& pages,
 }
 
 void BuildGameplayScene(Scene&) {
+    // The battle's own popup kinds.
+    if (auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr) {
+        popups->Register<UnlockUnitPopup>(UnlockUnitPopup::Template());
+        popups->Register<UnitPopup>(UnitPopup::Template());
+    }
     auto* cameraObject = GameObject::Create("Main Camera");
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->OrthographicSize = 10.0f;
@@ -474,6 +492,7 @@ void BuildGameplayScene(Scene&) {
     if (game->GameplayUI->ArmyPageUI)
         game->CameraController->BottomMenuRectTransform =
             game->GameplayUI->ArmyPageUI->GetGameObject()->GetComponent<RectTransform>();
+    SaveNoticeUI::Create();
 }
 
 }  // namespace GameScenes

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/CreativeSettings.h"
+
 class CanvasGroup;
 class GameObject;
 class RectTransform;
@@ -16,6 +18,10 @@ class Transform;
 
 /// Settings for the service stand-ins and the autoplay bot, from the command line or a test.
 struct GameServiceOptions {
+    /// The capture mode's settings; only a capture build (VELMORA_CAPTURE_MODE) sets them.
+    std::optional<CreativeSettings> Capture;
+    /// A capture build's recording: a scripted director plays the footage.
+    bool CaptureDirector = false;
     float AnalyticsReadyAfter = 0.5f;  ///< seconds; negative: the service never answers
     bool AnalyticsUnavailable = false;
     std::string RemoteConfigFile;
@@ -45,6 +51,8 @@ struct GameServiceOptions {
     int NotificationsGranted = -1;
     /// Rumbles a game controller (strength 0 to 1, milliseconds); unset: haptics only journaled.
     std::function<bool(float, int)> Rumble;
+    /// Gold the autoplay bot adds to each battle it plays, as the development gold key does (0: none).
+    double AutoplayGold = 0.0;
 };
 
 /// Checks the design data and registers the three scenes; false with a message naming the file,

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "battle/UnlockUnitPopup.h"
 #include "battle/WorldController.h"
-#include "platform/random/Random.h"
 
 std::vector<SimPurchase> SimBot::Offers(const WorldController& world) {
     std::vector<SimPurchase> out;
@@ -24,24 +24,9 @@ std::vector<SimPurchase> SimBot::Offers(const WorldController& world) {
 }
 
 int SimBot::DrawNewKind(WorldController& world) {
-    const ::WorldModel& model = world.GetWorldModel();
-    const int kinds = static_cast<int>(model.UnitModels.size());
-    std::vector<int> offer = model.LastBallOrders;
-    if (model.LastBallOrderIndex + 1 == kinds) {
-        std::vector<int> available = world.GetLockedUnitIds();
-        offer.clear();
-        while (offer.size() < 2 && !available.empty()) {
-            const int pick = Random::Range(0, static_cast<int>(available.size()));
-            offer.push_back(available[pick]);
-            available.erase(available.begin() + pick);
-        }
-        world.SetUnlockDraw(offer, model.LastBallOrderIndex + 1);
-    }
-    for (int id : offer)
-        if (!model.ContainsUnitId(id)) return id;
-    // A stored offer whose kinds have all joined meanwhile: the lowest locked kind stands in.
-    const std::vector<int> locked = world.GetLockedUnitIds();
-    return locked.empty() ? -1 : locked.front();
+    // The unlock popup's own offer, drawn from the same random source and kept in the run state.
+    const UnlockUnitPopup::Offer offer = UnlockUnitPopup::PrepareOffer(world);
+    return offer.UnitIds.empty() ? -1 : offer.UnitIds.front();
 }
 
 bool SimBot::Buy(WorldController& world, const SimPurchase& purchase) {
@@ -49,7 +34,7 @@ bool SimBot::Buy(WorldController& world, const SimPurchase& purchase) {
     if (purchase.Kind == SimPurchase::Path::NewKind) {
         const int unitId = DrawNewKind(world);
         if (unitId < 0) return false;
-        result = world.AddNewUnit(unitId);
+        result = UnlockUnitPopup::Unlock(world, unitId);
     } else {
         result = world.BuyUpgrade(purchase.UnitId, SimPurchase::UpgradeOf(purchase.Kind));
     }

@@ -28,8 +28,8 @@ public:
     const SimStrategy& Strategy() const { return *_strategy; }
 
 private:
-    /// The unlock offer as the unlock popup makes it: a new draw of up to two locked kinds when
-    /// the army has gained a kind since the last one, else the stored offer. The first is taken.
+    /// The unlock popup's offer for the run now (a new draw or the stored one); the bot takes its
+    /// first card. -1 when nothing is left to offer.
     static int DrawNewKind(WorldController& world);
     bool Buy(WorldController& world, const SimPurchase& purchase);
 

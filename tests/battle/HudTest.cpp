@@ -1,10 +1,14 @@
 #include "GameTestSupport.h"
+#include "battle/CameraController.h"
 #include "battle/GameController.h"
 #include "battle/GameplayUI.h"
+#include "battle/HpParentUI.h"
 #include "battle/HpUI.h"
 #include "battle/LevelController.h"
+#include "battle/SpawnController.h"
 #include "battle/UpgradeButtonUI.h"
 #include "battle/WorldController.h"
+#include "combat/Character.h"
 #include "economy/EconomyController.h"
 #include "economy/Methods.h"
 #include "economy/UserController.h"
@@ -113,4 +117,22 @@ TEST_F(HudTest, ArmyAtItsLimitDisablesUnitButtonsEvenWithGold) {
     EXPECT_FALSE(units->IsEnabled());
     EXPECT_EQ(units->CostText->GetColor(), UpgradeButtonUI::DisabledCostColor);
     EXPECT_TRUE(Button(UpgradeType::Power)->IsEnabled()) << "only the unit button is capped";
+}
+
+TEST_F(HudTest, HealthLabelsAreMadeSmallerByTheCameraZoomAndPooledOnesKeepTheirSize) {
+    OpenGameplay(GameType::Default);
+    auto* camera = GameController::Instance->CameraController;
+    auto* spawner = GameController::Instance->SpawnController;
+    HpUI* first = Hud()->HPParentUI->LabelOf(spawner->HomeCharacters.front().Get());
+    ASSERT_NE(first, nullptr);
+    EXPECT_FLOAT_EQ(first->HPText->FontSize, HpParentUI::LABEL_FONT_SIZE / camera->ZoomChangeRatio);
+    const float before = first->HPText->FontSize;
+    // A label made while the camera is zoomed out twice as far is half the size.
+    camera->ZoomChangeRatio = 2.0f;
+    World()->SetGold(BigAmount(1e6));
+    ASSERT_EQ(World()->BuyUpgrade(0, UpgradeType::Unit), WorldController::PurchaseResult::Success);
+    HpUI* fresh = Hud()->HPParentUI->LabelOf(spawner->HomeCharacters.back().Get());
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FLOAT_EQ(fresh->HPText->FontSize, HpParentUI::LABEL_FONT_SIZE / 2.0f);
+    EXPECT_FLOAT_EQ(first->HPText->FontSize, before) << "labels already made keep their size";
 }

@@ -163,10 +163,11 @@ TEST_F(ProfileTest, DamagedStoreStartsFreshProfile) {
         EXPECT_EQ(users->GetGem(), 0) << c.Name;
         EXPECT_TRUE(users->IsFirstSession()) << c.Name;
         EXPECT_EQ(users->GetRegisterTime(), 1700000000) << c.Name;
-        // The damaged text stays until the next save replaces it.
-        EXPECT_EQ(*Store->Get("current_user"), c.Text) << c.Name;
+        // The damaged text is kept aside for support; no save overwrites it.
+        EXPECT_EQ(Store->GetString("current_user_rejected"), c.Text) << c.Name;
         users->SetGem(1);
         EXPECT_TRUE(StoreHash::Read(*Store, "current_user", "current_user_hash").HasText()) << c.Name;
+        EXPECT_EQ(Store->GetString("current_user_rejected"), c.Text) << c.Name;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "platform/tween/AnimationCurve.h"
 #include "platform/tween/Tweens.h"
 
 class TweenTest : public EngineTest {};
@@ -121,4 +122,24 @@ TEST(Ease, EndsAreFixed) {
     }
     EXPECT_GT(Evaluate(Ease::OutBack, 0.7f), 1.0f) << "out-back overshoots";
     EXPECT_FLOAT_EQ(Evaluate(Ease::Default, 0.5f), Evaluate(Ease::OutQuad, 0.5f));
+}
+
+TEST(AnimationCurveTest, KeysAreJoinedSmoothlyAndHeldBeyondTheEnds) {
+    EXPECT_EQ(AnimationCurve().Evaluate(0.5f), 0.0f) << "no keys";
+    const AnimationCurve line = AnimationCurve::Linear();
+    for (float t : {0.0f, 0.25f, 0.5f, 0.9f, 1.0f}) EXPECT_NEAR(line.Evaluate(t), t, 1e-6f) << t;
+    const AnimationCurve slow = AnimationCurve::EaseBetween(0.3f, 2.2f);
+    EXPECT_EQ(slow.Evaluate(-1.0f), 0.0f);
+    EXPECT_EQ(slow.Evaluate(2.0f), 1.0f);
+    EXPECT_LT(slow.Evaluate(0.5f), 0.5f) << "a slow end spends most of the time late";
+    float previous = 0.0f;
+    for (int i = 1; i <= 100; ++i) {
+        const float v = slow.Evaluate(static_cast<float>(i) / 100.0f);
+        EXPECT_GE(v, previous) << i;
+        previous = v;
+    }
+    // Keys given out of order are sorted; the slope on each side is the key's own.
+    const AnimationCurve steps({{1.0f, 2.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}});
+    EXPECT_NEAR(steps.Evaluate(0.5f), 1.0f, 1e-6f);
+    EXPECT_NEAR(steps.Evaluate(0.01f), 0.0f, 1e-3f);
 }

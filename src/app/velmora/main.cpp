@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -12,6 +13,9 @@
 #include <vector>
 
 #include "app/common/Flags.h"
+
+#include "battle/CreativeSettings.h"
+#include "battle/LevelLibrary.h"
 
 #include "core/ControllerManager.h"
 #include "core/SceneNames.h"
@@ -30,6 +34,7 @@
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/SqliteKeyValueStore.h"
 #include "shell/AutoplayBot.h"
+#include "shell/CaptureDirector.h"
 #include "shell/GameScenes.h"
 #include "shell/MenuSceneController.h"
 
@@ -62,6 +67,8 @@ int main(int argc, char** argv) {
                      "Frames to run before quitting (default: 600 headless, no limit in a window)");
     flags.OutputFile("--screenshot", screenshot, "Write the last frame to this PNG file");
     flags.Switch("--autoplay", autoplay, "Let a bot press what a player would");
+    flags.Number("--autoplay-gold", services.AutoplayGold, 0.0, 1e15,
+                 "Gold the bot adds to each battle it plays, as the development key does (default 0)");
     flags.Switch("--verbose", verbose, "Keep the diagnostic log on");
     bool devCurrency = false;
     flags.Switch("--dev-currency", devCurrency,
@@ -117,6 +124,19 @@ int main(int argc, char** argv) {
     flags.Switch(
         "--notifications-denied", notificationsDenied,
         "The notification permission request is refused (default: from data/settings/services.json)");
+#ifdef VELMORA_CAPTURE_MODE
+    // The capture build's own flags: its settings, and recording a scripted sequence to frames.
+    std::string captureSettings;
+    std::string recordFrames;
+    int recordEvery = 2;
+    flags.File("--capture-settings", captureSettings,
+               "Capture mode settings, JSON (default: settings/capture.json of the design data)");
+    flags.Folder("--record-frames", recordFrames,
+                 "Record a scripted capture sequence headless into this existing folder as numbered PNGs "
+                 "(frame_000001.png ...)");
+    flags.Number("--record-every", recordEvery, 1, 600,
+                 "Keep every Nth frame of a recording (default 2: 30 frames per second of game time)");
+#endif
     if (int code = flags.Parse(argc, argv); code != Flags::RUN) return code;
     for (auto& [option, apply] : givenOnly)
         if (option->count() > 0) apply();
@@ -133,6 +153,24 @@ int main(int argc, char** argv) {
     if (dataDir.empty()) dataDir = Paths::DefaultSaveDir();
     Paths::SetSaveDir(dataDir);
     if (notificationsDenied) services.NotificationsGranted = 0;
+#ifdef VELMORA_CAPTURE_MODE
+    {
+        const bool given = !captureSettings.empty();
+        const std::string path = given ? captureSettings : Paths::DataDir() + "/settings/capture.json";
+        CreativeSettings capture;
+        if (!given && !std::filesystem::exists(path)) {
+            std::cerr << "velmora: no capture settings at " << path << "; capture mode off\n";
+        } else if (auto loaded = CreativeSettings::Load(path, capture); !loaded.Ok) {
+            std::cerr << "velmora: " << loaded.Error << "\n";
+            return Flags::EXIT_USAGE;
+        }
+        services.Capture = capture;
+    }
+    if (!recordFrames.empty()) {
+        headless = true;
+        services.CaptureDirector = true;
+    }
+#endif
 
     std::string error;
     auto store = SqliteKeyValueStore::Open(dataDir + "/" + Paths::STORE_FILE, &error);
@@ -162,11 +200,21 @@ int main(int argc, char** argv) {
         std::cerr << "velmora: " << error << "\n";
         return 1;
     }
+    if (services.Capture && services.Capture->CustomLevelEnabled &&
+        !LevelLibrary::Find(services.Capture->CustomLevelPrefab)) {
+        std::cerr << "velmora: capture settings: \"CustomLevelPrefab\" names no level: \""
+                  << services.Capture->CustomLevelPrefab << "\"\n";
+        return Flags::EXIT_USAGE;
+    }
 
     AppOptions options;
     options.Headless = headless;
     options.Frames = framesOpt->count() > 0 ? frames : headless ? 600 : -1;
     options.Screenshot = screenshot;
+#ifdef VELMORA_CAPTURE_MODE
+    options.RecordFramesDir = recordFrames;
+    options.RecordEvery = recordEvery;
+#endif
     options.Width = width;
     options.Height = height;
     if (!headless && !SdlApp::HasDisplay()) {
@@ -178,7 +226,10 @@ int main(int argc, char** argv) {
     Screen::SetSize(width, height);
     SceneManager::LoadScene(SceneNames::Starter);
     SceneManager::CommitPendingLoad();
-    options.BeforeFrame = [] { AutoplayBot::BeforeFrame(); };
+    options.BeforeFrame = [] {
+        AutoplayBot::BeforeFrame();
+        CaptureDirector::BeforeFrame();
+    };
     int rc = SdlApp::Run(options);
     Engine::Reset();  // every scene goes, with what it saves on the way out; the sound stops
     SdlRumble::Close();

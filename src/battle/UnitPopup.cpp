@@ -1,0 +1,174 @@
+#include "battle/UnitPopup.h"
+
+#include "battle/GameController.h"
+#include "battle/SpawnController.h"
+#include "battle/WorldController.h"
+#include "combat/Character.h"
+#include "core/ControllerManager.h"
+#include "economy/EconomyController.h"
+#include "economy/GameResources.h"
+#include "economy/Methods.h"
+#include "economy/UnitData.h"
+#include "gameui/PWPopupController.h"
+#include "gameui/PopupLayout.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/IconKind.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+
+namespace {
+GameController* Game() {
+    return GameController::Instance;
+}
+PWPopupController* Popups() {
+    return ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
+}
+BigAmount Value(int unitId, UpgradeType type) {
+    auto* economy = Game() ? Game()->EconomyController : nullptr;
+    return economy ? economy->GetUpgradeValue(unitId, type) : BigAmount();
+}
+int DeadCount(const WorldController* world, int unitId) {
+    const UnitModel* model = world ? world->GetWorldModel().GetUnitModel(unitId) : nullptr;
+    return model ? model->DeadCount : 0;
+}
+}  // namespace
+
+Prefab UnitPopup::Template() {
+    return {"UnitPopup", [](Transform* parent) {
+                auto* object = GameObject::Create("UnitPopup", parent);
+                object->AddComponent<UnitPopup>();
+                return object;
+            }};
+}
+
+void UnitPopup::Awake() {
+    _died = Character::CharacterDied.Subscribe([this](Character*) { Refresh(); });
+}
+
+void UnitPopup::OnDestroy() {
+    _died.Reset();
+}
+
+void UnitPopup::Init(Action onComplete, int unitId) {
+    UnitId = unitId;
+    Init(std::move(onComplete));
+}
+
+void UnitPopup::Init(Action onComplete) {
+    _callback = std::move(onComplete);
+    Build();
+    Refresh();
+}
+
+void UnitPopup::Build() {
+    EnsureRoot();
+    Button* close = nullptr;
+    GameObject* panel = PopupLayout::Frame(GetGameObject(), "", {940, 1240}, &close);
+    close->OnClick.Subscribe([this] { OnCloseButtonClicked(); }).Release();
+    Transform* inside = &panel->GetTransform();
+    for (Text* text : panel->GetComponentsInChildren<Text>())
+        if (text->GetGameObject()->Name == "Title") TitleText = text;
+
+    Image* frame = UiFactory::CreatePanel("PortraitFrame", inside, UiPalette::PanelInset, 30.0f);
+    frame->GetRectTransform()->SetFixed(RectTransform::TopLeft, {230, 230}, {50, -120});
+    IconImage = UiFactory::CreateIcon("IconImage", &frame->GetTransform(), UnitIcon(UnitId), 190);
+    IconImage->GetRectTransform()->SetStretch(20, 20, 20, 20);
+    DescriptionText =
+        UiFactory::CreateLabel("DescriptionText", inside, "", 38, UiPalette::TextMuted, TextAlignH::Left);
+    DescriptionText->GetRectTransform()->SetHorizontalStretch(1.0f, 230, -120, 310, 50);
+    DescriptionText->BestFit = true;
+    DescriptionText->MinFontSize = 22;
+
+    // Two columns of stats: a caption over each value.
+    struct Stat {
+        const char* Name;
+        const char* Caption;
+        Text** Field;
+    };
+    const Stat stats[] = {
+        {"DamageDealtText", "DAMAGE DEALT", &DamageDealtText},
+        {"DamagePercentageText", "DAMAGE SHARE", &DamagePercentageText},
+        {"CountText", "UNITS", &CountText},
+        {"PowerText", "POWER", &PowerText},
+        {"HealthText", "HEALTH", &HealthText},
+        {"SpeedText", "SPEED", &SpeedText},
+    };
+    for (int i = 0; i < 6; ++i) {
+        const float x = (i % 2 == 0) ? -215.0f : 215.0f;
+        const float y = 140.0f - static_cast<float>(i / 2) * 190.0f;
+        Image* box =
+            UiFactory::CreatePanel(std::string(stats[i].Name) + "Box", inside, UiPalette::PanelInset, 24.0f);
+        box->GetRectTransform()->SetFixed(RectTransform::Center, {400, 160}, {x, y});
+        Text* caption = UiFactory::CreateLabel("Caption", &box->GetTransform(), stats[i].Caption, 32,
+                                               UiPalette::TextMuted, TextAlignH::Center, true);
+        caption->GetRectTransform()->SetHorizontalStretch(1.0f, 50, -14, 10, 10);
+        Text* value = UiFactory::CreateLabel(stats[i].Name, &box->GetTransform(), "", 56,
+                                             UiPalette::TextWhite, TextAlignH::Center, true);
+        value->GetRectTransform()->SetHorizontalStretch(0.0f, 80, 14, 10, 10);
+        value->BestFit = true;
+        *stats[i].Field = value;
+    }
+    DamagePercentageText->SetColor(UiPalette::Gold);
+
+    DestroyButton =
+        UiFactory::CreateButton("DestroyButton", inside, "REMOVE ONE", ButtonStyle::Red, {460, 140});
+    UiFactory::RectOf(DestroyButton)->SetFixed(RectTransform::Bottom, {460, 140}, {0, 60});
+    DestroyButton->OnClick.Subscribe([this] { OnDestroyBallClicked(); }).Release();
+}
+
+bool UnitPopup::CanDestroy() const {
+    GameController* game = Game();
+    WorldController* world = game ? game->WorldController : nullptr;
+    if (!world) return false;
+    if (!(Value(UnitId, UpgradeType::Unit) > BigAmount(DeadCount(world, UnitId)))) return false;
+    // The army is on its last unit unless, walking the kinds in order, the spare units beyond the
+    // first of each kind add up to more than one.
+    int spare = 0;
+    for (const UnitModel& model : world->GetWorldModel().UnitModels) {
+        spare += static_cast<int>(Value(model.UnitId, UpgradeType::Unit).ToDouble()) - model.DeadCount;
+        if (spare > 1) return true;
+    }
+    return false;
+}
+
+void UnitPopup::Refresh() {
+    GameController* game = Game();
+    WorldController* world = game ? game->WorldController : nullptr;
+    auto* resources = ControllerManager::Instance ? ControllerManager::Instance->GameResources : nullptr;
+    if (resources && resources->HasUnitData(UnitId)) {
+        const UnitData& data = resources->GetUnitData(UnitId);
+        if (TitleText) TitleText->SetText(data.Name);
+        if (DescriptionText) DescriptionText->SetText(data.Description);
+    }
+    if (IconImage) IconImage->Icon = UnitIcon(UnitId);
+    const BigAmount damage = world ? world->GetDamageOfUnit(UnitId) : BigAmount();
+    if (DamageDealtText) DamageDealtText->SetText(Methods::Notate(damage, 2));
+    BigAmount total;
+    if (world)
+        for (const auto& [id, amount] : world->GetWorldModel().DamageDictionary) total = total + amount;
+    // Before any damage is dealt the share is 0 rather than a division by zero.
+    const BigAmount share = total > BigAmount(0) ? damage / total * BigAmount(100) : BigAmount(0);
+    // Shares and stats keep their two decimals below 1000 (%42.50, 1.10), as the upgrade buttons show them.
+    if (DamagePercentageText) DamagePercentageText->SetText("%" + Methods::NotateFloat(share, 2));
+    const int units = static_cast<int>(Value(UnitId, UpgradeType::Unit).ToDouble()) + 1;
+    const int alive = units - DeadCount(world, UnitId);
+    if (CountText) CountText->SetText(std::to_string(alive) + "/" + std::to_string(units));
+    if (SpeedText) SpeedText->SetText(Methods::NotateFloat(Value(UnitId, UpgradeType::AttackSpeed), 2));
+    if (PowerText) PowerText->SetText(Methods::NotateFloat(Value(UnitId, UpgradeType::Power), 2));
+    if (HealthText) HealthText->SetText(Methods::NotateFloat(Value(UnitId, UpgradeType::Health), 2));
+    if (DestroyButton) DestroyButton->Interactable = CanDestroy();
+}
+
+void UnitPopup::OnDestroyBallClicked() {
+    GameController* game = Game();
+    if (!game || !game->SpawnController || !CanDestroy()) return;
+    game->SpawnController->DestroyCharacter(UnitId);
+    Refresh();
+}
+
+void UnitPopup::OnCloseButtonClicked() {
+    if (auto* popups = Popups()) popups->CloseActivePopup(true, _callback);
+}

@@ -1,0 +1,57 @@
+#include "battle/UnlockUnitUI.h"
+
+#include "core/ControllerManager.h"
+#include "economy/GameResources.h"
+#include "economy/UnitData.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/IconKind.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+
+UnlockUnitUI* UnlockUnitUI::Create(Transform* parent) {
+    Image* card = UiFactory::CreatePanel("UnlockUnitUI", parent, UiPalette::PanelLight, 32.0f);
+    card->GetRectTransform()->SizeDelta = {380, 620};
+    auto* element = card->GetGameObject()->AddComponent<LayoutElement>();
+    element->PreferredWidth = 380;
+    element->PreferredHeight = 620;
+    Transform* inside = &card->GetTransform();
+    auto* ui = card->GetGameObject()->AddComponent<UnlockUnitUI>();
+
+    Image* frame = UiFactory::CreatePanel("PortraitFrame", inside, UiPalette::PanelInset, 28.0f);
+    frame->GetRectTransform()->SetFixed(RectTransform::Top, {220, 220}, {0, -24});
+    ui->IconImage = UiFactory::CreateIcon("IconImage", &frame->GetTransform(), IconKind::None, 180);
+    ui->IconImage->GetRectTransform()->SetStretch(20, 20, 20, 20);
+    ui->NameText =
+        UiFactory::CreateLabel("NameText", inside, "", 52, UiPalette::Gold, TextAlignH::Center, true);
+    ui->NameText->GetRectTransform()->SetHorizontalStretch(1.0f, 70, -262, 16, 16);
+    ui->NameText->BestFit = true;
+    ui->DescriptionText =
+        UiFactory::CreateLabel("DescriptionText", inside, "", 32, UiPalette::TextMuted, TextAlignH::Center);
+    ui->DescriptionText->GetRectTransform()->SetStretch(24, 24, 340, 160);
+    ui->DescriptionText->BestFit = true;
+    ui->DescriptionText->MinFontSize = 20;
+    ui->Button = UiFactory::CreateButton("SelectButton", inside, "CHOOSE", ButtonStyle::Green, {300, 120});
+    UiFactory::RectOf(ui->Button)->SetFixed(RectTransform::Bottom, {300, 120}, {0, 24});
+    ui->Button->OnClick.Subscribe([ui] { ui->OnButtonClicked(); }).Release();
+    return ui;
+}
+
+void UnlockUnitUI::Init(int unitId) {
+    _unitId = unitId;
+    GetGameObject()->Name = "UnlockUnitUI" + std::to_string(unitId);
+    auto* resources = ControllerManager::Instance ? ControllerManager::Instance->GameResources : nullptr;
+    if (resources && resources->HasUnitData(unitId)) {
+        const UnitData& data = resources->GetUnitData(unitId);
+        if (NameText) NameText->SetText(data.Name);
+        if (DescriptionText) DescriptionText->SetText(data.Description);
+    }
+    if (IconImage) IconImage->Icon = UnitIcon(unitId);
+}
+
+void UnlockUnitUI::OnButtonClicked() {
+    UnitSelected.Raise(_unitId);
+}
