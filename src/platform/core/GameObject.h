@@ -3,10 +3,13 @@
 // the components it owns. Objects are made with `Create`, which places them in the active scene
 // (or under a parent); `Destroy` takes effect at the end of the frame, children included.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -101,12 +104,27 @@ public:
 private:
     /// `c` as a T, or null. A final T can only be the component's own type, which AddComponent
     /// recorded: a type comparison instead of a dynamic_cast walking the class tree.
+    /// Any other T: whether a class is a T, and where its T part sits, is the same for every object of
+    /// that class, so the dynamic_cast is made once per class and remembered.
     template <class T>
     static T* As(Component* c) {
         if constexpr (std::is_final_v<T>) {
             if (c->_componentType) return *c->_componentType == typeid(T) ? static_cast<T*>(c) : nullptr;
+            return dynamic_cast<T*>(c);
+        } else {
+            if (!c->_componentType) return dynamic_cast<T*>(c);
+            constexpr std::ptrdiff_t NOT_A_T = PTRDIFF_MIN;
+            thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
+            auto it = offsets.find(c->_componentType);
+            if (it == offsets.end()) {
+                T* t = dynamic_cast<T*>(c);
+                const std::ptrdiff_t offset =
+                    t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : NOT_A_T;
+                it = offsets.emplace(c->_componentType, offset).first;
+            }
+            if (it->second == NOT_A_T) return nullptr;
+            return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + it->second);
         }
-        return dynamic_cast<T*>(c);
     }
 
     friend class Scene;
