@@ -8,8 +8,10 @@
 #include "battle/CreativeUI.h"
 #include "battle/GameController.h"
 #include "battle/GameSpeedButtonUI.h"
+#include "battle/GameplayHudElement.h"
 #include "battle/HpParentUI.h"
 #include "battle/LevelController.h"
+#include "battle/OfferButtonUI.h"
 #include "battle/WorldController.h"
 #include "combat/Character.h"
 #include "core/ControllerManager.h"
@@ -74,6 +76,7 @@ void GameplayUI::OnDestroy() {
 void GameplayUI::Init(GameController* gameController) {
     _gameController = gameController;
     if (ArmyPageUI) ArmyPageUI->Init(gameController);
+    if (DailyTaskUI) DailyTaskUI->Init(gameController);
 }
 
 void GameplayUI::Build() {
@@ -131,7 +134,7 @@ void GameplayUI::Build() {
     RectTransform* army = UiFactory::CreateRect("ArmyPageUI", &safe->GetTransform());
     army->SetHorizontalStretch(0.0f, ARMY_PANEL_HEIGHT, ARMY_PANEL_BOTTOM);
 
-    // Places kept for the round buttons still to come over the field: the daily task just above
+    // Places kept for the round buttons over the field: the daily task just above
     // the army panel, the offer under the speed boost.
     auto slot = [&](const char* name, Vector2 anchor, Vector2 position) {
         RectTransform* rect = UiFactory::CreateRect(name, &safe->GetTransform());
@@ -141,6 +144,9 @@ void GameplayUI::Build() {
     const float aboveArmy = ARMY_PANEL_BOTTOM + ARMY_PANEL_HEIGHT + 20;
     DailyTaskSlot = slot("DailyTaskSlot", RectTransform::BottomLeft, {30, aboveArmy});
     OfferButtonSlot = slot("OfferButtonSlot", RectTransform::TopRight, {-30, -330});
+    RectTransform* offer = UiFactory::CreateStretch("OfferButtonUI", &OfferButtonSlot->GetTransform());
+    OfferButtonUI = offer->GetGameObject()->AddComponent<::OfferButtonUI>();
+    OfferButtonUI->Build();
     ArmyPageUI = army->GetGameObject()->AddComponent<::ArmyPageUI>();
     ArmyPageUI->Build();
 

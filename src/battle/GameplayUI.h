@@ -1,7 +1,7 @@
 #pragma once
 // The battle HUD: the gold, crown and potion counters, the level label, the dungeon kill counter,
 // the boss countdown, the speed button, the settings button (which pauses the run while its popup is open),
-// the army panel and the floating health labels.
+// the offer button of normal runs, the army panel and the floating health labels.
 
 #include "core/GameType.h"
 #include "economy/BigAmount.h"
@@ -12,15 +12,18 @@
 
 class ArmyPageUI;
 class CreativeUI;
+class GameplayHudElement;
 class GameSpeedButtonUI;
 class GameController;
 class HpParentUI;
+class OfferButtonUI;
 class Text;
 
 class GameplayUI : public Component {
 public:
     ::ArmyPageUI* ArmyPageUI = nullptr;
     ::GameSpeedButtonUI* GameSpeedButtonUI = nullptr;
+    ::OfferButtonUI* OfferButtonUI = nullptr;
     HpParentUI* HPParentUI = nullptr;
     Text* GoldText = nullptr;
     Text* LevelText = nullptr;
@@ -31,6 +34,8 @@ public:
     GameObject* TopBarParent = nullptr;
     /// The capture mode's panel template.
     Prefab CreativeUIPrefab;
+    /// The daily-task button, added to its slot by the scene builder.
+    GameplayHudElement* DailyTaskUI = nullptr;
     /// Empty places for the daily task and offer buttons.
     GameObject* DailyTaskSlot = nullptr;
     GameObject* OfferButtonSlot = nullptr;

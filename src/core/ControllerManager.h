@@ -19,6 +19,7 @@ class NetworkController;
 class NotificationController;
 class PurchaseRestorer;
 class PWPopupController;
+class PurchaseController;
 class SceneLoadingController;
 class ServiceJournal;
 class ServicesCoreController;
@@ -54,13 +55,13 @@ public:
     ::SessionController* SessionController = nullptr;
     ::FunctionsController* FunctionsController = nullptr;
     ::GameResources* GameResources = nullptr;
+    /// The store's restore, as the settings screens reach it; null until a store is wired.
+    ::PurchaseRestorer* PurchaseRestorer = nullptr;
     ::ServicesCoreController* ServicesCoreController = nullptr;
-    // Purchases: the PurchaseController goes here.
+    ::PurchaseController* PurchaseController = nullptr;
 
     /// What the game asked of its outside services (events, crash lines, SDK calls).
     std::shared_ptr<::ServiceJournal> Journal;
-    /// The store's restore, as the settings screens reach it; null until a store is wired.
-    ::PurchaseRestorer* PurchaseRestorer = nullptr;
 
     /// The registry silences the diagnostic log at start-up; `--verbose` keeps it on.
     static inline bool KeepLogOn = false;

@@ -181,6 +181,13 @@ public:
     IntMap& GetPotionUpgradeLevelsDictionary() { return _user.PotionUpgradeLevelsDictionary; }
     void SetPotionUpgradeLevelsDictionary(const IntMap& value);
 
+    /// Whether the store transaction has already been granted.
+    bool IsTransactionGranted(const std::string& transactionId) const;
+    /// Records a store transaction as granted (stored, not yet flushed). Record it before granting
+    /// and flush after (`ForceSaveCurrentUser`), so the grant and its record reach the disk together
+    /// before the store is told: a purchase delivered again then pays nothing.
+    void RecordGrantedTransaction(const std::string& transactionId);
+
     // Store, schedule a flush, then raise the currency's event.
     std::int32_t GetGem() const { return _user.Gem; }
     void SetGem(std::int32_t value);

@@ -13,6 +13,7 @@
 #include "battle/GameplayUI.h"
 #include "battle/LevelController.h"
 #include "battle/LevelLibrary.h"
+#include "battle/OfferPopup.h"
 #include "battle/ResumePopup.h"
 #include "battle/SpawnController.h"
 #include "battle/UnitPopup.h"
@@ -34,7 +35,10 @@
 #include "gameui/SaveNoticeUI.h"
 #include "gameui/SettingsPopup.h"
 #include "gameui/TabButtonUI.h"
+#include "live/DailyTaskPopup.h"
+#include "live/DailyTaskUI.h"
 #include "live/EpisodePopup.h"
+#include "live/EventJoinPopup.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Scene.h"
@@ -51,6 +55,7 @@
 #include "platform/services/LocalHapticsService.h"
 #include "platform/services/LocalNotificationService.h"
 #include "platform/services/LocalSocialService.h"
+#include "platform/services/LocalStorePurchasingService.h"
 #include "platform/services/ServiceJournal.h"
 #include "platform/services/ServiceRemoteConfigSource.h"
 #include "platform/ui/Button.h"
@@ -71,6 +76,7 @@
 #include "services/LevelAnalyticsController.h"
 #include "services/NetworkController.h"
 #include "services/OnlineServicesSettings.h"
+#include "services/PurchaseController.h"
 #include "services/ServicesCoreController.h"
 #include "services/SocialController.h"
 #include "services/TrackingController.h"
@@ -146,6 +152,25 @@ LocalAdSettings AdSettings(const GameServiceOptions& options) {
         everyKind([&](LocalAdKindSettings& k) { k.FailDisplay = *options.AdsFailDisplay; });
     if (options.AdsRevenue) everyKind([&](LocalAdKindSettings& k) { k.Revenue = *options.AdsRevenue; });
     settings.AutoClose = options.AdsAutoClose;
+    return settings;
+}
+LocalStoreSettings StoreSettings(const GameServiceOptions& options) {
+    LocalStoreSettings settings;
+    std::vector<std::string> problems;
+    LocalStorePurchasingService::LoadSettings(Paths::DataDir() + "/settings/services.json", settings,
+                                              &problems);
+    for (const std::string& problem : problems) Log::Error("Store settings: " + problem);
+    if (!options.StoreAutoAnswer) settings.SheetAnswer = LocalStoreSettings::Answer::Ask;
+    if (options.StoreAnswer) {
+        if (auto answer = LocalStoreSettings::ParseAnswer(*options.StoreAnswer))
+            settings.SheetAnswer = *answer;
+    }
+    if (options.StoreNext) {
+        if (auto next = LocalStoreSettings::ParseOutcome(*options.StoreNext)) settings.NextPurchase = *next;
+    }
+    if (options.StoreInitSeconds) settings.InitSeconds = *options.StoreInitSeconds;
+    if (options.StoreInitFails) settings.InitSucceeds = false;
+    settings.Folder = options.StoreFolder;
     return settings;
 }
 /// A scene's economy takes the catalogue, profile and tuning from the registry and folds the
@@ -251,12 +276,15 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     popups->RegisterBuiltInTemplates();
     popups->Register<EndGamePopup>(EndGamePopup::Template());
     popups->Register<ResumePopup>(ResumePopup::Template());
+    popups->Register<OfferPopup>(OfferPopup::Template());
     popups->Register<EpisodePopup>(EpisodePopup::Template());
     popups->Register<WorkshopHelpPopup>(WorkshopHelpPopup::Template());
     popups->Register<CardHelpPopup>(CardHelpPopup::Template());
     popups->Register<WorkshopInformationPopup>(WorkshopInformationPopup::Template());
     popups->Register<NewCardPopup>(NewCardPopup::Template());
     popups->Register<CardInfoPopup>(CardInfoPopup::Template());
+    popups->Register<DailyTaskPopup>(DailyTaskPopup::Template());
+    popups->Register<EventJoinPopup>(EventJoinPopup::Template());
     registry->PopupController = popups;
 
     const LocalAdSettings ads = AdSettings(options);
@@ -311,9 +339,16 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     core.InitSeconds = online.ServicesInitSeconds;
     core.InitSucceeds = online.ServicesInitSucceeds;
     registry->ServicesCoreController->SetService(std::make_shared<LocalGamingServicesCore>(core, journal));
-    // Purchases: registry->PurchaseController = object->AddComponent<PurchaseController>();
+    registry->PurchaseController = object->AddComponent<PurchaseController>();
+    registry->PurchaseController->SetService(
+        std::make_shared<LocalStorePurchasingService>(StoreSettings(options), journal));
+    registry->PurchaseRestorer = registry->PurchaseController;
 
-    if (options.Autoplay) object->AddComponent<AutoplayBot>()->BattleGold = options.AutoplayGold;
+    if (options.Autoplay) {
+        auto* bot = object->AddComponent<AutoplayBot>();
+        bot->BattleGold = options.AutoplayGold;
+        bot->BuyProduct = options.AutoplayBuy;
+    }
     if (options.CaptureDirector) object->AddComponent<CaptureDirector>();
     // The registry's last set-up step: connectivity tracking.
     registry->NetworkController->Init();
@@ -365,7 +400,17 @@ void BuildMenuScene(Scene&) {
     top->AddComponent<RectTransform>()->SetHorizontalStretch(1.0f, 140, -90);
     top->AddComponent<MenuTopBar>()->Build();
 
-    BuildTabBar(&safe->GetTransform(), pageGroups, menu->StorePageUI->ContentTransform);
+    TabBarUI* bar = BuildTabBar(&safe->GetTransform(), pageGroups, menu->StorePageUI->ContentTransform);
+    // The store tab's badge: free gems or videos are waiting.
+    if (!bar->Items.empty()) {
+        Image* badge = UiFactory::CreatePanel("TabBarRewardedNotification",
+                                              &bar->Items[TabBarUI::STORE_TAB]->GetTransform(),
+                                              Color::Rgb8(232, 60, 60), 20.0f);
+        badge->GetRectTransform()->SetFixed(RectTransform::TopRight, {40, 40}, {-22, -16});
+        badge->RaycastTarget = false;
+        badge->GetGameObject()->SetActive(false);
+        menu->StorePageUI->TabBarRewardedNotification = badge->GetGameObject();
+    }
     SaveNoticeUI::Create();
 }
 
@@ -488,6 +533,11 @@ void BuildGameplayScene(Scene&) {
     auto* hud = GameObject::Create("GameplayCanvas");
     game->GameplayUI = hud->AddComponent<GameplayUI>();
     game->GameplayUI->Build();
+    if (GameObject* slot = game->GameplayUI->DailyTaskSlot) {
+        auto* daily = slot->AddComponent<DailyTaskUI>();
+        daily->Build();
+        game->GameplayUI->DailyTaskUI = daily;
+    }
     // The field ends where the army panel begins.
     if (game->GameplayUI->ArmyPageUI)
         game->CameraController->BottomMenuRectTransform =

@@ -62,6 +62,9 @@ void SimReport::WriteSummary(std::ostream& out, const std::vector<SimRunRecord>&
             out << "  " << r.CardsDrawn << " card(s), " << r.CardSlots << " slot(s)";
         if (r.PotionLevels) out << "  " << r.PotionLevels << " potion level(s)";
         if (r.SpeedAdverts) out << "  " << r.SpeedAdverts << " speed advert(s)";
+        if (r.EventLevel > 0)
+            out << "  event level " << r.EventLevel << ", " << Number(r.Potions) << " potion(s), " << r.Gems
+                << " gem(s)";
         out << "\n";
         seconds += r.Seconds;
         levelSum += r.LevelReached;

@@ -2,9 +2,11 @@
 // print: a refused value names its flag, the value and what is allowed, with exit code 2.
 
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include <cctype>
 #include <cstdint>
@@ -424,6 +426,54 @@ TEST(FlagsTest, RawNumericOptionsRefuseTheWrongKind) {
     }
 }
 }  // namespace
+
+TEST(CommandLineTest, AHeadlessPurchasePaysOnceAndItsReceiptVerifies) {
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Store;
+        int Gems;
+    };
+    const Case cases[] = {
+        {"approve", {}, 100},
+        {"twice", {"--store-next", "twice"}, 100},
+        {"cancel", {"--store-answer", "cancel"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const fs::path saves = Scratch() / (std::string("store-") + c.Name);
+        std::vector<std::string> args = {"--headless", "--autoplay",  "--autoplay-buy", "velmora.gem1",
+                                         "--frames",   "400",         "--seed",         "3",
+                                         "--data-dir", saves.string()};
+        args.insert(args.end(), c.Store.begin(), c.Store.end());
+        RunResult game = RunProgram("velmora", args);
+        ASSERT_EQ(game.Code, 0) << game.Err;
+        RunResult show = RunProgram("velmora-tool", {"save", "show", "--json", "--data-dir", saves.string()});
+        ASSERT_EQ(show.Code, 0) << show.Err;
+        auto user = nlohmann::json::parse(show.Out)["current_user"];
+        EXPECT_EQ(user["Gem"], c.Gems);
+        if (c.Gems == 0) continue;
+
+        RunResult list = RunProgram("velmora-tool", {"receipt", "list", "--data-dir", saves.string()});
+        ASSERT_EQ(list.Code, 0) << list.Err;
+        ASSERT_EQ(list.Out.rfind("velmora.gem1 {", 0), 0u) << list.Out;
+        const std::string receipt =
+            list.Out.substr(list.Out.find('{'), list.Out.find('\n') - list.Out.find('{'));
+        const std::string key = (saves / "store_public_key.pem").string();
+        RunResult good = RunProgram("velmora-tool", {"receipt", "verify", receipt, "--public-key", key});
+        EXPECT_EQ(good.Code, 0) << good.Out << good.Err;
+        EXPECT_NE(good.Out.find("Receipt verified: transaction "), std::string::npos) << good.Out;
+
+        std::string changed = receipt;
+        changed[changed.find("velmora.gem1") + 11] = '2';  // one byte of the inner purchase text
+        RunResult bad = RunProgram("velmora-tool", {"receipt", "verify", changed, "--public-key", key});
+        EXPECT_EQ(bad.Code, 1);
+        EXPECT_NE(bad.Out.find("Receipt refused: the signature does not match"), std::string::npos)
+            << bad.Out;
+    }
+    RunResult refused = RunProgram("velmora", {"--store-next", "sometimes"});
+    EXPECT_EQ(refused.Code, 2);
+    EXPECT_NE(refused.Err.find("--store-next"), std::string::npos) << refused.Err;
+}
 
 // The capture build (velmora-capture in the test build: the game's main() with the capture mode in)
 // refuses bad capture settings at start, and records a scripted sequence as numbered frames; the

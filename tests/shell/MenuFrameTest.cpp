@@ -88,10 +88,15 @@ TEST_F(MenuFrameTest, EveryTabOpensItsPageUnderItsTitleWithTheHighlight) {
         EXPECT_EQ(Bar()->SelectedRectTransform->GetTransform().Parent(),
                   &Bar()->Items[static_cast<size_t>(i)]->GetTransform());
         GameObject* page = Bar()->Pages[static_cast<size_t>(i)]->GetGameObject();
-        if (i == TabBarUI::CARDS_TAB || i == TabBarUI::WORKSHOP_TAB) {
+        if (i == TabBarUI::STORE_TAB) {
+            EXPECT_TRUE(UiDriver::IsShown(UiDriver::FindByName("StoreList", page)));
+        } else if (i == TabBarUI::CARDS_TAB || i == TabBarUI::WORKSHOP_TAB) {
             // The shops show what they sell.
             const char* content = i == TabBarUI::CARDS_TAB ? "NewCardButton" : "WorkshopUpgrade_Power";
             EXPECT_TRUE(UiDriver::IsShown(UiDriver::FindByName(content, page)));
+        } else if (i == TabBarUI::EVENTS_TAB) {
+            // The week's events, or the schedule when none is open today.
+            EXPECT_TRUE(UiDriver::IsShown(UiDriver::FindByName("EventsContent", page)));
         } else if (i != TabBarUI::BATTLE_TAB) {
             // A page still to be filled shows its title and what it is for.
             EXPECT_EQ(UiDriver::ReadText(UiDriver::FindByName("PageHeading", page)),

@@ -33,6 +33,8 @@
 #include "platform/sdl/SdlRumble.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/SqliteKeyValueStore.h"
+#include "platform/time/LocalDateTime.h"
+#include "platform/time/WallClock.h"
 #include "shell/AutoplayBot.h"
 #include "shell/CaptureDirector.h"
 #include "shell/GameScenes.h"
@@ -73,6 +75,12 @@ int main(int argc, char** argv) {
     bool devCurrency = false;
     flags.Switch("--dev-currency", devCurrency,
                  "The first menu adds the development keys' crowns, gems and potions once");
+    std::string now;
+    flags.LocalTime("--now", now,
+                    "The device's local date and time at start; it runs on from there (default: the clock)");
+    std::string timeZone;
+    flags.TimeZone("--time-zone", timeZone,
+                   "The device's time zone: a zone name, UTC or +HH:MM (default: the system's)");
     flags.Number("--width", width, 240, 4096, "Window width in pixels");
     flags.Number("--height", height, 320, 4096, "Window height in pixels");
     flags.Number("--analytics-ready-after", services.AnalyticsReadyAfter, -1.0f, 3600.0f,
@@ -106,8 +114,31 @@ int main(int argc, char** argv) {
               "Chance 0..1 that showing a loaded ad fails (default 0.02)");
     adsNumber("--ads-revenue", services.AdsRevenue, 0.0, 1000.0,
               "US dollars paid per impression, every kind (default 0.012 rewarded, 0.006 interstitial)");
+    // The store stand-in: data/settings/services.json ("Store") unless these say otherwise.
+    auto storeAnswer = std::make_shared<std::string>();
+    CLI::Option* storeAnswerOpt = flags.Choice("--store-answer", *storeAnswer, {"ask", "approve", "cancel"},
+                                               "Who answers the store's confirmation sheet: ask (the player "
+                                               "taps), approve or cancel (default: ask in a "
+                                               "window, the settings' answer, approve, headless)");
+    givenOnly.emplace_back(storeAnswerOpt, [&services, storeAnswer] { services.StoreAnswer = *storeAnswer; });
+    auto storeNext = std::make_shared<std::string>();
+    CLI::Option* storeNextOpt = flags.Choice(
+        "--store-next", *storeNext, {"normal", "decline", "deferred", "twice"},
+        "What happens to the next approved purchase: normal, decline (payment declined), deferred (payment "
+        "pending until it completes) or twice (delivered twice) (default normal)");
+    givenOnly.emplace_back(storeNextOpt, [&services, storeNext] { services.StoreNext = *storeNext; });
+    adsNumber("--store-init-after", services.StoreInitSeconds, -1.0, 3600.0,
+              "Seconds the store takes to initialise; -1: it never answers (default 0.5)");
+    flags.Text("--autoplay-buy", services.AutoplayBuy,
+               "With --autoplay: a product id the bot buys once in the store first, such as velmora.gem1 "
+               "(default none)");
+    flags.Switch("--store-init-fails", services.StoreInitFails, "The store's initialisation fails");
     flags.Switch("--interstitial-fill", services.InterstitialFillDefault,
                  "Ship the interstitial fill switch on in this build's configuration defaults");
+    bool notificationsDenied = false;
+    flags.Switch(
+        "--notifications-denied", notificationsDenied,
+        "The notification permission request is refused (default: from data/settings/services.json)");
     flags
         .Text("--backend", services.BackendUrl,
               "Backend address, http://host:port (default: the host of data/settings/services.json, none "
@@ -120,10 +151,6 @@ int main(int argc, char** argv) {
             "URL"));
     flags.Switch("--offline", services.Offline,
                  "No network: offline, and every backend request fails at once");
-    bool notificationsDenied = false;
-    flags.Switch(
-        "--notifications-denied", notificationsDenied,
-        "The notification permission request is refused (default: from data/settings/services.json)");
 #ifdef VELMORA_CAPTURE_MODE
     // The capture build's own flags: its settings, and recording a scripted sequence to frames.
     std::string captureSettings;
@@ -140,6 +167,16 @@ int main(int argc, char** argv) {
     if (int code = flags.Parse(argc, argv); code != Flags::RUN) return code;
     for (auto& [option, apply] : givenOnly)
         if (option->count() > 0) apply();
+
+    // The calendar first: everything after this reads the moment and the zone from the wall clock.
+    if (!timeZone.empty()) WallClock::SetTimeZone(timeZone);
+    if (!now.empty()) {
+        std::string error;
+        if (!WallClock::SetLocalNow(*LocalDateTime::Parse(now), &error)) {
+            std::cerr << "velmora: --now: " << error << "\n";
+            return Flags::EXIT_USAGE;
+        }
+    }
 
     if (seedOpt->count() > 0) {
         Random::Seed(seed);
@@ -183,7 +220,8 @@ int main(int argc, char** argv) {
     services.Autoplay = autoplay;
     // In the window the player closes the advert; headless it closes itself when its time is up.
     services.AdsAutoClose = headless;
-    services.JournalFolder = dataDir;
+    services.StoreAutoAnswer = headless;
+    services.StoreFolder = dataDir;
 
     // Headless runs have no one to listen: SDL's dummy driver, unless a driver was asked for
     // (the "disk" driver records what would be heard).
@@ -196,6 +234,7 @@ int main(int argc, char** argv) {
             Log::Warning("No sound: the audio device could not be opened (" + audioError + ")");
     }
     services.Rumble = SdlRumble::Open();
+    services.JournalFolder = dataDir;
     if (!RegisterGameScenes(services, &error)) {
         std::cerr << "velmora: " << error << "\n";
         return 1;
