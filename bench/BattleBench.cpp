@@ -1,10 +1,13 @@
 // The battle's frame cost with crowds of 100, 300 and 1000 characters (every character's logic, the
 // physics stepper and the projectiles, in the real gameplay scene), the bare Box2D step of the same
-// bodies for comparison, and a whole simulated 30-level run.
+// bodies for comparison, and a whole simulated 30-level run. Crowds spread over an area in proportion
+// to their size, so the density (and with it the contacts per body) is the same at every size; each
+// case measures a fixed number of frames after the armies have met.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,11 @@ constexpr float FRAME = 1.0f / 60.0f;
 const int HOME_KINDS[] = {0, 1, 2, 3, 4};
 const int ENEMY_KINDS[] = {6, 7, 8, 9, 10, 11};
 
+// Frames measured per repetition, after set-up.
+constexpr int MEASURED_FRAMES = 600;
+// The 300-character crowd fills two 10 x 6.5 m bands; other sizes scale both sides by sqrt(n / 300).
+constexpr float REFERENCE_CROWD = 300.0f;
+
 /// Opens the gameplay scene and fills it with `count` characters, half a side each, made
 /// unkillable so that the crowd keeps fighting for as long as the benchmark runs.
 bool BuildCrowd(int count) {
@@ -49,18 +57,23 @@ bool BuildCrowd(int count) {
     const GameResources& resources = *ControllerManager::Instance->GameResources;
 
     Random::Seed(11);
+    const float spread = std::sqrt(static_cast<float>(count) / REFERENCE_CROWD);
+    const float halfWidth = 5.0f * spread;
+    const float depth = 6.5f * spread;
     const int homeCount = count / 2 - static_cast<int>(game->SpawnController->HomeCharacters.size());
     for (int i = 0; i < homeCount; ++i) game->SpawnController->SpawnCharacter(true, HOME_KINDS[i % 5], 1);
     for (const Ref<Character>& c : game->SpawnController->HomeCharacters) {
         if (!c) continue;
-        c->GetTransform().SetPosition({Random::Range(-5.0f, 5.0f), Random::Range(-9.5f, -3.0f), 0.0f});
+        c->GetTransform().SetPosition(
+            {Random::Range(-halfWidth, halfWidth), Random::Range(-3.0f - depth, -3.0f), 0.0f});
     }
     const int enemyCount = count - count / 2 - static_cast<int>(level->Characters.size());
     for (int k = 0; k < enemyCount; ++k) {
         Character* enemy =
             Level::InstantiateEnemy(resources.GetUnitData(ENEMY_KINDS[k % 6]), &level->GetTransform());
         if (!enemy) continue;
-        enemy->GetTransform().SetPosition({Random::Range(-5.0f, 5.0f), Random::Range(-0.5f, 6.0f), 0.0f});
+        enemy->GetTransform().SetPosition(
+            {Random::Range(-halfWidth, halfWidth), Random::Range(-0.5f, -0.5f + depth), 0.0f});
         level->Characters.push_back(Ref<Character>(enemy));
         enemy->InitializeCharacter(level->Field.Get(), false, false);
     }
@@ -86,12 +99,19 @@ void BM_BattleFrame(benchmark::State& state) {
         state.SkipWithError("the battle could not be built");
         return;
     }
+    PhysicsWorld::ResetStepClock();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) Engine::Frame(FRAME);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Measured inside the frames: the stepper's share, and Box2D's own part of it.
+    state.counters["physics_share"] = PhysicsWorld::StepSeconds() / wall;
+    state.counters["solver_share"] = PhysicsWorld::SolverSeconds() / wall;
     state.counters["characters"] = static_cast<double>(state.range(0));
     state.SetItemsProcessed(state.iterations() * state.range(0));
     TearDown();
 }
 BENCHMARK(BM_BattleFrame)
+    ->Iterations(MEASURED_FRAMES)
     ->Arg(100)
     ->Arg(300)
     ->Arg(1000)
@@ -109,6 +129,7 @@ void BM_BattleBox2DStep(benchmark::State& state) {
     TearDown();
 }
 BENCHMARK(BM_BattleBox2DStep)
+    ->Iterations(MEASURED_FRAMES)
     ->Arg(100)
     ->Arg(300)
     ->Arg(1000)
@@ -132,6 +153,7 @@ void BM_SimulatedRun(benchmark::State& state) {
         }
         bool done = false;
         for (int run = 1; run <= 60 && !done; ++run) {
+            PhysicsWorld::ResetStepClock();
             const auto start = std::chrono::steady_clock::now();
             const SimRunRecord& record = runner.PlayRun(run, 1);
             const double wall =
@@ -143,6 +165,7 @@ void BM_SimulatedRun(benchmark::State& state) {
             state.counters["levels"] = record.LevelReached;
             state.counters["sim_seconds"] = record.Seconds;
             state.counters["sim_per_wall_second"] = record.Seconds / wall;
+            state.counters["physics_share"] = PhysicsWorld::StepSeconds() / wall;
         }
         Engine::Reset();
         KeyValueStore::SetInstance(nullptr);

@@ -3,8 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "economy/BigAmount.h"
 #include "economy/Methods.h"
@@ -21,58 +23,75 @@
 #include "platform/storage/SqliteKeyValueStore.h"
 
 namespace {
-BigAmount Sample(int i) {
-    return BigAmount::FromMantissaExponent(1.0 + (i % 89) * 0.1, i % 40);
+// The peer's workload: 65 536 pairs (mantissa 1..10, exponent 0..300) from the same generator, a
+// 31-bit linear congruence worked in doubles, so both sides run over the very same operands. Built
+// before any timing; each benchmark iteration runs one operation over the whole array.
+struct PairWorkload {
+    static constexpr size_t COUNT = size_t{1} << 16;
+    std::vector<BigAmount> A, B;
+    PairWorkload() {
+        double seed = 12345.0;
+        auto next = [&seed] {
+            seed = std::fmod(seed * 1103515245.0 + 12345.0, 2147483648.0);
+            return seed / 2147483648.0;
+        };
+        A.reserve(COUNT);
+        B.reserve(COUNT);
+        for (size_t i = 0; i < COUNT; ++i) {
+            const double am = 1.0 + 9.0 * next();
+            const auto ae = static_cast<int64_t>(std::floor(300.0 * next()));
+            const double bm = 1.0 + 9.0 * next();
+            const auto be = static_cast<int64_t>(std::floor(300.0 * next()));
+            A.push_back(BigAmount::FromMantissaExponent(am, ae));
+            B.push_back(BigAmount::FromMantissaExponent(bm, be));
+        }
+    }
+};
+
+const PairWorkload& Pairs() {
+    static const PairWorkload pairs;
+    return pairs;
+}
+
+template <typename Result, typename Op>
+void OverPairs(benchmark::State& state, Op op) {
+    const PairWorkload& w = Pairs();
+    std::vector<Result> out(PairWorkload::COUNT);
+    for (auto _ : state) {
+        for (size_t i = 0; i < PairWorkload::COUNT; ++i) out[i] = op(w.A[i], w.B[i]);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    const auto ops = static_cast<double>(state.iterations()) * static_cast<double>(PairWorkload::COUNT);
+    state.SetItemsProcessed(static_cast<int64_t>(ops));
+    state.counters["ns_per_op"] =
+        benchmark::Counter(ops * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_BigAmountAdd(benchmark::State& state) {
-    BigAmount acc;
-    int i = 0;
-    for (auto _ : state) {
-        acc = acc + Sample(i++);
-        benchmark::DoNotOptimize(acc);
-    }
+    OverPairs<BigAmount>(state, [](const BigAmount& a, const BigAmount& b) { return a + b; });
 }
-BENCHMARK(BM_BigAmountAdd);
+BENCHMARK(BM_BigAmountAdd)->Unit(benchmark::kMicrosecond);
 
 void BM_BigAmountMultiply(benchmark::State& state) {
-    BigAmount acc(1.0);
-    int i = 0;
-    for (auto _ : state) {
-        acc = Sample(i++) * Sample(i);
-        benchmark::DoNotOptimize(acc);
-    }
+    OverPairs<BigAmount>(state, [](const BigAmount& a, const BigAmount& b) { return a * b; });
 }
-BENCHMARK(BM_BigAmountMultiply);
+BENCHMARK(BM_BigAmountMultiply)->Unit(benchmark::kMicrosecond);
 
 void BM_BigAmountDivide(benchmark::State& state) {
-    BigAmount acc;
-    int i = 0;
-    for (auto _ : state) {
-        acc = Sample(i++) / Sample(i + 3);
-        benchmark::DoNotOptimize(acc);
-    }
+    OverPairs<BigAmount>(state, [](const BigAmount& a, const BigAmount& b) { return a / b; });
 }
-BENCHMARK(BM_BigAmountDivide);
+BENCHMARK(BM_BigAmountDivide)->Unit(benchmark::kMicrosecond);
 
 void BM_BigAmountCompare(benchmark::State& state) {
-    int i = 0;
-    bool less = false;
-    for (auto _ : state) {
-        less ^= Sample(i++) < Sample(i + 7);
-        benchmark::DoNotOptimize(less);
-    }
+    OverPairs<int>(state, [](const BigAmount& a, const BigAmount& b) { return BigAmount::Compare(a, b); });
 }
-BENCHMARK(BM_BigAmountCompare);
+BENCHMARK(BM_BigAmountCompare)->Unit(benchmark::kMicrosecond);
 
 void BM_BigAmountPowReal(benchmark::State& state) {
-    int i = 0;
-    for (auto _ : state) {
-        BigAmount p = BigAmount(1.15).Pow(static_cast<double>(i++ % 300) + 0.5);
-        benchmark::DoNotOptimize(p);
-    }
+    OverPairs<BigAmount>(state, [](const BigAmount& a, const BigAmount&) { return a.Pow(1.5); });
 }
-BENCHMARK(BM_BigAmountPowReal);
+BENCHMARK(BM_BigAmountPowReal)->Unit(benchmark::kMicrosecond);
 
 void BM_BigAmountPowInt(benchmark::State& state) {
     int i = 0;
@@ -83,21 +102,26 @@ void BM_BigAmountPowInt(benchmark::State& state) {
 }
 BENCHMARK(BM_BigAmountPowInt);
 
-void BM_Notate(benchmark::State& state) {
-    int i = 0;
+// Labels as the screens write them: prices and gold from 1000 up (suffixed), health below it.
+template <typename Make>
+void NotateOver(benchmark::State& state, Make make) {
+    std::vector<BigAmount> amounts;
+    for (int i = 0; i < 1024; ++i) amounts.push_back(make(i));
+    size_t i = 0;
     for (auto _ : state) {
-        std::string text = Methods::Notate(Sample(i++), 2);
+        std::string text = Methods::Notate(amounts[i++ % amounts.size()], 2);
         benchmark::DoNotOptimize(text);
     }
+}
+
+void BM_Notate(benchmark::State& state) {
+    NotateOver(state,
+               [](int i) { return BigAmount::FromMantissaExponent(1.0 + (i % 89) * 0.1, 3 + i % 300); });
 }
 BENCHMARK(BM_Notate);
 
 void BM_NotateBelowThousand(benchmark::State& state) {
-    int i = 0;
-    for (auto _ : state) {
-        std::string text = Methods::Notate(BigAmount(static_cast<double>(i++ % 999) + 0.25), 2);
-        benchmark::DoNotOptimize(text);
-    }
+    NotateOver(state, [](int i) { return BigAmount(static_cast<double>(i % 999) + 0.25); });
 }
 BENCHMARK(BM_NotateBelowThousand);
 

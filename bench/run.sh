@@ -1,52 +1,154 @@
 #!/usr/bin/env bash
 # Builds the release tree and prints every benchmark figure in one run: the battle frame against
-# the bare physics step, a whole simulated run, BigAmount arithmetic and notation, and the profile
-# save and flush. Extra arguments go to the benchmark binary (for example --benchmark_repetitions=3).
+# the bare physics step, a whole simulated run, BigAmount arithmetic side by side with the JavaScript
+# peer (break_infinity.js, run from a temporary copy of its benchmark) and checked against the
+# peer's own results, notation, and the profile save and flush. Every figure is the median of
+# VELMORA_BENCH_REPS repetitions (default 5). VELMORA_BENCH_CPU=N pins both sides to one core, which
+# a shared machine needs for steady figures. VELMORA_PEER_BENCH names the peer's folder when it is not
+# ../shared/peer-bench next to the checkout. Extra arguments go to the benchmark binary (for example
+# --benchmark_filter=BigAmount).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+reps="${VELMORA_BENCH_REPS:-5}"
+pin=()
+if [[ -n "${VELMORA_BENCH_CPU:-}" ]]; then pin=(taskset -c "$VELMORA_BENCH_CPU"); fi
+
 cmake --preset release >/dev/null
-cmake --build --preset release -j"$(nproc)" --target velmora-bench velmora-sim >/dev/null
+cmake --build --preset release -j"$(( $(nproc) < 6 ? $(nproc) : 6 ))" --target velmora-bench velmora-sim >/dev/null
 
-json="$(mktemp)"
-trap 'rm -f "$json"' EXIT
-./build/release/velmora-bench --benchmark_format=console --benchmark_out="$json" --benchmark_out_format=json "$@"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
 
-python3 - "$json" <<'PY'
-import json, sys
+# The peer, from a temporary copy (its folder may be read-only and must stay clean).
+peer_dir="${VELMORA_PEER_BENCH:-}"
+if [[ -z "$peer_dir" ]]; then
+  for candidate in ../shared/peer-bench ../../shared/peer-bench; do
+    if [[ -f "$candidate/bi_bench.js" ]]; then peer_dir="$candidate"; break; fi
+  done
+fi
+peer_out="$work/peer.txt"
+: >"$peer_out"
+agreement="the peer benchmark was not found (set VELMORA_PEER_BENCH)"
+if [[ -n "$peer_dir" ]] && command -v node >/dev/null && command -v npm >/dev/null; then
+  cp -r "$peer_dir/." "$work/peer"
+  if (cd "$work/peer" && npm ci --silent --no-audit --no-fund >/dev/null 2>&1); then
+    for ((r = 0; r < reps; ++r)); do (cd "$work/peer" && "${pin[@]}" node bi_bench.js) >>"$peer_out"; done
+    (cd "$work/peer" && node bi_bench.js --dump "$work/cases.txt")
+    if ./build/release/velmora-bench --peer-cases "$work/cases.txt" >"$work/agreement.txt"; then
+      agreement="ok"
+    else
+      agreement="DISAGREES"
+    fi
+  else
+    agreement="npm ci failed in the peer's copy"
+  fi
+fi
+
+json="$work/bench.json"
+"${pin[@]}" ./build/release/velmora-bench --benchmark_format=console --benchmark_out="$json" \
+  --benchmark_out_format=json --benchmark_repetitions="$reps" "$@"
+
+python3 - "$json" "$peer_out" "$agreement" "$work/agreement.txt" <<'PY'
+import json, math, os, statistics, sys
 
 data = json.load(open(sys.argv[1]))
-rows = {b["name"]: b for b in data["benchmarks"] if b.get("run_type", "iteration") == "iteration"}
+runs = {}
+for b in data["benchmarks"]:
+    if b.get("run_type", "iteration") == "iteration" and "error_occurred" not in b:
+        runs.setdefault(b["name"].split("/repeats:")[0], []).append(b)
 
-def us(b):
-    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[b["time_unit"]]
-    return b["real_time"] * scale
+def median(name, field="real_time"):
+    rows = runs.get(name)
+    if not rows:
+        return None
+    values = [r[field] for r in rows if field in r]
+    return statistics.median(values) if values else None
+
+def us(name):
+    rows = runs.get(name)
+    if not rows:
+        return None
+    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[rows[0]["time_unit"]]
+    return median(name) * scale
+
+def verdict(ok):
+    return "met" if ok else "NOT met"
+
+reps = max((len(v) for v in runs.values()), default=0)
+print()
+print(f"Medians of {reps} repetitions.")
+print()
+print("Battle frame (1/60 s: every character's logic, physics stepper, projectiles) vs bare Box2D step (0.02 s),")
+print("600 frames a repetition after the armies meet; physics share measured inside the frames")
+print(f"{'characters':>10}  {'frame us':>10}  {'step us':>10}  {'frame/step':>10}  {'physics':>8}  {'Box2D':>6}  target")
+frames, steps = {}, {}
+for n, target in ((100, 2.0), (300, 1.5), (1000, None)):
+    f = us(f"BM_BattleFrame/characters:{n}/iterations:600")
+    s = us(f"BM_BattleBox2DStep/characters:{n}/iterations:600")
+    if f is None or s is None:
+        continue
+    frames[n], steps[n] = f, s
+    share = median(f"BM_BattleFrame/characters:{n}/iterations:600", "physics_share")
+    solver = median(f"BM_BattleFrame/characters:{n}/iterations:600", "solver_share")
+    goal = f"<= {target}x: {verdict(f / s <= target)}" if target else ""
+    print(f"{n:>10}  {f:>10.1f}  {s:>10.1f}  {f / s:>10.2f}  {100 * share:>7.0f}%  {100 * solver:>5.0f}%  {goal}")
+if 100 in frames and 1000 in frames:
+    grow_f = math.log(frames[1000] / frames[100]) / math.log(10)
+    grow_s = math.log(steps[1000] / steps[100]) / math.log(10)
+    print(f"  growth 100 -> 1000: frame ~N^{grow_f:.2f}, step ~N^{grow_s:.2f} "
+          f"(frame no faster than the step: {verdict(grow_f <= grow_s + 0.05)})")
+
+run_name = next((n for n in runs if n.startswith("BM_SimulatedRun")), None)
+if run_name:
+    rate = median(run_name, "sim_per_wall_second")
+    print()
+    print(f"Whole simulated 30-level run (run {median(run_name, 'run'):.0f} of a carried profile, the first to clear "
+          f"episode 1): {us(run_name) / 1e6:.2f} s wall, {median(run_name, 'sim_seconds'):.0f} simulated s, "
+          f"{rate:.0f} simulated s per wall s (>= 400: {verdict(rate >= 400)}), "
+          f"physics {100 * median(run_name, 'physics_share'):.0f}% of it")
+
+peer = {}
+for line in open(sys.argv[2]):
+    parts = line.split()
+    if len(parts) >= 2:
+        peer.setdefault(parts[0], []).append(float(parts[1]))
+print()
+print("BigAmount vs break_infinity.js: 65 536 pairs (mantissa 1..10, exponent 0..300), ns per operation")
+print(f"{'':>10}  {'ours':>8}  {'peer':>8}  {'peer/ours':>9}  target")
+for op, name, target in (("add", "BM_BigAmountAdd", 20), ("mul", "BM_BigAmountMultiply", 20),
+                         ("div", "BM_BigAmountDivide", 20), ("cmp", "BM_BigAmountCompare", 20),
+                         ("pow", "BM_BigAmountPowReal", 10)):
+    ours = median(f"{name}", "ns_per_op")
+    if ours is None:
+        continue
+    theirs = statistics.median(peer[op]) if op in peer else None
+    if theirs is None:
+        print(f"{op:>10}  {ours:>8.2f}  {'-':>8}")
+        continue
+    ratio = theirs / ours
+    print(f"{op:>10}  {ours:>8.2f}  {theirs:>8.1f}  {ratio:>8.1f}x  >= {target}x: {verdict(ratio >= target)}")
+print(f"  agreement with the peer's results: {sys.argv[3]}")
+if os.path.exists(sys.argv[4]):
+    for line in open(sys.argv[4]):
+        print("  " + line.rstrip())
 
 print()
-print("Battle frame (1/60 s: every character's logic, physics stepper, projectiles) vs bare Box2D step (0.02 s)")
-print(f"{'characters':>10}  {'frame us':>10}  {'step us':>10}  {'frame/step':>10}  {'physics share':>13}")
-for n in (100, 300, 1000):
-    f = rows.get(f"BM_BattleFrame/characters:{n}")
-    s = rows.get(f"BM_BattleBox2DStep/characters:{n}")
-    if not f or not s:
-        continue
-    # A 1/60 s frame runs 5 physics steps in 6 frames on average.
-    share = 100.0 * (5 / 6) * us(s) / us(f)
-    print(f"{n:>10}  {us(f):>10.1f}  {us(s):>10.1f}  {us(f) / us(s):>10.2f}  {share:>12.0f}%")
+print("Notation and profile")
+for name, label, target in (("BM_Notate", "Notate, 1000 and up", 100), ("BM_NotateBelowThousand", "Notate, below 1000", 250)):
+    t = us(name)
+    if t is not None:
+        print(f"  {label:<36} {1000 * t:>10.1f} ns   <= {target} ns: {verdict(1000 * t <= target)}")
+for name, label in (("BM_ProfileSave", "profile save (memory store)"),
+                    ("BM_ProfileSaveAndFlushToDisk", "profile save + flush (SQLite)")):
+    t = us(name)
+    if t is not None:
+        print(f"  {label:<36} {t:>10.1f} us")
 
-run = next((b for name, b in rows.items() if name.startswith("BM_SimulatedRun")), None)
-if run:
+others = [n for n in runs if n.startswith(("BM_PhysicsStep", "BM_OverlapCircle", "BM_BigAmountPowInt"))]
+if others:
     print()
-    print(f"Whole simulated 30-level run (run {run['run']:.0f} of a carried profile, the first to clear episode 1): "
-          f"{us(run) / 1e6:.2f} s wall, {run['sim_seconds']:.0f} simulated s, "
-          f"{run['sim_per_wall_second']:.0f} simulated s per wall s")
-
-groups = [("Economy (BigAmount, notation, profile save and flush)", ("BM_BigAmount", "BM_Notate", "BM_Profile")),
-          ("Physics alone (synthetic crowds)", ("BM_PhysicsStep", "BM_OverlapCircle"))]
-for title, prefixes in groups:
-    print()
-    print(title)
-    for name, b in rows.items():
-        if name.startswith(prefixes):
-            print(f"  {name:<50} {b['real_time']:>12.1f} {b['time_unit']}")
+    print("Other figures")
+    for n in others:
+        print(f"  {n:<50} {us(n):>12.2f} us")
 PY

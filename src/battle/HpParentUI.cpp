@@ -39,6 +39,7 @@ HpUI* HpParentUI::TakeLabel() {
     rect->AnchorMin = rect->AnchorMax = {0, 0};
     rect->SizeDelta = {200, 50};
     auto* label = rect->GetGameObject()->AddComponent<HpUI>();
+    label->Rect = rect;
     label->HPText = UiFactory::CreateLabel("HPText", &rect->GetTransform(), "", LABEL_FONT_SIZE,
                                            UiPalette::TextWhite, TextAlignH::Center, true);
     label->HPText->GetRectTransform()->SetStretch();
@@ -64,7 +65,7 @@ void HpParentUI::OnCharacterSpawned(Character* character) {
     const float scale = creative && creative->IsHpUIScaleChanged() ? creative->Settings.HPUIScale : 1.0f;
     label->GetTransform().LocalScale = {scale, scale, scale};
     _hpUIs.push_back({Ref<Character>(character), label});
-    Place(character, label);
+    Place(character, label, Camera::Main(), LabelCanvas());
 }
 
 void HpParentUI::OnCharacterDied(Character* character) {
@@ -80,16 +81,20 @@ void HpParentUI::OnCharacterDied(Character* character) {
     _hpUIs.erase(it);
 }
 
-void HpParentUI::Place(Character* character, HpUI* label) {
-    Camera* camera = Camera::Main();
-    Canvas* canvas = label->GetGameObject()->GetComponent<RectTransform>()->GetCanvas();
+const Canvas* HpParentUI::LabelCanvas() {
+    // Every label is a child of this layer, so they all sit on the layer's canvas.
+    if (auto* rect = GetGameObject()->GetComponent<RectTransform>()) return rect->GetCanvas();
+    return _hpUIs.empty() ? nullptr : _hpUIs.front().Label->Rect->GetCanvas();
+}
+
+void HpParentUI::Place(Character* character, HpUI* label, const Camera* camera, const Canvas* canvas) {
     if (!camera || !canvas) return;
     // A little above the body, so the label does not cover it.
     const float lift = character->UnitData ? character->UnitData->Radius + 0.45f : 0.9f;
     Vector3 world = character->GetTransform().Position() + Vector3{0, lift, 0};
     Vector3 screen = camera->WorldToScreenPoint(world);
     Vector2 point = canvas->WindowToCanvas({screen.x, screen.y});
-    label->GetGameObject()->GetComponent<RectTransform>()->AnchoredPosition = point;
+    label->Rect->AnchoredPosition = point;
     if (character->UnitData && character->UnitData->UnitId == CASH_UNIT_ID)
         label->SetText("$");
     else
@@ -97,6 +102,8 @@ void HpParentUI::Place(Character* character, HpUI* label) {
 }
 
 void HpParentUI::Update() {
+    const Camera* camera = Camera::Main();
+    const Canvas* canvas = LabelCanvas();
     // Characters that went without a death notice (a despawned pool object) drop their label.
     for (size_t i = 0; i < _hpUIs.size();) {
         Character* owner = _hpUIs[i].Owner.Get();
@@ -106,7 +113,7 @@ void HpParentUI::Update() {
             _hpUIs.erase(_hpUIs.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        Place(owner, _hpUIs[i].Label);
+        Place(owner, _hpUIs[i].Label, camera, canvas);
         ++i;
     }
     ThinCrowdedLabels();

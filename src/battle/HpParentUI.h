@@ -9,6 +9,8 @@
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 
+class Camera;
+class Canvas;
 class Character;
 class HpUI;
 
@@ -33,7 +35,9 @@ private:
     void OnCharacterSpawned(Character* character);
     void OnCharacterDied(Character* character);
     HpUI* TakeLabel();
-    void Place(Character* character, HpUI* label);
+    /// Moves the label over its character; `camera` and `canvas` are looked up once per frame.
+    void Place(Character* character, HpUI* label, const Camera* camera, const Canvas* canvas);
+    const Canvas* LabelCanvas();
     /// In a crowd, labels that would overlap a shown one are hidden for the frame (those shown the
     /// frame before keep their place, so labels do not flicker); a unit on its own always has its label.
     void ThinCrowdedLabels();

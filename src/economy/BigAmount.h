@@ -23,6 +23,34 @@ inline double PowerOfTen(int64_t e) {
     return POW10[e + POW10_OFFSET];
 }
 
+/// The nearest whole number, halves to even, as std::nearbyint gives it in the default rounding mode,
+/// without its library call: adding 2^52 leaves no fraction bits, so the hardware rounds.
+inline double NearestWhole(double x) {
+    constexpr double TWO52 = 4503599627370496.0;
+    if (!(std::fabs(x) < TWO52)) return x;  // already whole (or not finite)
+    return x >= 0.0 ? (x + TWO52) - TWO52 : (x - TWO52) + TWO52;
+}
+
+/// floor(log10(size)) for a positive finite size, without calling log10 when the answer is certain:
+/// the binary exponent gives the decade to within one, a table comparison settles it, and sizes
+/// within 1e-12 of a power of ten (where log10's own rounding decides) take the library call, so
+/// the result is always the one log10 would give.
+inline int64_t DecimalExponent(double size) {
+    uint64_t bits;
+    __builtin_memcpy(&bits, &size, sizeof bits);
+    const auto biased = static_cast<int64_t>((bits >> 52) & 0x7ff);
+    // Sizes from about 1e-301 to 1e301, so both table entries looked at exist.
+    if (biased >= 23 && biased <= 2023) {
+        // floor((biased - 1023) * log10(2)), exact over this range.
+        int64_t d = ((biased - 1023) * 78913) >> 18;
+        if (size >= POW10[d + 1 + POW10_OFFSET]) ++d;
+        if (size > POW10[d + POW10_OFFSET] * (1.0 + 1e-12) &&
+            size < POW10[d + 1 + POW10_OFFSET] * (1.0 - 1e-12))
+            return d;
+    }
+    return static_cast<int64_t>(std::floor(std::log10(size)));
+}
+
 inline int64_t SaturatingAdd(int64_t a, int64_t b) {
     int64_t r;
     if (__builtin_add_overflow(a, b, &r))
@@ -108,9 +136,11 @@ public:
         int64_t gap = big._exponent - small._exponent;
         if (gap > MAX_SIGNIFICANT_DIGITS) return big;
         // Summing as 14-digit integers and rounding keeps sums of whole amounts whole (299 + 18 = 317).
-        double sum = std::nearbyint(1e14 * big._mantissa +
-                                    1e14 * small._mantissa /
-                                        BigAmountDetail::POW10[gap + BigAmountDetail::POW10_OFFSET]);
+        const double scaledSmall = 1e14 * small._mantissa;
+        double sum = BigAmountDetail::NearestWhole(
+            1e14 * big._mantissa +
+            (gap == 0 ? scaledSmall
+                      : scaledSmall / BigAmountDetail::POW10[gap + BigAmountDetail::POW10_OFFSET]));
         return FromMantissaExponent(sum, big._exponent - 14);
     }
     friend BigAmount operator-(const BigAmount& a, const BigAmount& b) { return a + (-b); }
@@ -169,16 +199,18 @@ public:
     friend bool operator==(const BigAmount& a, const BigAmount& b) {
         return a._mantissa == b._mantissa && a._exponent == b._exponent;
     }
-    friend std::strong_ordering operator<=>(const BigAmount& a, const BigAmount& b) {
-        int sa = a.Sign(), sb = b.Sign();
-        if (sa != sb) return sa <=> sb;
-        if (sa == 0) return std::strong_ordering::equal;
+    /// -1, 0 or 1 as a is below, equal to or above b. Written without branches on the operands, so a
+    /// loop of comparisons costs the same whatever the data.
+    static int Compare(const BigAmount& a, const BigAmount& b) {
+        const int sa = a.Sign(), sb = b.Sign();
         // Same sign: a larger exponent means larger size, which is smaller when negative.
-        if (a._exponent != b._exponent)
-            return sa > 0 ? a._exponent <=> b._exponent : b._exponent <=> a._exponent;
-        if (a._mantissa < b._mantissa) return std::strong_ordering::less;
-        if (a._mantissa > b._mantissa) return std::strong_ordering::greater;
-        return std::strong_ordering::equal;
+        const int byExponent = (a._exponent > b._exponent) - (a._exponent < b._exponent);
+        const int byMantissa = (a._mantissa > b._mantissa) - (a._mantissa < b._mantissa);
+        const int sameSign = byExponent != 0 ? byExponent * sa : byMantissa;
+        return sa != sb ? (sa > sb) - (sa < sb) : sameSign;
+    }
+    friend std::strong_ordering operator<=>(const BigAmount& a, const BigAmount& b) {
+        return Compare(a, b) <=> 0;
     }
 
 private:
@@ -190,10 +222,12 @@ private:
             _exponent = 0;
             return;
         }
-        int64_t shift = static_cast<int64_t>(std::floor(std::log10(std::fabs(mantissa))));
+        int64_t shift = BigAmountDetail::DecimalExponent(std::fabs(mantissa));
         double m;
         // Always scale by an exact power where one exists (up to 10^22): 0.3 x 10 is 3, 0.3 / 0.1 is not.
-        if (shift >= 0) {
+        if (shift == 0) {
+            m = mantissa;
+        } else if (shift > 0) {
             m = mantissa / BigAmountDetail::POW10[shift + BigAmountDetail::POW10_OFFSET];
         } else if (shift >= -BigAmountDetail::POW10_MAX) {
             m = mantissa * BigAmountDetail::POW10[-shift + BigAmountDetail::POW10_OFFSET];

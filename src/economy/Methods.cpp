@@ -7,6 +7,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -112,12 +113,97 @@ std::string FormatDevice(double value, int fractions) {
     return Run(*slot, value);
 }
 
-/// Scaled amounts: "." and no separators whatever the device says.
+/// Scaled amounts: "." and no separators whatever the device says. Written here rather than by the
+/// number formatter (a tenth of its cost; every price label on screen is one): the formatter rounds
+/// the shortest decimal that reads back as the same double, half away from zero, and so does this.
 std::string FormatPlain(double value, int fractions) {
-    FormatterCache& cache = Cache();
-    auto& slot = cache.Plain[static_cast<size_t>(fractions)];
-    if (!slot) slot = MakeFormatter(icu::Locale::getRoot(), fractions, false);
-    return Run(*slot, value);
+    char buffer[40];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    if (error != std::errc() || !std::isfinite(value)) return "0";
+    const char* at = buffer;
+    const bool negative = *at == '-';
+    if (negative) ++at;
+    // The digits d1 d2 ... dn of d1.d2...dn e X, so value = 0.d1...dn x 10^(X + 1).
+    char digits[40];
+    int count = 0;
+    for (; at < end && *at != 'e'; ++at)
+        if (*at != '.') digits[count++] = *at;
+    int exponent = 0;
+    if (at < end) {
+        const char* from = at + 1;
+        if (from < end && *from == '+') ++from;  // from_chars takes a minus sign only
+        std::from_chars(from, end, exponent);
+    }
+    int wholeDigits = exponent + 1;
+    // Keep wholeDigits + fractions digits; when that is fewer than zero digits the value rounds to 0.
+    const int keep = wholeDigits + fractions;
+    std::string kept;
+    if (keep > 0) {
+        kept.assign(static_cast<size_t>(keep), '0');
+        for (int i = 0; i < count && i < keep; ++i) kept[static_cast<size_t>(i)] = digits[i];
+        if (keep < count && digits[keep] >= '5') {
+            int i = keep - 1;
+            for (; i >= 0 && kept[static_cast<size_t>(i)] == '9'; --i) kept[static_cast<size_t>(i)] = '0';
+            if (i >= 0) {
+                ++kept[static_cast<size_t>(i)];
+            } else {
+                kept.insert(kept.begin(), '1');
+                ++wholeDigits;
+            }
+        }
+    } else if (keep == 0 && count > 0 && digits[0] >= '5') {
+        // 0.5 x 10^-fractions and up rounds to one unit of the last decimal.
+        kept = "1";
+        wholeDigits = 1 - fractions;
+    }
+    // Lay the kept digits out around the point, padding with zeros on either side.
+    std::string text;
+    const auto digitAt = [&](int position) {  // position 0 = first digit of kept, at 10^(wholeDigits - 1)
+        return position >= 0 && position < static_cast<int>(kept.size()) ? kept[static_cast<size_t>(position)]
+                                                                         : '0';
+    };
+    if (wholeDigits <= 0) {
+        text += '0';
+    } else {
+        for (int i = 0; i < wholeDigits; ++i) text += digitAt(i);
+    }
+    if (fractions > 0) {
+        text += '.';
+        for (int i = 0; i < fractions; ++i) text += digitAt(wholeDigits + i);
+    }
+    const bool zero = text.find_first_not_of("0.") == std::string::npos;
+    if (negative && !zero) text.insert(text.begin(), '-');
+    return text;
+}
+
+/// Whole amounts below 1000 (every health label) are one of 2001 texts per locale: each made once by
+/// the formatter and kept. Negative values that round to zero keep their own slot, in case a locale
+/// writes them apart.
+std::string FormatDeviceWhole(double value) {
+    constexpr int LIMIT = 1000;
+    struct WholeCache {
+        unsigned Generation = 0;
+        std::vector<std::string> Texts = std::vector<std::string>(2 * LIMIT + 2);
+        std::vector<bool> Made = std::vector<bool>(2 * LIMIT + 2);
+    };
+    thread_local WholeCache cache;
+    if (cache.Generation != g_localeGeneration) {
+        cache = WholeCache();
+        cache.Generation = g_localeGeneration;
+    }
+    // The formatter's own rounding: half away from zero from the shortest decimal form.
+    const std::string rounded = FormatPlain(value, 0);
+    int whole = 0;
+    std::from_chars(rounded.data(), rounded.data() + rounded.size(), whole);
+    if (whole < -LIMIT || whole > LIMIT) return FormatDevice(value, 0);
+    const size_t slot =
+        whole == 0 && std::signbit(value) ? 2 * LIMIT + 1 : static_cast<size_t>(whole + LIMIT);
+    if (!cache.Made[slot]) {
+        cache.Texts[slot] = FormatDevice(value, 0);
+        cache.Made[slot] = true;
+    }
+    return cache.Texts[slot];
 }
 
 /// Scientific ("1.23e15") or engineering ("12.30e15", exponents in steps of 3) for amounts of 1000 and
@@ -160,8 +246,10 @@ std::string Methods::Format(const BigAmount& number, int fractions, bool keepFra
     fractions = std::clamp(fractions, 0, MAX_FRACTIONS);
     static const BigAmount THOUSAND(1000);
     static const BigAmount MINUS_THOUSAND(-1000);
-    if (MINUS_THOUSAND < number && number < THOUSAND)
-        return FormatDevice(number.ToDouble(), keepFractions ? fractions : 0);
+    if (MINUS_THOUSAND < number && number < THOUSAND) {
+        if (!keepFractions) return FormatDeviceWhole(number.ToDouble());
+        return FormatDevice(number.ToDouble(), fractions);
+    }
     if (Notation == static_cast<int>(NotationStyle::Scientific) ||
         Notation == static_cast<int>(NotationStyle::Engineering))
         return FormatWithExponent(number, fractions,

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <random>
+#include <vector>
 
 #include "economy/BigAmount.h"
 #include "economy/BigAmountJson.h"
@@ -110,10 +113,46 @@ TEST(BigAmountTest, ComparisonsOrderBySignExponentAndMantissa) {
             EXPECT_EQ(ordered[i] < ordered[j], i < j);
             EXPECT_EQ(ordered[i] == ordered[j], i == j);
             EXPECT_EQ(ordered[i] >= ordered[j], i >= j);
+            EXPECT_EQ(BigAmount::Compare(ordered[i], ordered[j]), (i > j) - (i < j));
         }
     EXPECT_EQ(BigAmount::Max(BigAmount(-3), BigAmount(2)), BigAmount(2));
     EXPECT_EQ(BigAmount::Min(BigAmount(-3), BigAmount(2)), BigAmount(-3));
     EXPECT_EQ((-BigAmount(4)).Abs(), BigAmount(4));
+}
+
+// Normalising finds the decade without log10 where it can; it must land exactly where log10 does,
+// or stored and displayed amounts would shift in their last digit.
+TEST(BigAmountTest, DecadeOfEverySizeIsTheOneLog10Gives) {
+    std::vector<double> sizes;
+    for (int e = -330; e <= 308; ++e) {
+        const double p = std::pow(10.0, e);
+        if (!(p > 0.0) || !std::isfinite(p)) continue;
+        for (double near :
+             {p, std::nextafter(p, 0.0), std::nextafter(p, std::numeric_limits<double>::infinity()),
+              p * (1 + 2e-12), p * (1 - 2e-12), 2.5 * p, 9.999999999999 * p})
+            if (near > 0.0 && std::isfinite(near)) sizes.push_back(near);
+    }
+    for (int k = -1074; k <= 1023; ++k) sizes.push_back(std::ldexp(1.0, k));
+    std::mt19937_64 bits(42);
+    while (sizes.size() < 400'000) {
+        double x;
+        const uint64_t raw = bits() & 0x7fffffffffffffffULL;
+        std::memcpy(&x, &raw, sizeof x);
+        if (x > 0.0 && std::isfinite(x)) sizes.push_back(x);
+    }
+    int64_t wrong = 0;
+    for (double x : sizes)
+        if (BigAmountDetail::DecimalExponent(x) != static_cast<int64_t>(std::floor(std::log10(x))) &&
+            ++wrong <= 5)
+            ADD_FAILURE() << "decade of " << x;
+    EXPECT_EQ(wrong, 0);
+    // Products and quotients of normalised mantissas, the amounts battles make most.
+    for (double m : {1.0, 1.0000000000001, 3.1622776601683795, 9.999999999999998})
+        for (double n : {1.0, 2.0, 9.999999999999998, 3.1622776601683795}) {
+            const BigAmount product = Big(m, 5) * Big(n, 7);
+            EXPECT_GE(std::fabs(product.Mantissa()), 1.0);
+            EXPECT_LT(std::fabs(product.Mantissa()), 10.0);
+        }
 }
 
 TEST(BigAmountTest, FloorAndRound) {

@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unicode/locid.h>
+#include <unicode/numberformatter.h>
+#include <unicode/unistr.h>
+
+#include <cmath>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "economy/BigAmount.h"
 #include "economy/Methods.h"
@@ -171,4 +179,63 @@ TEST(NotationStyleNames, ParseWhatNameWritesAndNothingElse) {
         EXPECT_EQ(NotationStyles::Parse(NotationStyles::Name(style)), style);
     for (const char* bad : {"", "Scientific", "sci", "standard ", "engineer"})
         EXPECT_EQ(NotationStyles::Parse(bad), std::nullopt) << bad;
+}
+
+// Scaled amounts and whole amounts below 1000 are written without asking the number formatter each
+// time; they must read exactly as the formatter would write them, ties and carries included.
+TEST_F(NotationTest, TextsMatchTheNumberFormatterDigitForDigit) {
+    auto icuText = [](const icu::Locale& locale, double value, int fractions, bool grouping) {
+        using namespace icu::number;
+        UErrorCode status = U_ZERO_ERROR;
+        auto formatter = NumberFormatter::with()
+                             .precision(Precision::fixedFraction(fractions))
+                             .roundingMode(UNUM_ROUND_HALFUP)
+                             .grouping(grouping ? UNUM_GROUPING_ON_ALIGNED : UNUM_GROUPING_OFF)
+                             .sign(UNUM_SIGN_NEGATIVE)
+                             .locale(locale);
+        std::string out;
+        formatter.formatDouble(value, status).toString(status).toUTF8String(out);
+        return out;
+    };
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> scaled(1.0, 1000.0);
+    std::vector<double> values = {1.0,
+                                  1.005,
+                                  1.015,
+                                  1.125,
+                                  2.675,
+                                  9.995,
+                                  99.995,
+                                  999.995,
+                                  999.9999,
+                                  999.5,
+                                  1.5,
+                                  2.5,
+                                  123.456,
+                                  7.0000000000000009,
+                                  9.9999999999999982};
+    for (int i = 1; i < 1000; ++i) values.push_back(i + 0.005);  // ties at the second decimal
+    for (int i = 0; i < 20000; ++i) values.push_back(scaled(random));
+    for (double v : values)
+        for (int fractions : {0, 1, 2, 3, 5}) {
+            // The amount v thousand; the text is made from its mantissa scaled back up (exactly, by
+            // 1, 10 or 100), which need not be v itself.
+            const BigAmount amount = Big(v, 3);
+            const double shown =
+                amount.Mantissa() * std::pow(10.0, static_cast<double>(amount.Exponent() % 3));
+            const std::string expected = icuText(icu::Locale::getRoot(), shown, fractions, false);
+            EXPECT_EQ(Methods::Notate(amount, fractions), expected + "K") << v << " with " << fractions;
+            EXPECT_EQ(Methods::Notate(-amount, fractions), "-" + expected + "K") << v;
+        }
+    // Whole amounts below 1000, in two locales.
+    for (const char* name : {"en_US", "de_DE"}) {
+        Methods::SetLocale(name);
+        const icu::Locale locale(name);
+        std::uniform_real_distribution<double> below(-999.999, 999.999);
+        std::vector<double> small = {0.5, -0.5, 0.49999999999999994, -0.2, 999.5, -999.5, 12.5, 0.0, -0.0};
+        for (int i = 0; i < 5000; ++i) small.push_back(below(random));
+        for (double v : small)
+            EXPECT_EQ(Methods::Notate(BigAmount(v), 2), icuText(locale, BigAmount(v).ToDouble(), 0, true))
+                << name << " " << v;
+    }
 }

@@ -159,3 +159,52 @@ TEST_F(LifecycleTest, TransformComposesThroughParents) {
     EXPECT_NEAR(child->GetTransform().LocalScale.x, 2.0f, 1e-4f);
     EXPECT_NEAR(child->GetTransform().Rotation().EulerZ(), 90.0f, 1e-3f);
 }
+
+namespace {
+// Only classes that declare Update / FixedUpdate (themselves or through a base) join those walks.
+class Quiet : public Component {};
+class Ticker : public Component {
+public:
+    void Update() override { ++Updates; }
+    int Updates = 0;
+};
+class InheritsTicker : public Ticker {};
+class Stepper : public Component {
+public:
+    void FixedUpdate() override { ++Steps; }
+    int Steps = 0;
+};
+static_assert(ComponentWalks::KeepsBaseUpdate<Quiet> && ComponentWalks::KeepsBaseFixedUpdate<Quiet>);
+static_assert(!ComponentWalks::KeepsBaseUpdate<Ticker> && ComponentWalks::KeepsBaseFixedUpdate<Ticker>);
+static_assert(!ComponentWalks::KeepsBaseUpdate<InheritsTicker>);
+static_assert(ComponentWalks::KeepsBaseUpdate<Stepper> && !ComponentWalks::KeepsBaseFixedUpdate<Stepper>);
+}  // namespace
+
+TEST_F(LifecycleTest, WalksReachInheritedUpdatesInCreationOrderAndSkipDestroyedOnes) {
+    auto* a = GameObject::Create("a")->AddComponent<InheritsTicker>();
+    GameObject::Create("quiet")->AddComponent<Quiet>();
+    auto* doomed = GameObject::Create("doomed")->AddComponent<Ticker>();
+    auto* s = GameObject::Create("s")->AddComponent<Stepper>();
+    Frames(1);
+    EXPECT_EQ(doomed->Updates, 1);
+    GameObject::Destroy(doomed->GetGameObject());  // gone at the end of the frame; the walks must drop it
+    Frames(5);
+    EXPECT_EQ(a->Updates, 6);
+    EXPECT_GT(s->Steps, 0);
+}
+
+namespace {
+class Leaf final : public Ticker {};
+}  // namespace
+
+TEST_F(LifecycleTest, TypedLookupFindsFinalClassesByTheirOwnTypeAndBasesByCast) {
+    GameObject* go = GameObject::Create("mixed");
+    auto* quiet = go->AddComponent<Quiet>();
+    auto* leaf = go->AddComponent<Leaf>();
+    EXPECT_EQ(go->GetComponent<Leaf>(), leaf);
+    EXPECT_EQ(go->GetComponent<Ticker>(), leaf);
+    EXPECT_EQ(go->GetComponent<Quiet>(), quiet);
+    EXPECT_EQ(go->GetComponent<Stepper>(), nullptr);
+    EXPECT_EQ(go->GetComponents<Leaf>().size(), 1u);
+    EXPECT_EQ(go->GetComponents<Component>().size(), 2u);
+}

@@ -21,7 +21,7 @@ struct AnimationClip;
 struct AnimatorController;
 class GameObject;
 
-class Animator : public Component {
+class Animator final : public Component {
 public:
     static constexpr int MAX_LAYERS = 4;
     /// Loops of one clip a single update runs through; beyond that the rest are skipped (a tiny

@@ -6,6 +6,7 @@
 // when a pool hands its object out or takes it back. Timers started here die with the component.
 
 #include <functional>
+#include <typeinfo>
 
 #include "platform/core/Object.h"
 #include "platform/core/TimerHandle.h"
@@ -53,4 +54,9 @@ private:
     bool _started = false;
     bool _enabledCalled = false;  // OnEnable ran without a matching OnDisable
     bool _destroyed = false;
+    // Whether the class declares its own Update / FixedUpdate, settled by `AddComponent` from the
+    // type: only those components are walked every frame / every fixed step.
+    const std::type_info* _componentType = nullptr;  // the class AddComponent made, for typed lookups
+    bool _wantsUpdate = true;
+    bool _wantsFixedUpdate = true;
 };

@@ -3,8 +3,13 @@
 // the components it owns. Objects are made with `Create`, which places them in the active scene
 // (or under a parent); `Destroy` takes effect at the end of the frame, children included.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -12,6 +17,21 @@
 #include "platform/core/Transform.h"
 
 class Scene;
+
+namespace ComponentWalks {
+/// Takes only Component's own (empty) per-frame members: `&T::Update` converts to it exactly when no
+/// class from T down to Component declares an Update. Any doubt (an overload, a private override)
+/// fails to convert and keeps the component in the walk.
+void TakesBaseMember(void (Component::*)());
+template <class T>
+concept KeepsBaseUpdate = requires {
+    TakesBaseMember(&T::Update);
+};
+template <class T>
+concept KeepsBaseFixedUpdate = requires {
+    TakesBaseMember(&T::FixedUpdate);
+};
+}  // namespace ComponentWalks
 
 class GameObject : public Object {
 public:
@@ -43,20 +63,25 @@ public:
     T* AddComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = c.get();
+        // A class that declares Update (or FixedUpdate), itself or through a base below Component,
+        // joins that walk; the others are never visited by it.
+        static_cast<Component*>(c.get())->_componentType = &typeid(T);
+        c->_wantsUpdate = !ComponentWalks::KeepsBaseUpdate<T>;
+        c->_wantsFixedUpdate = !ComponentWalks::KeepsBaseFixedUpdate<T>;
         AttachComponent(std::move(c));
         return raw;
     }
     template <class T>
     T* GetComponent() const {
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get())) out.push_back(t);
         return out;
     }
     /// First component of type T on this object or below it, depth first.
@@ -77,6 +102,31 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
 private:
+    /// `c` as a T, or null. A final T can only be the component's own type, which AddComponent
+    /// recorded: a type comparison instead of a dynamic_cast walking the class tree.
+    /// Any other T: whether a class is a T, and where its T part sits, is the same for every object of
+    /// that class, so the dynamic_cast is made once per class and remembered.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>) {
+            if (c->_componentType) return *c->_componentType == typeid(T) ? static_cast<T*>(c) : nullptr;
+            return dynamic_cast<T*>(c);
+        } else {
+            if (!c->_componentType) return dynamic_cast<T*>(c);
+            constexpr std::ptrdiff_t NOT_A_T = PTRDIFF_MIN;
+            thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
+            auto it = offsets.find(c->_componentType);
+            if (it == offsets.end()) {
+                T* t = dynamic_cast<T*>(c);
+                const std::ptrdiff_t offset =
+                    t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : NOT_A_T;
+                it = offsets.emplace(c->_componentType, offset).first;
+            }
+            if (it->second == NOT_A_T) return nullptr;
+            return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + it->second);
+        }
+    }
+
     friend class Scene;
     friend class Transform;
     GameObject(std::string name, Scene* scene);
@@ -88,7 +138,7 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get())) out.push_back(t);
         for (auto* child : _transform.Children())
             child->GetGameObject()->CollectInChildren<T>(out, includeInactive);
     }
@@ -98,5 +148,6 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyPending = false;
+    bool _tearingDown = false;  // inside the scene's DestroyNow, until the object is freed
     std::vector<std::unique_ptr<Component>> _components;
 };

@@ -62,6 +62,8 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
 
 void Scene::RegisterComponent(Component* component) {
     _components.push_back(component);
+    if (component->_wantsUpdate) _updaters.push_back(component);
+    if (component->_wantsFixedUpdate) _fixedUpdaters.push_back(component);
     _pendingStart.push_back(component);
 }
 
@@ -84,11 +86,14 @@ void Scene::MoveSubtreeTo(GameObject* object, Scene& target) {
         for (auto& c : o->_components) {
             moved.insert(c.get());
             target._components.push_back(c.get());
+            if (c->_wantsUpdate) target._updaters.push_back(c.get());
+            if (c->_wantsFixedUpdate) target._fixedUpdaters.push_back(c.get());
             if (!c->_started) target._pendingStart.push_back(c.get());
         }
     }
-    for (auto& c : _components)
-        if (c && moved.count(c)) c = nullptr;
+    for (auto* list : {&_components, &_updaters, &_fixedUpdaters})
+        for (auto& c : *list)
+            if (c && moved.count(c)) c = nullptr;
     for (auto& c : _pendingStart)
         if (c && moved.count(c)) c = nullptr;
     _componentsDirty = true;
@@ -121,20 +126,18 @@ void Scene::DestroyNow(GameObject* object) {
         }
     }
     object->GetTransform().DetachFromParent();
-    std::unordered_set<Component*> dead;
-    std::unordered_set<GameObject*> deadObjects(subtree.begin(), subtree.end());
-    for (auto* o : subtree)
-        for (auto& c : o->_components) dead.insert(c.get());
-    for (auto& c : _components)
-        if (c && dead.count(c)) c = nullptr;
-    for (auto& c : _pendingStart)
-        if (c && dead.count(c)) c = nullptr;
-    std::erase_if(_pendingDestroy, [&](GameObject* o) { return deadObjects.count(o) > 0; });
+    // Only the components just destroyed above carry the flag while still listed (earlier ones were
+    // unlisted when they went), so the flag alone tells which entries to drop.
+    for (auto* o : subtree) o->_tearingDown = true;
+    for (auto* list : {&_components, &_updaters, &_fixedUpdaters, &_pendingStart})
+        for (auto& c : *list)
+            if (c && c->_destroyed) c = nullptr;
+    std::erase_if(_pendingDestroy, [](GameObject* o) { return o->_tearingDown; });
     _componentsDirty = true;
     // Children are owned by the scene list, not by their parent: release all of them.
     std::vector<std::unique_ptr<GameObject>> doomed;
     for (auto& p : _objects)
-        if (deadObjects.count(p.get())) doomed.push_back(std::move(p));
+        if (p && p->_tearingDown) doomed.push_back(std::move(p));
     std::erase_if(_objects, [](auto& p) { return !p; });
     for (auto& d : doomed) d->_transform._children.clear();
     doomed.clear();
@@ -157,15 +160,16 @@ bool Scene::Runs(const Component* c) {
 }
 
 void Scene::FixedUpdate() {
-    const size_t count = _components.size();
-    for (size_t i = 0; i < count && i < _components.size(); ++i)
-        if (Component* c = _components[i]; Runs(c)) c->FixedUpdate();
+    // Components added during the walk wait for the next one, as their Start has not run yet.
+    const size_t count = _fixedUpdaters.size();
+    for (size_t i = 0; i < count && i < _fixedUpdaters.size(); ++i)
+        if (Component* c = _fixedUpdaters[i]; Runs(c)) c->FixedUpdate();
 }
 
 void Scene::Update() {
-    const size_t count = _components.size();
-    for (size_t i = 0; i < count && i < _components.size(); ++i)
-        if (Component* c = _components[i]; Runs(c)) c->Update();
+    const size_t count = _updaters.size();
+    for (size_t i = 0; i < count && i < _updaters.size(); ++i)
+        if (Component* c = _updaters[i]; Runs(c)) c->Update();
 }
 
 void Scene::ApplyFocus(bool hasFocus) {
@@ -186,6 +190,8 @@ void Scene::CommitDestroyed() {
     }
     if (_componentsDirty) {
         std::erase(_components, nullptr);
+        std::erase(_updaters, nullptr);
+        std::erase(_fixedUpdaters, nullptr);
         _componentsDirty = false;
     }
 }
@@ -195,6 +201,8 @@ void Scene::DestroyAll() {
     // Objects detached from any root (should not happen) go too.
     while (!_objects.empty()) DestroyNow(_objects.back().get());
     _components.clear();
+    _updaters.clear();
+    _fixedUpdaters.clear();
     _pendingStart.clear();
     _pendingDestroy.clear();
 }

@@ -52,6 +52,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Transform*> _roots;
     std::vector<Component*> _components;  // creation order; null where destroyed until compacted
+    // The components that declare Update / FixedUpdate, in creation order like `_components`.
+    std::vector<Component*> _updaters;
+    std::vector<Component*> _fixedUpdaters;
     std::vector<Component*> _pendingStart;
     std::vector<GameObject*> _pendingDestroy;
     bool _componentsDirty = false;

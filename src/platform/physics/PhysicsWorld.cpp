@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -29,6 +30,10 @@ struct PendingContact {
     Ref<Collider2D> A;
     Ref<Collider2D> B;
 };
+
+using StepClock = std::chrono::steady_clock;
+StepClock::duration g_stepTime{};
+StepClock::duration g_solverTime{};
 
 // A burst of exits raised by handlers could in principle feed itself; this bounds one delivery.
 constexpr size_t MAX_CONTACTS_PER_DELIVERY = 1'000'000;
@@ -215,6 +220,19 @@ bool PhysicsWorld::IsDelivering() const {
 Scene* PhysicsWorld::GetScene() const {
     return _state->Owner;
 }
+double PhysicsWorld::StepSeconds() {
+    return std::chrono::duration<double>(g_stepTime).count();
+}
+
+double PhysicsWorld::SolverSeconds() {
+    return std::chrono::duration<double>(g_solverTime).count();
+}
+
+void PhysicsWorld::ResetStepClock() {
+    g_stepTime = {};
+    g_solverTime = {};
+}
+
 std::int64_t PhysicsWorld::StepCount() const {
     return _state->Steps;
 }
@@ -272,6 +290,7 @@ void PhysicsWorld::Step(float dt) {
     }
     if (!(dt >= 0.0f)) dt = 0.0f;
     s.Stepping = true;
+    const auto started = StepClock::now();
     const std::uint32_t version = Physics2D::MatrixVersion();
     for (auto* c : s.Colliders) c->Sync(version);
     for (auto* rb : s.Bodies) rb->PreStep(dt);
@@ -279,9 +298,13 @@ void PhysicsWorld::Step(float dt) {
     // next one. The manager belongs to the world, which is not const; Box2D only hands out a
     // const view of it.
     const_cast<b2ContactManager&>(s.World.GetContactManager()).FindNewContacts();
+    const auto solverStarted = StepClock::now();
     s.World.Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
+    const auto solverEnded = StepClock::now();
     for (auto* rb : s.Bodies) rb->PostStep();
     ++s.Steps;
+    g_solverTime += solverEnded - solverStarted;
+    g_stepTime += StepClock::now() - started;
     s.Stepping = false;
     Deliver();
     if (s.DestroyRequested) DestroyForScene(s.Owner);  // `this` is gone after this line

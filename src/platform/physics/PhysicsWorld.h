@@ -31,6 +31,13 @@ public:
     /// Drops every world (engine reset).
     static void DestroyAll();
     static size_t WorldCount();
+    /// Wall seconds every world has spent in `Step` since the last `ResetStepClock` (the adapter's
+    /// sync and write-back and Box2D itself, not the contact delivery): the physics share of a
+    /// frame, for profiling.
+    static double StepSeconds();
+    /// The part of `StepSeconds` spent inside Box2D's own step.
+    static double SolverSeconds();
+    static void ResetStepClock();
 
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;

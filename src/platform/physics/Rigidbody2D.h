@@ -11,7 +11,7 @@ struct PhysicsBodyHandle;
 
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 
-class Rigidbody2D : public Component {
+class Rigidbody2D final : public Component {
 public:
     ~Rigidbody2D() override;
 

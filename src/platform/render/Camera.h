@@ -11,7 +11,7 @@
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 
-class Camera : public Component {
+class Camera final : public Component {
 public:
     Camera();
     ~Camera() override;

@@ -21,7 +21,7 @@ enum class CanvasScaleMode {
     ConstantPixelSize,   ///< one canvas unit per pixel
 };
 
-class Canvas : public ScreenDrawable {
+class Canvas final : public ScreenDrawable {
 public:
     Vector2 ReferenceResolution{1080.0f, 1920.0f};
     CanvasScaleMode ScaleMode = CanvasScaleMode::Expand;

@@ -7,7 +7,7 @@
 
 class GameObject;
 
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
 public:
     float Alpha = 1.0f;
     bool Interactable = true;

@@ -12,7 +12,7 @@ enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 /// Where the fill starts: Left/Right for horizontal, Bottom/Top for vertical, any for radial.
 enum class FillOrigin { Left, Right, Bottom, Top };
 
-class Image : public Graphic {
+class Image final : public Graphic {
 public:
     ImageShape Shape = ImageShape::Rect;
     float CornerRadius = 0.0f;  ///< canvas units, for Rounded

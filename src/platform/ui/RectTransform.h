@@ -20,7 +20,7 @@ struct UiSpace {
     }
 };
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     Vector2 AnchorMin{0.5f, 0.5f};
     Vector2 AnchorMax{0.5f, 0.5f};

@@ -11,7 +11,7 @@
 #include "platform/ui/RichTextLayout.h"
 #include "platform/ui/RichTextParser.h"
 
-class Text : public Graphic {
+class Text final : public Graphic {
 public:
     Text();
 
