@@ -19,7 +19,7 @@
 
 class EngineTest : public ::testing::Test {
 protected:
-    static constexpr float kFrame = 1.0f / 60.0f;
+    static constexpr float FRAME_SECONDS = 1.0f / 60.0f;
 
     void SetUp() override {
         Engine::Reset();
@@ -43,11 +43,11 @@ protected:
     }
 
     /// Runs `frames` frames of 1/60 s.
-    void Frames(int frames, float dt = kFrame) {
+    void Frames(int frames, float dt = FRAME_SECONDS) {
         for (int i = 0; i < frames; ++i) Engine::Frame(dt);
     }
     /// Runs frames until `seconds` of engine time have passed.
-    void Seconds(float seconds, float dt = kFrame) { Engine::RunFor(seconds, dt); }
+    void Seconds(float seconds, float dt = FRAME_SECONDS) { Engine::RunFor(seconds, dt); }
 
     std::shared_ptr<MemoryKeyValueStore> Store;
 };

@@ -89,18 +89,18 @@ void ArmyPageUI::Update() {
 
 void ArmyPageUI::Build() {
     Transform* root = &GetTransform();
-    Image* panel = UiFactory::CreatePanel("ArmyPanel", root, UiPalette::Panel.WithAlpha(0.94f), 36.0f);
+    Image* panel = UiFactory::CreatePanel("ArmyPanel", root, UiPalette::PANEL.WithAlpha(0.94f), 36.0f);
     panel->GetRectTransform()->SetStretch(10, 10, 0, 10);
     Transform* inside = &panel->GetTransform();
 
     RectTransform* header = UiFactory::CreateRect("HeaderTransform", inside);
     header->SetHorizontalStretch(1.0f, HEADER_HEIGHT, 0, 24, 24);
     HeaderTransform = &header->GetTransform();
-    Text* title = UiFactory::CreateLabel("ArmyText", HeaderTransform, "ARMY", 38, UiPalette::Gold,
+    Text* title = UiFactory::CreateLabel("ArmyText", HeaderTransform, "ARMY", 38, UiPalette::GOLD,
                                          TextAlignH::Left, true);
     title->GetRectTransform()->SetStretch(0, 300, 0, 0);
     MaxUnitCountText = UiFactory::CreateLabel("MaxUnitCountText", HeaderTransform, "", 38,
-                                              UiPalette::TextWhite, TextAlignH::Right, true);
+                                              UiPalette::TEXT_WHITE, TextAlignH::Right, true);
     MaxUnitCountText->GetRectTransform()->SetStretch(300, 0, 0, 0);
 
     ScrollRect = UiFactory::CreateScrollList("UnitList", inside, 8.0f);
@@ -121,7 +121,7 @@ void ArmyPageUI::Build() {
     UnlockNewUnitText->AlignH = TextAlignH::Left;
     UnlockNewUnitText->GetRectTransform()->SetStretch(40, 300, 0, 0);
     UnlockNewUnitCostText = UiFactory::CreateLabel("UnlockNewUnitCostText", face, "", 44,
-                                                   UiPalette::TextWhite, TextAlignH::Right, true);
+                                                   UiPalette::TEXT_WHITE, TextAlignH::Right, true);
     UiFactory::FitAmount(UnlockNewUnitCostText);
     UnlockNewUnitCostText->GetRectTransform()->SetStretch(300, 40, 0, 0);
     UnlockNewUnitCostText->BestFit = true;
@@ -177,10 +177,10 @@ void ArmyPageUI::RefreshUnlockButton(const BigAmount& gold) {
     UnlockNewUnitButton->Interactable = affordable && room && open;
     if (UnlockNewUnitCostText) {
         UnlockNewUnitCostText->SetText(Methods::NotateGold(price));
-        UnlockNewUnitCostText->SetColor(affordable ? UiPalette::TextWhite : UiPalette::PriceUnaffordable);
+        UnlockNewUnitCostText->SetColor(affordable ? UiPalette::TEXT_WHITE : UiPalette::PRICE_UNAFFORDABLE);
     }
     if (UnlockNewUnitText)
-        UnlockNewUnitText->SetColor(room ? UiPalette::TextWhite : UiPalette::PriceUnaffordable);
+        UnlockNewUnitText->SetColor(room ? UiPalette::TEXT_WHITE : UiPalette::PRICE_UNAFFORDABLE);
 }
 
 void ArmyPageUI::OnUnlockNewUnitClicked() {

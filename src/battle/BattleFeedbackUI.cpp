@@ -36,16 +36,16 @@ void BattleFeedbackUI::Build(Transform* canvas) {
     _layer = &layer->GetTransform();
 
     Image* panel =
-        UiFactory::CreatePanel("LevelClearedBanner", _layer, UiPalette::PanelInset.WithAlpha(0.92f), 40);
+        UiFactory::CreatePanel("LevelClearedBanner", _layer, UiPalette::PANEL_INSET.WithAlpha(0.92f), 40);
     panel->RaycastTarget = false;
     panel->GetRectTransform()->SetFixed(RectTransform::Center, {860, 200}, {0, 330});
     Banner = panel->GetGameObject();
     _bannerGroup = Banner->AddComponent<CanvasGroup>();
     _bannerGroup->BlocksRaycasts = false;
-    BannerText = UiFactory::CreateLabel("BannerText", &panel->GetTransform(), "", 84, UiPalette::Gold,
+    BannerText = UiFactory::CreateLabel("BannerText", &panel->GetTransform(), "", 84, UiPalette::GOLD,
                                         TextAlignH::Center, true);
     BannerText->GetRectTransform()->SetStretch(24, 24, 10, 10);
-    BannerText->OutlineColor = UiPalette::TextOutline;
+    BannerText->OutlineColor = UiPalette::TEXT_OUTLINE;
     BannerText->OutlineWidth = 4.0f;
     UiFactory::FitAmount(BannerText);
     Banner->SetActive(false);

@@ -59,10 +59,10 @@ void CreativeUI::Build() {
     UpgradeButtonsContentTransform = row("UpgradeButtonsContent", 200, 310);
 
     auto group = [&](const char* name, Vector2 anchor, Vector2 position, Text*& text) {
-        ::Image* panel = UiFactory::CreatePanel(name, root, UiPalette::PanelInset.WithAlpha(0.85f), 34.0f);
+        ::Image* panel = UiFactory::CreatePanel(name, root, UiPalette::PANEL_INSET.WithAlpha(0.85f), 34.0f);
         panel->GetRectTransform()->SetFixed(anchor, {340, 100}, position);
         text = UiFactory::CreateLabel(std::string(name) + "Text", &panel->GetTransform(), "", 52,
-                                      UiPalette::Gold, TextAlignH::Center, true);
+                                      UiPalette::GOLD, TextAlignH::Center, true);
         text->GetRectTransform()->SetStretch(12, 12, 0, 0);
         return panel->GetGameObject();
     };
@@ -75,7 +75,7 @@ void CreativeUI::Build() {
     FoodProgressText->GetGameObject()->Name = "FoodProgressText";
     FoodProgressText->SpriteIcon = IconKind::GoldCoin;
     FoodFillImage = UiFactory::CreateImage("FoodFillImage", &FoodProgressParent->GetTransform(),
-                                           UiPalette::Gold.WithAlpha(0.6f));
+                                           UiPalette::GOLD.WithAlpha(0.6f));
     FoodFillImage->GetRectTransform()->SetHorizontalStretch(0.0f, 12, 6, 16, 16);
     FoodFillImage->Fill = FillMethod::Horizontal;
     FoodFillImage->SetFillAmount(0.0f);

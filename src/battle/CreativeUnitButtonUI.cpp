@@ -27,11 +27,11 @@ CreativeUnitButtonUI* CreativeUnitButtonUI::Create(Transform* parent, const std:
     ui->Image = UiFactory::CreateIcon("Image", face, IconKind::None, 110);
     ui->Image->GetRectTransform()->SetFixed(RectTransform::Top, {110, 110}, {0, -14});
     ui->TitleText =
-        UiFactory::CreateLabel("TitleText", face, "", 34, UiPalette::TextWhite, TextAlignH::Center, true);
+        UiFactory::CreateLabel("TitleText", face, "", 34, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     ui->TitleText->GetRectTransform()->SetFixed(RectTransform::Center, {220, 46}, {0, -28});
     ui->TitleText->BestFit = true;
     ui->CostText =
-        UiFactory::CreateLabel("CostText", face, "", 40, UiPalette::TextWhite, TextAlignH::Center, true);
+        UiFactory::CreateLabel("CostText", face, "", 40, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     ui->CostText->GetRectTransform()->SetFixed(RectTransform::Bottom, {220, 56}, {0, 12});
     ui->CostText->BestFit = true;
     button->OnClick.Subscribe([ui] { ui->OnButtonClicked(); }).Release();
@@ -67,7 +67,7 @@ void CreativeUnitButtonUI::SetPrice(int index) {
     if (CostText) CostText->SetText((food ? "<sprite=0>" : "$") + Methods::Notate(_price, 2));
     const WorldController* world = World();
     _enabled = !world || world->Gold >= _price;
-    if (CostText) CostText->SetColor(_enabled ? UiPalette::PriceAffordable : UiPalette::PriceUnaffordable);
+    if (CostText) CostText->SetColor(_enabled ? UiPalette::PRICE_AFFORDABLE : UiPalette::PRICE_UNAFFORDABLE);
     if (Button) Button->Interactable = _enabled;
 }
 
@@ -82,7 +82,7 @@ void CreativeUnitButtonUI::SetData(int unitId, int index) {
 
 void CreativeUnitButtonUI::OnGoldChanged(const BigAmount& gold) {
     const bool enabled = gold >= _price;
-    if (CostText) CostText->SetColor(enabled ? UiPalette::PriceAffordable : UiPalette::PriceUnaffordable);
+    if (CostText) CostText->SetColor(enabled ? UiPalette::PRICE_AFFORDABLE : UiPalette::PRICE_UNAFFORDABLE);
     if (enabled != _enabled) {
         _tween.Kill();
         if (enabled) {

@@ -47,7 +47,7 @@ void CreativeUnitSelectPopup::Build() {
     UnitImage = UiFactory::CreateIcon("UnitImage", inside, IconKind::None, 260);
     UnitImage->GetRectTransform()->SetFixed(RectTransform::Center, {260, 260}, {0, 150});
     UnitText =
-        UiFactory::CreateLabel("UnitText", inside, "", 64, UiPalette::TextWhite, TextAlignH::Center, true);
+        UiFactory::CreateLabel("UnitText", inside, "", 64, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     UnitText->GetRectTransform()->SetFixed(RectTransform::Center, {700, 90}, {0, -40});
     Slider = CreativeUnitSliderUI::MakeSlider(inside, "Slider", 700);
     Slider->GetGameObject()->GetComponent<RectTransform>()->SetFixed(RectTransform::Center, {700, 44},

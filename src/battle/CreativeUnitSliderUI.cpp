@@ -9,9 +9,9 @@
 #include "platform/ui/UiFactory.h"
 
 Slider* CreativeUnitSliderUI::MakeSlider(Transform* parent, const std::string& name, float width) {
-    ::Image* track = UiFactory::CreatePanel(name, parent, UiPalette::PanelInset, 20.0f);
+    ::Image* track = UiFactory::CreatePanel(name, parent, UiPalette::PANEL_INSET, 20.0f);
     track->GetRectTransform()->SizeDelta = {width, 44};
-    ::Image* fill = UiFactory::CreatePanel("Fill", &track->GetTransform(), UiPalette::Gold, 20.0f);
+    ::Image* fill = UiFactory::CreatePanel("Fill", &track->GetTransform(), UiPalette::GOLD, 20.0f);
     fill->GetRectTransform()->SetStretch();
     fill->RaycastTarget = false;
     ::Image* handle = UiFactory::CreateIcon("Handle", &track->GetTransform(), IconKind::GoldCoin, 70);
@@ -31,10 +31,10 @@ CreativeUnitSliderUI* CreativeUnitSliderUI::Create(Transform* parent, int index)
     ui->Image = UiFactory::CreateIcon("Image", inside, IconKind::None, 110);
     ui->Image->GetRectTransform()->SetFixed(RectTransform::Left, {110, 110}, {10, 0});
     ui->UnitText =
-        UiFactory::CreateLabel("UnitText", inside, "", 40, UiPalette::TextWhite, TextAlignH::Left, true);
+        UiFactory::CreateLabel("UnitText", inside, "", 40, UiPalette::TEXT_WHITE, TextAlignH::Left, true);
     ui->UnitText->GetRectTransform()->SetFixed(RectTransform::TopLeft, {300, 50}, {140, -4});
     ui->CountText =
-        UiFactory::CreateLabel("CountText", inside, "0", 52, UiPalette::Gold, TextAlignH::Right, true);
+        UiFactory::CreateLabel("CountText", inside, "0", 52, UiPalette::GOLD, TextAlignH::Right, true);
     ui->CountText->GetRectTransform()->SetFixed(RectTransform::Right, {110, 80}, {-10, 0});
     ui->Slider = MakeSlider(inside, "Slider", 560);
     ui->Slider->GetGameObject()->GetComponent<RectTransform>()->SetFixed(RectTransform::BottomLeft, {560, 44},

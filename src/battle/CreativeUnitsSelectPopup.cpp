@@ -45,7 +45,7 @@ void CreativeUnitsSelectPopup::Build() {
         .Release();
     Transform* inside = &panel->GetTransform();
     BudgetText =
-        UiFactory::CreateLabel("BudgetText", inside, "", 64, UiPalette::TextWhite, TextAlignH::Center, true);
+        UiFactory::CreateLabel("BudgetText", inside, "", 64, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     BudgetText->GetRectTransform()->SetFixed(RectTransform::Top, {800, 90}, {0, -150});
     RectTransform* layout = UiFactory::CreateRect("Layout", inside);
     layout->SetStretch(40, 40, 250, 230);
@@ -109,7 +109,7 @@ void CreativeUnitsSelectPopup::OnUnitValueChanged(int index, float value) {
     _remaining = static_cast<int>(static_cast<long long>(Budget) - spent);
     const bool holds = _remaining >= 0;
     BudgetText->SetText("$" + std::to_string(_remaining));
-    BudgetText->SetColor(holds ? UiPalette::TextWhite : UiPalette::PriceUnaffordable);
+    BudgetText->SetColor(holds ? UiPalette::TEXT_WHITE : UiPalette::PRICE_UNAFFORDABLE);
     StartButton->Interactable = holds;
 }
 

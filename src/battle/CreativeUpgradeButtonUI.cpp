@@ -18,11 +18,11 @@ CreativeUpgradeButtonUI* CreativeUpgradeButtonUI::Create(Transform* parent, cons
     ui->Image = UiFactory::CreateIcon("Image", face, IconKind::None, 80);
     ui->Image->GetRectTransform()->SetFixed(RectTransform::Top, {80, 80}, {0, -10});
     ui->TitleText =
-        UiFactory::CreateLabel("TitleText", face, "", 34, UiPalette::TextWhite, TextAlignH::Center, true);
+        UiFactory::CreateLabel("TitleText", face, "", 34, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     ui->TitleText->GetRectTransform()->SetFixed(RectTransform::Center, {220, 44}, {0, -20});
     ui->TitleText->BestFit = true;
     ui->CostText =
-        UiFactory::CreateLabel("CostText", face, "", 38, UiPalette::TextWhite, TextAlignH::Center, true);
+        UiFactory::CreateLabel("CostText", face, "", 38, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     ui->CostText->GetRectTransform()->SetFixed(RectTransform::Bottom, {220, 50}, {0, 10});
     ui->CostText->BestFit = true;
     button->OnClick.Subscribe([ui] { ui->OnButtonClicked(); }).Release();

@@ -72,16 +72,16 @@ EventScreen BuildEventScreen(const char* prefix, Transform* panel) {
     s.Parent = Group((p + "Parent").c_str(), panel);
     Transform* inside = &s.Parent->GetTransform();
     s.Fail = Group((p + "FailParent").c_str(), inside);
-    Label("Heading", &s.Fail->GetTransform(), "DEFEATED", 96, UiPalette::TextWhite, {800, 130}, {0, 380});
+    Label("Heading", &s.Fail->GetTransform(), "DEFEATED", 96, UiPalette::TEXT_WHITE, {800, 130}, {0, 380});
     s.Success = Group((p + "SuccessParent").c_str(), inside);
-    Label("Heading", &s.Success->GetTransform(), "VICTORY!", 96, UiPalette::Gold, {800, 130}, {0, 380});
-    s.Info = Label((p + "InfoText").c_str(), inside, "", 60, UiPalette::TextWhite, {820, 90}, {0, 250});
+    Label("Heading", &s.Success->GetTransform(), "VICTORY!", 96, UiPalette::GOLD, {800, 130}, {0, 380});
+    s.Info = Label((p + "InfoText").c_str(), inside, "", 60, UiPalette::TEXT_WHITE, {820, 90}, {0, 250});
     s.Reward =
-        Label((p + "RewardText").c_str(), inside, "REWARDS", 52, UiPalette::TextMuted, {700, 70}, {0, 120});
+        Label((p + "RewardText").c_str(), inside, "REWARDS", 52, UiPalette::TEXT_MUTED, {700, 70}, {0, 120});
     s.Potion =
-        Label((p + "RewardPotionText").c_str(), inside, "", 72, UiPalette::TextWhite, {700, 100}, {0, 10});
+        Label((p + "RewardPotionText").c_str(), inside, "", 72, UiPalette::TEXT_WHITE, {700, 100}, {0, 10});
     s.Potion->SpriteIcon = IconKind::Potion;
-    s.Gem = Label((p + "GemText").c_str(), inside, "", 72, UiPalette::TextWhite, {700, 100}, {0, -110});
+    s.Gem = Label((p + "GemText").c_str(), inside, "", 72, UiPalette::TEXT_WHITE, {700, 100}, {0, -110});
     s.Gem->SpriteIcon = IconKind::Gem;
     return s;
 }
@@ -138,7 +138,7 @@ void EndGamePopup::Init(Action onComplete) {
 
 void EndGamePopup::Build() {
     EnsureRoot();
-    Image* panelImage = UiFactory::CreatePanel("Panel", &GetTransform(), UiPalette::Panel, 40.0f);
+    Image* panelImage = UiFactory::CreatePanel("Panel", &GetTransform(), UiPalette::PANEL, 40.0f);
     panelImage->GetRectTransform()->SetFixed(RectTransform::Center, {960, 1180});
     panelImage->GetGameObject()->AddComponent<EndCardUI>();
     Transform* panel = &panelImage->GetTransform();
@@ -146,18 +146,19 @@ void EndGamePopup::Build() {
     DefaultParent = Group("DefaultParent", panel);
     Transform* def = &DefaultParent->GetTransform();
     FailParent = Group("FailParent", def);
-    Label("Heading", &FailParent->GetTransform(), "RUN OVER", 96, UiPalette::TextWhite, {800, 130}, {0, 400});
+    Label("Heading", &FailParent->GetTransform(), "RUN OVER", 96, UiPalette::TEXT_WHITE, {800, 130},
+          {0, 400});
     SuccessParent = Group("SuccessParent", def);
-    Label("Heading", &SuccessParent->GetTransform(), "VICTORY!", 96, UiPalette::Gold, {800, 130}, {0, 400});
-    EpisodeText = Label("EpisodeText", &SuccessParent->GetTransform(), "", 56, UiPalette::TextWhite,
+    Label("Heading", &SuccessParent->GetTransform(), "VICTORY!", 96, UiPalette::GOLD, {800, 130}, {0, 400});
+    EpisodeText = Label("EpisodeText", &SuccessParent->GetTransform(), "", 56, UiPalette::TEXT_WHITE,
                         {820, 80}, {0, 300});
-    LevelText = Label("LevelText", def, "", 72, UiPalette::TextWhite, {800, 100}, {0, 190});
-    HighestLevelText = Label("HighestLevelText", def, "", 50, UiPalette::TextMuted, {800, 70}, {0, 100});
-    Image* crownPanel = UiFactory::CreatePanel("CrownReward", def, UiPalette::PanelInset, 36.0f);
+    LevelText = Label("LevelText", def, "", 72, UiPalette::TEXT_WHITE, {800, 100}, {0, 190});
+    HighestLevelText = Label("HighestLevelText", def, "", 50, UiPalette::TEXT_MUTED, {800, 70}, {0, 100});
+    Image* crownPanel = UiFactory::CreatePanel("CrownReward", def, UiPalette::PANEL_INSET, 36.0f);
     CrownRectTransform = crownPanel->GetRectTransform();
     CrownRectTransform->SetFixed(RectTransform::Center, {640, 150}, {0, -60});
     RewardCrownText = UiFactory::CreateLabel("RewardCrownText", &crownPanel->GetTransform(), "", 80,
-                                             UiPalette::Gold, TextAlignH::Center, true);
+                                             UiPalette::GOLD, TextAlignH::Center, true);
     RewardCrownText->GetRectTransform()->SetStretch(20, 20, 10, 10);
     RewardCrownText->SpriteIcon = IconKind::Crown;
     UiFactory::FitAmount(RewardCrownText);
@@ -187,11 +188,11 @@ void EndGamePopup::Build() {
     Image* play = UiFactory::CreateIcon("AdIcon", &RewardedLoadedParent->GetTransform(), IconKind::Play, 80);
     play->GetRectTransform()->SetFixed(RectTransform::Left, {80, 80}, {40, 0});
     Text* doubleLabel = UiFactory::CreateLabel("Label", &RewardedLoadedParent->GetTransform(), "CLAIM x2", 60,
-                                               UiPalette::TextWhite, TextAlignH::Center, true);
+                                               UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     doubleLabel->GetRectTransform()->SetStretch(120, 20, 0, 0);
     RewardedLoadingParent = Group("RewardedLoadingParent", face);
     Text* loading = UiFactory::CreateLabel("Label", &RewardedLoadingParent->GetTransform(), "LOADING AD...",
-                                           46, UiPalette::TextWhite, TextAlignH::Center, true);
+                                           46, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     loading->GetRectTransform()->SetStretch(20, 20, 0, 0);
 
     HomeButton = UiFactory::CreateButton("HomeButton", panel, "HOME", ButtonStyle::Blue, {300, 170});

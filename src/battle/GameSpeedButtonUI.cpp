@@ -36,7 +36,7 @@ void GameSpeedButtonUI::Build() {
     // The speed on top, the advert being fetched under it.
     UiFactory::ButtonLabel(loading)->GetRectTransform()->SetStretch(0, 0, 0, 44);
     Text* wait = UiFactory::CreateLabel("LoadingText", &UiFactory::ButtonFace(loading)->GetTransform(),
-                                        "AD...", 30, UiPalette::TextMuted, TextAlignH::Center, true);
+                                        "AD...", 30, UiPalette::TEXT_MUTED, TextAlignH::Center, true);
     wait->GetRectTransform()->SetHorizontalStretch(0.0f, 40, 30);
 
     Button* loaded = group("LoadedParent", "x1.5", ButtonStyle::Green, true);

@@ -100,15 +100,15 @@ void GameplayUI::Build() {
     safe->GetGameObject()->AddComponent<SafeArea>();
 
     Image* bar =
-        UiFactory::CreateImage("TopBar", &safe->GetTransform(), UiPalette::PanelInset.WithAlpha(0.88f));
+        UiFactory::CreateImage("TopBar", &safe->GetTransform(), UiPalette::PANEL_INSET.WithAlpha(0.88f));
     bar->GetRectTransform()->SetHorizontalStretch(1.0f, 150, -75);
     TopBarParent = bar->GetGameObject();
     Transform* top = &bar->GetTransform();
-    GoldText = UiFactory::CreateLabel("GoldText", top, "$0", 56, UiPalette::Gold, TextAlignH::Left, true);
+    GoldText = UiFactory::CreateLabel("GoldText", top, "$0", 56, UiPalette::GOLD, TextAlignH::Left, true);
     GoldText->GetRectTransform()->SetFixed(RectTransform::Left, {330, 100}, {30, 0});
     UiFactory::FitAmount(GoldText);
     LevelText =
-        UiFactory::CreateLabel("LevelText", top, "", 60, UiPalette::TextWhite, TextAlignH::Center, true);
+        UiFactory::CreateLabel("LevelText", top, "", 60, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     LevelText->GetRectTransform()->SetFixed(RectTransform::Center, {420, 110});
     Button* settings =
         UiFactory::CreateIconButton("SettingsButton", top, IconKind::Cog, ButtonStyle::Grey, 110);
@@ -117,9 +117,9 @@ void GameplayUI::Build() {
 
     auto pill = [&](const char* name, IconKind icon, float x) {
         Image* panel = UiFactory::CreatePanel(std::string(name) + "Pill", &safe->GetTransform(),
-                                              UiPalette::PanelInset.WithAlpha(0.85f), 34.0f);
+                                              UiPalette::PANEL_INSET.WithAlpha(0.85f), 34.0f);
         panel->GetRectTransform()->SetFixed(RectTransform::TopLeft, {300, 84}, {x, -170});
-        Text* text = UiFactory::CreateLabel(name, &panel->GetTransform(), "", 46, UiPalette::TextWhite,
+        Text* text = UiFactory::CreateLabel(name, &panel->GetTransform(), "", 46, UiPalette::TEXT_WHITE,
                                             TextAlignH::Center, true);
         text->GetRectTransform()->SetStretch(12, 12, 0, 0);
         UiFactory::FitAmount(text);
@@ -129,10 +129,10 @@ void GameplayUI::Build() {
     CrownText = pill("CrownText", IconKind::Crown, 24);
     PotionText = pill("PotionText", IconKind::Potion, 24);
     DungeonProgressText = UiFactory::CreateLabel("DungeonProgressText", &safe->GetTransform(), "", 44,
-                                                 UiPalette::TextWhite, TextAlignH::Center, true);
+                                                 UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     DungeonProgressText->GetRectTransform()->SetHorizontalStretch(1.0f, 70, -290);
     BossIncomingText = UiFactory::CreateLabel("BossIncomingText", &safe->GetTransform(), "", 52,
-                                              UiPalette::ButtonRed, TextAlignH::Center, true);
+                                              UiPalette::BUTTON_RED, TextAlignH::Center, true);
     BossIncomingText->GetRectTransform()->SetHorizontalStretch(1.0f, 80, -370);
 
     RectTransform* speed = UiFactory::CreateRect("GameSpeedButton", &safe->GetTransform());

@@ -41,7 +41,7 @@ HpUI* HpParentUI::TakeLabel() {
     auto* label = rect->GetGameObject()->AddComponent<HpUI>();
     label->Rect = rect;
     label->HPText = UiFactory::CreateLabel("HPText", &rect->GetTransform(), "", LABEL_FONT_SIZE,
-                                           UiPalette::TextWhite, TextAlignH::Center, true);
+                                           UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     label->HPText->GetRectTransform()->SetStretch();
     // A camera zoomed out to fit the field draws the characters smaller; their labels shrink with
     // them. Pooled labels keep the size they were made with.

@@ -14,7 +14,7 @@ LuckyUnitElementUI* LuckyUnitElementUI::Create(Transform* parent, float size) {
     outline->GetRectTransform()->SetStretch();
     outline->ShadowColor = Color::Clear();
     Image* frame =
-        UiFactory::CreatePanel("Frame", &root->GetTransform(), UiPalette::PanelLight, size * 0.16f);
+        UiFactory::CreatePanel("Frame", &root->GetTransform(), UiPalette::PANEL_LIGHT, size * 0.16f);
     frame->GetRectTransform()->SetStretch(10, 10, 10, 10);
     Image* portrait = UiFactory::CreateIcon("UnitImage", &frame->GetTransform(), IconKind::None, size * 0.7f);
     portrait->GetRectTransform()->SetStretch(14, 14, 14, 14);

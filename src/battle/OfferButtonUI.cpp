@@ -15,7 +15,7 @@
 
 void OfferButtonUI::Build() {
     Transform* t = &GetTransform();
-    Image* ring = UiFactory::CreateImage("DurationImage", t, UiPalette::Gold);
+    Image* ring = UiFactory::CreateImage("DurationImage", t, UiPalette::GOLD);
     ring->Shape = ImageShape::Circle;
     ring->Fill = FillMethod::Radial360;
     ring->GetRectTransform()->SetFixed(RectTransform::Center, {150, 150});
@@ -27,7 +27,7 @@ void OfferButtonUI::Build() {
     Button = GetGameObject();
     ButtonRectTransform = GetGameObject()->GetComponent<RectTransform>();
     Text* label =
-        UiFactory::CreateLabel("OfferLabel", t, "OFFER", 34, UiPalette::TextWhite, TextAlignH::Center, true);
+        UiFactory::CreateLabel("OfferLabel", t, "OFFER", 34, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     label->GetRectTransform()->SetFixed(RectTransform::Bottom, {200, 50}, {0, -40});
     label->RaycastTarget = false;
 }

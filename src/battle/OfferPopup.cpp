@@ -67,7 +67,7 @@ void OfferPopup::Build() {
     Transform* inside = &panel->GetTransform();
     close->OnClick.Subscribe([this] { OnCloseButtonClicked(); }).Release();
     Text* line =
-        UiFactory::CreateLabel("OfferLine", inside, "Watch a short video to get", 46, UiPalette::TextMuted);
+        UiFactory::CreateLabel("OfferLine", inside, "Watch a short video to get", 46, UiPalette::TEXT_MUTED);
     line->GetRectTransform()->SetFixed(RectTransform::Top, {800, 80}, {0, -170});
 
     auto reward = [&](const char* name, IconKind icon, Text** text) {
@@ -77,7 +77,7 @@ void OfferPopup::Build() {
             ->GetRectTransform()
             ->SetFixed(RectTransform::Top, {170, 170}, {0, 0});
         *text = UiFactory::CreateLabel(std::string(name) == "GemParent" ? "GemText" : "CashText",
-                                       &parent->GetTransform(), "", 80, UiPalette::Gold, TextAlignH::Center,
+                                       &parent->GetTransform(), "", 80, UiPalette::GOLD, TextAlignH::Center,
                                        true);
         (*text)->GetRectTransform()->SetFixed(RectTransform::Bottom, {800, 110}, {0, 0});
         (*text)->SpriteIcon = icon;

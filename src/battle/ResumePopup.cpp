@@ -40,10 +40,10 @@ void ResumePopup::Build() {
     Transform* inside = &panel->GetTransform();
     close->OnClick.Subscribe([this] { OnCloseButtonClicked(); }).Release();
     Text* ask = UiFactory::CreateLabel("Question", inside, "Your last run was not finished", 48,
-                                       UiPalette::TextMuted);
+                                       UiPalette::TEXT_MUTED);
     ask->GetRectTransform()->SetFixed(RectTransform::Top, {800, 80}, {0, -180});
     LevelText =
-        UiFactory::CreateLabel("LevelText", inside, "", 80, UiPalette::TextWhite, TextAlignH::Center, true);
+        UiFactory::CreateLabel("LevelText", inside, "", 80, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     LevelText->GetRectTransform()->SetFixed(RectTransform::Center, {800, 120}, {0, 20});
 
     Button* resume =

@@ -72,12 +72,12 @@ void UnitPopup::Build() {
     for (Text* text : panel->GetComponentsInChildren<Text>())
         if (text->GetGameObject()->Name == "Title") TitleText = text;
 
-    Image* frame = UiFactory::CreatePanel("PortraitFrame", inside, UiPalette::PanelInset, 30.0f);
+    Image* frame = UiFactory::CreatePanel("PortraitFrame", inside, UiPalette::PANEL_INSET, 30.0f);
     frame->GetRectTransform()->SetFixed(RectTransform::TopLeft, {230, 230}, {50, -120});
     IconImage = UiFactory::CreateIcon("IconImage", &frame->GetTransform(), UnitIcon(UnitId), 190);
     IconImage->GetRectTransform()->SetStretch(20, 20, 20, 20);
     DescriptionText =
-        UiFactory::CreateLabel("DescriptionText", inside, "", 38, UiPalette::TextMuted, TextAlignH::Left);
+        UiFactory::CreateLabel("DescriptionText", inside, "", 38, UiPalette::TEXT_MUTED, TextAlignH::Left);
     DescriptionText->GetRectTransform()->SetHorizontalStretch(1.0f, 230, -120, 310, 50);
     DescriptionText->BestFit = true;
     DescriptionText->MinFontSize = 22;
@@ -100,18 +100,18 @@ void UnitPopup::Build() {
         const float x = (i % 2 == 0) ? -215.0f : 215.0f;
         const float y = 140.0f - static_cast<float>(i / 2) * 190.0f;
         Image* box =
-            UiFactory::CreatePanel(std::string(stats[i].Name) + "Box", inside, UiPalette::PanelInset, 24.0f);
+            UiFactory::CreatePanel(std::string(stats[i].Name) + "Box", inside, UiPalette::PANEL_INSET, 24.0f);
         box->GetRectTransform()->SetFixed(RectTransform::Center, {400, 160}, {x, y});
         Text* caption = UiFactory::CreateLabel("Caption", &box->GetTransform(), stats[i].Caption, 32,
-                                               UiPalette::TextMuted, TextAlignH::Center, true);
+                                               UiPalette::TEXT_MUTED, TextAlignH::Center, true);
         caption->GetRectTransform()->SetHorizontalStretch(1.0f, 50, -14, 10, 10);
         Text* value = UiFactory::CreateLabel(stats[i].Name, &box->GetTransform(), "", 56,
-                                             UiPalette::TextWhite, TextAlignH::Center, true);
+                                             UiPalette::TEXT_WHITE, TextAlignH::Center, true);
         value->GetRectTransform()->SetHorizontalStretch(0.0f, 80, 14, 10, 10);
         value->BestFit = true;
         *stats[i].Field = value;
     }
-    DamagePercentageText->SetColor(UiPalette::Gold);
+    DamagePercentageText->SetColor(UiPalette::GOLD);
 
     DestroyButton =
         UiFactory::CreateButton("DestroyButton", inside, "REMOVE ONE", ButtonStyle::Red, {460, 140});

@@ -158,9 +158,9 @@ void UnlockUnitPopup::Build() {
     roulette->SetStretch(0, 0, 120, 0);
     RandomUnitParent = roulette->GetGameObject();
     Text* draw = UiFactory::CreateLabel("DrawText", &roulette->GetTransform(), "LUCKY DRAW!", 64,
-                                        UiPalette::Gold, TextAlignH::Center, true);
+                                        UiPalette::GOLD, TextAlignH::Center, true);
     draw->GetRectTransform()->SetHorizontalStretch(1.0f, 90, -60, 40, 40);
-    Text* hint = UiFactory::CreateLabel("HintText", &roulette->GetTransform(), "", 36, UiPalette::TextMuted);
+    Text* hint = UiFactory::CreateLabel("HintText", &roulette->GetTransform(), "", 36, UiPalette::TEXT_MUTED);
     _hintText = hint;
     hint->GetRectTransform()->SetHorizontalStretch(1.0f, 60, -150, 40, 40);
     RectTransform* grid = UiFactory::CreateRect("LuckyUnitElements", &roulette->GetTransform());
@@ -189,10 +189,10 @@ void UnlockUnitPopup::Build() {
     select->SetStretch(0, 0, 120, 0);
     UnitSelectParent = select->GetGameObject();
     Text* choose = UiFactory::CreateLabel("ChooseText", &select->GetTransform(), "CHOOSE YOUR NEW UNIT", 56,
-                                          UiPalette::TextWhite, TextAlignH::Center, true);
+                                          UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     choose->GetRectTransform()->SetHorizontalStretch(1.0f, 80, -50, 40, 40);
     choose->BestFit = true;
-    CostText = UiFactory::CreateLabel("CostText", &select->GetTransform(), "", 56, UiPalette::TextWhite,
+    CostText = UiFactory::CreateLabel("CostText", &select->GetTransform(), "", 56, UiPalette::TEXT_WHITE,
                                       TextAlignH::Center, true);
     UiFactory::FitAmount(CostText);
     CostText->GetRectTransform()->SetHorizontalStretch(1.0f, 80, -140, 40, 40);
@@ -203,7 +203,7 @@ void UnlockUnitPopup::Build() {
     layout->ChildAlignment = TextAnchor::MiddleCenter;
     ContentTransform = &content->GetTransform();
     _emptyText = UiFactory::CreateLabel("EmptyText", &select->GetTransform(),
-                                        "Every kind of unit is in your army", 44, UiPalette::TextMuted);
+                                        "Every kind of unit is in your army", 44, UiPalette::TEXT_MUTED);
     _emptyText->GetRectTransform()->SetStretch(60, 60, 300, 300);
     _emptyText->GetGameObject()->SetActive(false);
     UnitSelectParent->SetActive(false);
@@ -313,7 +313,7 @@ void UnlockUnitPopup::RefreshCards(const BigAmount& gold) {
     if (CostText) {
         CostText->GetGameObject()->SetActive(!_unitIndexes.empty());
         CostText->SetText(Methods::NotateGold(_unlockCost));
-        CostText->SetColor(affordable ? UiPalette::PriceAffordable : UiPalette::PriceUnaffordable);
+        CostText->SetColor(affordable ? UiPalette::PRICE_AFFORDABLE : UiPalette::PRICE_UNAFFORDABLE);
     }
 }
 

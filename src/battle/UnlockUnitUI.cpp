@@ -13,7 +13,7 @@
 #include "platform/ui/UiFactory.h"
 
 UnlockUnitUI* UnlockUnitUI::Create(Transform* parent) {
-    Image* card = UiFactory::CreatePanel("UnlockUnitUI", parent, UiPalette::PanelLight, 32.0f);
+    Image* card = UiFactory::CreatePanel("UnlockUnitUI", parent, UiPalette::PANEL_LIGHT, 32.0f);
     card->GetRectTransform()->SizeDelta = {380, 620};
     auto* element = card->GetGameObject()->AddComponent<LayoutElement>();
     element->PreferredWidth = 380;
@@ -21,16 +21,16 @@ UnlockUnitUI* UnlockUnitUI::Create(Transform* parent) {
     Transform* inside = &card->GetTransform();
     auto* ui = card->GetGameObject()->AddComponent<UnlockUnitUI>();
 
-    Image* frame = UiFactory::CreatePanel("PortraitFrame", inside, UiPalette::PanelInset, 28.0f);
+    Image* frame = UiFactory::CreatePanel("PortraitFrame", inside, UiPalette::PANEL_INSET, 28.0f);
     frame->GetRectTransform()->SetFixed(RectTransform::Top, {220, 220}, {0, -24});
     ui->IconImage = UiFactory::CreateIcon("IconImage", &frame->GetTransform(), IconKind::None, 180);
     ui->IconImage->GetRectTransform()->SetStretch(20, 20, 20, 20);
     ui->NameText =
-        UiFactory::CreateLabel("NameText", inside, "", 52, UiPalette::Gold, TextAlignH::Center, true);
+        UiFactory::CreateLabel("NameText", inside, "", 52, UiPalette::GOLD, TextAlignH::Center, true);
     ui->NameText->GetRectTransform()->SetHorizontalStretch(1.0f, 70, -262, 16, 16);
     ui->NameText->BestFit = true;
     ui->DescriptionText =
-        UiFactory::CreateLabel("DescriptionText", inside, "", 32, UiPalette::TextMuted, TextAlignH::Center);
+        UiFactory::CreateLabel("DescriptionText", inside, "", 32, UiPalette::TEXT_MUTED, TextAlignH::Center);
     ui->DescriptionText->GetRectTransform()->SetStretch(24, 24, 340, 160);
     ui->DescriptionText->BestFit = true;
     ui->DescriptionText->MinFontSize = 20;

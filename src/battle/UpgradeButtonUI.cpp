@@ -53,11 +53,11 @@ UpgradeButtonUI* UpgradeButtonUI::Create(Transform* parent, ::UpgradeType type) 
     // Three rows on the face: what it buys, the value after buying, and the price.
     caption->GetRectTransform()->SetHorizontalStretch(1.0f, 40, -8, 8, 8);
     ui->ValueText =
-        UiFactory::CreateLabel("Value", face, "", 50, UiPalette::TextWhite, TextAlignH::Center, true);
+        UiFactory::CreateLabel("Value", face, "", 50, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     ui->ValueText->GetRectTransform()->SetHorizontalStretch(0.5f, 56, 2, 8, 8);
     UiFactory::FitAmount(ui->ValueText);
     ui->CostText =
-        UiFactory::CreateLabel("Cost", face, "", 38, UiPalette::TextWhite, TextAlignH::Center, true);
+        UiFactory::CreateLabel("Cost", face, "", 38, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     ui->CostText->GetRectTransform()->SetHorizontalStretch(0.0f, 44, 8, 8, 8);
     UiFactory::FitAmount(ui->CostText);
     return ui;
@@ -154,7 +154,7 @@ void UpgradeButtonUI::EnableButton(bool enabled) {
     if (UpgradeType == ::UpgradeType::Unit) enabled = enabled && CanSpawnUnit();
     _enabled = enabled;
     if (Button) Button->Interactable = enabled;
-    if (CostText) CostText->SetColor(enabled ? UiPalette::TextWhite : DisabledCostColor);
+    if (CostText) CostText->SetColor(enabled ? UiPalette::TEXT_WHITE : DISABLED_COST_COLOR);
     if (UpgradeType == ::UpgradeType::Unit && CostText && CostText->GetText() == "MAX" && CanSpawnUnit())
         UpdateUI();  // room again: back to the price
     ShowArmyFull();

@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/math/Color.h"
+#include "platform/ui/UiPalette.h"
 
 class Button;
 class PressButtonUI;
@@ -16,7 +17,7 @@ public:
     /// Raised after every purchase with the kind and what was bought.
     static inline Event<int, ::UpgradeType> UpgradeButtonClicked;
 
-    static constexpr Color DisabledCostColor = Color::Rgb8(246, 90, 90);
+    static constexpr Color DISABLED_COST_COLOR = UiPalette::PRICE_UNAFFORDABLE;
 
     ::UpgradeType UpgradeType = ::UpgradeType::Power;
     ::Button* Button = nullptr;

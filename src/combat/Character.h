@@ -10,6 +10,7 @@
 #include "combat/CharacterList.h"
 #include "core/GameState.h"
 #include "economy/BigAmount.h"
+#include "economy/GameUtilities.h"
 #include "economy/UpgradeType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -32,7 +33,7 @@ public:
     static inline Event<Character*, Character*, BigAmount> CharacterReceivedDamage;
 
     /// Tint of poisoned characters and of their death effect.
-    static constexpr Color POISON_COLOR = Color::Rgb8(78, 197, 25);
+    static constexpr Color POISON_COLOR = GameUtilities::PoisonColor;
     /// Health at or below this counts as dead.
     static constexpr double DEATH_HEALTH = 0.01;
     static constexpr int HOME_SORTING_ORDER = 200;

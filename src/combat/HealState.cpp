@@ -55,7 +55,7 @@ void HealState::FixedUpdate() {
     if (!movable || _character->IsDead) return;
     ShowHealEffect(*movable, true);
     Heal(*target, _character->AttackPower *
-                      BigAmount(static_cast<double>(Time::FixedDeltaTime) * _character->AttackSpeed));
+                      BigAmount(static_cast<double>(Time::FIXED_DELTA_TIME) * _character->AttackSpeed));
 }
 
 void HealState::OnCompleted() {

@@ -25,7 +25,7 @@ void MeleeAttackState::FixedUpdate() {
     if (!target) return;
     PushToward(*target);
     bool melee = _character->UnitData && _character->UnitData->CharacterType == CharacterType::Melee;
-    _targetRotation = TurnToward(*target, Time::FixedDeltaTime * (melee ? 500.0f : 40.0f));
+    _targetRotation = TurnToward(*target, Time::FIXED_DELTA_TIME * (melee ? 500.0f : 40.0f));
 }
 
 void MeleeAttackState::OnHit() {

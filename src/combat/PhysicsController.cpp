@@ -26,9 +26,9 @@ int PhysicsController::Advance(float deltaTime) {
     _timer += deltaTime * _gameSpeed;
     int steps = 0;
     PhysicsWorld& world = PhysicsWorld::ForScene(GetGameObject()->GetScene());
-    while (_timer >= Time::FixedDeltaTime) {
-        _timer -= Time::FixedDeltaTime;
-        world.Step(Time::FixedDeltaTime);
+    while (_timer >= Time::FIXED_DELTA_TIME) {
+        _timer -= Time::FIXED_DELTA_TIME;
+        world.Step(Time::FIXED_DELTA_TIME);
         ++steps;
     }
     return steps;

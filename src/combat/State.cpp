@@ -46,7 +46,7 @@ Quaternion State::TurnToward(const Character& target, float maxDegrees) {
 
 float State::GenericTurnDegrees() const {
     float rotateSpeed = _character->UnitData ? _character->UnitData->RotateSpeed : 0.0f;
-    return rotateSpeed * 300.0f * Time::FixedDeltaTime;
+    return rotateSpeed * 300.0f * Time::FIXED_DELTA_TIME;
 }
 
 bool State::MayEngage() {

@@ -30,7 +30,7 @@ void TowerAttackState::FixedUpdate() {
     if (target && turret) {
         _targetRotation = Util::GetFacing(Position(), target->GetTransform().Position());
         turret->SetRotation(
-            Util::TurnStep(turret->Rotation(), _targetRotation, Time::FixedDeltaTime * 40.0f));
+            Util::TurnStep(turret->Rotation(), _targetRotation, Time::FIXED_DELTA_TIME * 40.0f));
         if (!Util::IsFacing(turret->Rotation(), _targetRotation, RotateState::FACING_TOLERANCE_DEGREES)) {
             _stateController->SetState<RotateState>();
             _stateController->SetState<IdleState>();

@@ -21,7 +21,8 @@ void TowerRotateState::FixedUpdate() {
         const auto* data = _character->UnitData;
         bool melee = data && data->CharacterType == CharacterType::Melee;
         // A tower's record keeps the turret's turn speed in its move speed.
-        float maxDegrees = Time::FixedDeltaTime * (melee ? 500.0f : (data ? data->MoveSpeed : 0.0f) * 300.0f);
+        float maxDegrees =
+            Time::FIXED_DELTA_TIME * (melee ? 500.0f : (data ? data->MoveSpeed : 0.0f) * 300.0f);
         _targetRotation = Util::GetFacing(Position(), target->GetTransform().Position());
         turret->SetRotation(Util::TurnStep(turret->Rotation(), _targetRotation, maxDegrees));
     }

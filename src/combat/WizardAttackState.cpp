@@ -35,7 +35,7 @@ void WizardAttackState::Exit() {
 
 void WizardAttackState::FixedUpdate() {
     if (Character* target = _character->TargetCharacter.Get())
-        _targetRotation = TurnToward(*target, Time::FixedDeltaTime * 40.0f);
+        _targetRotation = TurnToward(*target, Time::FIXED_DELTA_TIME * 40.0f);
 }
 
 void WizardAttackState::OnHit() {

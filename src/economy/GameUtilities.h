@@ -15,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
+#include "platform/ui/UiPalette.h"
 
 class GameResources;
 struct PolynomialData;
@@ -30,8 +31,8 @@ public:
         0, 50, 100, 200, 300, 400, 500, 600, 750, 1000, 1200, 1400, 1600, 1800, 2500, 3500, 4500};
     static constexpr int UNAVAILABLE_SLOT_COST = 99999;
 
-    static constexpr Color RedTextColor = Color::Rgb8(246, 90, 90, 255);
-    static constexpr Color WhiteColor = Color::Rgb8(255, 255, 255, 255);
+    static constexpr Color RedTextColor = UiPalette::PRICE_UNAFFORDABLE;
+    static constexpr Color WhiteColor = UiPalette::TEXT_WHITE;
     static constexpr Color PoisonColor = Color::Rgb8(78, 197, 25, 255);
     static constexpr Color PoisonParticleColor = Color::Rgb8(63, 157, 20, 255);
 

@@ -10,13 +10,13 @@
 namespace PopupLayout {
 
 GameObject* Frame(GameObject* root, const std::string& title, Vector2 size, Button** closeButton) {
-    Image* panel = UiFactory::CreatePanel("Panel", &root->GetTransform(), UiPalette::Panel, 40.0f);
+    Image* panel = UiFactory::CreatePanel("Panel", &root->GetTransform(), UiPalette::PANEL, 40.0f);
     panel->GetRectTransform()->SetFixed(RectTransform::Center, size);
     Transform* inside = &panel->GetTransform();
 
-    Image* banner = UiFactory::CreatePanel("TitleBar", inside, UiPalette::GoldDark, 32.0f);
+    Image* banner = UiFactory::CreatePanel("TitleBar", inside, UiPalette::GOLD_DARK, 32.0f);
     banner->GetRectTransform()->SetFixed(RectTransform::Top, {size.x * 0.7f, 120}, {0, 40});
-    Text* label = UiFactory::CreateLabel("Title", &banner->GetTransform(), title, 64, UiPalette::TextWhite,
+    Text* label = UiFactory::CreateLabel("Title", &banner->GetTransform(), title, 64, UiPalette::TEXT_WHITE,
                                          TextAlignH::Center, true);
     label->GetRectTransform()->SetStretch(10, 10, 6, 6);
     label->BestFit = true;

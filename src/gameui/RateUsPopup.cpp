@@ -47,7 +47,7 @@ void RateUsPopup::Build() {
     Transform* inside = &panel->GetTransform();
     close->OnClick.Subscribe([this] { OnLaterButtonClicked(); }).Release();
     Text* ask =
-        UiFactory::CreateLabel("Question", inside, "Tap a star to rate the game", 48, UiPalette::TextMuted);
+        UiFactory::CreateLabel("Question", inside, "Tap a star to rate the game", 48, UiPalette::TEXT_MUTED);
     ask->GetRectTransform()->SetFixed(RectTransform::Top, {800, 80}, {0, -160});
 
     for (int id = 1; id <= 5; ++id) {

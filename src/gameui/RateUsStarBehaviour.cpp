@@ -19,7 +19,7 @@ RateUsStarBehaviour* RateUsStarBehaviour::Create(Transform* parent, int starId, 
     GameObject* object = unlit->GetGameObject();
     Image* lit = UiFactory::CreateIcon("Lit", &object->GetTransform(), IconKind::Star, size);
     lit->GetRectTransform()->SetStretch();
-    lit->SetColor(UiPalette::Gold);
+    lit->SetColor(UiPalette::GOLD);
     auto* star = object->AddComponent<RateUsStarBehaviour>();
     star->StarId = starId;
     star->LitObject = lit->GetGameObject();

@@ -12,7 +12,7 @@
 SaveNoticeUI* SaveNoticeUI::Create() {
     Canvas* canvas = UiFactory::CreateCanvas("SaveNoticeCanvas", 900);
     auto* notice = canvas->GetGameObject()->AddComponent<SaveNoticeUI>();
-    Image* strip = UiFactory::CreatePanel("SaveNotice", &canvas->GetTransform(), UiPalette::ButtonRedDark);
+    Image* strip = UiFactory::CreatePanel("SaveNotice", &canvas->GetTransform(), UiPalette::BUTTON_RED_DARK);
     strip->GetRectTransform()->SetHorizontalStretch(1.0f, HEIGHT, -HEIGHT / 2.0f);
     notice->_strip = strip->GetGameObject();
     notice->NoticeText = UiFactory::CreateLabel("SaveNoticeText", &strip->GetTransform(), "", 30.0f);

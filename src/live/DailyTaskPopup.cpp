@@ -63,12 +63,12 @@ void DailyTaskPopup::Build() {
     Transform* inside = &panel->GetTransform();
 
     TitleText =
-        UiFactory::CreateLabel("TitleText", inside, "", 70, UiPalette::Gold, TextAlignH::Center, true);
+        UiFactory::CreateLabel("TitleText", inside, "", 70, UiPalette::GOLD, TextAlignH::Center, true);
     TitleText->GetRectTransform()->SetFixed(RectTransform::Top, {760, 100}, {0, -150});
-    Image* card = UiFactory::CreatePanel("TaskPanel", inside, UiPalette::PanelInset, 30.0f);
+    Image* card = UiFactory::CreatePanel("TaskPanel", inside, UiPalette::PANEL_INSET, 30.0f);
     card->GetRectTransform()->SetFixed(RectTransform::Center, {780, 200}, {0, 20});
     TaskDescriptionText = UiFactory::CreateLabel("TaskDescriptionText", &card->GetTransform(), "", 56,
-                                                 UiPalette::TextWhite, TextAlignH::Center, true);
+                                                 UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     TaskDescriptionText->GetRectTransform()->SetStretch(24, 24, 10, 10);
     TaskDescriptionText->BestFit = true;
 

@@ -57,7 +57,7 @@ void DailyTaskUI::Build() {
     Image* icon = UiFactory::CreateIcon("Icon", face, IconKind::Scroll, 64);
     icon->GetRectTransform()->SetFixed(RectTransform::Top, {64, 64}, {0, -10});
     icon->RaycastTarget = false;
-    DailyTaskCountText = UiFactory::CreateLabel("DailyTaskCountText", face, "1/5", 40, UiPalette::TextWhite,
+    DailyTaskCountText = UiFactory::CreateLabel("DailyTaskCountText", face, "1/5", 40, UiPalette::TEXT_WHITE,
                                                 TextAlignH::Center, true);
     DailyTaskCountText->GetRectTransform()->SetFixed(RectTransform::Bottom, {rect->SizeDelta.x - 10, 50},
                                                      {0, 6});

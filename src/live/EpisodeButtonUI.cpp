@@ -14,24 +14,24 @@
 
 void EpisodeButtonUI::Build() {
     Transform* root = &GetTransform();
-    Image* face = UiFactory::CreatePanel("Face", root, UiPalette::PanelInset, 36.0f);
+    Image* face = UiFactory::CreatePanel("Face", root, UiPalette::PANEL_INSET, 36.0f);
     face->GetRectTransform()->SetStretch();
     face->RaycastTarget = true;
     OpenButton = face->GetGameObject()->AddComponent<::Button>();
     OpenButton->OnClick.Subscribe([this] { OnButtonClicked(); }).Release();
 
     Transform* inside = &face->GetTransform();
-    EpisodeImage = UiFactory::CreatePanel("EpisodeImage", inside, UiPalette::Gold, 28.0f);
+    EpisodeImage = UiFactory::CreatePanel("EpisodeImage", inside, UiPalette::GOLD, 28.0f);
     EpisodeImage->GetRectTransform()->SetFixed(RectTransform::Left, {200, 200}, {30, 0});
     Image* crest = UiFactory::CreateIcon("Crest", &EpisodeImage->GetTransform(), IconKind::Lightning, 120);
     crest->GetRectTransform()->SetFixed(RectTransform::Center, {120, 120});
-    EpisodeTitleText = UiFactory::CreateLabel("EpisodeTitleText", inside, "", 64, UiPalette::TextWhite,
+    EpisodeTitleText = UiFactory::CreateLabel("EpisodeTitleText", inside, "", 64, UiPalette::TEXT_WHITE,
                                               TextAlignH::Left, true);
     EpisodeTitleText->GetRectTransform()->SetFixed(RectTransform::TopLeft, {520, 80}, {260, -30});
     HighestLevelText =
-        UiFactory::CreateLabel("HighestLevelText", inside, "", 44, UiPalette::TextMuted, TextAlignH::Left);
+        UiFactory::CreateLabel("HighestLevelText", inside, "", 44, UiPalette::TEXT_MUTED, TextAlignH::Left);
     HighestLevelText->GetRectTransform()->SetFixed(RectTransform::Left, {520, 60}, {260, -5});
-    CrownMultiplierText = UiFactory::CreateLabel("CrownMultiplierText", inside, "", 48, UiPalette::Gold,
+    CrownMultiplierText = UiFactory::CreateLabel("CrownMultiplierText", inside, "", 48, UiPalette::GOLD,
                                                  TextAlignH::Left, true);
     CrownMultiplierText->GetRectTransform()->SetFixed(RectTransform::BottomLeft, {520, 60}, {260, 30});
     CrownMultiplierText->SpriteIcon = IconKind::Crown;

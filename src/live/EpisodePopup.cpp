@@ -48,14 +48,14 @@ void EpisodePopup::Build() {
     Transform* inside = &panel->GetTransform();
     close->OnClick.Subscribe([this] { OnCloseButtonClicked(); }).Release();
 
-    EpisodeTitleText = UiFactory::CreateLabel("EpisodeTitleText", inside, "", 80, UiPalette::TextWhite,
+    EpisodeTitleText = UiFactory::CreateLabel("EpisodeTitleText", inside, "", 80, UiPalette::TEXT_WHITE,
                                               TextAlignH::Center, true);
     EpisodeTitleText->GetRectTransform()->SetFixed(RectTransform::Top, {700, 110}, {0, -200});
-    EpisodeImage = UiFactory::CreatePanel("EpisodeImage", inside, UiPalette::Gold, 40.0f);
+    EpisodeImage = UiFactory::CreatePanel("EpisodeImage", inside, UiPalette::GOLD, 40.0f);
     EpisodeImage->GetRectTransform()->SetFixed(RectTransform::Center, {440, 440}, {0, 80});
     Image* crest = UiFactory::CreateIcon("Crest", &EpisodeImage->GetTransform(), IconKind::Lightning, 260);
     crest->GetRectTransform()->SetFixed(RectTransform::Center, {260, 260});
-    LockParent = UiFactory::CreatePanel("LockParent", inside, UiPalette::PanelInset, 40.0f)->GetGameObject();
+    LockParent = UiFactory::CreatePanel("LockParent", inside, UiPalette::PANEL_INSET, 40.0f)->GetGameObject();
     LockParent->GetComponent<RectTransform>()->SetFixed(RectTransform::Center, {440, 440}, {0, 80});
     Image* lock = UiFactory::CreateIcon("Lock", &LockParent->GetTransform(), IconKind::Lock, 220);
     lock->GetRectTransform()->SetFixed(RectTransform::Center, {220, 220});
@@ -67,9 +67,9 @@ void EpisodePopup::Build() {
     UiFactory::RectOf(RightButton)->SetFixed(RectTransform::Right, {140, 160}, {-40, 80});
     RightButton->OnClick.Subscribe([this] { OnDirectionButtonClicked(1); }).Release();
 
-    HighestLevelText = UiFactory::CreateLabel("HighestLevelText", inside, "", 52, UiPalette::TextWhite);
+    HighestLevelText = UiFactory::CreateLabel("HighestLevelText", inside, "", 52, UiPalette::TEXT_WHITE);
     HighestLevelText->GetRectTransform()->SetFixed(RectTransform::Center, {820, 80}, {0, -210});
-    CrownMultiplierText = UiFactory::CreateLabel("CrownMultiplierText", inside, "", 56, UiPalette::Gold,
+    CrownMultiplierText = UiFactory::CreateLabel("CrownMultiplierText", inside, "", 56, UiPalette::GOLD,
                                                  TextAlignH::Center, true);
     CrownMultiplierText->GetRectTransform()->SetFixed(RectTransform::Center, {820, 80}, {0, -300});
     CrownMultiplierText->SpriteIcon = IconKind::Crown;

@@ -79,10 +79,10 @@ void EventJoinPopup::Build() {
     Transform* inside = &panel->GetTransform();
 
     TitleText =
-        UiFactory::CreateLabel("TitleText", inside, "", 84, UiPalette::TextWhite, TextAlignH::Center, true);
+        UiFactory::CreateLabel("TitleText", inside, "", 84, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     TitleText->GetRectTransform()->SetFixed(RectTransform::Top, {800, 110}, {0, -150});
     TitleText->BestFit = true;
-    Image = UiFactory::CreatePanel("Image", inside, UiPalette::PanelLight, 48.0f);
+    Image = UiFactory::CreatePanel("Image", inside, UiPalette::PANEL_LIGHT, 48.0f);
     Image->GetRectTransform()->SetFixed(RectTransform::Top, {340, 340}, {0, -280});
 
     TierLeftButton = UiFactory::CreateButton("TierLeftButton", inside, "<", ButtonStyle::Grey, {110, 110});
@@ -91,10 +91,10 @@ void EventJoinPopup::Build() {
     TierRightButton = UiFactory::CreateButton("TierRightButton", inside, ">", ButtonStyle::Grey, {110, 110});
     UiFactory::RectOf(TierRightButton)->SetFixed(RectTransform::Top, {110, 110}, {250, -660});
     TierRightButton->Interactable = false;
-    TierText = UiFactory::CreateLabel("TierText", inside, "", 66, UiPalette::Gold, TextAlignH::Center, true);
+    TierText = UiFactory::CreateLabel("TierText", inside, "", 66, UiPalette::GOLD, TextAlignH::Center, true);
     TierText->GetRectTransform()->SetFixed(RectTransform::Top, {360, 110}, {0, -660});
 
-    ProgressText = UiFactory::CreateLabel("ProgressText", inside, "", 52, UiPalette::TextWhite,
+    ProgressText = UiFactory::CreateLabel("ProgressText", inside, "", 52, UiPalette::TEXT_WHITE,
                                           TextAlignH::Center, true);
     ProgressText->GetRectTransform()->SetFixed(RectTransform::Top, {800, 70}, {0, -790});
     RectTransform* strip = UiFactory::CreateRect("EventProgressLayout", inside);
@@ -112,11 +112,11 @@ void EventJoinPopup::Build() {
     UiFactory::RectOf(RewardsButton)->SetFixed(RectTransform::Top, {340, 110}, {0, -925});
     RewardsButton->OnClick.Subscribe([this] { OnRewardsButtonClicked(); }).Release();
 
-    Text* feeLabel = UiFactory::CreateLabel("EntryFeeLabel", inside, "ENTRY", 44, UiPalette::TextMuted,
+    Text* feeLabel = UiFactory::CreateLabel("EntryFeeLabel", inside, "ENTRY", 44, UiPalette::TEXT_MUTED,
                                             TextAlignH::Right, true);
     feeLabel->GetRectTransform()->SetFixed(RectTransform::Bottom, {200, 70}, {-150, 225});
     EntryFeeText =
-        UiFactory::CreateLabel("EntryFeeText", inside, "", 56, UiPalette::TextWhite, TextAlignH::Left, true);
+        UiFactory::CreateLabel("EntryFeeText", inside, "", 56, UiPalette::TEXT_WHITE, TextAlignH::Left, true);
     EntryFeeText->GetRectTransform()->SetFixed(RectTransform::Bottom, {260, 70}, {100, 225});
     EntryFeeText->SpriteIcon = IconKind::Ticket;
 
@@ -136,18 +136,18 @@ void EventJoinPopup::Build() {
     LoadingButton->Interactable = false;
 
     // The rewards panel covers the popup's content while it is open.
-    ::Image* rewards = UiFactory::CreatePanel("RewardsPanel", inside, UiPalette::Panel, 40.0f);
+    ::Image* rewards = UiFactory::CreatePanel("RewardsPanel", inside, UiPalette::PANEL, 40.0f);
     RewardsRectTransform = rewards->GetRectTransform();
     RewardsRectTransform->SetStretch(0, 0, 0, 0);
     Transform* r = &rewards->GetTransform();
     RewardsTitleText =
-        UiFactory::CreateLabel("RewardsTitleText", r, "", 68, UiPalette::Gold, TextAlignH::Center, true);
+        UiFactory::CreateLabel("RewardsTitleText", r, "", 68, UiPalette::GOLD, TextAlignH::Center, true);
     RewardsTitleText->GetRectTransform()->SetFixed(RectTransform::Top, {760, 100}, {0, -60});
     Text* subtitle = UiFactory::CreateLabel("RewardsSubtitle", r, "First clear of each level pays", 40,
-                                            UiPalette::TextMuted, TextAlignH::Center);
+                                            UiPalette::TEXT_MUTED, TextAlignH::Center);
     subtitle->GetRectTransform()->SetFixed(RectTransform::Top, {800, 60}, {0, -150});
     RewardsText =
-        UiFactory::CreateLabel("RewardsText", r, "", 48, UiPalette::TextWhite, TextAlignH::Center, true);
+        UiFactory::CreateLabel("RewardsText", r, "", 48, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     RewardsText->GetRectTransform()->SetFixed(RectTransform::Top, {600, 70}, {0, -210});
     RectTransform* list = UiFactory::CreateRect("RewardLayout", r);
     list->SetStretch(40, 40, 300, 200);

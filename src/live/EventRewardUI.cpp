@@ -7,23 +7,23 @@
 #include "platform/ui/UiFactory.h"
 
 void EventRewardUI::Build() {
-    CompletedBackgroundColor = UiPalette::ButtonGreenDark;
-    DefaultBackgroundColor = UiPalette::PanelLight;
+    CompletedBackgroundColor = UiPalette::BUTTON_GREEN_DARK;
+    DefaultBackgroundColor = UiPalette::PANEL_LIGHT;
     BackgroundImage = UiFactory::CreatePanel("Background", &GetTransform(), DefaultBackgroundColor, 20.0f);
     BackgroundImage->GetRectTransform()->SetStretch();
     Transform* row = &BackgroundImage->GetTransform();
     LevelText =
-        UiFactory::CreateLabel("LevelText", row, "", 42, UiPalette::TextWhite, TextAlignH::Left, true);
+        UiFactory::CreateLabel("LevelText", row, "", 42, UiPalette::TEXT_WHITE, TextAlignH::Left, true);
     LevelText->GetRectTransform()->SetFixed(RectTransform::Left, {200, 70}, {28, 0});
 
     RewardParent = UiFactory::CreateStretch("RewardParent", row)->GetGameObject();
     Transform* reward = &RewardParent->GetTransform();
     PrizeText =
-        UiFactory::CreateLabel("PrizeText", reward, "", 42, UiPalette::TextWhite, TextAlignH::Left, true);
+        UiFactory::CreateLabel("PrizeText", reward, "", 42, UiPalette::TEXT_WHITE, TextAlignH::Left, true);
     PrizeText->GetRectTransform()->SetFixed(RectTransform::Left, {250, 70}, {250, 0});
     PrizeText->SpriteIcon = IconKind::Potion;
-    GemRewardText =
-        UiFactory::CreateLabel("GemRewardText", reward, "", 42, UiPalette::TextWhite, TextAlignH::Left, true);
+    GemRewardText = UiFactory::CreateLabel("GemRewardText", reward, "", 42, UiPalette::TEXT_WHITE,
+                                           TextAlignH::Left, true);
     GemRewardText->GetRectTransform()->SetFixed(RectTransform::Left, {200, 70}, {520, 0});
     GemRewardText->SpriteIcon = IconKind::Gem;
 
@@ -31,7 +31,7 @@ void EventRewardUI::Build() {
     Image* check = UiFactory::CreateIcon("Check", &CompletedParent->GetTransform(), IconKind::Check, 56);
     check->GetRectTransform()->SetFixed(RectTransform::Right, {56, 56}, {-30, 0});
     Text* done = UiFactory::CreateLabel("CompletedText", &CompletedParent->GetTransform(), "CLEARED", 40,
-                                        UiPalette::TextWhite, TextAlignH::Right, true);
+                                        UiPalette::TEXT_WHITE, TextAlignH::Right, true);
     done->GetRectTransform()->SetFixed(RectTransform::Right, {260, 70}, {-100, 0});
     CompletedParent->SetActive(false);
 }

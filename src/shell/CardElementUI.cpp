@@ -72,7 +72,7 @@ Color CardElementUI::RarityColor(CardRarity rarity) {
         case CardRarity::Epic:
             return Color::Rgb8(214, 110, 255);
     }
-    return UiPalette::TextWhite;
+    return UiPalette::TEXT_WHITE;
 }
 
 CardElementUI* CardElementUI::Create(Transform* parent, const char* name, float width, float height) {
@@ -83,9 +83,9 @@ CardElementUI* CardElementUI::Create(Transform* parent, const char* name, float 
     ui->BackgroundImage = go->AddComponent<Image>();
     ui->BackgroundImage->Shape = ImageShape::Rounded;
     ui->BackgroundImage->CornerRadius = 22.0f;
-    ui->BackgroundImage->OutlineColor = UiPalette::PanelOutline;
+    ui->BackgroundImage->OutlineColor = UiPalette::PANEL_OUTLINE;
     ui->BackgroundImage->OutlineWidth = 3.0f;
-    ui->BackgroundImage->ShadowColor = UiPalette::Shadow;
+    ui->BackgroundImage->ShadowColor = UiPalette::SHADOW;
     ui->BackgroundImage->SetColor(DefaultBackgroundColor);
     ui->Button = go->AddComponent<::Button>();
     ui->Button->TargetGraphic = ui->BackgroundImage;
@@ -103,7 +103,7 @@ CardElementUI* CardElementUI::Create(Transform* parent, const char* name, float 
                                                 {0, -height * 0.08f});
     ui->CardImage->RaycastTarget = false;
     ui->NameText = UiFactory::CreateLabel("Name", up, "", std::max(22.0f, height * 0.1f),
-                                          UiPalette::TextWhite, TextAlignH::Center, true);
+                                          UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     ui->NameText->GetRectTransform()->SetHorizontalStretch(0.0f, height * 0.14f, height * 0.30f, 8, 8);
     ui->NameText->BestFit = true;
     ui->NameText->Wrap = false;
@@ -115,16 +115,16 @@ CardElementUI* CardElementUI::Create(Transform* parent, const char* name, float 
     starLayout->ChildAlignment = TextAnchor::MiddleCenter;
     ui->StarParent = &stars->GetTransform();
 
-    Image* bar = UiFactory::CreatePanel("ProgressBar", up, UiPalette::BackgroundDeep, 10.0f);
+    Image* bar = UiFactory::CreatePanel("ProgressBar", up, UiPalette::BACKGROUND_DEEP, 10.0f);
     bar->GetRectTransform()->SetHorizontalStretch(0.0f, height * 0.1f, height * 0.05f, 12, 12);
     bar->RaycastTarget = false;
     ui->ProgressBar = bar->GetGameObject();
-    ui->ProgressFill = UiFactory::CreateImage("Fill", &bar->GetTransform(), UiPalette::ButtonGreen);
+    ui->ProgressFill = UiFactory::CreateImage("Fill", &bar->GetTransform(), UiPalette::BUTTON_GREEN);
     ui->ProgressFill->GetRectTransform()->SetStretch(2, 2, 2, 2);
     ui->ProgressFill->Fill = FillMethod::Horizontal;
     ui->ProgressFill->RaycastTarget = false;
     ui->CountText = UiFactory::CreateLabel("Count", &bar->GetTransform(), "", std::max(18.0f, height * 0.08f),
-                                           UiPalette::TextWhite, TextAlignH::Center, true);
+                                           UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     ui->CountText->GetRectTransform()->SetStretch();
     ui->CountText->RaycastTarget = false;
 
@@ -136,13 +136,13 @@ CardElementUI* CardElementUI::Create(Transform* parent, const char* name, float 
     Image* lock = UiFactory::CreateIcon("Lock", &locked->GetTransform(), IconKind::Lock, width * 0.32f);
     lock->GetRectTransform()->SetFixed(RectTransform::Center, {width * 0.32f, width * 0.32f},
                                        {0, height * 0.12f});
-    lock->SetColor(UiPalette::TextMuted);
+    lock->SetColor(UiPalette::TEXT_MUTED);
     lock->RaycastTarget = false;
     ui->LockedParent->SetActive(false);
 
     Image* marker = UiFactory::CreateIcon("SelectedImage", root, IconKind::Check, width * 0.26f);
     marker->GetRectTransform()->SetFixed(RectTransform::TopRight, {width * 0.26f, width * 0.26f}, {-6, -6});
-    marker->SetColor(UiPalette::ButtonGreen);
+    marker->SetColor(UiPalette::BUTTON_GREEN);
     marker->RaycastTarget = false;
     ui->SelectedImageObject = marker->GetGameObject();
     ui->SelectedImageObject->SetActive(false);
@@ -160,7 +160,7 @@ void CardElementUI::UpdateUI() {
         if (CountText) CountText->SetText("");
         if (CardImage) CardImage->GetGameObject()->SetActive(false);
         if (ProgressBar) ProgressBar->SetActive(false);
-        if (BackgroundImage) BackgroundImage->OutlineColor = UiPalette::PanelOutline;
+        if (BackgroundImage) BackgroundImage->OutlineColor = UiPalette::PANEL_OUTLINE;
         InitStars(0);
         return;
     }
@@ -184,7 +184,7 @@ void CardElementUI::UpdateUI() {
         CardImage->GetGameObject()->SetActive(true);
         CardImage->Icon = CardIcon(_data->Card);
         // The picture keeps its own colours; the rarity shows in the frame.
-        CardImage->SetColor(UiPalette::TextWhite);
+        CardImage->SetColor(UiPalette::TEXT_WHITE);
     }
 }
 
@@ -226,7 +226,7 @@ void CardElementUI::InitStars(int starCount) {
     if (!StarParent) return;
     for (int i = 0; i < starCount; ++i) {
         Image* star = UiFactory::CreateIcon("Star", StarParent, IconKind::Star, _starSize);
-        star->SetColor(UiPalette::Gold);
+        star->SetColor(UiPalette::GOLD);
         star->RaycastTarget = false;
         _stars.push_back(star->GetGameObject());
     }

@@ -53,12 +53,12 @@ void CardInfoPopup::Init(Action onComplete, ::CardEnum card) {
 
     IconImage = UiFactory::CreateIcon("Icon", inside, CardElementUI::CardIcon(card), 200);
     IconImage->GetRectTransform()->SetFixed(RectTransform::Top, {200, 200}, {0, -190});
-    IconImage->SetColor(UiPalette::TextWhite);
+    IconImage->SetColor(UiPalette::TEXT_WHITE);
     const BigAmount current = EconomyController::GetCardValue(stars - 1, data);
     DescriptionText = UiFactory::CreateLabel(
         "Description", inside,
         DescriptionText::WithValue(data.Description, Methods::NotateFloat(current, data.ValueFraction)), 46,
-        UiPalette::TextWhite);
+        UiPalette::TEXT_WHITE);
     DescriptionText->GetRectTransform()->SetHorizontalStretch(1.0f, 130, -410, 50, 50);
 
     for (int s = 1; s <= STAR_ROWS; ++s) {
@@ -67,7 +67,7 @@ void CardInfoPopup::Init(Action onComplete, ::CardEnum card) {
         const bool currentRow = s == stars;
         LevelTexts[row] = UiFactory::CreateLabel(
             "Level" + std::to_string(s), inside, std::to_string(s) + (s == 1 ? " star" : " stars"), 46,
-            currentRow ? UiPalette::TextWhite : RowGreyColor, TextAlignH::Left, true);
+            currentRow ? UiPalette::TEXT_WHITE : RowGreyColor, TextAlignH::Left, true);
         LevelTexts[row]->GetRectTransform()->SetFixed(RectTransform::Top, {360, 76}, {-180, y});
         ValueTexts[row] =
             UiFactory::CreateLabel("Value" + std::to_string(s), inside,

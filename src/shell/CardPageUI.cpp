@@ -38,7 +38,7 @@ float GridHeight(int count, int columns, float cell) {
     return rows <= 0 ? 0.0f : static_cast<float>(rows) * cell + static_cast<float>(rows - 1) * GRID_SPACING;
 }
 Text* SectionTitle(Transform* parent, const char* name, const std::string& text) {
-    Text* title = UiFactory::CreateLabel(name, parent, text, 46, UiPalette::Gold, TextAlignH::Left, true);
+    Text* title = UiFactory::CreateLabel(name, parent, text, 46, UiPalette::GOLD, TextAlignH::Left, true);
     title->GetRectTransform()->SizeDelta = {0, 64};
     return title;
 }
@@ -65,11 +65,11 @@ void CardPageUI::Build() {
 
     RectTransform* header = UiFactory::CreateRect("SlotsHeader", list);
     header->SizeDelta = {0, 64};
-    Text* title = UiFactory::CreateLabel("Title", &header->GetTransform(), "CARD SLOTS", 46, UiPalette::Gold,
+    Text* title = UiFactory::CreateLabel("Title", &header->GetTransform(), "CARD SLOTS", 46, UiPalette::GOLD,
                                          TextAlignH::Left, true);
     title->GetRectTransform()->SetStretch(16, 300, 0, 0);
     ActiveText = UiFactory::CreateLabel("ActiveText", &header->GetTransform(), "0/1", 46,
-                                        UiPalette::TextWhite, TextAlignH::Right, true);
+                                        UiPalette::TEXT_WHITE, TextAlignH::Right, true);
     ActiveText->GetRectTransform()->SetStretch(600, 16, 0, 0);
 
     RectTransform* slots = UiFactory::CreateRect("SlotsContent", list);
@@ -90,7 +90,7 @@ void CardPageUI::Build() {
     plus->GetRectTransform()->SetHorizontalStretch(1.0f, 110, -20, 8, 8);
     UnlockSlotGemCostText =
         UiFactory::CreateLabel("Cost", &UiFactory::ButtonFace(BuyNewSlotButton)->GetTransform(), "", 36,
-                               UiPalette::TextWhite, TextAlignH::Center, true);
+                               UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     UiFactory::FitAmount(UnlockSlotGemCostText);
     UnlockSlotGemCostText->GetRectTransform()->SetHorizontalStretch(0.0f, 60, 20, 6, 6);
     UnlockSlotGemCostText->SpriteIcon = IconKind::Gem;
@@ -109,7 +109,7 @@ void CardPageUI::Build() {
     Text* drawLabel = UiFactory::ButtonLabel(NewCardButton);
     drawLabel->GetRectTransform()->SetHorizontalStretch(1.0f, 70, -14, 16, 16);
     NewCardCostText = UiFactory::CreateLabel("Cost", &UiFactory::ButtonFace(NewCardButton)->GetTransform(),
-                                             "", 44, UiPalette::TextWhite, TextAlignH::Center, true);
+                                             "", 44, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     UiFactory::FitAmount(NewCardCostText);
     NewCardCostText->GetRectTransform()->SetHorizontalStretch(0.0f, 56, 14, 16, 16);
     NewCardCostText->SpriteIcon = IconKind::Gem;
@@ -206,13 +206,13 @@ void CardPageUI::UpdatePrices() {
     CardPurchase cards(*user, *resources);
     if (UnlockSlotGemCostText) {
         UnlockSlotGemCostText->SetText(std::to_string(cards.GetSlotCost()) + "<sprite=0>");
-        UnlockSlotGemCostText->SetColor(cards.CanBuySlot() ? UiPalette::PriceAffordable
-                                                           : UiPalette::PriceUnaffordable);
+        UnlockSlotGemCostText->SetColor(cards.CanBuySlot() ? UiPalette::PRICE_AFFORDABLE
+                                                           : UiPalette::PRICE_UNAFFORDABLE);
     }
     if (NewCardCostText) {
         if (!cards.HasDrawableCard()) {
             NewCardCostText->SetText("ALL COMPLETE");
-            NewCardCostText->SetColor(UiPalette::PriceUnaffordable);
+            NewCardCostText->SetColor(UiPalette::PRICE_UNAFFORDABLE);
         } else {
             UiFactory::SetPrice(NewCardCostText, std::to_string(CardPurchase::NEW_CARD_GEM_COST),
                                 cards.CanDraw());

@@ -69,21 +69,21 @@ void EventsPageUI::Build() {
     DungeonEntryFeeText = dungeon.Fee;
     DungeonTierText = dungeon.Tier;
 
-    Image* none = UiFactory::CreatePanel("NoEventsParent", content, UiPalette::Panel, 40.0f);
+    Image* none = UiFactory::CreatePanel("NoEventsParent", content, UiPalette::PANEL, 40.0f);
     none->GetRectTransform()->SetFixed(RectTransform::Top, {CARD_WIDTH, 760}, {0, -20});
     NoEventsParent = none->GetGameObject();
     Transform* inside = &none->GetTransform();
     Image* clock = UiFactory::CreateIcon("NoEventsIcon", inside, IconKind::Skull, 200);
     clock->GetRectTransform()->SetFixed(RectTransform::Top, {200, 200}, {0, -60});
     clock->SetColor(Color{1, 1, 1, 0.35f});
-    Text* heading = UiFactory::CreateLabel("NoEventsText", inside, "No events today", 80, UiPalette::Gold,
+    Text* heading = UiFactory::CreateLabel("NoEventsText", inside, "No events today", 80, UiPalette::GOLD,
                                            TextAlignH::Center, true);
     heading->GetRectTransform()->SetFixed(RectTransform::Top, {880, 110}, {0, -290});
     Text* line = UiFactory::CreateLabel("NoEventsLine", inside, "Come back on an event day:", 46,
-                                        UiPalette::TextMuted, TextAlignH::Center);
+                                        UiPalette::TEXT_MUTED, TextAlignH::Center);
     line->GetRectTransform()->SetFixed(RectTransform::Top, {880, 70}, {0, -410});
     NoEventsScheduleText = UiFactory::CreateLabel("NoEventsScheduleText", inside, "", 46,
-                                                  UiPalette::TextWhite, TextAlignH::Center, true);
+                                                  UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     NoEventsScheduleText->GetRectTransform()->SetFixed(RectTransform::Top, {900, 220}, {0, -490});
     NoEventsParent->SetActive(false);
 
@@ -101,10 +101,10 @@ EventsPageUI::Card EventsPageUI::BuildCard(Transform* parent, EventTypeEnum type
     const std::string prefix = boss ? "Boss" : "Dungeon";
     const EventData* data = Record(type);
     Card card;
-    Image* panel = UiFactory::CreatePanel(prefix + "EventCard", parent, UiPalette::Panel, 40.0f);
+    Image* panel = UiFactory::CreatePanel(prefix + "EventCard", parent, UiPalette::PANEL, 40.0f);
     panel->GetRectTransform()->SetFixed(RectTransform::Top, {CARD_WIDTH, CARD_HEIGHT}, {0, y});
     card.Root = &panel->GetTransform();
-    const Color color = data ? data->Color : UiPalette::PanelLight;
+    const Color color = data ? data->Color : UiPalette::PANEL_LIGHT;
     Image* stripe = UiFactory::CreatePanel("Stripe", card.Root, color, 40.0f);
     stripe->GetRectTransform()->SetHorizontalStretch(1.0f, 16, 0, 30, 30);
     stripe->RaycastTarget = false;
@@ -117,24 +117,24 @@ EventsPageUI::Card EventsPageUI::BuildCard(Transform* parent, EventTypeEnum type
                                          TextAlignH::Left, true);
     title->GetRectTransform()->SetFixed(RectTransform::TopLeft, {620, 100}, {330, -40});
     title->BestFit = true;
-    card.Tier = UiFactory::CreateLabel(prefix + "TierText", card.Root, "", 50, UiPalette::Gold,
+    card.Tier = UiFactory::CreateLabel(prefix + "TierText", card.Root, "", 50, UiPalette::GOLD,
                                        TextAlignH::Left, true);
     card.Tier->GetRectTransform()->SetFixed(RectTransform::TopLeft, {300, 70}, {330, -150});
     Text* bestLabel =
-        UiFactory::CreateLabel("BestLabel", card.Root, "Best", 44, UiPalette::TextMuted, TextAlignH::Left);
+        UiFactory::CreateLabel("BestLabel", card.Root, "Best", 44, UiPalette::TEXT_MUTED, TextAlignH::Left);
     bestLabel->GetRectTransform()->SetFixed(RectTransform::TopLeft, {120, 70}, {640, -150});
     card.Progress = UiFactory::CreateLabel(prefix + "EventProgressText", card.Root, "", 50,
-                                           UiPalette::TextWhite, TextAlignH::Left, true);
+                                           UiPalette::TEXT_WHITE, TextAlignH::Left, true);
     card.Progress->GetRectTransform()->SetFixed(RectTransform::TopLeft, {200, 70}, {750, -150});
     Text* feeLabel =
-        UiFactory::CreateLabel("EntryLabel", card.Root, "Entry", 44, UiPalette::TextMuted, TextAlignH::Left);
+        UiFactory::CreateLabel("EntryLabel", card.Root, "Entry", 44, UiPalette::TEXT_MUTED, TextAlignH::Left);
     feeLabel->GetRectTransform()->SetFixed(RectTransform::TopLeft, {160, 70}, {330, -240});
-    card.Fee = UiFactory::CreateLabel(prefix + "EntryFeeText", card.Root, "", 52, UiPalette::TextWhite,
+    card.Fee = UiFactory::CreateLabel(prefix + "EntryFeeText", card.Root, "", 52, UiPalette::TEXT_WHITE,
                                       TextAlignH::Left, true);
     card.Fee->GetRectTransform()->SetFixed(RectTransform::TopLeft, {300, 70}, {470, -240});
     card.Fee->SpriteIcon = IconKind::Ticket;
 
-    card.Time = UiFactory::CreateLabel(prefix + "EventTimeText", card.Root, "", 40, UiPalette::TextMuted,
+    card.Time = UiFactory::CreateLabel(prefix + "EventTimeText", card.Root, "", 40, UiPalette::TEXT_MUTED,
                                        TextAlignH::Left, true);
     card.Time->GetRectTransform()->SetFixed(RectTransform::BottomLeft, {580, 70}, {40, 70});
     card.Time->Wrap = false;

@@ -373,7 +373,7 @@ void BuildMenuScene(Scene&) {
 
     Canvas* canvas = UiFactory::CreateCanvas("MenuCanvas");
     Transform* root = &canvas->GetTransform();
-    UiFactory::CreateImage("Background", root, UiPalette::Background)->GetRectTransform()->SetStretch();
+    UiFactory::CreateImage("Background", root, UiPalette::BACKGROUND)->GetRectTransform()->SetStretch();
     RectTransform* safeRect = UiFactory::CreateStretch("SafeArea", root);
     safeRect->GetGameObject()->AddComponent<SafeArea>();
     GameObject* safe = safeRect->GetGameObject();
@@ -425,7 +425,7 @@ TabBarUI* BuildTabBar(Transform* parent, const std::vector<CanvasGroup*>& pages,
                                                         IconKind::Cog, IconKind::Lightning};
     static const char* const HINTS[TabBarUI::TAB_COUNT] = {"", "Unlocks after 3 runs", "", "",
                                                            "Clear Episode 2 to unlock"};
-    Image* barImage = UiFactory::CreateImage("TabBar", parent, UiPalette::BackgroundDeep);
+    Image* barImage = UiFactory::CreateImage("TabBar", parent, UiPalette::BACKGROUND_DEEP);
     barImage->GetRectTransform()->SetHorizontalStretch(0.0f, TAB_BAR_HEIGHT, 0);
     auto* bar = barImage->GetGameObject()->AddComponent<TabBarUI>();
     bar->Pages = pages;
@@ -458,8 +458,8 @@ TabBarUI* BuildTabBar(Transform* parent, const std::vector<CanvasGroup*>& pages,
             label->BestFit = true;
             return group->GetGameObject();
         };
-        tab->UnlockedParent = look("UnlockedParent", ICONS[i], UiPalette::TextWhite);
-        tab->LockedParent = look("LockedParent", IconKind::Lock, UiPalette::TextMuted);
+        tab->UnlockedParent = look("UnlockedParent", ICONS[i], UiPalette::TEXT_WHITE);
+        tab->LockedParent = look("LockedParent", IconKind::Lock, UiPalette::TEXT_MUTED);
         tab->LockedParent->SetActive(false);
 
         Image* hand = UiFactory::CreateIcon("TutorialHand", inside, IconKind::PointingHand, 120);
@@ -468,7 +468,7 @@ TabBarUI* BuildTabBar(Transform* parent, const std::vector<CanvasGroup*>& pages,
         hand->GetGameObject()->SetActive(false);
         tab->TutorialHandRectTransform = hand->GetRectTransform();
 
-        Text* hint = UiFactory::CreateLabel("UnlockInfoText", inside, HINTS[i], 40, UiPalette::TextWhite,
+        Text* hint = UiFactory::CreateLabel("UnlockInfoText", inside, HINTS[i], 40, UiPalette::TEXT_WHITE,
                                             TextAlignH::Center, true);
         // The hint rises above its tab, kept inside the bar at the two ends.
         const float center = (static_cast<float>(i) + 0.5f) * BAR_WIDTH / TabBarUI::TAB_COUNT;
@@ -488,7 +488,7 @@ TabBarUI* BuildTabBar(Transform* parent, const std::vector<CanvasGroup*>& pages,
     }
     // The highlight: a gold strip along the top of the selected tab.
     Image* selected = UiFactory::CreateImage("Selected", &bar->Items[TabBarUI::BATTLE_TAB]->GetTransform(),
-                                             UiPalette::Gold);
+                                             UiPalette::GOLD);
     selected->GetRectTransform()->SetHorizontalStretch(1.0f, 10, 0);
     selected->RaycastTarget = false;
     bar->SelectedRectTransform = selected->GetRectTransform();

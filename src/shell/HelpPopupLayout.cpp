@@ -15,10 +15,10 @@ Text* Build(GameObject* root, const std::string& title, const std::string& body,
     GameObject* panel = PopupLayout::Frame(root, title, {900, 900}, &close);
     Transform* inside = &panel->GetTransform();
     close->OnClick.Subscribe(onClaim).Release();
-    Text* text = UiFactory::CreateLabel("Body", inside, body, 46, UiPalette::TextWhite);
+    Text* text = UiFactory::CreateLabel("Body", inside, body, 46, UiPalette::TEXT_WHITE);
     text->GetRectTransform()->SetFixed(RectTransform::Top, {780, 360}, {0, -200});
     Text* reward =
-        UiFactory::CreateLabel("RewardText", inside, "", 80, UiPalette::Gold, TextAlignH::Center, true);
+        UiFactory::CreateLabel("RewardText", inside, "", 80, UiPalette::GOLD, TextAlignH::Center, true);
     reward->GetRectTransform()->SetFixed(RectTransform::Center, {700, 110}, {0, -120});
     Button* claim = UiFactory::CreateButton("ClaimButton", inside, "CLAIM", ButtonStyle::Green, {400, 150});
     UiFactory::RectOf(claim)->SetFixed(RectTransform::Bottom, {400, 150}, {0, 70});

@@ -27,20 +27,20 @@ void LoadingUI::Build() {
     root->AddComponent<RectTransform>()->SetStretch();
     Transform* t = &root->GetTransform();
 
-    UiFactory::CreateImage("Splash", t, UiPalette::Background)->GetRectTransform()->SetStretch();
+    UiFactory::CreateImage("Splash", t, UiPalette::BACKGROUND)->GetRectTransform()->SetStretch();
     Image* crest = UiFactory::CreateIcon("Crest", t, IconKind::Crown, 300);
     crest->GetRectTransform()->SetFixed(RectTransform::Center, {300, 300}, {0, 330});
     Text* title =
-        UiFactory::CreateLabel("Title", t, "VELMORA", 150, UiPalette::Gold, TextAlignH::Center, true);
+        UiFactory::CreateLabel("Title", t, "VELMORA", 150, UiPalette::GOLD, TextAlignH::Center, true);
     title->GetRectTransform()->SetFixed(RectTransform::Center, {1000, 200}, {0, 90});
     Text* tagline =
-        UiFactory::CreateLabel("Tagline", t, "Build your army. Hold the line.", 46, UiPalette::TextMuted);
+        UiFactory::CreateLabel("Tagline", t, "Build your army. Hold the line.", 46, UiPalette::TEXT_MUTED);
     tagline->GetRectTransform()->SetFixed(RectTransform::Center, {1000, 80}, {0, -20});
 
     // The bar: a frame, and the fill whose width shows progress from the frame's left edge.
-    Image* frame = UiFactory::CreatePanel("LoadingBarFrame", t, UiPalette::PanelInset, 24.0f);
+    Image* frame = UiFactory::CreatePanel("LoadingBarFrame", t, UiPalette::PANEL_INSET, 24.0f);
     frame->GetRectTransform()->SetFixed(RectTransform::Center, {BAR_WIDTH + 24, BAR_HEIGHT + 24}, {0, -420});
-    Image* fill = UiFactory::CreateImage("LoadingBar", &frame->GetTransform(), UiPalette::Gold);
+    Image* fill = UiFactory::CreateImage("LoadingBar", &frame->GetTransform(), UiPalette::GOLD);
     fill->Shape = ImageShape::Rounded;
     fill->CornerRadius = BAR_HEIGHT * 0.5f;
     LoadingBar = fill->GetRectTransform();
@@ -49,7 +49,7 @@ void LoadingUI::Build() {
     LoadingBar->AnchoredPosition = {12.0f, 0.0f};
     LoadingBar->SizeDelta = {0.0f, BAR_HEIGHT};
 
-    LoadingText = UiFactory::CreateLabel("LoadingText", t, "Loading...", 44, UiPalette::TextWhite);
+    LoadingText = UiFactory::CreateLabel("LoadingText", t, "Loading...", 44, UiPalette::TEXT_WHITE);
     LoadingText->GetRectTransform()->SetFixed(RectTransform::Center, {800, 70}, {0, -500});
 }
 

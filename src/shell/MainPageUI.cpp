@@ -39,7 +39,7 @@ void MainPageUI::Build(EconomyController* economy) {
     Image* crest = UiFactory::CreateIcon("Emblem", page, IconKind::Crown, 300);
     crest->GetRectTransform()->SetFixed(RectTransform::Center, {300, 300}, {0, 500});
     Text* title =
-        UiFactory::CreateLabel("GameTitle", page, "VELMORA", 140, UiPalette::Gold, TextAlignH::Center, true);
+        UiFactory::CreateLabel("GameTitle", page, "VELMORA", 140, UiPalette::GOLD, TextAlignH::Center, true);
     title->GetRectTransform()->SetFixed(RectTransform::Center, {1000, 180}, {0, 280});
 
     auto* episode = GameObject::Create("EpisodeButton", page);

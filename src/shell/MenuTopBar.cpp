@@ -36,9 +36,9 @@ void MenuTopBar::OnDestroy() {
 void MenuTopBar::Build() {
     Transform* bar = &GetTransform();
     auto pill = [&](const char* name, IconKind icon, float x) {
-        Image* panel = UiFactory::CreatePanel(name, bar, UiPalette::PanelInset, 40.0f);
+        Image* panel = UiFactory::CreatePanel(name, bar, UiPalette::PANEL_INSET, 40.0f);
         panel->GetRectTransform()->SetFixed(RectTransform::Left, {210, 96}, {x, 0});
-        Text* text = UiFactory::CreateLabel("Amount", &panel->GetTransform(), "", 46, UiPalette::TextWhite,
+        Text* text = UiFactory::CreateLabel("Amount", &panel->GetTransform(), "", 46, UiPalette::TEXT_WHITE,
                                             TextAlignH::Center, true);
         text->GetRectTransform()->SetStretch(12, 12, 0, 0);
         UiFactory::FitAmount(text);
@@ -55,7 +55,7 @@ void MenuTopBar::Build() {
     UiFactory::RectOf(settings)->SetFixed(RectTransform::Right, {110, 110}, {-20, 0});
     settings->OnClick.Subscribe([this] { OnSettingsButtonClicked(); }).Release();
     PageTitleText = UiFactory::CreateLabel("PageTitle", bar, TabBarUI::PageTitle(TabBarUI::BATTLE_TAB), 60,
-                                           UiPalette::TextWhite, TextAlignH::Center, true);
+                                           UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     PageTitleText->GetRectTransform()->SetFixed(RectTransform::Bottom, {600, 80}, {0, -90});
 }
 

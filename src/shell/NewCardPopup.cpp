@@ -80,9 +80,9 @@ void NewCardPopup::Init(Action onComplete, CardEnum card) {
     face->OutlineWidth = 8.0f;
     CardImage = UiFactory::CreateIcon("CardImage", &face->GetTransform(), CardElementUI::CardIcon(card), 250);
     CardImage->GetRectTransform()->SetFixed(RectTransform::Top, {250, 250}, {0, -50});
-    CardImage->SetColor(UiPalette::TextWhite);
+    CardImage->SetColor(UiPalette::TEXT_WHITE);
     CardTitleText = UiFactory::CreateLabel("CardTitle", &face->GetTransform(), data.Title, 58,
-                                           UiPalette::TextWhite, TextAlignH::Center, true);
+                                           UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     CardTitleText->GetRectTransform()->SetHorizontalStretch(0.0f, 80, 140, 16, 16);
     CardTitleText->BestFit = true;
     RectTransform* stars = UiFactory::CreateRect("StarParent", &face->GetTransform());
@@ -92,10 +92,10 @@ void NewCardPopup::Init(Action onComplete, CardEnum card) {
     layout->Spacing = 4;
     StarParent = &stars->GetTransform();
     for (int i = 0; i < _starCount; ++i)
-        UiFactory::CreateIcon("Star", StarParent, IconKind::Star, 50)->SetColor(UiPalette::Gold);
+        UiFactory::CreateIcon("Star", StarParent, IconKind::Star, 50)->SetColor(UiPalette::GOLD);
 
     RarityText = UiFactory::CreateLabel("RarityText", inside, CardRarityName(data.Rarity), 64,
-                                        UiPalette::TextWhite, TextAlignH::Center, true);
+                                        UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     RarityText->GetRectTransform()->SetFixed(RectTransform::Center, {600, 90}, {0, -200 + RarityTextStartY});
     NewText =
         UiFactory::CreateLabel("NewText", inside, "NEW!", 60, NEW_LABEL_COLOR, TextAlignH::Center, true);
@@ -104,7 +104,7 @@ void NewCardPopup::Init(Action onComplete, CardEnum card) {
     DescriptionText = UiFactory::CreateLabel(
         "Description", inside,
         DescriptionText::WithValue(data.Description, Methods::NotateFloat(value, data.ValueFraction)), 46,
-        UiPalette::TextWhite);
+        UiPalette::TEXT_WHITE);
     DescriptionText->GetRectTransform()->SetHorizontalStretch(0.0f, 140, 220, 60, 60);
 
     Button* claim = UiFactory::CreateButton("ClaimButton", inside, "CLAIM", ButtonStyle::Green, {420, 140});
@@ -118,10 +118,10 @@ void NewCardPopup::Init(Action onComplete, CardEnum card) {
 void NewCardPopup::PlayReveal(bool isFirstCopy) {
     // Everything starts hidden and comes in one after the other.
     CardCanvasGroup->Alpha = 0.0f;
-    RarityText->SetColor(UiPalette::TextWhite.WithAlpha(0.0f));
+    RarityText->SetColor(UiPalette::TEXT_WHITE.WithAlpha(0.0f));
     RarityText->GetTransform().LocalScale = Vector3::One();
     NewText->SetColor(NEW_LABEL_COLOR.WithAlpha(0.0f));
-    DescriptionText->SetColor(UiPalette::TextWhite.WithAlpha(0.0f));
+    DescriptionText->SetColor(UiPalette::TEXT_WHITE.WithAlpha(0.0f));
     ClaimButtonTransform->LocalScale = Vector3::Zero();
 
     CanvasGroup* cardGroup = CardCanvasGroup;

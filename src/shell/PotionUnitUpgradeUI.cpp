@@ -20,7 +20,7 @@
 #include "platform/ui/UiFactory.h"
 
 PotionUnitUpgradeUI* PotionUnitUpgradeUI::Create(Transform* parent) {
-    Image* panel = UiFactory::CreatePanel("PotionUnitUpgrade", parent, UiPalette::PanelLight, 30.0f);
+    Image* panel = UiFactory::CreatePanel("PotionUnitUpgrade", parent, UiPalette::PANEL_LIGHT, 30.0f);
     panel->GetRectTransform()->SizeDelta = {1040, 250};
     Transform* inside = &panel->GetTransform();
     auto* ui = panel->GetGameObject()->AddComponent<PotionUnitUpgradeUI>();
@@ -28,15 +28,15 @@ PotionUnitUpgradeUI* PotionUnitUpgradeUI::Create(Transform* parent) {
     RectTransform* bought = UiFactory::CreateStretch("BoughtParent", inside);
     ui->BoughtParent = bought->GetGameObject();
     Transform* b = &bought->GetTransform();
-    ui->TitleText = UiFactory::CreateLabel("Title", b, "", 46, UiPalette::GoldLight, TextAlignH::Left, true);
+    ui->TitleText = UiFactory::CreateLabel("Title", b, "", 46, UiPalette::GOLD_LIGHT, TextAlignH::Left, true);
     ui->TitleText->GetRectTransform()->SetHorizontalStretch(1.0f, 64, -24, 36, 390);
     ui->TitleText->BestFit = true;
-    ui->LevelText = UiFactory::CreateLabel("Level", b, "", 34, UiPalette::TextMuted, TextAlignH::Left);
+    ui->LevelText = UiFactory::CreateLabel("Level", b, "", 34, UiPalette::TEXT_MUTED, TextAlignH::Left);
     ui->LevelText->GetRectTransform()->SetHorizontalStretch(1.0f, 46, -88, 36, 390);
     ui->DesriptionText =
-        UiFactory::CreateLabel("Description", b, "", 38, UiPalette::TextWhite, TextAlignH::Left);
+        UiFactory::CreateLabel("Description", b, "", 38, UiPalette::TEXT_WHITE, TextAlignH::Left);
     ui->DesriptionText->GetRectTransform()->SetHorizontalStretch(0.0f, 100, 18, 36, 390);
-    ui->UnlockText = UiFactory::CreateLabel("UnlockText", b, "", 36, UiPalette::TextMuted, TextAlignH::Left);
+    ui->UnlockText = UiFactory::CreateLabel("UnlockText", b, "", 36, UiPalette::TEXT_MUTED, TextAlignH::Left);
     ui->UnlockText->GetRectTransform()->SetHorizontalStretch(0.0f, 110, 20, 36, 390);
 
     RectTransform* notBought = UiFactory::CreateStretch("NotBoughtParent", inside);
@@ -44,7 +44,7 @@ PotionUnitUpgradeUI* PotionUnitUpgradeUI::Create(Transform* parent) {
     Image* lock = UiFactory::CreateIcon("Lock", &notBought->GetTransform(), IconKind::Potion, 110);
     lock->GetRectTransform()->SetFixed(RectTransform::Left, {110, 110}, {36, 0});
     ui->UnlockTitleText = UiFactory::CreateLabel("UnlockTitle", &notBought->GetTransform(), "", 48,
-                                                 UiPalette::TextWhite, TextAlignH::Left, true);
+                                                 UiPalette::TEXT_WHITE, TextAlignH::Left, true);
     ui->UnlockTitleText->GetRectTransform()->SetStretch(170, 390, 20, 20);
     ui->UnlockTitleText->BestFit = true;
 
@@ -54,7 +54,7 @@ PotionUnitUpgradeUI* PotionUnitUpgradeUI::Create(Transform* parent) {
     ui->CostText = UiFactory::ButtonLabel(ui->Button);
     ui->CostText->SpriteIcon = IconKind::Potion;
     ui->UnlockCostText =
-        UiFactory::CreateLabel("UnlockCost", face, "", 50, UiPalette::TextWhite, TextAlignH::Center, true);
+        UiFactory::CreateLabel("UnlockCost", face, "", 50, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     UiFactory::FitAmount(ui->UnlockCostText);
     ui->UnlockCostText->GetRectTransform()->SetStretch(16, 16, 4, 4);
     ui->UnlockCostText->SpriteIcon = IconKind::Potion;
@@ -137,12 +137,12 @@ void PotionUnitUpgradeUI::UpdateUI() {
     }
     const bool affordable = _available && !maxed && CurrencyCheck::CanAfford(user.GetPotion(), _price);
     _affordable = affordable;
-    const Color color = affordable ? UiPalette::PriceAffordable : UiPalette::PriceUnaffordable;
+    const Color color = affordable ? UiPalette::PRICE_AFFORDABLE : UiPalette::PRICE_UNAFFORDABLE;
     CostText->SetColor(color);
     if (_available)
         UnlockCostText->SetColor(color);
     else
-        UnlockCostText->SetColor(UiPalette::TextMuted);
+        UnlockCostText->SetColor(UiPalette::TEXT_MUTED);
 }
 
 void PotionUnitUpgradeUI::OnButtonClicked() {

@@ -66,7 +66,7 @@ void PotionsPageUI::CreateUnitUpgrades(int unitPageTab) {
         PotionUnitUpgradeUI::Create(content)->SetData(*chain[order], static_cast<int>(order),
                                                       order > 0 ? chain[order - 1] : nullptr);
         if (order + 1 < chain.size()) {
-            Image* line = UiFactory::CreateImage("Line", content, UiPalette::PanelOutline);
+            Image* line = UiFactory::CreateImage("Line", content, UiPalette::PANEL_OUTLINE);
             line->GetRectTransform()->SizeDelta = {0, 4};
             line->RaycastTarget = false;
         }

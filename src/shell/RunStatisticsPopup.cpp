@@ -64,16 +64,16 @@ void RunStatisticsPopup::Init(Action onComplete) {
     const auto& runs = history.Runs;
 
     Text* caption = UiFactory::CreateLabel("PlotTitle", inside, "LEVEL REACHED, LAST RUNS", 38,
-                                           UiPalette::TextMuted, TextAlignH::Center, true);
+                                           UiPalette::TEXT_MUTED, TextAlignH::Center, true);
     caption->GetRectTransform()->SetFixed(RectTransform::Top, {PLOT_WIDTH, 56}, {0, -170});
-    Image* plot = UiFactory::CreatePanel("Plot", inside, UiPalette::PanelInset, 24);
+    Image* plot = UiFactory::CreatePanel("Plot", inside, UiPalette::PANEL_INSET, 24);
     plot->GetRectTransform()->SetFixed(RectTransform::Top, {PLOT_WIDTH + 40, PLOT_HEIGHT + 90}, {0, -230});
     Transform* area = &plot->GetTransform();
 
     if (runs.empty()) {
         EmptyText =
             UiFactory::CreateLabel("EmptyText", inside, "No runs yet. Finish a run and it shows here.", 44,
-                                   UiPalette::TextWhite, TextAlignH::Center, true);
+                                   UiPalette::TEXT_WHITE, TextAlignH::Center, true);
         EmptyText->GetRectTransform()->SetFixed(RectTransform::Center, {820, 200}, {0, -150});
         return;
     }
@@ -87,7 +87,7 @@ void RunStatisticsPopup::Init(Action onComplete) {
         grid->RaycastTarget = false;
         const float y = 40.0f + PLOT_HEIGHT * static_cast<float>(line) / static_cast<float>(top);
         grid->GetRectTransform()->SetFixed(RectTransform::Bottom, {PLOT_WIDTH, 3}, {0, y});
-        Text* mark = UiFactory::CreateLabel("GridMark", area, std::to_string(line), 26, UiPalette::TextMuted,
+        Text* mark = UiFactory::CreateLabel("GridMark", area, std::to_string(line), 26, UiPalette::TEXT_MUTED,
                                             TextAlignH::Left, false);
         mark->GetRectTransform()->SetFixed(RectTransform::BottomLeft, {80, 30}, {6, y + 2});
     }
@@ -96,7 +96,7 @@ void RunStatisticsPopup::Init(Action onComplete) {
         const float h =
             std::max(8.0f, PLOT_HEIGHT * static_cast<float>(run.LevelReached) / static_cast<float>(top));
         Image* bar = UiFactory::CreateImage(
-            "Bar", area, run.IsEpisodeCompleted ? UiPalette::ButtonGreen : UiPalette::Gold);
+            "Bar", area, run.IsEpisodeCompleted ? UiPalette::BUTTON_GREEN : UiPalette::GOLD);
         bar->RaycastTarget = false;
         RectTransform* rect = bar->GetRectTransform();
         rect->AnchorMin = rect->AnchorMax = {0, 0};
@@ -105,7 +105,7 @@ void RunStatisticsPopup::Init(Action onComplete) {
         rect->AnchoredPosition = {20.0f + slot * (static_cast<float>(i) + 0.5f), 40.0f};
         Bars.push_back(bar);
         Text* value = UiFactory::CreateLabel("BarValue", area, std::to_string(run.LevelReached), 24,
-                                             UiPalette::TextWhite, TextAlignH::Center, true);
+                                             UiPalette::TEXT_WHITE, TextAlignH::Center, true);
         RectTransform* vr = value->GetRectTransform();
         vr->AnchorMin = vr->AnchorMax = {0, 0};
         vr->Pivot = {0.5f, 0};
@@ -114,7 +114,7 @@ void RunStatisticsPopup::Init(Action onComplete) {
         UiFactory::FitAmount(value);
     }
     Text* axis = UiFactory::CreateLabel("PlotAxis", area, "oldest  \xE2\x86\x92  newest", 26,
-                                        UiPalette::TextMuted, TextAlignH::Center, false);
+                                        UiPalette::TEXT_MUTED, TextAlignH::Center, false);
     axis->GetRectTransform()->SetFixed(RectTransform::Bottom, {PLOT_WIDTH, 34}, {0, 4});
 
     // The newest runs first.
@@ -122,11 +122,11 @@ void RunStatisticsPopup::Init(Action onComplete) {
     const int listed = std::min<int>(LISTED_RUNS, static_cast<int>(runs.size()));
     for (int n = 0; n < listed; ++n) {
         const RunRecord& run = runs[runs.size() - 1 - static_cast<size_t>(n)];
-        Image* rowPanel = UiFactory::CreatePanel("RunRow", inside, UiPalette::PanelLight, 20);
+        Image* rowPanel = UiFactory::CreatePanel("RunRow", inside, UiPalette::PANEL_LIGHT, 20);
         rowPanel->GetRectTransform()->SetFixed(RectTransform::Top, {PLOT_WIDTH + 40, ROW_HEIGHT - 10},
                                                {0, y});
-        Text* row = UiFactory::CreateLabel("RunText", &rowPanel->GetTransform(), "", 34, UiPalette::TextWhite,
-                                           TextAlignH::Left, true);
+        Text* row = UiFactory::CreateLabel("RunText", &rowPanel->GetTransform(), "", 34,
+                                           UiPalette::TEXT_WHITE, TextAlignH::Left, true);
         row->GetRectTransform()->SetStretch(24, 24, 6, 6);
         row->SpriteIcon = IconKind::Crown;
         row->BestFit = true;

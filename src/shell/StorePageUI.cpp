@@ -38,7 +38,7 @@ RectTransform* Row(const std::string& name, Transform* content, float height) {
 
 Text* SectionTitle(const std::string& name, Transform* content, const std::string& title) {
     RectTransform* row = Row(name, content, 90);
-    Text* text = UiFactory::CreateLabel("Title", &row->GetTransform(), title, 56, UiPalette::Gold,
+    Text* text = UiFactory::CreateLabel("Title", &row->GetTransform(), title, 56, UiPalette::GOLD,
                                         TextAlignH::Left, true);
     text->GetRectTransform()->SetStretch(30, 30, 0, 0);
     return text;
@@ -77,24 +77,24 @@ void StorePageUI::Build() {
         UiFactory::RectOf(toGems)->SetFixed(RectTransform::Right, {340, 100}, {0, 0});
         toGems->OnClick.Subscribe([this] { ScrollGemLayout(); }).Release();
         Text* hello = UiFactory::CreateLabel("StoreGreeting", &row->GetTransform(), "Treasures for your army",
-                                             44, UiPalette::TextMuted, TextAlignH::Left, true);
+                                             44, UiPalette::TEXT_MUTED, TextAlignH::Left, true);
         hello->GetRectTransform()->SetFixed(RectTransform::Left, {620, 100}, {20, 0});
     }
 
     // Daily gems: the free gift, then two videos.
     {
         RectTransform* row = Row("RewardedGemParent", content, 250);
-        Image* panel = UiFactory::CreatePanel("Panel", &row->GetTransform(), UiPalette::Panel, 36.0f);
+        Image* panel = UiFactory::CreatePanel("Panel", &row->GetTransform(), UiPalette::PANEL, 36.0f);
         panel->GetRectTransform()->SetStretch();
         Transform* p = &panel->GetTransform();
         UiFactory::CreateIcon("Icon", p, IconKind::Gem, 150)
             ->GetRectTransform()
             ->SetFixed(RectTransform::Left, {150, 150}, {40, 0});
-        Text* title = UiFactory::CreateLabel("RewardedTitle", p, "DAILY GEMS", 54, UiPalette::TextWhite,
+        Text* title = UiFactory::CreateLabel("RewardedTitle", p, "DAILY GEMS", 54, UiPalette::TEXT_WHITE,
                                              TextAlignH::Left, true);
         title->GetRectTransform()->SetFixed(RectTransform::TopLeft, {440, 80}, {220, -40});
         RewardedGemCountText = UiFactory::CreateLabel("RewardedGemCountText", p, "<sprite=0> x 5", 54,
-                                                      UiPalette::Gold, TextAlignH::Left, true);
+                                                      UiPalette::GOLD, TextAlignH::Left, true);
         RewardedGemCountText->SpriteIcon = IconKind::Gem;
         RewardedGemCountText->GetRectTransform()->SetFixed(RectTransform::BottomLeft, {440, 80}, {220, 40});
 
@@ -118,7 +118,7 @@ void StorePageUI::Build() {
             ->SetFixed(RectTransform::Right, {90, 90}, {-250, 0});
         Text* done =
             UiFactory::CreateLabel("RewardedCompletedText", &completed->GetTransform(), "Back tomorrow", 40,
-                                   UiPalette::TextMuted, TextAlignH::Center, true);
+                                   UiPalette::TEXT_MUTED, TextAlignH::Center, true);
         done->GetRectTransform()->SetFixed(RectTransform::Right, {230, 120}, {-20, 0});
         done->BestFit = true;
         completed->SetActive(false);
@@ -136,21 +136,21 @@ void StorePageUI::Build() {
         Image* panel = UiFactory::CreatePanel("Panel", &row->GetTransform(), color, 36.0f);
         panel->GetRectTransform()->SetStretch();
         Transform* p = &panel->GetTransform();
-        Image* badge = UiFactory::CreatePanel("IconPanel", p, UiPalette::PanelInset, 30.0f);
+        Image* badge = UiFactory::CreatePanel("IconPanel", p, UiPalette::PANEL_INSET, 30.0f);
         badge->GetRectTransform()->SetFixed(RectTransform::Left, {200, 200}, {40, 0});
         UiFactory::CreateIcon("Icon", &badge->GetTransform(), IconKind::Gem, 140)
             ->GetRectTransform()
             ->SetFixed(RectTransform::Center, {140, 140});
         Text* heading =
-            UiFactory::CreateLabel("Title", p, title, 60, UiPalette::Gold, TextAlignH::Left, true);
+            UiFactory::CreateLabel("Title", p, title, 60, UiPalette::GOLD, TextAlignH::Left, true);
         heading->GetRectTransform()->SetFixed(RectTransform::TopLeft, {420, 80}, {270, -40});
         heading->BestFit = true;
         Text* amount = UiFactory::CreateLabel("PackGems", p, "<sprite=0> " + std::to_string(gems), 54,
-                                              UiPalette::TextWhite, TextAlignH::Left, true);
+                                              UiPalette::TEXT_WHITE, TextAlignH::Left, true);
         amount->SpriteIcon = IconKind::Gem;
         amount->GetRectTransform()->SetFixed(RectTransform::Left, {420, 70}, {270, -5});
         Text* about =
-            UiFactory::CreateLabel("Line", p, line, 36, UiPalette::TextMuted, TextAlignH::Left, false);
+            UiFactory::CreateLabel("Line", p, line, 36, UiPalette::TEXT_MUTED, TextAlignH::Left, false);
         about->GetRectTransform()->SetFixed(RectTransform::BottomLeft, {420, 70}, {270, 30});
         about->BestFit = true;
         *priceText = buyButton(p, productId, {270, 130}, RectTransform::Right, {-36, 0});
@@ -165,18 +165,18 @@ void StorePageUI::Build() {
     auto lasting = [&](const char* name, IconKind icon, const std::string& title, const std::string& line,
                        const std::string& productId, Text** priceText) {
         RectTransform* row = Row(name, content, 220);
-        Image* panel = UiFactory::CreatePanel("Panel", &row->GetTransform(), UiPalette::Panel, 36.0f);
+        Image* panel = UiFactory::CreatePanel("Panel", &row->GetTransform(), UiPalette::PANEL, 36.0f);
         panel->GetRectTransform()->SetStretch();
         Transform* p = &panel->GetTransform();
         UiFactory::CreateIcon("Icon", p, icon, 130)
             ->GetRectTransform()
             ->SetFixed(RectTransform::Left, {130, 130}, {50, 0});
         Text* heading =
-            UiFactory::CreateLabel("Title", p, title, 54, UiPalette::TextWhite, TextAlignH::Left, true);
+            UiFactory::CreateLabel("Title", p, title, 54, UiPalette::TEXT_WHITE, TextAlignH::Left, true);
         heading->GetRectTransform()->SetFixed(RectTransform::TopLeft, {480, 76}, {220, -36});
         heading->BestFit = true;
         Text* about =
-            UiFactory::CreateLabel("Line", p, line, 36, UiPalette::TextMuted, TextAlignH::Left, false);
+            UiFactory::CreateLabel("Line", p, line, 36, UiPalette::TEXT_MUTED, TextAlignH::Left, false);
         about->GetRectTransform()->SetFixed(RectTransform::BottomLeft, {480, 90}, {220, 30});
         about->BestFit = true;
         *priceText = buyButton(p, productId, {270, 130}, RectTransform::Right, {-36, 0});
@@ -202,14 +202,14 @@ void StorePageUI::Build() {
             (ROW_WIDTH - 24.0f * static_cast<float>(items.size() - 1)) / static_cast<float>(items.size());
         for (size_t i = 0; i < items.size(); ++i) {
             Image* cell = UiFactory::CreatePanel(std::string("Cell") + std::to_string(i),
-                                                 &row->GetTransform(), UiPalette::Panel, 32.0f);
+                                                 &row->GetTransform(), UiPalette::PANEL, 32.0f);
             cell->GetRectTransform()->SetFixed(RectTransform::Left, {width, 360},
                                                {static_cast<float>(i) * (width + 24.0f), 0});
             Transform* c = &cell->GetTransform();
             UiFactory::CreateIcon("Icon", c, icon, 120)
                 ->GetRectTransform()
                 ->SetFixed(RectTransform::Top, {120, 120}, {0, -30});
-            Text* amount = UiFactory::CreateLabel("Amount", c, amounts[i], 54, UiPalette::TextWhite,
+            Text* amount = UiFactory::CreateLabel("Amount", c, amounts[i], 54, UiPalette::TEXT_WHITE,
                                                   TextAlignH::Center, true);
             amount->GetRectTransform()->SetFixed(RectTransform::Center, {width - 20, 70}, {0, -10});
             *items[i].second =

@@ -43,14 +43,14 @@ void WorkshopInformationPopup::Init(Action onComplete, const WorkshopUpgradeData
     if (Transform* title = panel->GetTransform().Find("TitleBar/Title"))
         TitleText = title->GetGameObject()->GetComponent<Text>();
     DescriptionText = UiFactory::CreateLabel("Description", inside, Data ? Data->Description : "", 46,
-                                             UiPalette::TextWhite);
+                                             UiPalette::TEXT_WHITE);
     DescriptionText->GetRectTransform()->SetHorizontalStretch(1.0f, 240, -170, 60, 60);
     CurrentLevelText = UiFactory::CreateLabel("CurrentLevel", inside, "Level " + std::to_string(level), 56,
-                                              UiPalette::GoldLight, TextAlignH::Center, true);
+                                              UiPalette::GOLD_LIGHT, TextAlignH::Center, true);
     CurrentLevelText->GetRectTransform()->SetFixed(RectTransform::Bottom, {380, 90}, {-200, 200});
     MaxLevelText =
         UiFactory::CreateLabel("MaxLevel", inside, "Max " + std::to_string(Data ? Data->MaxLevel : 0), 56,
-                               UiPalette::TextMuted, TextAlignH::Center, true);
+                               UiPalette::TEXT_MUTED, TextAlignH::Center, true);
     MaxLevelText->GetRectTransform()->SetFixed(RectTransform::Bottom, {380, 90}, {200, 200});
     Button* ok = UiFactory::CreateButton("OkButton", inside, "OK", ButtonStyle::Blue, {340, 130});
     UiFactory::RectOf(ok)->SetFixed(RectTransform::Bottom, {340, 130}, {0, 50});

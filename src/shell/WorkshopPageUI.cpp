@@ -86,7 +86,7 @@ void WorkshopPageUI::LoadPage(WorkshopCategory category) {
 
     for (size_t g = 0; g < groups.size(); ++g) {
         const WorkshopUpgradeGroupData* group = groups[g];
-        Text* title = UiFactory::CreateLabel("GroupTitle", content, group->Title, 44, UiPalette::Gold,
+        Text* title = UiFactory::CreateLabel("GroupTitle", content, group->Title, 44, UiPalette::GOLD,
                                              TextAlignH::Left, true);
         title->GetRectTransform()->SizeDelta = {0, GROUP_TITLE_HEIGHT};
         Transform* row = nullptr;

@@ -15,17 +15,17 @@
 #include "shell/MenuSceneController.h"
 
 WorkshopUnlockGroupUI* WorkshopUnlockGroupUI::Create(Transform* parent) {
-    Image* panel = UiFactory::CreatePanel("WorkshopUnlockGroup", parent, UiPalette::PanelInset, 30.0f);
-    panel->OutlineColor = UiPalette::GoldDark;
+    Image* panel = UiFactory::CreatePanel("WorkshopUnlockGroup", parent, UiPalette::PANEL_INSET, 30.0f);
+    panel->OutlineColor = UiPalette::GOLD_DARK;
     panel->OutlineWidth = 4.0f;
     panel->GetRectTransform()->SizeDelta = {1040, 210};
     Transform* inside = &panel->GetTransform();
     auto* ui = panel->GetGameObject()->AddComponent<WorkshopUnlockGroupUI>();
     Image* lock = UiFactory::CreateIcon("Lock", inside, IconKind::Lock, 90);
     lock->GetRectTransform()->SetFixed(RectTransform::Left, {90, 90}, {40, 0});
-    lock->SetColor(UiPalette::GoldLight);
+    lock->SetColor(UiPalette::GOLD_LIGHT);
     ui->TitleText =
-        UiFactory::CreateLabel("Title", inside, "", 46, UiPalette::TextWhite, TextAlignH::Left, true);
+        UiFactory::CreateLabel("Title", inside, "", 46, UiPalette::TEXT_WHITE, TextAlignH::Left, true);
     ui->TitleText->GetRectTransform()->SetStretch(160, 440, 20, 20);
     ui->TitleText->BestFit = true;
     ui->Button = UiFactory::CreateButton("UnlockButton", inside, "", ButtonStyle::Gold, {380, 130});
@@ -66,7 +66,7 @@ void WorkshopUnlockGroupUI::UpdateUI() {
     if (CostText) CostText->SetText("<sprite=0>" + Methods::Notate(_data->Cost, 2));
     // The price colour changes only with the state.
     if (enabled != _enabled && CostText)
-        CostText->SetColor(enabled ? UiPalette::PriceAffordable : UiPalette::PriceUnaffordable);
+        CostText->SetColor(enabled ? UiPalette::PRICE_AFFORDABLE : UiPalette::PRICE_UNAFFORDABLE);
     _enabled = enabled;
     if (Button) Button->Interactable = enabled;
 }

@@ -24,20 +24,20 @@
 #include "shell/WorkshopInformationPopup.h"
 
 WorkshopUpgradeElementUI* WorkshopUpgradeElementUI::Create(Transform* parent) {
-    Image* panel = UiFactory::CreatePanel("WorkshopUpgradeElement", parent, UiPalette::PanelLight, 30.0f);
+    Image* panel = UiFactory::CreatePanel("WorkshopUpgradeElement", parent, UiPalette::PANEL_LIGHT, 30.0f);
     panel->GetRectTransform()->SizeDelta = {516, 330};
     Transform* inside = &panel->GetTransform();
     auto* ui = panel->GetGameObject()->AddComponent<WorkshopUpgradeElementUI>();
 
     ui->TitleText =
-        UiFactory::CreateLabel("Title", inside, "", 42, UiPalette::GoldLight, TextAlignH::Left, true);
+        UiFactory::CreateLabel("Title", inside, "", 42, UiPalette::GOLD_LIGHT, TextAlignH::Left, true);
     ui->TitleText->GetRectTransform()->SetHorizontalStretch(1.0f, 60, -22, 26, 110);
     ui->TitleText->BestFit = true;
     ui->TitleText->Wrap = false;
-    ui->LevelText = UiFactory::CreateLabel("Level", inside, "", 32, UiPalette::TextMuted, TextAlignH::Left);
+    ui->LevelText = UiFactory::CreateLabel("Level", inside, "", 32, UiPalette::TEXT_MUTED, TextAlignH::Left);
     ui->LevelText->GetRectTransform()->SetHorizontalStretch(1.0f, 44, -84, 26, 110);
     ui->ValueText =
-        UiFactory::CreateLabel("Value", inside, "", 64, UiPalette::TextWhite, TextAlignH::Center, true);
+        UiFactory::CreateLabel("Value", inside, "", 64, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     ui->ValueText->GetRectTransform()->SetHorizontalStretch(0.5f, 80, 20, 20, 20);
     ui->ValueText->BestFit = true;
     ui->ValueText->Wrap = false;
@@ -50,7 +50,7 @@ WorkshopUpgradeElementUI* WorkshopUpgradeElementUI::Create(Transform* parent) {
         glyph->GetGameObject()->SetActive(false);
     Text* info =
         UiFactory::CreateLabel("Label", &UiFactory::ButtonFace(ui->InformationButton)->GetTransform(), "i",
-                               52, UiPalette::TextWhite, TextAlignH::Center, true);
+                               52, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     info->GetRectTransform()->SetStretch();
     ui->InformationButton->OnClick.Subscribe([ui] { ui->OnInformationButtonClicked(); }).Release();
 

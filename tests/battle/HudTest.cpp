@@ -94,7 +94,7 @@ TEST_F(HudTest, GoldAndPricesShowAndUnaffordableOnesTurnRed) {
         GameController::Instance->EconomyController->GetUpgradeCost(power->UnitId(), UpgradeType::Power);
     World()->SetGold(cost - BigAmount(1));
     EXPECT_FALSE(power->IsEnabled());
-    EXPECT_EQ(power->CostText->GetColor(), UpgradeButtonUI::DisabledCostColor);
+    EXPECT_EQ(power->CostText->GetColor(), UpgradeButtonUI::DISABLED_COST_COLOR);
     World()->SetGold(cost);
     EXPECT_TRUE(power->IsEnabled());
     EXPECT_EQ(UiDriver::ReadText(Hud()->GoldText->GetGameObject()), "$" + Methods::Notate(cost, 2));
@@ -125,7 +125,7 @@ TEST_F(HudTest, ArmyAtItsLimitDisablesUnitButtonsEvenWithGold) {
     Frames(2);
     World()->SetGold(BigAmount(1e6));
     EXPECT_FALSE(units->IsEnabled());
-    EXPECT_EQ(units->CostText->GetColor(), UpgradeButtonUI::DisabledCostColor);
+    EXPECT_EQ(units->CostText->GetColor(), UpgradeButtonUI::DISABLED_COST_COLOR);
     EXPECT_TRUE(Button(UpgradeType::Power)->IsEnabled()) << "only the unit button is capped";
 }
 

@@ -108,7 +108,7 @@ TEST_F(LevelFlowTest, DungeonSendsItsWaveEvenlyAndSkipsTheIntervalAPauseCut) {
     const float interval = DungeonMobSpawner::SPAWN_TIME / static_cast<float>(count);
     Level* level = Levels()->CurrentLevel();
     const size_t authored = level->Characters.size();
-    Seconds(interval + 2 * kFrame);
+    Seconds(interval + 2 * FRAME_SECONDS);
     EXPECT_EQ(level->Characters.size(), authored + 1);
     const Vector3 centre = level->SpawnTransform->Position();
     const Vector3 p = level->Characters.back()->GetTransform().Position();

@@ -87,7 +87,7 @@ TEST_F(SessionFlowTest, EndPathsAndTheirDelays) {
         ASSERT_NE(EndPopup(), nullptr);
         EXPECT_EQ(EndPopup()->IsEpisodeCompleted, c.Completed);
         // A show waits for the (empty) close first, so the popup opens within a frame of its time.
-        EXPECT_NEAR(EndPopup()->OpenedAt - endedAt, c.Delay, 2.5 * kFrame);
+        EXPECT_NEAR(EndPopup()->OpenedAt - endedAt, c.Delay, 2.5 * FRAME_SECONDS);
         Popups->KillActivePopup();
         Frames(1);
     }

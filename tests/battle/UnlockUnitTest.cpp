@@ -228,7 +228,7 @@ TEST_F(UnlockUnitTest, ACardIsRefusedWhileTheGoldIsBelowThePriceAndBuysOnceItIsN
 
     World()->SetGold(BigAmount(2499));
     EXPECT_FALSE(card->Button->Interactable);
-    EXPECT_EQ(popup->CostText->GetColor(), UiPalette::PriceUnaffordable);
+    EXPECT_EQ(popup->CostText->GetColor(), UiPalette::PRICE_UNAFFORDABLE);
     card->OnButtonClicked();  // a tap that got through anyway
     EXPECT_EQ(World()->GetWorldModel().UnitModels.size(), 1u);
     EXPECT_EQ(Unlock(), popup) << "the popup stays open";
@@ -351,8 +351,8 @@ TEST_F(UnlockUnitTest, AFullArmyCannotUnlockEvenWithGold) {
     GameController::Instance->EconomyController->Workshop.MaxUnitCount = 1;
     World()->SetGold(BigAmount(1e6));
     EXPECT_FALSE(Army()->UnlockNewUnitButton->Interactable);
-    EXPECT_EQ(Army()->UnlockNewUnitText->GetColor(), UiPalette::PriceUnaffordable) << "the label turns red";
-    EXPECT_EQ(Army()->UnlockNewUnitCostText->GetColor(), UiPalette::TextWhite) << "the price is affordable";
+    EXPECT_EQ(Army()->UnlockNewUnitText->GetColor(), UiPalette::PRICE_UNAFFORDABLE) << "the label turns red";
+    EXPECT_EQ(Army()->UnlockNewUnitCostText->GetColor(), UiPalette::TEXT_WHITE) << "the price is affordable";
     Army()->OnUnlockNewUnitClicked();
     EXPECT_FALSE(Popups()->IsPopupActive());
     EXPECT_EQ(World()->AddNewUnit(1), WorldController::PurchaseResult::ArmyFull);
@@ -363,7 +363,7 @@ TEST_F(UnlockUnitTest, AFullArmyCannotUnlockEvenWithGold) {
     GameController::Instance->EconomyController->Workshop.MaxUnitCount = 20;
     World()->SetGold(BigAmount(1e6));
     EXPECT_TRUE(Army()->UnlockNewUnitButton->Interactable);
-    EXPECT_EQ(Army()->UnlockNewUnitText->GetColor(), UiPalette::TextWhite);
+    EXPECT_EQ(Army()->UnlockNewUnitText->GetColor(), UiPalette::TEXT_WHITE);
 }
 
 TEST_F(UnlockUnitTest, TheSizeTextFollowsSpawnsAndLosses) {
@@ -384,7 +384,7 @@ TEST_F(UnlockUnitTest, WithoutEnoughGoldTheButtonOpensNothing) {
     OpenGameplay();
     World()->SetGold(BigAmount(2499));
     EXPECT_FALSE(Army()->UnlockNewUnitButton->Interactable);
-    EXPECT_EQ(Army()->UnlockNewUnitCostText->GetColor(), UiPalette::PriceUnaffordable);
+    EXPECT_EQ(Army()->UnlockNewUnitCostText->GetColor(), UiPalette::PRICE_UNAFFORDABLE);
     Army()->OnUnlockNewUnitClicked();
     EXPECT_FALSE(Popups()->IsPopupActive());
     EXPECT_EQ(State(), GameState::Playing);

@@ -281,7 +281,7 @@ TEST_F(WorldControllerTest, SavesReachTheDiskAtMostEveryThreeSeconds) {
     EXPECT_TRUE(World()->IsSavePending());
     Seconds(0.6f);
     EXPECT_EQ(store->FlushCount(), flushes + 1);
-    EXPECT_NEAR(World()->LastFlushTime() - flushedAt, 3.0, 2 * kFrame);
+    EXPECT_NEAR(World()->LastFlushTime() - flushedAt, 3.0, 2 * FRAME_SECONDS);
     auto stored = WorldModel::FromJson(store->Flushed().at("world"));
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->Gold, BigAmount(20));

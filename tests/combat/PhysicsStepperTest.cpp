@@ -16,7 +16,7 @@ TEST_F(PhysicsStepperTest, GameSpeedTwoStepsTheWorldTwiceAsOftenPerFrame) {
     const auto mid = world.StepCount();
     for (int i = 0; i < 60; ++i) Physics->Advance(1.0f / 60.0f);
     EXPECT_NEAR(static_cast<double>(world.StepCount() - mid), 100.0, 1.0);
-    EXPECT_LT(Physics->Timer(), Time::FixedDeltaTime);
+    EXPECT_LT(Physics->Timer(), Time::FIXED_DELTA_TIME);
 }
 
 TEST_F(PhysicsStepperTest, ArrowCoversTwiceTheGroundPerFrameAtGameSpeedTwo) {

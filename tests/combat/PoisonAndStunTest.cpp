@@ -38,7 +38,7 @@ TEST_F(PoisonTest, PoisonStacksAndIsCreditedToThePoisoner) {
     Frames(1);
     EXPECT_EQ(credited, wizard);
     // One frame removes half the current health per second of it.
-    EXPECT_NEAR(grunt->Health.ToDouble(), 1000.0 * (1.0 - 0.5 * kFrame), 1e-6);
+    EXPECT_NEAR(grunt->Health.ToDouble(), 1000.0 * (1.0 - 0.5 * FRAME_SECONDS), 1e-6);
 }
 
 TEST_F(PoisonTest, PoisonAloneSlowsDownAndKillsOnlyAtOneHundredth) {

@@ -15,7 +15,7 @@ protected:
     void Step(ReachabilityNotifier& notifier) {
         notifier.Update();
         Client.Poll();
-        Engine::Frame(kFrame);
+        Engine::Frame(FRAME_SECONDS);
     }
 };
 

@@ -174,7 +174,7 @@ TEST_F(UiTextTest, DrawsStyledRunsAndTheTextsCurrencyIcon) {
     std::vector<RenderCall> texts = r.CallsOf(RenderCall::Kind::DrawText);
     ASSERT_EQ(texts.size(), 4u);
     EXPECT_EQ(texts[0].Text, "1.5K");
-    EXPECT_EQ(texts[0].Style.Tint, UiPalette::PriceUnaffordable);
+    EXPECT_EQ(texts[0].Style.Tint, UiPalette::PRICE_UNAFFORDABLE);
     EXPECT_EQ(texts[1].Text, "Win ");
     EXPECT_EQ(texts[2].Text, "2x");
     EXPECT_EQ(texts[2].Style.Tint, Color::Rgb8(255, 196, 64));
@@ -189,7 +189,7 @@ TEST_F(UiTextTest, DrawsStyledRunsAndTheTextsCurrencyIcon) {
 
     UiFactory::SetMaxed(price);
     EXPECT_EQ(UiDriver::ReadText(price->GetGameObject()), "MAXED");
-    EXPECT_EQ(UiDriver::ReadColor(price->GetGameObject()), UiPalette::PriceUnaffordable);
+    EXPECT_EQ(UiDriver::ReadColor(price->GetGameObject()), UiPalette::PRICE_UNAFFORDABLE);
 }
 
 TEST_F(UiTextTest, LayoutIsCachedUntilTextSizeOrRectChanges) {

@@ -36,12 +36,12 @@ bool HasColorIn(const PixelImage& img, Rect r, Color c, float tolerance = 40) {
 class UiSampleScreenTest : public UiTest {
 protected:
     void Build() {
-        UiFactory::CreateDim("Background", Root(), UiPalette::Background)->RaycastTarget = false;
+        UiFactory::CreateDim("Background", Root(), UiPalette::BACKGROUND)->RaycastTarget = false;
         Transform* safe = &UiFactory::CreateStretch("Safe", Root())->GetGameObject()->GetTransform();
         safe->GetGameObject()->AddComponent<SafeArea>();
 
         // Top bar with the currencies.
-        Image* bar = UiFactory::CreatePanel("TopBar", safe, UiPalette::PanelInset, 0);
+        Image* bar = UiFactory::CreatePanel("TopBar", safe, UiPalette::PANEL_INSET, 0);
         bar->OutlineWidth = 0;
         bar->GetRectTransform()->SetHorizontalStretch(1, 120);
         auto* barLayout = bar->GetGameObject()->AddComponent<HorizontalLayoutGroup>();
@@ -58,17 +58,17 @@ protected:
                                        {IconKind::Potion, "<sprite=0>1.2M"}};
         for (const Currency& c : currencies) {
             Image* pill = UiFactory::CreatePanel("Pill", &bar->GetGameObject()->GetTransform(),
-                                                 UiPalette::BackgroundDeep, 40);
+                                                 UiPalette::BACKGROUND_DEEP, 40);
             pill->OutlineWidth = 2;
             pill->ShadowColor = Color::Clear();
             pill->GetRectTransform()->SizeDelta = {240, 84};
             Text* t = UiFactory::CreateLabel("Amount", &pill->GetGameObject()->GetTransform(), c.Amount, 44,
-                                             UiPalette::TextWhite, TextAlignH::Left, true);
+                                             UiPalette::TEXT_WHITE, TextAlignH::Left, true);
             t->GetRectTransform()->SetStretch(14, 10, 0, 0);
             t->SpriteIcon = c.Icon;
         }
 
-        Text* title = UiFactory::CreateLabel("PageTitle", safe, "WORKSHOP", 84, UiPalette::Gold,
+        Text* title = UiFactory::CreateLabel("PageTitle", safe, "WORKSHOP", 84, UiPalette::GOLD,
                                              TextAlignH::Center, true);
         title->GetRectTransform()->SetHorizontalStretch(1, 130, -140);
 
@@ -88,16 +88,16 @@ protected:
         };
         for (const Row& r : rows) {
             Image* row = UiFactory::CreatePanel("Row", &list->Content->GetGameObject()->GetTransform(),
-                                                UiPalette::PanelLight, 22);
+                                                UiPalette::PANEL_LIGHT, 22);
             row->ShadowOffset = {0, -5};
             row->GetRectTransform()->SizeDelta = {100, 190};
             Image* icon = UiFactory::CreateIcon("Icon", &row->GetGameObject()->GetTransform(), r.Unit, 140);
             icon->GetRectTransform()->SetFixed(RectTransform::Left, {140, 140}, {24, 0});
             Text* name = UiFactory::CreateLabel("Title", &row->GetGameObject()->GetTransform(), r.Title, 46,
-                                                UiPalette::TextWhite, TextAlignH::Left, true);
+                                                UiPalette::TEXT_WHITE, TextAlignH::Left, true);
             name->GetRectTransform()->SetFixed(RectTransform::TopLeft, {420, 70}, {184, -26});
             Text* value = UiFactory::CreateLabel("Value", &row->GetGameObject()->GetTransform(), r.Value, 40,
-                                                 UiPalette::TextMuted, TextAlignH::Left);
+                                                 UiPalette::TEXT_MUTED, TextAlignH::Left);
             value->GetRectTransform()->SetFixed(RectTransform::BottomLeft, {300, 60}, {184, 30});
             Button* buy =
                 UiFactory::CreateButton("BuyButton", &row->GetGameObject()->GetTransform(), "",
@@ -114,24 +114,24 @@ protected:
         }
 
         // A progress bar and a radial cooldown.
-        Image* track = UiFactory::CreatePanel("Progress", safe, UiPalette::BackgroundDeep, 22);
+        Image* track = UiFactory::CreatePanel("Progress", safe, UiPalette::BACKGROUND_DEEP, 22);
         track->ShadowColor = Color::Clear();
         track->GetRectTransform()->SetHorizontalStretch(0, 44, 420, 200, 200);
         Image* fill = UiFactory::CreatePanel("Fill", &track->GetGameObject()->GetTransform(),
-                                             UiPalette::ButtonGreen, 22);
+                                             UiPalette::BUTTON_GREEN, 22);
         fill->OutlineWidth = 0;
         fill->ShadowColor = Color::Clear();
         fill->GetRectTransform()->SetStretch();
         fill->Fill = FillMethod::Horizontal;
         fill->FillAmount = 0.62f;
         Text* progress = UiFactory::CreateLabel("ProgressText", &track->GetGameObject()->GetTransform(),
-                                                "Level <color=#FFC440>7</color>/30", 32, UiPalette::TextWhite,
-                                                TextAlignH::Center, true);
+                                                "Level <color=#FFC440>7</color>/30", 32,
+                                                UiPalette::TEXT_WHITE, TextAlignH::Center, true);
         progress->GetRectTransform()->SetStretch();
-        Image* dialBack = UiFactory::CreateImage("CooldownBack", safe, UiPalette::BackgroundDeep);
+        Image* dialBack = UiFactory::CreateImage("CooldownBack", safe, UiPalette::BACKGROUND_DEEP);
         dialBack->Shape = ImageShape::Circle;
         dialBack->GetRectTransform()->SetFixed(RectTransform::BottomLeft, {110, 110}, {50, 390});
-        Image* dial = UiFactory::CreateImage("Cooldown", safe, UiPalette::ButtonBlue);
+        Image* dial = UiFactory::CreateImage("Cooldown", safe, UiPalette::BUTTON_BLUE);
         dial->Shape = ImageShape::Circle;
         dial->Fill = FillMethod::Radial360;
         dial->Origin = FillOrigin::Top;
@@ -167,18 +167,18 @@ TEST_F(UiSampleScreenTest, RendersTheSampleScreen) {
     if (!SdlApp::RenderToImage(540, 960, img, &error)) GTEST_SKIP() << "no software renderer: " << error;
     SdlApp::RenderToPng(std::string(VELMORA_BINARY_DIR) + "/ui-sample.png", 540, 960, &error);
 
-    EXPECT_LT(ColorDistance(img.At(4, 700), UiPalette::Background), 12) << "navy ground";
+    EXPECT_LT(ColorDistance(img.At(4, 700), UiPalette::BACKGROUND), 12) << "navy ground";
     const Rect play = UiDriver::WindowRect(Play->GetGameObject());
-    EXPECT_TRUE(HasColorIn(img, {play.x + 4, play.y + 6, 30, 20}, UiPalette::ButtonGreen)) << "green face";
+    EXPECT_TRUE(HasColorIn(img, {play.x + 4, play.y + 6, 30, 20}, UiPalette::BUTTON_GREEN)) << "green face";
     EXPECT_TRUE(HasColorIn(img, play, Color::White(), 30)) << "white label";
     // The unaffordable price is drawn red, the affordable one white on gold.
     GameObject* list = UiDriver::Find("Canvas/Safe/Panel/List/Viewport/Content");
     ASSERT_NE(list, nullptr);
     const Rect red =
         UiDriver::WindowRect(list->GetTransform().GetChild(1)->Find("BuyButton")->GetGameObject());
-    EXPECT_TRUE(HasColorIn(img, red, UiPalette::PriceUnaffordable, 60));
+    EXPECT_TRUE(HasColorIn(img, red, UiPalette::PRICE_UNAFFORDABLE, 60));
     const Rect gold =
         UiDriver::WindowRect(list->GetTransform().GetChild(0)->Find("BuyButton")->GetGameObject());
-    EXPECT_TRUE(HasColorIn(img, gold, UiPalette::Gold, 40));
-    EXPECT_FALSE(HasColorIn(img, gold, UiPalette::PriceUnaffordable, 30));
+    EXPECT_TRUE(HasColorIn(img, gold, UiPalette::GOLD, 40));
+    EXPECT_FALSE(HasColorIn(img, gold, UiPalette::PRICE_UNAFFORDABLE, 30));
 }

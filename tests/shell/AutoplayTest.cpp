@@ -16,10 +16,10 @@ class AutoplayTest : public GameTest {
 protected:
     /// Frames with the bot's taps fed in before each, as the app loop does.
     void PlayFor(float seconds) {
-        const int frames = static_cast<int>(seconds / kFrame + 0.5f);
+        const int frames = static_cast<int>(seconds / FRAME_SECONDS + 0.5f);
         for (int i = 0; i < frames; ++i) {
             AutoplayBot::BeforeFrame();
-            Engine::Frame(kFrame);
+            Engine::Frame(FRAME_SECONDS);
         }
     }
 };

@@ -95,7 +95,7 @@ TEST_F(CardPageTest, TooFewGemsChangeNothingAndSendThePlayerToTheStore) {
     ShowTab(1);
     int raised = 0;
     Subscription s = CardPageUI::NotEnoughGem.Subscribe([&] { ++raised; });
-    EXPECT_EQ(UiDriver::ReadColor(Page()->NewCardCostText->GetGameObject()), UiPalette::PriceUnaffordable);
+    EXPECT_EQ(UiDriver::ReadColor(Page()->NewCardCostText->GetGameObject()), UiPalette::PRICE_UNAFFORDABLE);
     Tap(Page()->NewCardButton->GetGameObject());
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(User().GetGem(), 19);
@@ -170,7 +170,7 @@ TEST_F(CardPageTest, ALongPressOpensTheInformationOfAnOwnedCardOnly) {
     for (int s = 1; s <= CardInfoPopup::STAR_ROWS; ++s) {
         Text* level = info->LevelTexts[static_cast<size_t>(s - 1)];
         Text* value = info->ValueTexts[static_cast<size_t>(s - 1)];
-        EXPECT_EQ(level->GetColor(), s == 3 ? UiPalette::TextWhite : CardInfoPopup::RowGreyColor) << s;
+        EXPECT_EQ(level->GetColor(), s == 3 ? UiPalette::TEXT_WHITE : CardInfoPopup::RowGreyColor) << s;
         EXPECT_EQ(value->GetColor(), s == 3 ? CardInfoPopup::CurrentValueColor : CardInfoPopup::RowGreyColor)
             << s;
     }

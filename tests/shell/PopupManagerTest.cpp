@@ -94,7 +94,7 @@ TEST_F(PopupManagerTest, OpeningBWhileAIsOpenClosesAWithoutItsCallback) {
         Frames(1);
         if (ActiveName() == "B") shownAt = Time::TimeSinceStart();
     }
-    EXPECT_NEAR(shownAt - asked, 0.2, 2.5 * kFrame);
+    EXPECT_NEAR(shownAt - asked, 0.2, 2.5 * FRAME_SECONDS);
     EXPECT_EQ(aCallbacks, 0);
     Popups->CloseActivePopup(true, Popups->ActivePopup()->Callback());
     Seconds(0.5f);

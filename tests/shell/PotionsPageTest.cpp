@@ -61,7 +61,7 @@ TEST_F(PotionsPageTest, ThreeLevelsOfTheFirstUpgradeOpenTheSecondAtTwiceThePrice
     EXPECT_TRUE(health->IsAvailable());
     EXPECT_EQ(health->Price(), BigAmount(800));
     EXPECT_EQ(TextOf(health->UnlockCostText->GetGameObject()), "800");
-    EXPECT_EQ(UiDriver::ReadColor(health->UnlockCostText->GetGameObject()), UiPalette::PriceUnaffordable);
+    EXPECT_EQ(UiDriver::ReadColor(health->UnlockCostText->GetGameObject()), UiPalette::PRICE_UNAFFORDABLE);
     Tap(health->Button->GetGameObject());
     EXPECT_EQ(Level("WarriorHealth"), -1) << "too few potions buy nothing";
 }
@@ -79,7 +79,7 @@ TEST_F(PotionsPageTest, AHairyPriceIsPaidByTheRoundBalanceAndTheTopLevelShowsMax
     ShowPotions();
     PotionUnitUpgradeUI* last = Element("WarriorUnlimitedShield");
     ASSERT_EQ(last->Price(), EconomyController::GetPotionUpgradeCost(4, 4));
-    EXPECT_EQ(UiDriver::ReadColor(last->CostText->GetGameObject()), UiPalette::PriceAffordable);
+    EXPECT_EQ(UiDriver::ReadColor(last->CostText->GetGameObject()), UiPalette::PRICE_AFFORDABLE);
     last->OnButtonClicked();
     EXPECT_EQ(Level("WarriorUnlimitedShield"), 5);
     EXPECT_EQ(User().GetPotion(), BigAmount(0));
@@ -88,7 +88,7 @@ TEST_F(PotionsPageTest, AHairyPriceIsPaidByTheRoundBalanceAndTheTopLevelShowsMax
     Frames(2);
     PotionUnitUpgradeUI* archer = Element("ArcherPower");
     EXPECT_EQ(TextOf(archer->CostText->GetGameObject()), "MAXED");
-    EXPECT_EQ(UiDriver::ReadColor(archer->CostText->GetGameObject()), UiPalette::PriceUnaffordable);
+    EXPECT_EQ(UiDriver::ReadColor(archer->CostText->GetGameObject()), UiPalette::PRICE_UNAFFORDABLE);
     EXPECT_FALSE(UiDriver::IsInteractable(archer->Button->GetGameObject()));
 }
 

@@ -72,7 +72,7 @@ TEST_F(StartupTest, WithoutAnalyticsTheBarCreepsThenJumpsAtSixSeconds) {
     auto* loading = SceneManager::ActiveScene()->Find("LoadingCanvas")->GetComponent<LoadingUI>();
     Seconds(4.0f);
     EXPECT_NEAR(loading->BarFill(), 0.95f, 0.01f);
-    Seconds(2.0f + 2 * kFrame);
+    Seconds(2.0f + 2 * FRAME_SECONDS);
     EXPECT_FLOAT_EQ(loading->BarFill(), 1.0f);
     EXPECT_TRUE(Log::WasCaptured("Game Started - Waited 6 seconds"));
     Seconds(1.0f);

@@ -69,7 +69,7 @@ TEST_F(WorkshopPageTest, ATapPaysOnceAndEveryPriceOnThePageFollows) {
     WorkshopUpgradeElementUI* speed = Element("AttackSpeed");
     ASSERT_TRUE(power->IsButtonEnabled());
     ASSERT_TRUE(speed->IsButtonEnabled());
-    EXPECT_EQ(UiDriver::ReadColor(power->CostText->GetGameObject()), UiPalette::PriceAffordable);
+    EXPECT_EQ(UiDriver::ReadColor(power->CostText->GetGameObject()), UiPalette::PRICE_AFFORDABLE);
 
     // A double tap: the second tap must not buy a second level.
     GameObject* buy = power->Button->GetGameObject();
@@ -88,10 +88,10 @@ TEST_F(WorkshopPageTest, ATapPaysOnceAndEveryPriceOnThePageFollows) {
     EXPECT_EQ(TextOf(power->LevelText->GetGameObject()), "Level 1/25");
     for (WorkshopUpgradeElementUI* element : {power, speed, Element("Health"), Element("CashKillBonus")}) {
         EXPECT_FALSE(element->IsButtonEnabled()) << element->GetGameObject()->Name;
-        EXPECT_EQ(UiDriver::ReadColor(element->CostText->GetGameObject()), UiPalette::PriceUnaffordable);
+        EXPECT_EQ(UiDriver::ReadColor(element->CostText->GetGameObject()), UiPalette::PRICE_UNAFFORDABLE);
     }
     EXPECT_FALSE(Offer(0)->IsButtonEnabled());
-    EXPECT_EQ(UiDriver::ReadColor(Offer(0)->CostText->GetGameObject()), UiPalette::PriceUnaffordable);
+    EXPECT_EQ(UiDriver::ReadColor(Offer(0)->CostText->GetGameObject()), UiPalette::PRICE_UNAFFORDABLE);
     Tap(buy);
     EXPECT_EQ(Level("Power"), 1) << "a red price buys nothing";
 }
@@ -124,7 +124,7 @@ TEST_F(WorkshopPageTest, TheLastLevelShowsMaxedAndTheButtonStops) {
     Tap(power->Button->GetGameObject());
     EXPECT_EQ(Level("Power"), 25);
     EXPECT_EQ(TextOf(power->CostText->GetGameObject()), "MAXED");
-    EXPECT_EQ(UiDriver::ReadColor(power->CostText->GetGameObject()), UiPalette::PriceUnaffordable);
+    EXPECT_EQ(UiDriver::ReadColor(power->CostText->GetGameObject()), UiPalette::PRICE_UNAFFORDABLE);
     EXPECT_FALSE(power->IsButtonEnabled());
     EXPECT_FALSE(UiDriver::IsInteractable(power->Button->GetGameObject()));
 }

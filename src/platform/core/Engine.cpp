@@ -41,9 +41,9 @@ void Engine::Frame(float dt) {
     dt = std::max(0.0f, dt);
     Time::Advance(dt);
     ForEachScene([](Scene& s) { s.StartPending(); });
-    g.Accumulator += std::min(dt, MaxFrameTime);
-    while (g.Accumulator >= Time::FixedDeltaTime - 1e-6f) {
-        g.Accumulator -= Time::FixedDeltaTime;
+    g.Accumulator += std::min(dt, MAX_FRAME_TIME);
+    while (g.Accumulator >= Time::FIXED_DELTA_TIME - 1e-6f) {
+        g.Accumulator -= Time::FIXED_DELTA_TIME;
         ForEachScene([](Scene& s) { s.FixedUpdate(); });
     }
     ForEachScene([](Scene& s) { s.Update(); });

@@ -18,5 +18,5 @@ public:
     static void RequestQuit();
     static bool QuitRequested();
     /// Longest time one frame may advance the fixed-step accumulator (avoids a spiral of death).
-    static constexpr float MaxFrameTime = 0.25f;
+    static constexpr float MAX_FRAME_TIME = 0.25f;
 };

@@ -3,19 +3,19 @@
 #include <bitset>
 
 namespace {
-constexpr int kKeys = 512;
+constexpr int KEY_COUNT = 512;
 struct State {
     Vector2 Pointer;
     bool Held = false;
     bool Down = false;
     bool Up = false;
-    std::bitset<kKeys> KeysHeld;
-    std::bitset<kKeys> KeysDown;
+    std::bitset<KEY_COUNT> KeysHeld;
+    std::bitset<KEY_COUNT> KeysDown;
 };
 State g;
 int Index(Key key) {
     int k = static_cast<int>(key);
-    return k >= 0 && k < kKeys ? k : 0;
+    return k >= 0 && k < KEY_COUNT ? k : 0;
 }
 }  // namespace
 

@@ -5,18 +5,18 @@
 #include <numbers>
 
 namespace {
-constexpr float kDeg2Rad = std::numbers::pi_v<float> / 180.0f;
-constexpr float kRad2Deg = 180.0f / std::numbers::pi_v<float>;
+constexpr float DEG_TO_RAD = std::numbers::pi_v<float> / 180.0f;
+constexpr float RAD_TO_DEG = 180.0f / std::numbers::pi_v<float>;
 }  // namespace
 
 Quaternion Quaternion::AngleZ(float degrees) {
-    float half = degrees * kDeg2Rad * 0.5f;
+    float half = degrees * DEG_TO_RAD * 0.5f;
     return {0.0f, 0.0f, std::sin(half), std::cos(half)};
 }
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
     auto axis = [](float deg, int a) {
-        float h = deg * kDeg2Rad * 0.5f;
+        float h = deg * DEG_TO_RAD * 0.5f;
         Quaternion q{0, 0, 0, std::cos(h)};
         (a == 0 ? q.x : a == 1 ? q.y : q.z) = std::sin(h);
         return q;
@@ -27,7 +27,7 @@ Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
 float Quaternion::EulerZ() const {
     float siny = 2.0f * (w * z + x * y);
     float cosy = 1.0f - 2.0f * (y * y + z * z);
-    float deg = std::atan2(siny, cosy) * kRad2Deg;
+    float deg = std::atan2(siny, cosy) * RAD_TO_DEG;
     if (deg < 0.0f) deg += 360.0f;
     if (deg >= 360.0f) deg -= 360.0f;
     return deg;
@@ -37,7 +37,7 @@ float Quaternion::Angle(Quaternion a, Quaternion b) {
     float d = std::min(std::fabs(Dot(a, b)), 1.0f);
     // Treat nearly equal rotations as equal, like the engine does.
     if (d > 1.0f - 1e-6f) return 0.0f;
-    return std::acos(d) * 2.0f * kRad2Deg;
+    return std::acos(d) * 2.0f * RAD_TO_DEG;
 }
 
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
@@ -68,7 +68,7 @@ Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDe
 Quaternion Quaternion::LookUp2D(Vector2 direction) {
     if (direction.SqrMagnitude() < 1e-12f) return Identity();
     // Angle of the direction measured from +y, counter-clockwise.
-    float deg = std::atan2(-direction.x, direction.y) * kRad2Deg;
+    float deg = std::atan2(-direction.x, direction.y) * RAD_TO_DEG;
     return AngleZ(deg);
 }
 

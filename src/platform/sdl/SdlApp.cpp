@@ -255,7 +255,7 @@ int RunWindowed(const AppOptions& o) {
 
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = std::clamp(static_cast<float>(static_cast<double>(now - last) / freq), 0.0f,
-                                    Engine::MaxFrameTime);
+                                    Engine::MAX_FRAME_TIME);
         last = now;
         CallIf(o.BeforeFrame);
         Engine::Frame(dt);

@@ -32,7 +32,7 @@ LocalAdOverlay::LocalAdOverlay(Mode mode, const std::string& networkName, const 
         Image* strip = UiFactory::CreateImage("AdBannerStrip", t, Color::Rgb8(255, 255, 255));
         strip->GetRectTransform()->SetHorizontalStretch(0.0f, 150, 75);
         Text* label = UiFactory::CreateLabel("AdBannerText", &strip->GetTransform(), "Ad · " + networkName,
-                                             40, UiPalette::TextDark, TextAlignH::Center, false);
+                                             40, UiPalette::TEXT_DARK, TextAlignH::Center, false);
         label->GetRectTransform()->SetStretch();
         return;
     }
@@ -40,9 +40,9 @@ LocalAdOverlay::LocalAdOverlay(Mode mode, const std::string& networkName, const 
     UiFactory::CreateDim("AdBackground", t, AD_BACKGROUND)->GetRectTransform()->SetStretch();
     const bool rewarded = mode == Mode::Rewarded;
     Text* kind = UiFactory::CreateLabel("AdKindText", t, rewarded ? "REWARDED VIDEO" : "INTERSTITIAL AD", 70,
-                                        UiPalette::Gold, TextAlignH::Center, true);
+                                        UiPalette::GOLD, TextAlignH::Center, true);
     kind->GetRectTransform()->SetHorizontalStretch(1.0f, 110, -230);
-    Text* network = UiFactory::CreateLabel("AdNetworkText", t, networkName, 56, UiPalette::TextWhite,
+    Text* network = UiFactory::CreateLabel("AdNetworkText", t, networkName, 56, UiPalette::TEXT_WHITE,
                                            TextAlignH::Center, true);
     network->GetRectTransform()->SetHorizontalStretch(1.0f, 80, -340);
 
@@ -53,23 +53,23 @@ LocalAdOverlay::LocalAdOverlay(Mode mode, const std::string& networkName, const 
         ->GetRectTransform()
         ->SetFixed(RectTransform::Center, {300, 300}, {0, 90});
     Text* caption = UiFactory::CreateLabel("AdCaption", &stage->GetTransform(), "Velmora test advert", 50,
-                                           UiPalette::TextWhite, TextAlignH::Center, true);
+                                           UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     caption->GetRectTransform()->SetFixed(RectTransform::Center, {820, 70}, {0, -150});
     Text* creative =
         UiFactory::CreateLabel("AdCreativeText", &stage->GetTransform(), creativeId + " · " + dspName, 36,
-                               UiPalette::TextMuted, TextAlignH::Center, false);
+                               UiPalette::TEXT_MUTED, TextAlignH::Center, false);
     creative->GetRectTransform()->SetFixed(RectTransform::Center, {820, 60}, {0, -240});
 
     Image* track = UiFactory::CreateImage("AdProgressTrack", t, AD_TRACK);
     track->GetRectTransform()->SetFixed(RectTransform::Center, {860, 28}, {0, -370});
-    Image* bar = UiFactory::CreateImage("AdProgress", &track->GetTransform(), UiPalette::Gold);
+    Image* bar = UiFactory::CreateImage("AdProgress", &track->GetTransform(), UiPalette::GOLD);
     bar->GetRectTransform()->SetStretch();
     bar->Fill = FillMethod::Horizontal;
     bar->SetFillAmount(0.0f);
     _progress = bar;
 
     Text* countdown =
-        UiFactory::CreateLabel("AdCountdownText", t, "", 60, UiPalette::TextWhite, TextAlignH::Center, true);
+        UiFactory::CreateLabel("AdCountdownText", t, "", 60, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     countdown->GetRectTransform()->SetFixed(RectTransform::Center, {900, 90}, {0, -470});
     _countdown = countdown;
 

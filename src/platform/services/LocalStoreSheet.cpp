@@ -39,12 +39,12 @@ LocalStoreSheet::LocalStoreSheet(const std::string& title, const std::string& de
                                          TextAlignH::Left, false);
     store->GetRectTransform()->SetHorizontalStretch(1.0f, 60, -80, 70, 70);
 
-    Image* iconPanel = UiFactory::CreatePanel("StoreProductIcon", s, UiPalette::Panel, 30.0f);
+    Image* iconPanel = UiFactory::CreatePanel("StoreProductIcon", s, UiPalette::PANEL, 30.0f);
     iconPanel->GetRectTransform()->SetFixed(RectTransform::TopLeft, {170, 170}, {70, -170});
     UiFactory::CreateIcon("Icon", &iconPanel->GetTransform(), icon, 120)
         ->GetRectTransform()
         ->SetFixed(RectTransform::Center, {120, 120});
-    Text* name = UiFactory::CreateLabel("StoreProductTitle", s, title, 58, UiPalette::TextDark,
+    Text* name = UiFactory::CreateLabel("StoreProductTitle", s, title, 58, UiPalette::TEXT_DARK,
                                         TextAlignH::Left, false);
     name->GetRectTransform()->SetFixed(RectTransform::TopLeft, {700, 80}, {270, -180});
     name->BestFit = true;
@@ -59,8 +59,8 @@ LocalStoreSheet::LocalStoreSheet(const std::string& title, const std::string& de
     Text* priceCaption =
         UiFactory::CreateLabel("StorePriceCaption", s, "Price", 44, SHEET_MUTED, TextAlignH::Left, false);
     priceCaption->GetRectTransform()->SetFixed(RectTransform::TopLeft, {400, 90}, {70, -400});
-    Text* priceText =
-        UiFactory::CreateLabel("StorePriceText", s, price, 66, UiPalette::TextDark, TextAlignH::Right, false);
+    Text* priceText = UiFactory::CreateLabel("StorePriceText", s, price, 66, UiPalette::TEXT_DARK,
+                                             TextAlignH::Right, false);
     priceText->GetRectTransform()->SetFixed(RectTransform::TopRight, {500, 90}, {-70, -400});
     _price = priceText;
     Text* note = UiFactory::CreateLabel("StoreSheetNote", s, "Test purchase: no money is charged", 34,

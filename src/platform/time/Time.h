@@ -7,7 +7,7 @@
 
 class Time {
 public:
-    static constexpr float FixedDeltaTime = 0.02f;
+    static constexpr float FIXED_DELTA_TIME = 0.02f;
 
     /// Seconds the current frame advanced the clock.
     static float DeltaTime();

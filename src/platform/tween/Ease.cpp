@@ -4,7 +4,7 @@
 #include <numbers>
 
 float Evaluate(Ease ease, float t) {
-    constexpr float kBack = 1.70158f;
+    constexpr float BACK_OVERSHOOT = 1.70158f;
     switch (ease) {
         case Ease::Linear:
             return t;
@@ -23,10 +23,10 @@ float Evaluate(Ease ease, float t) {
         }
         case Ease::OutBack: {
             float u = t - 1.0f;
-            return u * u * ((kBack + 1.0f) * u + kBack) + 1.0f;
+            return u * u * ((BACK_OVERSHOOT + 1.0f) * u + BACK_OVERSHOOT) + 1.0f;
         }
         case Ease::InBack:
-            return t * t * ((kBack + 1.0f) * t - kBack);
+            return t * t * ((BACK_OVERSHOOT + 1.0f) * t - BACK_OVERSHOOT);
         case Ease::InOutSine:
             return -0.5f * (std::cos(std::numbers::pi_v<float> * t) - 1.0f);
     }

@@ -41,9 +41,9 @@ Image* UiFactory::CreatePanel(const std::string& name, Transform* parent, Color 
     image->Shape = ImageShape::Rounded;
     image->CornerRadius = radius;
     image->SetColor(color);
-    image->OutlineColor = UiPalette::PanelOutline;
+    image->OutlineColor = UiPalette::PANEL_OUTLINE;
     image->OutlineWidth = 3.0f;
-    image->ShadowColor = UiPalette::Shadow;
+    image->ShadowColor = UiPalette::SHADOW;
     image->ShadowOffset = {0.0f, -8.0f};
     return image;
 }
@@ -81,7 +81,7 @@ Text* UiFactory::CreateLabel(const std::string& name, Transform* parent, const s
     label->AlignH = align;
     label->Bold = bold;
     if (bold) {
-        label->OutlineColor = UiPalette::TextOutline;
+        label->OutlineColor = UiPalette::TEXT_OUTLINE;
         label->OutlineWidth = std::max(1.5f, size * 0.06f);
         label->ShadowColor = Color{0, 0, 0, 0.45f};
         label->ShadowOffset = {0.0f, -std::max(2.0f, size * 0.07f)};
@@ -92,33 +92,33 @@ Text* UiFactory::CreateLabel(const std::string& name, Transform* parent, const s
 Color UiFactory::StyleColor(ButtonStyle style) {
     switch (style) {
         case ButtonStyle::Gold:
-            return UiPalette::Gold;
+            return UiPalette::GOLD;
         case ButtonStyle::Green:
-            return UiPalette::ButtonGreen;
+            return UiPalette::BUTTON_GREEN;
         case ButtonStyle::Blue:
-            return UiPalette::ButtonBlue;
+            return UiPalette::BUTTON_BLUE;
         case ButtonStyle::Red:
-            return UiPalette::ButtonRed;
+            return UiPalette::BUTTON_RED;
         case ButtonStyle::Grey:
-            return UiPalette::ButtonGrey;
+            return UiPalette::BUTTON_GREY;
     }
-    return UiPalette::ButtonGreen;
+    return UiPalette::BUTTON_GREEN;
 }
 
 Color UiFactory::StyleEdgeColor(ButtonStyle style) {
     switch (style) {
         case ButtonStyle::Gold:
-            return UiPalette::GoldDark;
+            return UiPalette::GOLD_DARK;
         case ButtonStyle::Green:
-            return UiPalette::ButtonGreenDark;
+            return UiPalette::BUTTON_GREEN_DARK;
         case ButtonStyle::Blue:
-            return UiPalette::ButtonBlueDark;
+            return UiPalette::BUTTON_BLUE_DARK;
         case ButtonStyle::Red:
-            return UiPalette::ButtonRedDark;
+            return UiPalette::BUTTON_RED_DARK;
         case ButtonStyle::Grey:
-            return UiPalette::ButtonGreyDark;
+            return UiPalette::BUTTON_GREY_DARK;
     }
-    return UiPalette::ButtonGreenDark;
+    return UiPalette::BUTTON_GREEN_DARK;
 }
 
 Button* UiFactory::CreateButton(const std::string& name, Transform* parent, const std::string& label,
@@ -131,7 +131,7 @@ Button* UiFactory::CreateButton(const std::string& name, Transform* parent, cons
     edge->Shape = ImageShape::Rounded;
     edge->CornerRadius = radius;
     edge->SetColor(StyleEdgeColor(style));
-    edge->ShadowColor = UiPalette::Shadow;
+    edge->ShadowColor = UiPalette::SHADOW;
     edge->ShadowOffset = {0.0f, -6.0f};
 
     // The face hangs from the top so its resting position is 0, the place a press button
@@ -159,7 +159,7 @@ Button* UiFactory::CreateButton(const std::string& name, Transform* parent, cons
     shineImage->RaycastTarget = false;
 
     Text* text = CreateLabel("Label", &content->GetTransform(), label, std::min(56.0f, size.y * 0.42f),
-                             UiPalette::TextWhite, TextAlignH::Center, true);
+                             UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     text->GetRectTransform()->SetStretch(16, 16, 4, 4);
     text->BestFit = true;
     text->Wrap = false;
@@ -178,7 +178,7 @@ Button* UiFactory::CreateIconButton(const std::string& name, Transform* parent, 
     face->Shape = ImageShape::Circle;
     if (auto* shine = face->GetTransform().Find("Shine")) shine->GetGameObject()->SetActive(false);
     Image* glyph = CreateIcon("Icon", &face->GetTransform(), icon, diameter * 0.56f);
-    glyph->SetColor(UiPalette::TextWhite);
+    glyph->SetColor(UiPalette::TEXT_WHITE);
     return button;
 }
 
@@ -234,7 +234,7 @@ void UiFactory::SetPrice(Text* text, const std::string& amount, bool affordable)
     if (!text) return;
     FitAmount(text);
     text->SetText("<sprite=0>" + amount);
-    text->SetColor(affordable ? UiPalette::PriceAffordable : UiPalette::PriceUnaffordable);
+    text->SetColor(affordable ? UiPalette::PRICE_AFFORDABLE : UiPalette::PRICE_UNAFFORDABLE);
 }
 
 void UiFactory::FitAmount(Text* text) {
@@ -247,5 +247,5 @@ void UiFactory::FitAmount(Text* text) {
 void UiFactory::SetMaxed(Text* text, const char* label) {
     if (!text) return;
     text->SetText(label);
-    text->SetColor(UiPalette::PriceUnaffordable);
+    text->SetColor(UiPalette::PRICE_UNAFFORDABLE);
 }

@@ -39,17 +39,17 @@ public:
     static RectTransform* CreateStretch(const std::string& name, Transform* parent);
 
     /// A rounded panel with a thin outline and a soft drop shadow.
-    static Image* CreatePanel(const std::string& name, Transform* parent, Color color = UiPalette::Panel,
+    static Image* CreatePanel(const std::string& name, Transform* parent, Color color = UiPalette::PANEL,
                               float radius = 28.0f);
     /// A plain filled rectangle.
     static Image* CreateImage(const std::string& name, Transform* parent, Color color);
     /// A full-screen dimming layer (a raycast target, so it catches taps).
-    static Image* CreateDim(const std::string& name, Transform* parent, Color color = UiPalette::Dim);
+    static Image* CreateDim(const std::string& name, Transform* parent, Color color = UiPalette::DIM);
     static Image* CreateIcon(const std::string& name, Transform* parent, IconKind icon, float size);
 
     /// A label; bold labels get a dark outline so they read over bright art.
     static Text* CreateLabel(const std::string& name, Transform* parent, const std::string& text,
-                             float size = 40.0f, Color color = UiPalette::TextWhite,
+                             float size = 40.0f, Color color = UiPalette::TEXT_WHITE,
                              TextAlignH align = TextAlignH::Center, bool bold = false);
 
     /// A button: the object carries the darker edge and the Button; its first child "Content"
