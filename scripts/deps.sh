@@ -9,6 +9,7 @@ PACKAGES=(
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libssl-dev libicu-dev
   libcurl4-openssl-dev libcpp-httplib-dev libspdlog-dev libcli11-dev libpq-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core clang-format clang-tidy
+  clang libclang-rt-14-dev
   xvfb xauth
   postgresql chromium wrk openssl
 )

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "battle/CreativeController.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -45,6 +46,9 @@ void CameraController::Init(GameController* gameController) {
     CaptureAuthored();
     AdjustCamera();
     AdjustColliders();
+    if (const CreativeController* creative = CreativeController::Active();
+        creative && creative->IsCameraZoomEnabled() && Camera)
+        Camera->OrthographicSize = creative->Settings.CameraZoom;
     Delay(CORNERS_DELAY, [this] { AssignMinMaxWorldPositions(); });
 }
 
@@ -124,6 +128,11 @@ void CameraController::AdjustColliders() {
     if (GameObject* wall = TopColliderTransform.Get()) wall->GetTransform().SetPosition({top.x, top.y, 0.0f});
     if (GameObject* wall = BottomColliderTransform.Get())
         wall->GetTransform().SetPosition({bottom.x, bottom.y, 0.0f});
+    if (const CreativeController* creative = CreativeController::Active();
+        creative && creative->IsCollidersDisabled())
+        for (const Ref<GameObject>& wall :
+             {TopColliderTransform, BottomColliderTransform, RightColliderTransform, LeftColliderTransform})
+            if (wall) wall->SetActive(false);
 }
 
 void CameraController::AssignMinMaxWorldPositions() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "battle/WorldController.h"
+#include "economy/UserBounds.h"
 #include "economy/UserController.h"
 #include "platform/log/Log.h"
 
@@ -51,7 +52,8 @@ bool EndGameBookkeeping::RecordAttempt(const RunOutcome& outcome) {
     _user.RepairEpisodeStatistics();
     const int episode = _user.GetCurrentEpisode();
     std::vector<std::int32_t> attempts = _user.GetEpisodeAttemptCounts();
-    attempts[static_cast<size_t>(episode - 1)] += 1;
+    attempts[static_cast<size_t>(episode - 1)] =
+        UserBounds::SaturatingIncrement(attempts[static_cast<size_t>(episode - 1)]);
     _user.SetEpisodeAttemptCounts(attempts);
 
     // Only the first completion of the highest episode opens the next one; a replayed episode

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "battle/CreativeController.h"
 #include "battle/GameController.h"
 #include "core/ControllerManager.h"
 #include "economy/ConfigController.h"
@@ -154,6 +155,8 @@ void GameSpeedButtonUI::DecideState() {
         _state = _isAdReady ? GameSpeedButtonState::Loaded : GameSpeedButtonState::Loading;
     else
         _state = GameSpeedButtonState::Disabled;
+    // Capture footage never shows the speed offer.
+    if (CreativeController::Active()) _state = GameSpeedButtonState::Disabled;
     UpdateUI();
 }
 

@@ -4,10 +4,13 @@
 #include <cmath>
 
 #include "battle/ArmyPageUI.h"
+#include "battle/CreativeController.h"
+#include "battle/CreativeUI.h"
 #include "battle/GameController.h"
 #include "battle/GameSpeedButtonUI.h"
 #include "battle/HpParentUI.h"
 #include "battle/LevelController.h"
+#include "battle/OfferButtonUI.h"
 #include "battle/WorldController.h"
 #include "combat/Character.h"
 #include "core/ControllerManager.h"
@@ -37,7 +40,10 @@ UserController* Profile() {
 void GameplayUI::Awake() {
     _state = GameController::StateChanged.Subscribe([this](GameState state) {
         if (state == GameState::LevelDataLoaded) UpdateUI();
-        if (state == GameState::Playing) _playing = true;
+        if (state == GameState::Playing) {
+            _playing = true;
+            InitCreativeUI();
+        }
         if (state == GameState::Paused || state == GameState::EndGame) _playing = false;
     });
     _levelLoaded = LevelController::LevelLoaded.Subscribe([this] { OnLevelLoaded(); });
@@ -136,8 +142,33 @@ void GameplayUI::Build() {
     const float aboveArmy = ARMY_PANEL_BOTTOM + ARMY_PANEL_HEIGHT + 20;
     DailyTaskSlot = slot("DailyTaskSlot", RectTransform::BottomLeft, {30, aboveArmy});
     OfferButtonSlot = slot("OfferButtonSlot", RectTransform::TopRight, {-30, -330});
+    RectTransform* offer = UiFactory::CreateStretch("OfferButtonUI", &OfferButtonSlot->GetTransform());
+    OfferButtonUI = offer->GetGameObject()->AddComponent<::OfferButtonUI>();
+    OfferButtonUI->Build();
     ArmyPageUI = army->GetGameObject()->AddComponent<::ArmyPageUI>();
     ArmyPageUI->Build();
+
+    _panelParent = &safe->GetTransform();
+    CreativeUIPrefab = ::CreativeUI::Template();
+}
+
+::CreativeUI* GameplayUI::CreativeUI() const {
+    return _creativeUI.Get();
+}
+
+void GameplayUI::InitCreativeUI() {
+    const CreativeController* creative = CreativeController::Active();
+    if (!creative) return;
+    if (creative->IsCreativeUIEnabled()) {
+        if (ArmyPageUI) ArmyPageUI->GetGameObject()->SetActive(false);
+        // One panel per run: a resume after a pause keeps the panel already shown.
+        if (!_creativeUI && CreativeUIPrefab) {
+            GameObject* panel = CreativeUIPrefab.Instantiate(_panelParent ? _panelParent : &GetTransform());
+            _creativeUI = panel ? panel->GetComponent<::CreativeUI>() : nullptr;
+            if (_creativeUI) _creativeUI->Init(_gameController);
+        }
+    }
+    if (creative->IsTopBarDisabled() && TopBarParent) TopBarParent->SetActive(false);
 }
 
 void GameplayUI::SetGold(const BigAmount& gold) {

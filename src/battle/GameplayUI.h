@@ -1,23 +1,28 @@
 #pragma once
 // The battle HUD: the gold, crown and potion counters, the level label, the dungeon kill counter,
 // the boss countdown, the speed button, the settings button (which pauses the run while its popup is open),
-// the army panel and the floating health labels.
+// the offer button of normal runs, the army panel and the floating health labels.
 
 #include "core/GameType.h"
 #include "economy/BigAmount.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/pool/Prefab.h"
 
 class ArmyPageUI;
+class CreativeUI;
 class GameSpeedButtonUI;
 class GameController;
 class HpParentUI;
+class OfferButtonUI;
 class Text;
 
 class GameplayUI : public Component {
 public:
     ::ArmyPageUI* ArmyPageUI = nullptr;
     ::GameSpeedButtonUI* GameSpeedButtonUI = nullptr;
+    ::OfferButtonUI* OfferButtonUI = nullptr;
     HpParentUI* HPParentUI = nullptr;
     Text* GoldText = nullptr;
     Text* LevelText = nullptr;
@@ -26,6 +31,8 @@ public:
     Text* DungeonProgressText = nullptr;
     Text* BossIncomingText = nullptr;
     GameObject* TopBarParent = nullptr;
+    /// The capture mode's panel template.
+    Prefab CreativeUIPrefab;
     /// Empty places for the daily task and offer buttons.
     GameObject* DailyTaskSlot = nullptr;
     GameObject* OfferButtonSlot = nullptr;
@@ -44,6 +51,11 @@ public:
     void SetPotion(const BigAmount& potion);
     void UpdateUI();
     void OnSettingsButtonClicked();
+    /// On each transition to Playing in capture mode: hides the army panel and shows the capture
+    /// panel (one per run: a resume keeps the panel it has), hides the top bar.
+    void InitCreativeUI();
+    /// The capture panel of this run, or null.
+    ::CreativeUI* CreativeUI() const;
     int DungeonKills() const { return _dungeonKills; }
 
     void Awake() override;
@@ -55,6 +67,8 @@ private:
     void WriteDungeonProgress();
 
     GameController* _gameController = nullptr;
+    Transform* _panelParent = nullptr;
+    Ref<::CreativeUI> _creativeUI;
     ::GameType _gameType = ::GameType::Default;
     int _dungeonEnemyCount = 0;
     int _dungeonKills = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/CameraController.h"
+#include "battle/CreativeController.h"
 #include "battle/GameController.h"
 #include "battle/HpUI.h"
 #include "combat/Character.h"
@@ -57,6 +58,9 @@ void HpParentUI::OnCharacterSpawned(Character* character) {
     if (!character || LabelOf(character)) return;
     HpUI* label = TakeLabel();
     label->GetTransform().SetAsFirstSibling();  // beneath the other labels
+    const CreativeController* creative = CreativeController::Active();
+    const float scale = creative && creative->IsHpUIScaleChanged() ? creative->Settings.HPUIScale : 1.0f;
+    label->GetTransform().LocalScale = {scale, scale, scale};
     _hpUIs.push_back({Ref<Character>(character), label});
     Place(character, label);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/CameraController.h"
+#include "battle/CreativeController.h"
 #include "battle/GameController.h"
 #include "battle/Level.h"
 #include "battle/LevelLibrary.h"
@@ -115,7 +116,9 @@ LevelAnalyticsController* LevelAnalytics() {
 
 void LevelController::LoadDefaultLevel() {
     const int level = _worldController ? _worldController->GetLevel() : 1;
-    Instantiate(DefaultLevelPath(level));
+    const CreativeController* creative = CreativeController::Active();
+    Instantiate(creative && creative->IsCustomLevelEnabled() ? creative->Settings.CustomLevelPrefab
+                                                             : DefaultLevelPath(level));
     if (auto* analytics = LevelAnalytics())
         analytics->SendLevelStarted(analytics->CurrentEpisode(), analytics->CurrentEpisodeAttempts(), level);
 }

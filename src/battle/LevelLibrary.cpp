@@ -1,6 +1,7 @@
 #include "battle/LevelLibrary.h"
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -13,6 +14,7 @@
 #include "economy/GameResources.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Paths.h"
+#include "platform/json/BoundedJson.h"
 #include "platform/log/Log.h"
 #include "platform/math/Quaternion.h"
 
@@ -63,9 +65,10 @@ DataLoadResult LevelLibrary::Parse(const std::string& path, const std::string& t
     auto fail = [&](const std::string& record, const std::string& what) {
         return DataLoadResult::Failure(file + ": " + record + ": " + what);
     };
-    const Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object())
-        return DataLoadResult::Failure(file + ": not a JSON object");
+    Json root;
+    if (std::string why; !BoundedJson::Parse(text, root, file, &why, BoundedJson::DATA_MAX_BYTES))
+        return DataLoadResult::Failure(file + ": " + why);
+    if (!root.is_object()) return DataLoadResult::Failure(file + ": not a JSON object");
 
     LevelData data;
     data.Path = path;
@@ -79,6 +82,9 @@ DataLoadResult LevelLibrary::Parse(const std::string& path, const std::string& t
     if (root.contains("SpawnAreas")) {
         const Json& areas = root["SpawnAreas"];
         if (!areas.is_array()) return fail("level", "SpawnAreas must be a list");
+        if (areas.size() > static_cast<size_t>(MAX_SPAWN_AREAS))
+            return fail("level", "SpawnAreas holds " + std::to_string(areas.size()) + " areas, above " +
+                                     std::to_string(MAX_SPAWN_AREAS));
         for (size_t i = 0; i < areas.size(); ++i) {
             const std::string record = "SpawnAreas[" + std::to_string(i) + "]";
             const Json& a = areas[i];
@@ -99,6 +105,9 @@ DataLoadResult LevelLibrary::Parse(const std::string& path, const std::string& t
     if (root.contains("Enemies")) {
         const Json& enemies = root["Enemies"];
         if (!enemies.is_array()) return fail("level", "Enemies must be a list");
+        if (enemies.size() > static_cast<size_t>(MAX_LEVEL_ENEMIES))
+            return fail("level", "Enemies holds " + std::to_string(enemies.size()) + " enemies, above " +
+                                     std::to_string(MAX_LEVEL_ENEMIES));
         for (size_t i = 0; i < enemies.size(); ++i) {
             const std::string record = "Enemies[" + std::to_string(i) + "]";
             const Json& e = enemies[i];
@@ -124,6 +133,15 @@ DataLoadResult LevelLibrary::Parse(const std::string& path, const std::string& t
             data.Enemies.push_back(enemy);
         }
     }
+    // Each cell of a spawn area (half a unit square) can receive one generated enemy.
+    std::int64_t cells = 0;
+    for (const LevelData::Area& area : data.SpawnAreas)
+        cells += static_cast<std::int64_t>(std::floor((area.Size.x + 0.1f) * 2.0f + 0.001f)) *
+                 static_cast<std::int64_t>(std::floor((area.Size.y + 0.1f) * 2.0f + 0.001f));
+    if (cells + static_cast<std::int64_t>(data.Enemies.size()) > MAX_LEVEL_ENEMIES)
+        return fail("level", std::to_string(data.Enemies.size()) + " placed enemies and room for " +
+                                 std::to_string(cells) + " generated ones, above the limit of " +
+                                 std::to_string(MAX_LEVEL_ENEMIES));
     out = std::move(data);
     return DataLoadResult::Success();
 }

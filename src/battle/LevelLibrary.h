@@ -17,6 +17,9 @@ class LevelLibrary {
 public:
     static constexpr int EPISODE_LEVEL_COUNT = 30;
     static constexpr int BOSS_LEVEL_COUNT = 7;
+    /// Placed enemies plus the spawn areas' cells (one generated enemy each) a level may hold.
+    static constexpr int MAX_LEVEL_ENEMIES = 300;
+    static constexpr int MAX_SPAWN_AREAS = 16;
 
     /// Every resource path the game loads: "Levels/Level1".."Levels/Level30",
     /// "BossLevel/Level1".."BossLevel/Level7", "DungeonLevel/Level1".

@@ -1,6 +1,7 @@
 #include "battle/ResumePopup.h"
 
 #include "battle/GameController.h"
+#include "battle/RunSave.h"
 #include "battle/WorldController.h"
 #include "core/ControllerManager.h"
 #include "core/SceneLoadingController.h"
@@ -64,11 +65,11 @@ void ResumePopup::OnResumeButtonClicked() {
 void ResumePopup::OnCloseButtonClicked() {
     if (_isDone) return;
     _isDone = true;
+    // The run goes and the profile stops being "in a run" in one commit.
     KeyValueStore& store = KeyValueStore::Instance();
-    store.Delete(WorldController::WORLD_KEY);
-    store.Delete(WorldController::WORLD_HASH_KEY);
-    if (!store.Flush()) Log::Error("Clearing the run state on disk failed; will retry");
+    RunSave::Delete(store);
     auto* registry = ControllerManager::Instance;
     if (registry && registry->UserController) registry->UserController->SetUserInGame(false);
+    if (!store.Flush()) Log::Error("Clearing the run state on disk failed; will retry");
     if (registry && registry->PopupController) registry->PopupController->CloseActivePopup(true, _callback);
 }

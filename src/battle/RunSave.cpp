@@ -1,5 +1,6 @@
 #include "battle/RunSave.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -18,22 +19,30 @@ bool IsFiniteAmount(const BigAmount& amount) {
 
 namespace RunSave {
 
-Loaded Load(const KeyValueStore& store, int maxUnitCount, const GameResources* resources) {
+Loaded Load(KeyValueStore& store, int maxUnitCount, const GameResources* resources) {
     if (!store.Has(WORLD_KEY)) {
         Log::Info("There is no level save in local data.");
         return {};
     }
     Log::Info("Getting CurrentUser from local data.");
-    const StoreHash::ReadResult read = StoreHash::Read(store, WORLD_KEY, WORLD_HASH_KEY);
-    // A tampered store, or a legacy one that does not decrypt: the run starts afresh.
-    if (!read.HasText()) return {};
-    std::string error;
-    std::optional<WorldModel> model = WorldModel::FromJson(read.Text, &error);
-    if (model && resources) error = Validate(*model, maxUnitCount, *resources);
-    if (!model || !error.empty()) {
-        Log::Warning("Stored run state cannot be resumed (" + error + "); starting a new run");
+    std::optional<WorldModel> model;
+    const StoreHash::ReadResult read =
+        StoreHash::ReadForUse(store, WORLD_KEY, WORLD_HASH_KEY, "run", [&](const std::string& text) {
+            std::string error;
+            model = WorldModel::FromJson(text, &error);
+            if (model && resources) error = Validate(*model, maxUnitCount, *resources);
+            if (!error.empty()) model.reset();
+            return error;
+        });
+    // Neither generation can be resumed (or a legacy one that does not decrypt): a new run.
+    if (!read.HasText() || !model) {
+        if (!read.Rejection.empty())
+            Log::Warning("Stored run state cannot be resumed (" + read.Rejection + "); starting a new run");
         return {};
     }
+    if (read.Generation == 1)
+        Log::Warning("Stored run state cannot be resumed (" + read.Rejection +
+                     "); resuming the save before it");
     return {std::move(model), read.Outcome == StoreHash::Status::Verified};
 }
 
@@ -45,14 +54,20 @@ std::string Validate(const WorldModel& model, int maxUnitCount, const GameResour
         if (m.UnitId < 0 || m.UnitId >= GameResources::TOTAL_UNIT || !resources.HasUnitData(m.UnitId))
             return unit + " is not a player kind of the catalogue";
         if (!seen.insert(m.UnitId).second) return unit + " is listed twice";
-        for (int level : m.UpgradeLevels)
+        for (int level : m.UpgradeLevels) {
             if (level < 0) return unit + " has a negative upgrade level";
+            if (level > MAX_UPGRADE_LEVEL)
+                return unit + " has an upgrade level above " + std::to_string(MAX_UPGRADE_LEVEL);
+        }
         if (m.DeadCount < 0) return unit + " has a negative loss count";
         if (m.LivingCount() < 0) return unit + " has lost more units than it had";
+        if (m.UnitHPs.Size() > static_cast<size_t>(std::max(maxUnitCount, 0)))
+            return unit + " tracks more health entries than an army can hold";
         for (const auto& [id, fraction] : m.UnitHPs)
             if (!IsFiniteAmount(fraction) || fraction <= BigAmount(0) || fraction > BigAmount(1))
                 return unit + " has a health fraction outside (0, 1]";
     }
+    if (model.ArmySize() <= 0) return "no unit of the army is alive";
     if (const int size = model.ArmySize(); size > maxUnitCount)
         return "the army holds " + std::to_string(size) + " units, above the limit of " +
                std::to_string(maxUnitCount);
@@ -64,6 +79,8 @@ std::string Validate(const WorldModel& model, int maxUnitCount, const GameResour
     if (!IsFiniteAmount(model.Gold) || model.Gold < BigAmount(0)) return "the gold is negative";
     if (model.Level < 1 || model.Level > LevelController::EPISODE_LEVELS)
         return "level " + std::to_string(model.Level) + " is outside the episode";
+    if (model.DamageDictionary.Size() > static_cast<size_t>(GameResources::TOTAL_UNIT))
+        return "the damage tally lists more kinds than there are";
     // A bad unlock offer does not cost the run: the unlock popup draws a new one in its place.
     for (const auto& [id, damage] : model.DamageDictionary)
         if (!IsFiniteAmount(damage) || damage < BigAmount(0))
@@ -75,9 +92,12 @@ bool Write(KeyValueStore& store, const WorldModel& model) {
     return StoreHash::Write(store, WORLD_KEY, WORLD_HASH_KEY, model.ToJson());
 }
 
+void Delete(KeyValueStore& store) {
+    StoreHash::Delete(store, WORLD_KEY, WORLD_HASH_KEY);
+}
+
 bool Clear(KeyValueStore& store) {
-    store.Delete(WORLD_KEY);
-    store.Delete(WORLD_HASH_KEY);
+    Delete(store);
     return store.Flush();
 }
 

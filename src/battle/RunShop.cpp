@@ -37,7 +37,11 @@ BigAmount UpgradeCost(const EconomyRules* economy, int unitId, UpgradeType upgra
 }
 
 int ArmyLimit(const EconomyRules* economy) {
-    return economy ? static_cast<int>(economy->Workshop.MaxUnitCount) : 20;
+    if (!economy) return 20;
+    // Checked: the workshop value grows with a stored level, and a double beyond int does not convert.
+    const double limit = economy->Workshop.MaxUnitCount;
+    if (!(limit > 0.0)) return 0;
+    return limit >= static_cast<double>(MAX_ARMY) ? MAX_ARMY : static_cast<int>(limit);
 }
 
 std::vector<int> LockedUnitIds(const WorldModel& run) {

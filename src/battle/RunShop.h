@@ -34,6 +34,8 @@ BigAmount NewUnitCost(const WorldModel& run);
 BigAmount UpgradeCost(const EconomyRules* economy, int unitId, UpgradeType upgradeType);
 /// The army limit (the workshop's, truncated; 20 without an economy).
 int ArmyLimit(const EconomyRules* economy);
+/// The largest army any workshop level can buy room for.
+inline constexpr int MAX_ARMY = 1000;
 /// Kinds that could still be unlocked, in id order.
 std::vector<int> LockedUnitIds(const WorldModel& run);
 /// Whether `unitId` may join the army now for `gold`; its first unit needs room in the army.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/CameraController.h"
+#include "battle/CreativeController.h"
 #include "battle/GameController.h"
 #include "battle/Level.h"
 #include "battle/LevelController.h"
@@ -265,8 +266,25 @@ void SpawnController::OnLevelLoaded() {
     ArrangeUnits(CharacterType::Ranged);
 }
 
+void SpawnController::RemoveHomeArmy() {
+    _removingArmy = true;
+    const CharacterList army = HomeCharacters;
+    for (const auto& handle : army) {
+        Character* character = handle.Get();
+        if (!character || character->IsDead) continue;
+        Character::CharacterDied.Raise(character);
+        DespawnCharacter(character);
+    }
+    _removingArmy = false;
+}
+
+int SpawnController::LivingHomeCount() const {
+    return static_cast<int>(std::count_if(HomeCharacters.begin(), HomeCharacters.end(),
+                                          [](const Ref<Character>& c) { return c && !c->IsDead; }));
+}
+
 void SpawnController::OnCharacterDied(Character* character) {
-    if (!character || !character->IsHome) return;
+    if (!character || !character->IsHome || _removingArmy) return;
     const int unitId = character->UnitData ? character->UnitData->UnitId : -1;
     const double reviveChance = _economyController ? _economyController->Workshop.ReviveChance : 0.0;
     if (unitId >= 0 && Character::RollChance(reviveChance)) {
@@ -277,7 +295,9 @@ void SpawnController::OnCharacterDied(Character* character) {
     const bool allDead =
         std::all_of(HomeCharacters.begin(), HomeCharacters.end(),
                     [character](const Ref<Character>& c) { return !c || c.Get() == character || c->IsDead; });
-    if (allDead && !(IsCaptureUnitButtonsOn && IsCaptureUnitButtonsOn())) {
+    // With the capture panel's unit buttons the army can always be bought back: no failure.
+    const CreativeController* creative = CreativeController::Active();
+    if (allDead && !(creative && creative->IsUIButtonsEnabled())) {
         auto* registry = ControllerManager::Instance;
         if (auto* analytics = registry ? registry->LevelAnalyticsController : nullptr)
             analytics->SendLevelFailedEvent(analytics->CurrentEpisode(), analytics->CurrentEpisodeAttempts(),

@@ -43,8 +43,6 @@ public:
     float BottomBarMargin = -1.0f;
     /// Pools of characters and projectiles (from the scene).
     PoolController* Pool = nullptr;
-    /// Capture mode's switch: while its unit buttons are on, a wiped-out army does not fail the run.
-    std::function<bool()> IsCaptureUnitButtonsOn;
 
     void Setup(GameController* game, WorldController* world, LevelController* level,
                EconomyController* economy) {
@@ -63,6 +61,11 @@ public:
     /// The unit popup's remove: the first living home unit of that id dies as far as everyone
     /// listening is concerned, and goes.
     void DestroyCharacter(int unitId);
+    /// The capture mode's removal of the starting army: every living home unit is announced dead
+    /// and goes, without revives, lost-unit counts or a failed run.
+    void RemoveHomeArmy();
+    /// Living home units.
+    int LivingHomeCount() const;
     CharacterList& GetOppositeCharacters(bool isHome) override;
     CharacterList& GetHomeCharacters() override { return HomeCharacters; }
     /// A new list of the home characters of that unit id, in army order.
@@ -94,6 +97,7 @@ private:
     LevelController* _levelController = nullptr;
     EconomyController* _economyController = nullptr;
     CharacterList _noCharacters;
+    bool _removingArmy = false;
     Subscription _endRound;
     Subscription _characterDied;
     Subscription _levelLoaded;

@@ -1,5 +1,10 @@
 #include "battle/WorldController.h"
 
+#include <algorithm>
+
+#include "battle/CreativeController.h"
+#include "battle/CreativeUnitSelectPopup.h"
+#include "battle/CreativeUnitsSelectPopup.h"
 #include "battle/DungeonMobSpawner.h"
 #include "battle/GameController.h"
 #include "battle/LevelController.h"
@@ -252,7 +257,38 @@ void WorldController::ClearLevelData() {
     Log::Info(std::string(WORLD_KEY) + " clear finished.");
 }
 
-void WorldController::CheckCreative() {}
+void WorldController::CheckCreative() {
+    const CreativeController* creative = CreativeController::Active();
+    if (!creative) return;
+    if (creative->IsStartGoldEnabled()) SetGold(BigAmount(creative->Settings.StartGold));
+    if (creative->IsFirstWarriorDisabled()) {
+        if (_spawnController) _spawnController->RemoveHomeArmy();
+        WorldModel.UnitOrders.clear();
+        WorldModel.UnitModels.clear();
+        SaveWorldData();
+    }
+    if (creative->IsUnitsSelectPopupEnabled())
+        for (const auto& [unitId, count] : CreativeUnitsSelectPopup::UnitCounts)
+            SpawnCreativeUnits(unitId, count);
+    if (creative->IsUnitSelectPopupEnabled())
+        SpawnCreativeUnits(CreativeUnitSelectPopup::UnitId, creative->Settings.UnitCount);
+}
+
+void WorldController::SpawnCreativeUnits(int unitId, int count) {
+    if (count <= 0 || !_spawnController) return;
+    // The army limit holds in capture mode too: a larger ask is cut to the room left.
+    const int limit = RunShop::ArmyLimit(_economyController);
+    const int room = std::max(0, limit - _spawnController->LivingHomeCount());
+    if (count > room) {
+        Log::Info("Capture mode: " + std::to_string(count) + " units of kind " + std::to_string(unitId) +
+                  " asked, the army limit of " + std::to_string(limit) + " leaves room for " +
+                  std::to_string(room));
+        count = room;
+    }
+    if (!WorldModel.ContainsUnitId(unitId)) WorldModel.AddUnitId(unitId);
+    if (count > 0) _spawnController->SpawnCharacter(true, unitId, count);
+    SaveWorldData();
+}
 
 void WorldController::Update() {
     // Development shortcut: a pile of gold.
@@ -321,7 +357,8 @@ void WorldController::OnCharacterDied(Character* character) {
     if (!_economyController) return;
     const BigAmount gold = character->MaxHealth * BigAmount(_economyController->Workshop.CashKillMultiplier);
     const BigAmount crowns = CrownReward(_economyController->Workshop.CrownsKillBonusMultiplier);
-    SetGold(Gold + gold);
+    const CreativeController* creative = CreativeController::Active();
+    if (!(creative && creative->IsKillRewardDisabled())) SetGold(Gold + gold);
     if (_gameType != ::GameType::Default) return;
     SetCrown(Crown + crowns);
     if (UserController* user = User()) user->SetCrown(user->GetCrown() + crowns);

@@ -128,6 +128,8 @@ private:
     UserController* User() const;
     bool IsRunOver() const;
     BigAmount CrownReward(double base) const;
+    /// Adds the kind to the run if absent and spawns `count` home units of it (capture mode).
+    void SpawnCreativeUnits(int unitId, int count);
     /// Starting a fresh run state after a stored one could not be used.
     void StartNewRun();
 

@@ -1,8 +1,11 @@
 #include "battle/WorldModel.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "economy/BigAmountJson.h"
+#include "platform/json/BoundedJson.h"
 
 using Json = nlohmann::ordered_json;
 
@@ -124,9 +127,9 @@ void WorldModel::IncreaseUnitUpgradeLevel(int unitId, UpgradeType upgradeType, i
 }
 
 int WorldModel::ArmySize() const {
-    int size = 0;
+    std::int64_t size = 0;
     for (const auto& m : UnitModels) size += m.LivingCount();
-    return size;
+    return static_cast<int>(std::clamp<std::int64_t>(size, INT32_MIN, INT32_MAX));
 }
 
 std::string WorldModel::ToJson() const {
@@ -151,11 +154,14 @@ std::string WorldModel::ToJson() const {
 }
 
 std::optional<WorldModel> WorldModel::FromJson(const std::string& text, std::string* error) {
-    Json root = Json::parse(text, nullptr, false);
     auto fail = [&](const std::string& why) -> std::optional<WorldModel> {
         if (error) *error = why;
         return std::nullopt;
     };
+    Json root;
+    std::string refused;
+    if (!BoundedJson::Admit(text, "Stored run state", &refused)) return fail(refused);
+    root = Json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) return fail("the text is not a JSON object");
 
     WorldModel model;

@@ -19,6 +19,7 @@ class NetworkController;
 class NotificationController;
 class PurchaseRestorer;
 class PWPopupController;
+class PurchaseController;
 class SceneLoadingController;
 class ServiceJournal;
 class ServicesCoreController;
@@ -55,7 +56,7 @@ public:
     ::FunctionsController* FunctionsController = nullptr;
     ::GameResources* GameResources = nullptr;
     ::ServicesCoreController* ServicesCoreController = nullptr;
-    // Purchases: the PurchaseController goes here.
+    ::PurchaseController* PurchaseController = nullptr;
 
     /// What the game asked of its outside services (events, crash lines, SDK calls).
     std::shared_ptr<::ServiceJournal> Journal;

@@ -3,6 +3,7 @@
 // base-10 exponent, kept normalised (1 <= |mantissa| < 10, zero is 0 x 10^0). Value type, no allocation;
 // the arithmetic is inline because battles run it for every hit.
 
+#include <algorithm>
 #include <cmath>
 #include <compare>
 #include <cstdint>
@@ -34,6 +35,8 @@ class BigAmount {
 public:
     /// Beyond this many decimal digits of difference the smaller addend cannot change the sum.
     static constexpr int64_t MAX_SIGNIFICANT_DIGITS = 17;
+    /// Exponents are clamped to +-this, so the difference, sum or negation of any two never overflows.
+    static constexpr int64_t MAX_EXPONENT = 4'000'000'000'000'000'000;
 
     constexpr BigAmount() = default;
     BigAmount(int32_t value) { Assign(static_cast<double>(value)); }
@@ -52,7 +55,7 @@ public:
     static BigAmount PowerOfTen(int64_t exponent) {
         BigAmount r;
         r._mantissa = 1.0;
-        r._exponent = exponent;
+        r._exponent = std::clamp(exponent, -MAX_EXPONENT, MAX_EXPONENT);
         return r;
     }
     static BigAmount Zero() { return BigAmount(); }
@@ -207,7 +210,7 @@ private:
             --shift;
         }
         _mantissa = m;
-        _exponent = BigAmountDetail::SaturatingAdd(exponent, shift);
+        _exponent = std::clamp(BigAmountDetail::SaturatingAdd(exponent, shift), -MAX_EXPONENT, MAX_EXPONENT);
     }
 
     double _mantissa = 0.0;

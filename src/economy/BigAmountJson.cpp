@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include "platform/json/BoundedJson.h"
 
 namespace {
 bool ReadExponent(const nlohmann::ordered_json& value, int64_t& out) {
@@ -58,7 +59,7 @@ std::string ToJsonText(const BigAmount& amount) {
 }
 
 bool TryParseBigAmountJson(std::string_view text, BigAmount& out) {
-    auto json = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (json.is_discarded()) return false;
+    nlohmann::ordered_json json;
+    if (!BoundedJson::Parse(text, json, "Amount")) return false;
     return TryReadBigAmount(json, out);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include "platform/json/BoundedJson.h"
 
 namespace {
 bool ReadFactor(const nlohmann::json& entry, const char* name, float& out) {
@@ -15,8 +16,8 @@ bool ReadFactor(const nlohmann::json& entry, const char* name, float& out) {
 }  // namespace
 
 bool DifficultyJSON::TryParse(std::string_view text, DifficultyJSON& out) {
-    auto json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return false;
+    nlohmann::json json;
+    if (!BoundedJson::Parse(text, json, "Difficulty table") || !json.is_object()) return false;
     DifficultyJSON table;
     auto episodes = json.find("Episodes");
     if (episodes != json.end() && !episodes->is_null()) {

@@ -1,11 +1,14 @@
 #include "economy/GameResources.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
 #include "economy/BigAmountJson.h"
+#include "platform/json/BoundedJson.h"
 #include "platform/log/Log.h"
 
 using Json = nlohmann::ordered_json;
@@ -45,6 +48,8 @@ Json ParseFile(const std::string& file, const std::string& text) {
         }
         return true;
     };
+    if (std::string why; !BoundedJson::Admit(text, file, &why, BoundedJson::DATA_MAX_BYTES))
+        Fail(file + ": " + why);
     Json root = Json::parse(text, callback, false);
     if (root.is_discarded()) Fail(file + ": not valid JSON");
     if (!duplicate.empty())
@@ -87,7 +92,23 @@ public:
     float Float(const char* field) {
         const Json& j = Get(field);
         if (!j.is_number()) Error(field, "expected a number");
-        return j.get<float>();
+        // Checked before narrowing: a double beyond the float range does not convert.
+        const double v = j.get<double>();
+        if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+            Error(field, "out of range");
+        return static_cast<float>(v);
+    }
+    /// A real number within [low, high].
+    float Float(const char* field, float low, float high) {
+        const float v = Float(field);
+        if (v < low || v > high) Error(field, "must be from " + Number(low) + " to " + Number(high));
+        return v;
+    }
+    static std::string Number(float v) {
+        std::string text = std::to_string(v);
+        text.erase(text.find_last_not_of('0') + 1);
+        if (!text.empty() && text.back() == '.') text.pop_back();
+        return text;
     }
     int Int(const char* field) {
         const Json& j = Get(field);
@@ -265,15 +286,18 @@ DataLoadResult GameResources::Load(const FileReader& read, const std::string& wh
                     CheckUnique(ids, u.UnitId, r, "UnitId", std::to_string(u.UnitId));
                     u.Name = r.String("Name");
                     u.Description = r.String("Description");
-                    u.Radius = r.Float("Radius");
-                    u.BasePower = r.Float("BasePower");
-                    u.BaseHealth = r.Float("BaseHealth");
-                    u.BaseAttackSpeed = r.Float("BaseAttackSpeed");
-                    u.MoveSpeed = r.Float("MoveSpeed");
-                    u.RotateSpeed = r.Float("RotateSpeed");
-                    u.AttackDistance = r.Float("AttackDistance");
-                    u.ProjectileSpeed = r.Float("ProjectileSpeed");
-                    u.AreaDamageRadius = r.Float("AreaDamageRadius");
+                    // Sane ranges: a body of 1e30 or a speed of 1e9 breaks the geometry and physics.
+                    u.Radius = r.Float("Radius", 0.05f, 5.0f);
+                    u.BasePower = r.Float("BasePower", 0.0f, 1e6f);
+                    u.BaseHealth = r.Float("BaseHealth", 0.0f, 1e6f);
+                    u.BaseAttackSpeed = r.Float("BaseAttackSpeed", 0.0f, 20.0f);
+                    u.MoveSpeed = r.Float("MoveSpeed", 0.0f, 50.0f);
+                    u.RotateSpeed = r.Float("RotateSpeed", 0.0f, 10000.0f);
+                    u.AttackDistance = r.Float("AttackDistance", 0.0f, 50.0f);
+                    u.ProjectileSpeed = r.Float("ProjectileSpeed", 0.0f, 100.0f);
+                    u.AreaDamageRadius = r.Float("AreaDamageRadius", 0.0f, 10.0f);
+                    if (u.BasePower > 0.0f && u.BaseAttackSpeed <= 0.0f)
+                        r.Error("BaseAttackSpeed", "must be above 0 for a unit that attacks");
                     u.Sprite = r.String("Sprite");
                     u.Prefab = r.String("Prefab");
                     u.ProjectilePrefab = r.String("ProjectilePrefab");
@@ -516,7 +540,8 @@ DataLoadResult GameResources::Load(const FileReader& read, const std::string& wh
                     d.StartHP = r.Amount("StartHP");
                     if (d.StartHP.Sign() <= 0) r.Error("StartHP", "must be above 0");
                     d.EnemyCount = r.Int("EnemyCount");
-                    if (d.EnemyCount < 1) r.Error("EnemyCount", "must be at least 1");
+                    if (d.EnemyCount < 1 || d.EnemyCount > MAX_STAGE_ENEMIES)
+                        r.Error("EnemyCount", "must be from 1 to " + std::to_string(MAX_STAGE_ENEMIES));
                     r.Finish();
                     _dungeonEventDatas.push_back(std::move(d));
                 });

@@ -25,6 +25,8 @@ class GameResources : public Component {
 public:
     /// Number of player unit kinds (ids 0 to TOTAL_UNIT - 1).
     static constexpr int TOTAL_UNIT = 5;
+    /// Enemies one dungeon stage may send: what a battle frame carries comfortably.
+    static constexpr int MAX_STAGE_ENEMIES = 300;
 
     /// Reads a data file by its path relative to the data folder; nullopt when it cannot be read.
     using FileReader = std::function<std::optional<std::string>(const std::string& relativePath)>;

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/json/BoundedJson.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -36,8 +37,8 @@ bool ReadText(const nlohmann::json& root, const std::string& file, const char* f
 
 DataLoadResult PersistenceSettings::Parse(const std::string& text, const std::string& fileName,
                                           PersistenceSettings& out) {
-    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object())
+    nlohmann::json root;
+    if (!BoundedJson::Parse(text, root, fileName) || !root.is_object())
         return DataLoadResult::Failure(fileName + ": not a JSON object");
     PersistenceSettings parsed;
     std::string error;

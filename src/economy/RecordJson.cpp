@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "economy/BigAmountJson.h"
+#include "platform/json/BoundedJson.h"
 
 using Json = RecordJson::Json;
 
@@ -129,16 +130,19 @@ void RecordJson::Reader::Member(const Json& object, const char* name, bool& fiel
 void RecordJson::Reader::Member(const Json& object, const char* name, float& field) {
     double v = field;
     Member(object, name, v);
-    field = static_cast<float>(v);
+    if (std::fabs(v) > std::numeric_limits<float>::max())
+        Fail(std::string("field \"") + name + "\": out of the range of a 32-bit real");
+    else
+        field = static_cast<float>(v);
 }
 
 void RecordJson::Reader::Member(const Json& object, const char* name, double& field) {
     const Json* j = Find(object, name);
     if (!j) return;
-    if (j->is_number())
+    if (j->is_number() && std::isfinite(j->get<double>()))
         field = j->get<double>();
     else
-        Fail(std::string("field \"") + name + "\": expected a number");
+        Fail(std::string("field \"") + name + "\": expected a finite number");
 }
 
 void RecordJson::Reader::Member(const Json& object, const char* name, BigAmount& field) {
@@ -219,9 +223,10 @@ void RecordJson::Reader::Member(const Json& object, const char* name,
 
 bool RecordJson::ReadObject(const std::string& text, std::string* error,
                             const std::function<void(const Json& root, Reader& reader)>& read) {
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        if (error) *error = "not a JSON object";
+    Json root;
+    std::string why;
+    if (!BoundedJson::Parse(text, root, "Stored record", &why) || !root.is_object()) {
+        if (error) *error = why.empty() ? "not a JSON object" : why;
         return false;
     }
     Reader reader;

@@ -89,6 +89,7 @@ void VisitFields(U& u, V&& v) {
     v("HighestEventBossLevels", u.HighestEventBossLevels);
     v("Potion", u.Potion);
     v("PotionUpgradeLevelsDictionary", u.PotionUpgradeLevelsDictionary);
+    v("GrantedTransactionIds", u.GrantedTransactionIds);
 }
 }  // namespace
 

@@ -96,6 +96,8 @@ struct User {
     BigAmount Potion;
     /// PotionUpgrade name to level.
     OrderedMap<std::string, std::int32_t> PotionUpgradeLevelsDictionary;
+    /// Store transactions already granted, so a purchase the store delivers again pays once.
+    std::vector<std::string> GrantedTransactionIds;
 
     /// The stored JSON text, members in field order.
     std::string ToJson() const;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/ControllerManager.h"
 #include "economy/ConfigController.h"
 #include "economy/StoreHash.h"
+#include "economy/UserBounds.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "platform/storage/KeyValueStore.h"
@@ -30,38 +32,29 @@ std::string RandomDigits(int count) {
 }  // namespace
 
 User UserController::LoadUser() {
-    const KeyValueStore& store = KeyValueStore::Instance();
+    KeyValueStore& store = KeyValueStore::Instance();
     if (!store.Has(USER_KEY)) {
         Log::Info("There is no user in local data.");
         return User{};
     }
     Log::Info("Getting CurrentUser from local data.");
-    StoreHash::ReadResult read = StoreHash::Read(store, USER_KEY, USER_HASH_KEY);
-    switch (read.Outcome) {
-        case StoreHash::Status::Verified:
-        case StoreHash::Status::Legacy:
-            break;
-        case StoreHash::Status::Mismatch:
-            Log::Warning("Stored user does not match its hash; starting a fresh profile");
-            return User{};
-        case StoreHash::Status::LegacyUnreadable:
-            Log::Warning("Stored user could not be decrypted; starting a fresh profile");
-            return User{};
-        case StoreHash::Status::Missing:
-            return User{};
-    }
-    std::string error;
-    std::optional<User> user = User::FromJson(read.Text, &error);
-    if (!user) {
-        // The stored text stays as it is until the next save replaces it.
-        Log::Warning("Stored user could not be read (" + error + "); starting a fresh profile");
-        return User{};
-    }
+    std::optional<User> user;
+    StoreHash::ReadResult read =
+        StoreHash::ReadForUse(store, USER_KEY, USER_HASH_KEY, "profile", [&user](const std::string& text) {
+            std::string error;
+            user = User::FromJson(text, &error);
+            return user ? std::string() : error;
+        });
+    if (!read.HasText() || !user) return User{};
     return *user;
 }
 
 void UserController::InitUser() {
     _user = LoadUser();
+    const GameResources* resources =
+        ControllerManager::Instance ? ControllerManager::Instance->GameResources : nullptr;
+    for (const std::string& change : UserBounds::Apply(_user, resources))
+        Log::Warning("Stored user out of bounds, " + change);
     if (_user.SessionCount != 0) {
         _user.IsFirstSession = false;
     } else {
@@ -107,6 +100,16 @@ void UserController::SaveCurrentUser(bool forceSave) {
         return;
     }
     if (forceSave) _flushPending = true;
+}
+
+bool UserController::IsTransactionGranted(const std::string& transactionId) const {
+    const auto& ids = _user.GrantedTransactionIds;
+    return std::find(ids.begin(), ids.end(), transactionId) != ids.end();
+}
+
+void UserController::RecordGrantedTransaction(const std::string& transactionId) {
+    if (!IsTransactionGranted(transactionId)) _user.GrantedTransactionIds.push_back(transactionId);
+    SaveCurrentUser(false);
 }
 
 void UserController::ForceSaveCurrentUser() {
@@ -182,8 +185,6 @@ VELMORA_STORE_FLUSH(SetRunCount, std::int32_t, RunCount)
 VELMORA_STORE_FLUSH(SetCardCounts, const IntMap&, CardCountDictionary)
 VELMORA_STORE_FLUSH(SetSelectedCards, const std::vector<std::string>&, SelectedCardList)
 VELMORA_STORE_FLUSH(SetUnlockedSlotCount, std::int32_t, UnlockedSlotCount)
-VELMORA_STORE_FLUSH(SetHighestEpisode, std::int32_t, HighestEpisode)
-VELMORA_STORE_FLUSH(SetCurrentEpisode, std::int32_t, CurrentEpisode)
 VELMORA_STORE_FLUSH(SetEpisodeHighestLevels, const std::vector<std::int32_t>&, EpisodeHighestLevels)
 VELMORA_STORE_FLUSH(SetEpisodeAttemptCounts, const std::vector<std::int32_t>&, EpisodeAttemptCounts)
 VELMORA_STORE_FLUSH(SetIsRateUsEpisode2Requested, bool, IsRateUsEpisode2Requested)
@@ -213,7 +214,22 @@ VELMORA_STORE_FLUSH(SetPotionUpgradeLevelsDictionary, const IntMap&, PotionUpgra
 #undef VELMORA_STORE_FLUSH
 
 void UserController::IncreaseSessionCount() {
-    _user.SessionCount += 1;
+    _user.SessionCount = UserBounds::SaturatingIncrement(_user.SessionCount);
+    StoreAndSchedule();
+}
+
+void UserController::IncreaseRunCount() {
+    _user.RunCount = UserBounds::SaturatingIncrement(_user.RunCount);
+    StoreAndSchedule();
+}
+
+void UserController::SetHighestEpisode(std::int32_t value) {
+    _user.HighestEpisode = std::clamp(value, 1, UserBounds::MAX_EPISODE);
+    StoreAndSchedule();
+}
+
+void UserController::SetCurrentEpisode(std::int32_t value) {
+    _user.CurrentEpisode = std::clamp(value, 1, UserBounds::MAX_EPISODE);
     StoreAndSchedule();
 }
 

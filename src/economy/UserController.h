@@ -85,6 +85,7 @@ public:
     const std::string& GetNickname() const { return _user.Nickname; }
     void SetNickname(const std::string& value);
     std::int32_t GetSessionCount() const { return _user.SessionCount; }
+    /// SessionCount + 1, stopping at the largest 32-bit value instead of wrapping.
     void IncreaseSessionCount();
     std::int32_t GetLevel() const { return _user.Level; }
     void SetLevel(std::int32_t value);
@@ -115,6 +116,8 @@ public:
     void SetUnlockedWorkshopUpgradeGroups(const std::vector<std::string>& value);
     std::int32_t GetRunCount() const { return _user.RunCount; }
     void SetRunCount(std::int32_t value);
+    /// RunCount + 1, stopping at the largest 32-bit value instead of wrapping.
+    void IncreaseRunCount();
     IntMap& GetCardCountDictionary() { return _user.CardCountDictionary; }
     void SetCardCounts(const IntMap& value);
     std::vector<std::string>& GetSelectedCardList() { return _user.SelectedCardList; }
@@ -177,6 +180,13 @@ public:
     void SetHighestEventBossLevels(const std::vector<std::int32_t>& value);
     IntMap& GetPotionUpgradeLevelsDictionary() { return _user.PotionUpgradeLevelsDictionary; }
     void SetPotionUpgradeLevelsDictionary(const IntMap& value);
+
+    /// Whether the store transaction has already been granted.
+    bool IsTransactionGranted(const std::string& transactionId) const;
+    /// Records a store transaction as granted (stored, not yet flushed). Record it before granting
+    /// and flush after (`ForceSaveCurrentUser`), so the grant and its record reach the disk together
+    /// before the store is told: a purchase delivered again then pays nothing.
+    void RecordGrantedTransaction(const std::string& transactionId);
 
     // Store, schedule a flush, then raise the currency's event.
     std::int32_t GetGem() const { return _user.Gem; }

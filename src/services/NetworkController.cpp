@@ -8,6 +8,7 @@
 #include "core/ControllerManager.h"
 #include "economy/ConfigController.h"
 #include "economy/UserController.h"
+#include "platform/json/BoundedJson.h"
 #include "platform/log/Log.h"
 #include "platform/net/CurlHttpClient.h"
 #include "platform/net/UrlText.h"
@@ -24,8 +25,7 @@ std::string Dump(const Json& json) {
 
 /// The body as a JSON object, or nothing: an answer that is not JSON counts as no answer.
 bool ParseObject(const std::string& body, Json& out) {
-    out = Json::parse(body, nullptr, false);
-    return !out.is_discarded() && out.is_object();
+    return BoundedJson::Parse(body, out, "Backend answer") && out.is_object();
 }
 
 // Each reader fills its record only when every field present has its type; a field of the wrong

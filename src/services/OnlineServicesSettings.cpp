@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/BoundedJson.h"
 #include "platform/log/Log.h"
 #include "platform/net/UrlText.h"
 
@@ -116,7 +117,8 @@ OnlineServicesSettings OnlineServicesSettings::Load(const std::string& dataDir) 
 OnlineServicesSettings OnlineServicesSettings::Parse(const std::string& text, const std::string& source) {
     OnlineServicesSettings settings;
     Reader reader(settings, source);
-    const Json root = Json::parse(text, nullptr, false);
+    Json root;
+    BoundedJson::Parse(text, root, "Online service settings");
     if (root.is_discarded() || !root.is_object()) {
         reader.Problem("not a JSON object");
         return settings;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/ControllerManager.h"
+#include "platform/json/BoundedJson.h"
 #include "platform/log/Log.h"
 #include "platform/services/AdMediationService.h"
 #include "platform/services/AttributionService.h"
@@ -86,8 +87,8 @@ void TrackingController::OnAdRevenuePaid(const std::string& networkName, const s
 }
 
 std::string TrackingController::RewriteReceipt(const std::string& receipt) {
-    auto json = nlohmann::ordered_json::parse(receipt, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    nlohmann::ordered_json json;
+    if (!BoundedJson::Parse(receipt, json, "Purchase receipt") || !json.is_object()) {
         Log::Warning("Purchase receipt is not a JSON object; it is sent as it is");
         return receipt;
     }

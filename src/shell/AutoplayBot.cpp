@@ -23,6 +23,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiDriver.h"
+#include "services/PurchaseController.h"
 #include "shell/CardPageUI.h"
 #include "shell/MenuSceneController.h"
 #include "shell/PotionUnitUpgradeUI.h"
@@ -49,6 +50,57 @@ void AutoplayBot::BeforeFrame() {
         Input::InjectPointerUp(g_point);
         g_phase = TapPhase::None;
     }
+}
+
+void AutoplayBot::Awake() {
+    _bought = PurchaseController::PurchaseSuccessful.Subscribe([this](const std::string& productId) {
+        if (_buyStep == BuyStep::Tapped && productId == BuyProduct) _buyStep = BuyStep::Done;
+    });
+    _buyFailed = PurchaseController::PurchaseFailed.Subscribe([this] {
+        if (_buyStep == BuyStep::Tapped) _buyStep = BuyStep::Done;
+    });
+}
+
+void AutoplayBot::OnDestroy() {
+    _bought.Reset();
+    _buyFailed.Reset();
+}
+
+bool AutoplayBot::ShopInMenu() {
+    if (BuyProduct.empty() || _buyStep == BuyStep::Done) return false;
+    auto* registry = ControllerManager::Instance;
+    PurchaseController* purchases = registry ? registry->PurchaseController : nullptr;
+    if (!purchases) return false;
+    if (_buyStep == BuyStep::Tapped) {
+        // The store answers in its own time; a player gives up after half a minute.
+        if (Time::TimeSinceStart() - _buyTappedAt > 30.0) _buyStep = BuyStep::Done;
+        return _buyStep != BuyStep::Done;
+    }
+    if (!purchases->IsInitialized()) return true;  // the prices are not in yet: look at the menu a while
+    GameObject* page = UiDriver::FindByName("StorePage");
+    if (!UiDriver::IsShown(page)) {
+        if (GameObject* tab = UiDriver::FindByName("Tab0")) Tap(UiDriver::WindowCenter(tab));
+        return true;
+    }
+    GameObject* buy = UiDriver::FindByName("BuyButton_" + BuyProduct, page);
+    if (!buy) {
+        _buyStep = BuyStep::Done;
+        return false;
+    }
+    if (!UiDriver::IsHittable(buy)) {
+        if (_buyStep == BuyStep::Idle) {
+            if (GameObject* scroll = UiDriver::FindByName("ScrollGemButton", page))
+                Tap(UiDriver::WindowCenter(scroll));
+            _buyStep = BuyStep::Scrolled;
+        } else {
+            _buyStep = BuyStep::Done;  // out of reach
+        }
+        return true;
+    }
+    Tap(UiDriver::WindowCenter(buy));
+    _buyStep = BuyStep::Tapped;
+    _buyTappedAt = Time::TimeSinceStart();
+    return true;
 }
 
 void AutoplayBot::Update() {
@@ -144,6 +196,7 @@ void AutoplayBot::PlayMenu() {
     const double now = Time::TimeSinceStart();
     if (now < _nextMenuTap) return;
     _nextMenuTap = now + ThinkSeconds;
+    if (ShopInMenu()) return;
     // A tab tutorial holds the play button until the pointed tab has been visited.
     if (GameObject* bar = UiDriver::FindByName("TabBar")) {
         for (auto* tab : bar->GetComponentsInChildren<TabElementUI>()) {

@@ -4,9 +4,13 @@
 // upgrade when it can, and presses the play button; in battle it watches a speed advert when one is
 // ready, buys upgrades and unlocks new kinds through the unlock popup's cards; at the end it watches
 // the doubling advert when one is ready, else goes home; it resumes an interrupted run and closes help
-// and rating popups.
+// and rating popups. Given a product, it first buys it once in the store (the store's sheet is
+// answered by the store stand-in's own setting headless).
+
+#include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/math/Vector2.h"
 
 class Popup;
@@ -23,6 +27,11 @@ public:
     /// Gold added once to each battle when play begins, the way the development gold key adds it.
     double BattleGold = 0.0;
 
+    /// A product id to buy once in the store before the first run; "" buys nothing.
+    std::string BuyProduct;
+
+    void Awake() override;
+    void OnDestroy() override;
     void Update() override;
     /// Feeds the queued tap into the input before a frame; the app loop calls it, since input
     /// injected during a frame would be cleared before anyone read it.
@@ -33,6 +42,8 @@ private:
     void Tap(Vector2 windowPoint);
     void PlayBattle();
     void PlayMenu();
+    /// One step of buying BuyProduct; false when there is nothing (more) to do.
+    bool ShopInMenu();
     void AnswerPopup(Popup* popup);
     void AnswerUnlockPopup(UnlockUnitPopup* unlock);
     /// One step of the between-runs shopping; false once there is nothing left to do on this visit.
@@ -52,4 +63,9 @@ private:
     double _cardsSeenAt = -1.0;
     double _sceneSeenAt = -1.0;
     const void* _scene = nullptr;
+    enum class BuyStep { Idle, Scrolled, Tapped, Done };
+    BuyStep _buyStep = BuyStep::Idle;
+    double _buyTappedAt = 0.0;
+    Subscription _bought;
+    Subscription _buyFailed;
 };

@@ -4,6 +4,7 @@
 
 #include "core/ControllerManager.h"
 #include "economy/CardData.h"
+#include "economy/DescriptionText.h"
 #include "economy/EconomyController.h"
 #include "economy/GameResources.h"
 #include "economy/GameUtilities.h"
@@ -18,15 +19,6 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "shell/CardElementUI.h"
-
-namespace {
-std::string ReplaceValue(std::string format, const std::string& value) {
-    const std::string token = "(v)";
-    for (size_t at = format.find(token); at != std::string::npos; at = format.find(token, at + value.size()))
-        format.replace(at, token.size(), value);
-    return format;
-}
-}  // namespace
 
 Prefab CardInfoPopup::Template() {
     return {"CardInfoPopup", [](Transform* parent) {
@@ -65,7 +57,7 @@ void CardInfoPopup::Init(Action onComplete, ::CardEnum card) {
     const BigAmount current = EconomyController::GetCardValue(stars - 1, data);
     DescriptionText = UiFactory::CreateLabel(
         "Description", inside,
-        ReplaceValue(data.Description, Methods::NotateFloat(current, data.ValueFraction)), 46,
+        DescriptionText::WithValue(data.Description, Methods::NotateFloat(current, data.ValueFraction)), 46,
         UiPalette::TextWhite);
     DescriptionText->GetRectTransform()->SetHorizontalStretch(1.0f, 130, -410, 50, 50);
 

@@ -6,12 +6,14 @@
 #include "battle/ArmyPageUI.h"
 #include "battle/BattlefieldGround.h"
 #include "battle/CameraController.h"
+#include "battle/CreativeController.h"
 #include "battle/DungeonMobSpawner.h"
 #include "battle/EndGamePopup.h"
 #include "battle/GameController.h"
 #include "battle/GameplayUI.h"
 #include "battle/LevelController.h"
 #include "battle/LevelLibrary.h"
+#include "battle/OfferPopup.h"
 #include "battle/ResumePopup.h"
 #include "battle/SpawnController.h"
 #include "battle/UnitPopup.h"
@@ -30,6 +32,7 @@
 #include "economy/SettingsController.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
+#include "gameui/SaveNoticeUI.h"
 #include "gameui/SettingsPopup.h"
 #include "gameui/TabButtonUI.h"
 #include "live/EpisodePopup.h"
@@ -49,6 +52,7 @@
 #include "platform/services/LocalHapticsService.h"
 #include "platform/services/LocalNotificationService.h"
 #include "platform/services/LocalSocialService.h"
+#include "platform/services/LocalStorePurchasingService.h"
 #include "platform/services/ServiceJournal.h"
 #include "platform/services/ServiceRemoteConfigSource.h"
 #include "platform/ui/Button.h"
@@ -69,11 +73,13 @@
 #include "services/LevelAnalyticsController.h"
 #include "services/NetworkController.h"
 #include "services/OnlineServicesSettings.h"
+#include "services/PurchaseController.h"
 #include "services/ServicesCoreController.h"
 #include "services/SocialController.h"
 #include "services/TrackingController.h"
 #include "services/VibrationController.h"
 #include "shell/AutoplayBot.h"
+#include "shell/CaptureDirector.h"
 #include "shell/CardHelpPopup.h"
 #include "shell/CardInfoPopup.h"
 #include "shell/CardPageUI.h"
@@ -104,7 +110,7 @@ std::shared_ptr<LocalAnalyticsService> MakeAnalytics(const GameServiceOptions& o
     if (!options.RemoteConfigFile.empty()) {
         std::string error;
         if (!LocalAnalyticsService::LoadRemoteValues(options.RemoteConfigFile, settings.RemoteValues, &error))
-            Log::Error("Remote configuration file ignored: " + error);
+            Log::Notice("Remote configuration file ignored: " + error);
     }
     settings.BackendHost = online.BackendHost;
     settings.BatchSize = online.AnalyticsBatchSize;
@@ -145,12 +151,35 @@ LocalAdSettings AdSettings(const GameServiceOptions& options) {
     settings.AutoClose = options.AdsAutoClose;
     return settings;
 }
+LocalStoreSettings StoreSettings(const GameServiceOptions& options) {
+    LocalStoreSettings settings;
+    std::vector<std::string> problems;
+    LocalStorePurchasingService::LoadSettings(Paths::DataDir() + "/settings/services.json", settings,
+                                              &problems);
+    for (const std::string& problem : problems) Log::Error("Store settings: " + problem);
+    if (!options.StoreAutoAnswer) settings.SheetAnswer = LocalStoreSettings::Answer::Ask;
+    if (options.StoreAnswer) {
+        if (auto answer = LocalStoreSettings::ParseAnswer(*options.StoreAnswer))
+            settings.SheetAnswer = *answer;
+    }
+    if (options.StoreNext) {
+        if (auto next = LocalStoreSettings::ParseOutcome(*options.StoreNext)) settings.NextPurchase = *next;
+    }
+    if (options.StoreInitSeconds) settings.InitSeconds = *options.StoreInitSeconds;
+    if (options.StoreInitFails) settings.InitSucceeds = false;
+    settings.Folder = options.StoreFolder;
+    return settings;
+}
 /// A scene's economy takes the catalogue, profile and tuning from the registry and folds the
 /// player's cards, potions and workshop levels into its modifiers.
 void WireEconomy(EconomyController* economy) {
     auto* registry = ControllerManager::Instance;
     if (!registry) return;
     economy->SetCollaborators(registry->GameResources, registry->UserController, registry->ConfigController);
+    economy->SetOrderMultiplierSwitch([] {
+        const CreativeController* creative = CreativeController::Active();
+        return creative && creative->IsOrderMultiplierDisabled();
+    });
 }
 }  // namespace
 
@@ -244,6 +273,7 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     popups->RegisterBuiltInTemplates();
     popups->Register<EndGamePopup>(EndGamePopup::Template());
     popups->Register<ResumePopup>(ResumePopup::Template());
+    popups->Register<OfferPopup>(OfferPopup::Template());
     popups->Register<EpisodePopup>(EpisodePopup::Template());
     popups->Register<WorkshopHelpPopup>(WorkshopHelpPopup::Template());
     popups->Register<CardHelpPopup>(CardHelpPopup::Template());
@@ -275,6 +305,8 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
 
     registry->NotificationController = object->AddComponent<NotificationController>();
     registry->NotificationController->SetService(MakeNotifications(options));
+    // The capture mode exists only in a capture build, which hands its settings in.
+    if (options.Capture) CreativeController::Install(*object, popups, *options.Capture);
 
     registry->TrackingController = object->AddComponent<TrackingController>();
     registry->TrackingController->SetService(std::make_shared<LocalAttributionService>(journal));
@@ -302,9 +334,17 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     core.InitSeconds = online.ServicesInitSeconds;
     core.InitSucceeds = online.ServicesInitSucceeds;
     registry->ServicesCoreController->SetService(std::make_shared<LocalGamingServicesCore>(core, journal));
-    // Purchases: registry->PurchaseController = object->AddComponent<PurchaseController>();
+    registry->PurchaseController = object->AddComponent<PurchaseController>();
+    registry->PurchaseController->SetService(
+        std::make_shared<LocalStorePurchasingService>(StoreSettings(options), journal));
+    registry->PurchaseRestorer = registry->PurchaseController;
 
-    if (options.Autoplay) object->AddComponent<AutoplayBot>()->BattleGold = options.AutoplayGold;
+    if (options.Autoplay) {
+        auto* bot = object->AddComponent<AutoplayBot>();
+        bot->BattleGold = options.AutoplayGold;
+        bot->BuyProduct = options.AutoplayBuy;
+    }
+    if (options.CaptureDirector) object->AddComponent<CaptureDirector>();
     // The registry's last set-up step: connectivity tracking.
     registry->NetworkController->Init();
     return object;
@@ -355,7 +395,18 @@ void BuildMenuScene(Scene&) {
     top->AddComponent<RectTransform>()->SetHorizontalStretch(1.0f, 140, -90);
     top->AddComponent<MenuTopBar>()->Build();
 
-    BuildTabBar(&safe->GetTransform(), pageGroups, menu->StorePageUI->ContentTransform);
+    TabBarUI* bar = BuildTabBar(&safe->GetTransform(), pageGroups, menu->StorePageUI->ContentTransform);
+    // The store tab's badge: free gems or videos are waiting.
+    if (!bar->Items.empty()) {
+        Image* badge = UiFactory::CreatePanel("TabBarRewardedNotification",
+                                              &bar->Items[TabBarUI::STORE_TAB]->GetTransform(),
+                                              Color::Rgb8(232, 60, 60), 20.0f);
+        badge->GetRectTransform()->SetFixed(RectTransform::TopRight, {40, 40}, {-22, -16});
+        badge->RaycastTarget = false;
+        badge->GetGameObject()->SetActive(false);
+        menu->StorePageUI->TabBarRewardedNotification = badge->GetGameObject();
+    }
+    SaveNoticeUI::Create();
 }
 
 TabBarUI* BuildTabBar(Transform* parent, const std::vector<CanvasGroup*>& pages,
@@ -481,6 +532,7 @@ void BuildGameplayScene(Scene&) {
     if (game->GameplayUI->ArmyPageUI)
         game->CameraController->BottomMenuRectTransform =
             game->GameplayUI->ArmyPageUI->GetGameObject()->GetComponent<RectTransform>();
+    SaveNoticeUI::Create();
 }
 
 }  // namespace GameScenes

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/CreativeSettings.h"
+
 class CanvasGroup;
 class GameObject;
 class RectTransform;
@@ -16,6 +18,10 @@ class Transform;
 
 /// Settings for the service stand-ins and the autoplay bot, from the command line or a test.
 struct GameServiceOptions {
+    /// The capture mode's settings; only a capture build (VELMORA_CAPTURE_MODE) sets them.
+    std::optional<CreativeSettings> Capture;
+    /// A capture build's recording: a scripted director plays the footage.
+    bool CaptureDirector = false;
     float AnalyticsReadyAfter = 0.5f;  ///< seconds; negative: the service never answers
     bool AnalyticsUnavailable = false;
     std::string RemoteConfigFile;
@@ -40,6 +46,16 @@ struct GameServiceOptions {
     bool AdsAutoClose = true;
     /// This build ships the interstitial fill switch on in its configuration defaults.
     bool InterstitialFillDefault = false;
+    // Store stand-in: data/settings/services.json ("Store"), each of these overriding it when given.
+    std::optional<std::string> StoreAnswer;  ///< "ask", "approve" or "cancel": who answers the sheet
+    std::optional<std::string> StoreNext;    ///< "normal", "decline", "deferred" or "twice"
+    std::optional<float> StoreInitSeconds;   ///< seconds until the store answers; negative: never
+    bool StoreInitFails = false;
+    /// Without a window nobody can tap the sheet: the settings' answer ("approve" unless told)
+    /// answers it. The window leaves it to the player unless StoreAnswer says otherwise.
+    bool StoreAutoAnswer = true;
+    /// Folder of the store's key pair and ledger; "" keeps them in memory (tests).
+    std::string StoreFolder;
     bool Autoplay = false;
     /// Notification permission answer; unset: from data/settings/services.json.
     int NotificationsGranted = -1;
@@ -47,6 +63,8 @@ struct GameServiceOptions {
     std::function<bool(float, int)> Rumble;
     /// Gold the autoplay bot adds to each battle it plays, as the development gold key does (0: none).
     double AutoplayGold = 0.0;
+    /// The autoplay bot buys this product once in the store first ("" buys nothing).
+    std::string AutoplayBuy;
 };
 
 /// Checks the design data and registers the three scenes; false with a message naming the file,

@@ -1,7 +1,11 @@
 #include "shell/MainPageUI.h"
 
+#include "battle/CreativeController.h"
+#include "battle/CreativeUnitSelectPopup.h"
+#include "battle/CreativeUnitsSelectPopup.h"
 #include "battle/GameController.h"
 #include "battle/ResumePopup.h"
+#include "battle/RunSave.h"
 #include "core/ControllerManager.h"
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
@@ -119,20 +123,33 @@ void MainPageUI::OnPlayButtonClicked() {
     auto* user = registry->UserController;
     if (user) user->IsPlayedGameInSession = true;
 
+    // The old run goes and the profile marks the new one in the same commit: a kill between two
+    // commits would leave a profile "in a run" with no run stored.
     auto& store = KeyValueStore::Instance();
-    store.Delete(WORLD_KEY);
-    store.Delete(WORLD_HASH_KEY);
-    store.Flush();
+    RunSave::Delete(store);
     Log::Info(std::string(WORLD_KEY) + " clear finished.");
 
     if (user) {
         user->SetUserInGame(true);
-        user->SetRunCount(user->GetRunCount() + 1);
+        user->IncreaseRunCount();
         user->SetLevel(1);
         if (registry->AnalyticsController && user->GetCurrentEpisode() == user->GetHighestEpisode())
             registry->AnalyticsController->SendRunStartEvent(user->GetCurrentEpisode(), user->GetRunCount());
     }
+    if (!store.Flush()) Log::Error("Starting the run could not be saved to disk; will retry");
     GameController::GameType = GameType::Default;
+    // The capture mode's pickers start the run themselves.
+    if (const CreativeController* creative = CreativeController::Active();
+        creative && registry->PopupController) {
+        if (creative->IsUnitSelectPopupEnabled()) {
+            registry->PopupController->Show<CreativeUnitSelectPopup>(nullptr);
+            return;
+        }
+        if (creative->IsUnitsSelectPopupEnabled()) {
+            registry->PopupController->Show<CreativeUnitsSelectPopup>(nullptr);
+            return;
+        }
+    }
     if (registry->SceneLoadingController)
         registry->SceneLoadingController->OpenScene(SceneNames::Gameplay, SceneTransition::Black);
 }

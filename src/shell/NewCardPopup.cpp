@@ -5,6 +5,7 @@
 #include "core/ControllerManager.h"
 #include "economy/CardData.h"
 #include "economy/CardRarity.h"
+#include "economy/DescriptionText.h"
 #include "economy/EconomyController.h"
 #include "economy/GameResources.h"
 #include "economy/GameUtilities.h"
@@ -25,13 +26,6 @@
 
 namespace {
 constexpr Color NEW_LABEL_COLOR = Color::Rgb8(221, 253, 35);
-
-std::string ReplaceValue(std::string format, const std::string& value) {
-    const std::string token = "(v)";
-    for (size_t at = format.find(token); at != std::string::npos; at = format.find(token, at + value.size()))
-        format.replace(at, token.size(), value);
-    return format;
-}
 
 TweenHandle Fade(Graphic* graphic, float to, float seconds) {
     return Tweens::To([graphic] { return graphic->GetColor().a; },
@@ -109,7 +103,7 @@ void NewCardPopup::Init(Action onComplete, CardEnum card) {
     const BigAmount value = EconomyController::GetCardValue(_starCount - 1, data);
     DescriptionText = UiFactory::CreateLabel(
         "Description", inside,
-        ReplaceValue(data.Description, Methods::NotateFloat(value, data.ValueFraction)), 46,
+        DescriptionText::WithValue(data.Description, Methods::NotateFloat(value, data.ValueFraction)), 46,
         UiPalette::TextWhite);
     DescriptionText->GetRectTransform()->SetHorizontalStretch(0.0f, 140, 220, 60, 60);
 

@@ -4,6 +4,7 @@
 
 #include "core/ControllerManager.h"
 #include "economy/CurrencyCheck.h"
+#include "economy/DescriptionText.h"
 #include "economy/EconomyController.h"
 #include "economy/GameResources.h"
 #include "economy/Methods.h"
@@ -17,15 +18,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
-
-namespace {
-std::string ReplaceValue(std::string format, const std::string& value) {
-    const std::string token = "(v)";
-    for (size_t at = format.find(token); at != std::string::npos; at = format.find(token, at + value.size()))
-        format.replace(at, token.size(), value);
-    return format;
-}
-}  // namespace
 
 PotionUnitUpgradeUI* PotionUnitUpgradeUI::Create(Transform* parent) {
     Image* panel = UiFactory::CreatePanel("PotionUnitUpgrade", parent, UiPalette::PanelLight, 30.0f);
@@ -113,9 +105,9 @@ void PotionUnitUpgradeUI::UpdateUI() {
         CostText->SetText(price);
         UnlockCostText->SetText(price);
         DesriptionText->GetGameObject()->SetActive(true);
-        DesriptionText->SetText(
-            ReplaceValue(_data->Description,
-                         Methods::NotateFloat(EconomyController::GetPotionUpgradeValue(_level, *_data), 2)));
+        DesriptionText->SetText(DescriptionText::WithValue(
+            _data->Description,
+            Methods::NotateFloat(EconomyController::GetPotionUpgradeValue(_level, *_data), 2)));
         UnlockText->GetGameObject()->SetActive(false);
         // The bought state shows its price on the button; before the first level the unlock price does.
         CostText->GetGameObject()->SetActive(bought);

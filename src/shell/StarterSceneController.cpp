@@ -75,7 +75,7 @@ void StarterSceneController::StartGame() {
     std::string target = SceneNames::Menu;
     if (_userController && IsOnboardingEnabled() && _userController->GetRunCount() == 0) {
         _userController->SetUserInGame(true);
-        _userController->SetRunCount(_userController->GetRunCount() + 1);
+        _userController->IncreaseRunCount();
         _userController->SetLevel(1);
         if (_analyticsController &&
             _userController->GetCurrentEpisode() == _userController->GetHighestEpisode())

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/ControllerManager.h"
+#include "economy/DescriptionText.h"
 #include "economy/EconomyController.h"
 #include "economy/GameResources.h"
 #include "economy/Methods.h"
@@ -21,15 +22,6 @@
 #include "services/AnalyticsController.h"
 #include "shell/MenuSceneController.h"
 #include "shell/WorkshopInformationPopup.h"
-
-namespace {
-std::string ReplaceValue(std::string format, const std::string& value) {
-    const std::string token = "(v)";
-    for (size_t at = format.find(token); at != std::string::npos; at = format.find(token, at + value.size()))
-        format.replace(at, token.size(), value);
-    return format;
-}
-}  // namespace
 
 WorkshopUpgradeElementUI* WorkshopUpgradeElementUI::Create(Transform* parent) {
     Image* panel = UiFactory::CreatePanel("WorkshopUpgradeElement", parent, UiPalette::PanelLight, 30.0f);
@@ -108,7 +100,8 @@ void WorkshopUpgradeElementUI::UpdateUI() {
     WorkshopPurchase shop(*registry->UserController, *menu->EconomyController, *registry->GameResources);
     _level = shop.GetLevel(*_data);
     const BigAmount value = EconomyController::GetWorkshopUpgradeValue(_level, *_data);
-    if (ValueText) ValueText->SetText(ReplaceValue(_data->ValueFormat, Methods::NotateFloat(value, 2)));
+    if (ValueText)
+        ValueText->SetText(DescriptionText::WithValue(_data->ValueFormat, Methods::NotateFloat(value, 2)));
     if (TitleText) TitleText->SetText(_data->Title);
     if (LevelText)
         LevelText->SetText("Level " + std::to_string(_level) + "/" + std::to_string(_data->MaxLevel));

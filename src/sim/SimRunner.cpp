@@ -9,6 +9,7 @@
 #include "battle/GameplayUI.h"
 #include "battle/Level.h"
 #include "battle/LevelController.h"
+#include "battle/RunSave.h"
 #include "battle/SpawnController.h"
 #include "battle/WorldController.h"
 #include "combat/Character.h"
@@ -136,12 +137,11 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
 
     // What the menu's play button does before it opens the battle.
     KeyValueStore& store = KeyValueStore::Instance();
-    store.Delete(WorldController::WORLD_KEY);
-    store.Delete(WorldController::WORLD_HASH_KEY);
-    store.Flush();
+    RunSave::Delete(store);
     user->SetUserInGame(true);
-    user->SetRunCount(user->GetRunCount() + 1);
+    user->IncreaseRunCount();
     user->SetLevel(1);
+    store.Flush();
     GameController::GameType = GameType::Default;
 
     SimRunRecord record;

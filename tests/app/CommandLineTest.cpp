@@ -2,21 +2,31 @@
 // print: a refused value names its flag, the value and what is allowed, with exit code 2.
 
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "app/common/Flags.h"
+#include "economy/HashStringHelper.h"
+#include "economy/PersistenceSettings.h"
+#include "economy/StoreHash.h"
+#include "economy/User.h"
+#include "platform/log/Log.h"
+#include "platform/storage/SqliteKeyValueStore.h"
 
 namespace fs = std::filesystem;
 
@@ -416,3 +426,210 @@ TEST(FlagsTest, RawNumericOptionsRefuseTheWrongKind) {
     }
 }
 }  // namespace
+
+TEST(CommandLineTest, AHeadlessPurchasePaysOnceAndItsReceiptVerifies) {
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Store;
+        int Gems;
+    };
+    const Case cases[] = {
+        {"approve", {}, 100},
+        {"twice", {"--store-next", "twice"}, 100},
+        {"cancel", {"--store-answer", "cancel"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const fs::path saves = Scratch() / (std::string("store-") + c.Name);
+        std::vector<std::string> args = {"--headless", "--autoplay",  "--autoplay-buy", "velmora.gem1",
+                                         "--frames",   "400",         "--seed",         "3",
+                                         "--data-dir", saves.string()};
+        args.insert(args.end(), c.Store.begin(), c.Store.end());
+        RunResult game = RunProgram("velmora", args);
+        ASSERT_EQ(game.Code, 0) << game.Err;
+        RunResult show = RunProgram("velmora-tool", {"save", "show", "--json", "--data-dir", saves.string()});
+        ASSERT_EQ(show.Code, 0) << show.Err;
+        auto user = nlohmann::json::parse(show.Out)["current_user"];
+        EXPECT_EQ(user["Gem"], c.Gems);
+        if (c.Gems == 0) continue;
+
+        RunResult list = RunProgram("velmora-tool", {"receipt", "list", "--data-dir", saves.string()});
+        ASSERT_EQ(list.Code, 0) << list.Err;
+        ASSERT_EQ(list.Out.rfind("velmora.gem1 {", 0), 0u) << list.Out;
+        const std::string receipt =
+            list.Out.substr(list.Out.find('{'), list.Out.find('\n') - list.Out.find('{'));
+        const std::string key = (saves / "store_public_key.pem").string();
+        RunResult good = RunProgram("velmora-tool", {"receipt", "verify", receipt, "--public-key", key});
+        EXPECT_EQ(good.Code, 0) << good.Out << good.Err;
+        EXPECT_NE(good.Out.find("Receipt verified: transaction "), std::string::npos) << good.Out;
+
+        std::string changed = receipt;
+        changed[changed.find("velmora.gem1") + 11] = '2';  // one byte of the inner purchase text
+        RunResult bad = RunProgram("velmora-tool", {"receipt", "verify", changed, "--public-key", key});
+        EXPECT_EQ(bad.Code, 1);
+        EXPECT_NE(bad.Out.find("Receipt refused: the signature does not match"), std::string::npos)
+            << bad.Out;
+    }
+    RunResult refused = RunProgram("velmora", {"--store-next", "sometimes"});
+    EXPECT_EQ(refused.Code, 2);
+    EXPECT_NE(refused.Err.find("--store-next"), std::string::npos) << refused.Err;
+}
+
+// The capture build (velmora-capture in the test build: the game's main() with the capture mode in)
+// refuses bad capture settings at start, and records a scripted sequence as numbered frames; the
+// normal game has no capture flags at all.
+TEST(CommandLineTest, CaptureBuildRefusesBadSettingsAndRecordsFrames) {
+    const fs::path folder = Scratch() / "capture";
+    fs::create_directories(folder);
+    auto settings = [&](const std::string& name, const std::string& text) {
+        std::ofstream(folder / name) << text;
+        return (folder / name).string();
+    };
+    struct Case {
+        std::string Text;
+        std::string Expected;
+    };
+    const Case bad[] = {
+        {R"({"IsEnabled": true, "Zoom": 2})", "unknown key \"Zoom\""},
+        {R"({"IsEnabled": true, "UnitCount": "five"})", "\"UnitCount\" must be a whole number"},
+        {R"({"IsEnabled": true, "CustomLevelEnabled": true, "CustomLevelPrefab": "Levels/Level99"})",
+         "\"CustomLevelPrefab\" names no level"},
+    };
+    for (const Case& c : bad) {
+        const std::string path = settings("bad.json", c.Text);
+        const RunResult result =
+            RunProgram("velmora-capture", {"--headless", "--frames", "1", "--data-dir",
+                                           (folder / "saves").string(), "--capture-settings", path});
+        EXPECT_EQ(result.Code, Flags::EXIT_USAGE) << c.Text << "\n" << result.Err;
+        EXPECT_NE(result.Err.find(c.Expected), std::string::npos) << result.Err;
+    }
+
+#ifndef VELMORA_GAME_IS_CAPTURE_BUILD
+    const RunResult normal = RunProgram("velmora", {"--headless", "--frames", "1", "--capture-settings",
+                                                    settings("good.json", R"({"IsEnabled": true})")});
+    EXPECT_EQ(normal.Code, Flags::EXIT_USAGE) << normal.Err;
+    EXPECT_NE(normal.Err.find("--capture-settings"), std::string::npos) << normal.Err;
+#endif
+
+    // 40 frames, every 10th kept: four small numbered frames.
+    const fs::path frames = folder / "frames";
+    fs::create_directories(frames);
+    const RunResult record =
+        RunProgram("velmora-capture",
+                   {"--frames", "40", "--record-frames", frames.string(), "--record-every", "10", "--width",
+                    "240", "--height", "427", "--seed", "5", "--data-dir", (folder / "saves").string()});
+    EXPECT_EQ(record.Code, 0) << record.Err;
+    for (int i = 1; i <= 4; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%06d.png", i);
+        EXPECT_GT(fs::exists(frames / name) ? fs::file_size(frames / name) : 0u, 100u) << name;
+    }
+    EXPECT_FALSE(fs::exists(frames / "frame_000005.png"));
+}
+
+namespace {
+/// A store with two flushed generations of a profile (crowns 100, then 200); `edit` then changes it.
+fs::path MakeStore(const std::string& name, const std::function<void(SqliteKeyValueStore&)>& edit) {
+    EXPECT_TRUE(PersistenceSettings::Load(VELMORA_SOURCE_DATA_DIR).Ok);
+    const fs::path dir = Scratch() / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    auto store = SqliteKeyValueStore::Open((dir / "velmora.db").string());
+    User user;
+    for (int crowns : {100, 200}) {
+        user.Crown = BigAmount(crowns);
+        StoreHash::Write(*store, "current_user", "current_user_hash", user.ToJson());
+        EXPECT_TRUE(store->Flush());
+    }
+    if (edit) {
+        edit(*store);
+        EXPECT_TRUE(store->Flush());
+    }
+    return dir;
+}
+
+/// Every file of the folder with its bytes, to show a tool changed nothing.
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string bytes = ReadAll(entry.path());
+        files[entry.path().filename().string()] = std::to_string(bytes.size()) + " bytes, digest " +
+                                                  std::to_string(std::hash<std::string>()(bytes));
+    }
+    return files;
+}
+}  // namespace
+
+// The support tools only look: a damaged store or a hash that does not match gives exit code 1 with
+// the reason, and every file of the save folder stays byte for byte as it was.
+TEST(CommandLineTest, SaveToolsReadDamagedStoresWithoutChangingThem) {
+    Log::SetConsole(false);
+    std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    struct Case {
+        const char* Name;
+        std::function<void(SqliteKeyValueStore&)> Edit;
+        std::function<void(const fs::path&)> Damage;
+        int VerifyCode;
+        std::string Expected;
+    };
+    const std::vector<Case> cases = {
+        {"sound", nullptr, nullptr, 0, "current_user: hash verified"},
+        {"one flipped byte",
+         [](SqliteKeyValueStore& s) {
+             std::string text = s.GetString("current_user");
+             text[text.find("Nickname") + 1] ^= 0x01;
+             s.Set("current_user", text);
+         },
+         nullptr, 1, "current_user: HASH MISMATCH"},
+        {"deep nickname, hash recomputed",
+         [&deep](SqliteKeyValueStore& s) {
+             std::string text = s.GetString("current_user");
+             text.replace(text.find("\"Nickname\":\"\""), 13, "\"Nickname\":" + deep);
+             s.Set("current_user", text);
+             s.Set("current_user_hash", HashStringHelper::GetSaveHash(text));
+         },
+         nullptr, 1, "NOT A READABLE RECORD"},
+        {"damaged index page", nullptr,
+         [](const fs::path& dir) {
+             std::fstream f(dir / "velmora.db", std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(2 * 4096);
+             const std::string garbage = "\xff\xff\xff\xff garbage over the table's page";
+             f.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+         },
+         1, "store: DAMAGED"},
+        {"not a store", nullptr,
+         [](const fs::path& dir) {
+             std::ofstream(dir / "velmora.db", std::ios::binary) << "not sqlite at all";
+         },
+         1, "damaged or unreadable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const fs::path dir = MakeStore("tool-store", c.Edit);
+        if (c.Damage) c.Damage(dir);
+        const auto before = Snapshot(dir);
+        RunResult verify = RunProgram("velmora-tool", {"save", "verify", "--data-dir", dir.string()});
+        EXPECT_EQ(verify.Code, c.VerifyCode) << verify.Out << verify.Err;
+        EXPECT_NE((verify.Out + verify.Err).find(c.Expected), std::string::npos) << verify.Out << verify.Err;
+        RunResult show = RunProgram("velmora-tool", {"save", "show", "--data-dir", dir.string()});
+        RunResult json = RunProgram("velmora-tool", {"save", "show", "--json", "--data-dir", dir.string()});
+        // Showing a store it can open works (never a crash); one it cannot open is exit code 1.
+        EXPECT_TRUE(show.Code == 0 || show.Code == 1) << show.Err;
+        EXPECT_EQ(show.Code, json.Code) << json.Err;
+        EXPECT_EQ(Snapshot(dir), before);
+    }
+}
+
+// A remote configuration file the game cannot use is named on stderr, without --verbose.
+TEST(CommandLineTest, BrokenRemoteConfigurationFileIsReported) {
+    for (const std::string& text : {std::string(), std::string("[1, 2]"), std::string("{\"EGF_KEY\": "),
+                                    std::string(75000, '[') + std::string(75000, ']')}) {
+        const fs::path file = Scratch() / "remote.json";
+        std::ofstream(file, std::ios::binary) << text;
+        RunResult game =
+            RunProgram("velmora", {"--headless", "--frames", "2", "--remote-config", file.string(),
+                                   "--data-dir", (Scratch() / "remote-saves").string()});
+        EXPECT_EQ(game.Code, 0) << game.Err;
+        EXPECT_NE(game.Err.find("Remote configuration file ignored"), std::string::npos) << game.Err;
+    }
+}

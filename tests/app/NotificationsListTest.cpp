@@ -1,6 +1,7 @@
 // velmora-tool notifications list: what the game left scheduled in a save store, as support sees it.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sys/wait.h>
 #include <array>
@@ -30,7 +31,8 @@ ToolRun Tool(const std::string& args) {
 }  // namespace
 
 TEST(NotificationsList, PrintsWhatIsStillPending) {
-    const auto dir = std::filesystem::temp_directory_path() / "velmora_tool_notifications";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("velmora_tool_notifications_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     EXPECT_EQ(Tool("notifications list --data-dir " + dir.string()).Code, 2);  // no store yet

@@ -155,6 +155,15 @@ TEST_F(WorldControllerTest, TamperedOrImpossibleStoresStartAFreshRun) {
         {"above the army limit", [](WorldModel& m) { m.UnitModels[0].UpgradeLevels[0] = 500000; }},
         {"health above full", [](WorldModel& m) { m.UnitModels[0].UnitHPs.Set(5, BigAmount(3)); }},
         {"level past the episode", [](WorldModel& m) { m.Level = 31; }},
+        {"no unit alive",
+         [](WorldModel& m) {
+             for (UnitModel& u : m.UnitModels) u.DeadCount = u.UpgradeLevels[0] + 1;
+         }},
+        {"counts at the 32-bit limit",
+         [](WorldModel& m) {
+             m.UnitModels[0].UpgradeLevels[0] = INT32_MAX;
+             m.UnitModels[0].DeadCount = INT32_MAX;
+         }},
         {"kind listed twice",
          [](WorldModel& m) {
              m.UnitModels[1].UnitId = 0;
@@ -166,6 +175,8 @@ TEST_F(WorldControllerTest, TamperedOrImpossibleStoresStartAFreshRun) {
         WorldModel m = ResumableRun();
         c.Break(m);
         Log::ClearCaptured();
+        // No earlier generation to fall back to: the run starts afresh.
+        StoreHash::Delete(KeyValueStore::Instance(), "world", "world_hash");
         SaveRun(m);
         OpenGameplay();
         EXPECT_EQ(World()->GetWorldModel().UnitModels.size(), 1u);
@@ -173,7 +184,8 @@ TEST_F(WorldControllerTest, TamperedOrImpossibleStoresStartAFreshRun) {
         EXPECT_EQ(LivingHomeUnits(0), 1);
         EXPECT_TRUE(LoggedContaining("Stored run state cannot be resumed"));
     }
-    // A hash that does not match the text.
+    // A hash that does not match the text, with no earlier generation.
+    StoreHash::Delete(KeyValueStore::Instance(), "world", "world_hash");
     SaveRun(ResumableRun());
     KeyValueStore::Instance().Set("world_hash", "0000");
     OpenGameplay();

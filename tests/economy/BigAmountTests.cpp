@@ -71,7 +71,8 @@ TEST(BigAmountTest, MultiplicationAndDivisionCarryExponents) {
     EXPECT_EQ(BigAmount(7) / BigAmount(), BigAmount());
     // Exponents saturate rather than wrap around.
     BigAmount huge = Big(1, std::numeric_limits<int64_t>::max() - 1);
-    EXPECT_GT(huge * huge, huge);
+    EXPECT_GE(huge * huge, huge);
+    EXPECT_EQ((huge * huge).Exponent(), BigAmount::MAX_EXPONENT);
 }
 
 TEST(BigAmountTest, PowersWithIntegerAndRealExponents) {

@@ -61,11 +61,12 @@ TEST_F(ProfileTest, FreshProfileStoredForm) {
     // Members follow the field order, first to last.
     std::vector<std::string> names;
     for (auto it = stored.begin(); it != stored.end(); ++it) names.push_back(it.key());
-    ASSERT_EQ(names.size(), 72u);
+    ASSERT_EQ(names.size(), 73u);
     EXPECT_EQ(names.front(), "UserId");
     EXPECT_EQ(names[32], "Crown");
     EXPECT_EQ(names[33], "WorkshopLevelDictionary");
-    EXPECT_EQ(names.back(), "PotionUpgradeLevelsDictionary");
+    EXPECT_EQ(names[71], "PotionUpgradeLevelsDictionary");
+    EXPECT_EQ(names.back(), "GrantedTransactionIds");
 
     EXPECT_EQ(stored["UserId"], "");
     EXPECT_EQ(stored["Country"], "unknown");
@@ -163,10 +164,11 @@ TEST_F(ProfileTest, DamagedStoreStartsFreshProfile) {
         EXPECT_EQ(users->GetGem(), 0) << c.Name;
         EXPECT_TRUE(users->IsFirstSession()) << c.Name;
         EXPECT_EQ(users->GetRegisterTime(), 1700000000) << c.Name;
-        // The damaged text stays until the next save replaces it.
-        EXPECT_EQ(*Store->Get("current_user"), c.Text) << c.Name;
+        // The damaged text is kept aside for support; no save overwrites it.
+        EXPECT_EQ(Store->GetString("current_user_rejected"), c.Text) << c.Name;
         users->SetGem(1);
         EXPECT_TRUE(StoreHash::Read(*Store, "current_user", "current_user_hash").HasText()) << c.Name;
+        EXPECT_EQ(Store->GetString("current_user_rejected"), c.Text) << c.Name;
     }
 }
 

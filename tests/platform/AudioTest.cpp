@@ -1,7 +1,9 @@
 // The sound layer under the game: the synthesiser's clips, WAV files, the null device's
 // voices and master volume, audio sources, and the settings-file reader the stand-ins use.
 
+#include <unistd.h>
 #include <cmath>
+
 #include <filesystem>
 #include <fstream>
 
@@ -21,7 +23,10 @@ float Peak(const AudioClip& clip) {
     return peak;
 }
 std::string TempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("velmora_audio_" + name)).string();
+    // One name per process: several test runs may share the machine's temporary folder.
+    return (std::filesystem::temp_directory_path() /
+            ("velmora_audio_" + std::to_string(getpid()) + "_" + name))
+        .string();
 }
 
 class AudioTest : public EngineTest {

@@ -2,6 +2,7 @@
 // pitch, mute and unmute through the settings, the music fade, and the real SDL_mixer device
 // on SDL's "disk" driver: a click is heard in the file, a muted click is silence.
 
+#include <unistd.h>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -190,7 +191,9 @@ void Listen() {
 }  // namespace
 
 TEST(SdlMixerAudioDevice, ClickIsHeardOnTheDiskDriverAndMuteIsSilence) {
-    const std::string file = (std::filesystem::temp_directory_path() / "velmora_disk_audio.raw").string();
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("velmora_disk_audio_" + std::to_string(getpid()) + ".raw"))
+            .string();
     std::filesystem::remove(file);
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv output("SDL_DISKAUDIOFILE", file);

@@ -88,7 +88,9 @@ TEST_F(MenuFrameTest, EveryTabOpensItsPageUnderItsTitleWithTheHighlight) {
         EXPECT_EQ(Bar()->SelectedRectTransform->GetTransform().Parent(),
                   &Bar()->Items[static_cast<size_t>(i)]->GetTransform());
         GameObject* page = Bar()->Pages[static_cast<size_t>(i)]->GetGameObject();
-        if (i == TabBarUI::CARDS_TAB || i == TabBarUI::WORKSHOP_TAB) {
+        if (i == TabBarUI::STORE_TAB) {
+            EXPECT_TRUE(UiDriver::IsShown(UiDriver::FindByName("StoreList", page)));
+        } else if (i == TabBarUI::CARDS_TAB || i == TabBarUI::WORKSHOP_TAB) {
             // The shops show what they sell.
             const char* content = i == TabBarUI::CARDS_TAB ? "NewCardButton" : "WorkshopUpgrade_Power";
             EXPECT_TRUE(UiDriver::IsShown(UiDriver::FindByName(content, page)));

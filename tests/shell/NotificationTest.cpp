@@ -2,6 +2,7 @@
 // per run, cancel-all on every return to the foreground (and never on leaving it), the stored
 // schedule as velmora-tool reads it, and the notification sound file.
 
+#include <unistd.h>
 #include <filesystem>
 
 #include "GameTestSupport.h"
@@ -120,7 +121,8 @@ TEST_F(NotificationTest, AGarbledScheduleReadsAsNone) {
 }
 
 TEST(NotificationSound, IsWrittenOnceAsAWavFile) {
-    const auto folder = std::filesystem::temp_directory_path() / "velmora_notification_sound";
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("velmora_notification_sound_" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     ASSERT_TRUE(NotificationController::WriteNotificationSound(folder.string()));

@@ -6,10 +6,13 @@
 
 #include "app/common/Flags.h"
 #include "app/tool/ToolCommands.h"
+#include "battle/WorldModel.h"
 #include "economy/EncryptionHelper.h"
 #include "economy/PersistenceSettings.h"
 #include "economy/StoreHash.h"
+#include "economy/User.h"
 #include "platform/core/Paths.h"
+#include "platform/json/BoundedJson.h"
 #include "platform/storage/SqliteKeyValueStore.h"
 
 namespace {
@@ -46,10 +49,12 @@ std::shared_ptr<SqliteKeyValueStore> OpenStore(const SaveOptions& options) {
         std::cerr << "velmora-tool: no save store at " << path << "\n";
         throw CLI::RuntimeError(1);
     }
+    // Support tools only look: the store is opened read-only and never repaired, moved or rewritten.
     std::string error;
-    auto store = SqliteKeyValueStore::Open(path, &error);
+    auto store = SqliteKeyValueStore::OpenReadOnly(path, &error);
     if (!store) {
-        std::cerr << "velmora-tool: cannot open " << path << ": " << error << "\n";
+        std::cerr << "velmora-tool: the save store " << path << " is damaged or unreadable: " << error
+                  << "\n";
         throw CLI::RuntimeError(1);
     }
     return store;
@@ -62,24 +67,62 @@ const char* StatusText(StoreHash::Status status) {
         case StoreHash::Status::Verified:
             return "hash verified";
         case StoreHash::Status::Mismatch:
-            return "HASH MISMATCH (the game starts a fresh record)";
+            return "HASH MISMATCH";
         case StoreHash::Status::Legacy:
             return "legacy encrypted form, decrypts";
         case StoreHash::Status::LegacyUnreadable:
-            return "legacy encrypted form, DOES NOT DECRYPT (fresh record)";
+            return "legacy encrypted form, DOES NOT DECRYPT";
+        case StoreHash::Status::Rejected:
+            return "hash verified, NOT A READABLE RECORD";
     }
     return "";
+}
+
+/// Why a verified text is not a record the game reads ("" when it is).
+std::string RecordProblem(const std::string& key, const std::string& text) {
+    std::string error;
+    if (key == std::string("current_user") && !User::FromJson(text, &error)) return error;
+    if (key == std::string("world") && !WorldModel::FromJson(text, &error)) return error;
+    return {};
 }
 
 void RunVerify(const SaveOptions& options) {
     LoadSecrets(options);
     auto store = OpenStore(options);
-    bool ok = true;
+    std::vector<std::string> problems;
+    if (const std::string integrity = store->IntegrityProblem(); !integrity.empty()) {
+        std::cout << "store: DAMAGED (" << integrity << ")\n";
+        problems.push_back("the file fails its integrity check: " + integrity);
+    } else {
+        std::cout << "store: integrity ok\n";
+    }
     for (const auto& record : HASHED_RECORDS) {
-        const auto read = StoreHash::Read(*store, record.Key, record.HashKey);
-        std::cout << record.Key << ": " << StatusText(read.Outcome) << "\n";
-        ok = ok && read.Outcome != StoreHash::Status::Mismatch &&
-             read.Outcome != StoreHash::Status::LegacyUnreadable;
+        auto read = StoreHash::Read(*store, record.Key, record.HashKey);
+        if (read.HasText()) {
+            if (std::string why = RecordProblem(record.Key, read.Text); !why.empty()) {
+                read.Outcome = StoreHash::Status::Rejected;
+                read.Rejection = why;
+            }
+        }
+        std::cout << record.Key << ": " << StatusText(read.Outcome)
+                  << (read.Rejection.empty() ? "" : " (" + read.Rejection + ")") << "\n";
+        const bool bad = read.Outcome == StoreHash::Status::Mismatch ||
+                         read.Outcome == StoreHash::Status::LegacyUnreadable ||
+                         read.Outcome == StoreHash::Status::Rejected;
+        if (bad) problems.push_back(std::string(record.Key) + ": " + StatusText(read.Outcome));
+        const auto previous = StoreHash::ReadPrevious(*store, record.Key);
+        if (previous.Outcome != StoreHash::Status::Missing) {
+            const bool usable = previous.HasText() && RecordProblem(record.Key, previous.Text).empty();
+            std::cout << "  previous generation: "
+                      << (usable ? (bad ? "hash verified (the game restores it)" : "hash verified")
+                                 : "HASH MISMATCH OR UNREADABLE")
+                      << "\n";
+            if (!usable)
+                problems.push_back(std::string(record.Key) + ": the previous generation is unusable");
+        } else if (bad)
+            std::cout << "  no previous generation (the game starts a fresh record)\n";
+        if (store->Has(StoreHash::RejectedKey(record.Key)))
+            std::cout << "  a rejected text is kept under \"" << StoreHash::RejectedKey(record.Key) << "\"\n";
     }
     if (store->Has("settings")) {
         const bool plain = store->Has("settings_hash");
@@ -89,11 +132,21 @@ void RunVerify(const SaveOptions& options) {
                       : readable ? "legacy encrypted form, decrypts"
                                  : "legacy encrypted form, DOES NOT DECRYPT")
                   << "\n";
-        ok = ok && readable;
+        if (!readable) problems.push_back("settings: legacy encrypted form does not decrypt");
     } else {
         std::cout << "settings: absent\n";
     }
-    if (!ok) throw CLI::RuntimeError(1);
+    if (!problems.empty()) {
+        for (const std::string& problem : problems) std::cerr << "velmora-tool: " << problem << "\n";
+        throw CLI::RuntimeError(1);
+    }
+}
+
+/// A stored text as JSON when it is JSON within the limits, else as the text itself.
+nlohmann::ordered_json Shown(const std::string& key, const std::string& text) {
+    nlohmann::ordered_json parsed;
+    if (!BoundedJson::Parse(text, parsed, key)) return nlohmann::ordered_json(text);
+    return parsed;
 }
 
 void RunShow(const SaveOptions& options) {
@@ -104,9 +157,7 @@ void RunShow(const SaveOptions& options) {
             const std::string text = store->GetString(key);
             // Hashes and markers stay text even when they happen to read as JSON ("null", digits).
             const bool isHash = key.size() > 5 && key.compare(key.size() - 5, 5, "_hash") == 0;
-            nlohmann::ordered_json parsed =
-                isHash ? nlohmann::ordered_json() : nlohmann::ordered_json::parse(text, nullptr, false);
-            out[key] = isHash || parsed.is_discarded() ? nlohmann::ordered_json(text) : parsed;
+            out[key] = isHash ? nlohmann::ordered_json(text) : Shown(key, text);
         }
         std::cout << out.dump(2) << "\n";
         return;
@@ -120,8 +171,8 @@ void RunShow(const SaveOptions& options) {
                 status = StatusText(StoreHash::Read(*store, record.Key, record.HashKey).Outcome);
         std::cout << "== " << key << (status.empty() ? "" : " [" + status + "]") << "\n";
         const std::string text = store->GetString(key);
-        nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(text, nullptr, false);
-        std::cout << (parsed.is_discarded() || !parsed.is_structured() ? text : parsed.dump(2)) << "\n";
+        const nlohmann::ordered_json parsed = Shown(key, text);
+        std::cout << (!parsed.is_structured() ? text : parsed.dump(2)) << "\n";
     }
 }
 
@@ -133,8 +184,8 @@ void RunDecrypt(const SaveOptions& options) {
             << "velmora-tool: the text is not in the legacy encrypted form (bad Base64, padding or key)\n";
         throw CLI::RuntimeError(1);
     }
-    nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(*plain, nullptr, false);
-    std::cout << (parsed.is_discarded() ? *plain : parsed.dump(2)) << "\n";
+    const nlohmann::ordered_json parsed = Shown("decrypted text", *plain);
+    std::cout << (!parsed.is_structured() ? *plain : parsed.dump(2)) << "\n";
 }
 }  // namespace
 
@@ -148,7 +199,9 @@ void RegisterSaveCommands(Flags& tool) {
         "share folder, then in the source tree)";
 
     Flags verify =
-        save.Sub("verify", "Check each stored record against its hash (exit code 1 on a mismatch)");
+        save.Sub("verify",
+                 "Check the store file and each stored record against its hash, changing nothing (exit code "
+                 "1 when the file is damaged, a hash does not match or a record does not read)");
     verify.Folder("--data-dir", options->DataDir, "Save folder, the one holding velmora.db")->required();
     verify.Folder("--assets", options->AssetsDir, assetsHelp);
     verify.App().callback([options] { RunVerify(*options); });

@@ -9,3 +9,4 @@ void RegisterDataCommands(Flags& tool);
 void RegisterSaveCommands(Flags& tool);
 void RegisterJournalCommands(Flags& tool);
 void RegisterNotificationCommands(Flags& tool);
+void RegisterReceiptCommands(Flags& tool);

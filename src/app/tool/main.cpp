@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     RegisterSaveCommands(tool);
     RegisterJournalCommands(tool);
     RegisterNotificationCommands(tool);
+    RegisterReceiptCommands(tool);
     const int code = tool.Parse(argc, argv);
     return code == Flags::RUN ? 0 : code;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -12,6 +13,9 @@
 #include <vector>
 
 #include "app/common/Flags.h"
+
+#include "battle/CreativeSettings.h"
+#include "battle/LevelLibrary.h"
 
 #include "core/ControllerManager.h"
 #include "core/SceneNames.h"
@@ -30,6 +34,7 @@
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/SqliteKeyValueStore.h"
 #include "shell/AutoplayBot.h"
+#include "shell/CaptureDirector.h"
 #include "shell/GameScenes.h"
 #include "shell/MenuSceneController.h"
 
@@ -101,6 +106,25 @@ int main(int argc, char** argv) {
               "Chance 0..1 that showing a loaded ad fails (default 0.02)");
     adsNumber("--ads-revenue", services.AdsRevenue, 0.0, 1000.0,
               "US dollars paid per impression, every kind (default 0.012 rewarded, 0.006 interstitial)");
+    // The store stand-in: data/settings/services.json ("Store") unless these say otherwise.
+    auto storeAnswer = std::make_shared<std::string>();
+    CLI::Option* storeAnswerOpt = flags.Choice("--store-answer", *storeAnswer, {"ask", "approve", "cancel"},
+                                               "Who answers the store's confirmation sheet: ask (the player "
+                                               "taps), approve or cancel (default: ask in a "
+                                               "window, the settings' answer, approve, headless)");
+    givenOnly.emplace_back(storeAnswerOpt, [&services, storeAnswer] { services.StoreAnswer = *storeAnswer; });
+    auto storeNext = std::make_shared<std::string>();
+    CLI::Option* storeNextOpt = flags.Choice(
+        "--store-next", *storeNext, {"normal", "decline", "deferred", "twice"},
+        "What happens to the next approved purchase: normal, decline (payment declined), deferred (payment "
+        "pending until it completes) or twice (delivered twice) (default normal)");
+    givenOnly.emplace_back(storeNextOpt, [&services, storeNext] { services.StoreNext = *storeNext; });
+    adsNumber("--store-init-after", services.StoreInitSeconds, -1.0, 3600.0,
+              "Seconds the store takes to initialise; -1: it never answers (default 0.5)");
+    flags.Text("--autoplay-buy", services.AutoplayBuy,
+               "With --autoplay: a product id the bot buys once in the store first, such as velmora.gem1 "
+               "(default none)");
+    flags.Switch("--store-init-fails", services.StoreInitFails, "The store's initialisation fails");
     flags.Switch("--interstitial-fill", services.InterstitialFillDefault,
                  "Ship the interstitial fill switch on in this build's configuration defaults");
     flags
@@ -119,6 +143,19 @@ int main(int argc, char** argv) {
     flags.Switch(
         "--notifications-denied", notificationsDenied,
         "The notification permission request is refused (default: from data/settings/services.json)");
+#ifdef VELMORA_CAPTURE_MODE
+    // The capture build's own flags: its settings, and recording a scripted sequence to frames.
+    std::string captureSettings;
+    std::string recordFrames;
+    int recordEvery = 2;
+    flags.File("--capture-settings", captureSettings,
+               "Capture mode settings, JSON (default: settings/capture.json of the design data)");
+    flags.Folder("--record-frames", recordFrames,
+                 "Record a scripted capture sequence headless into this existing folder as numbered PNGs "
+                 "(frame_000001.png ...)");
+    flags.Number("--record-every", recordEvery, 1, 600,
+                 "Keep every Nth frame of a recording (default 2: 30 frames per second of game time)");
+#endif
     if (int code = flags.Parse(argc, argv); code != Flags::RUN) return code;
     for (auto& [option, apply] : givenOnly)
         if (option->count() > 0) apply();
@@ -135,6 +172,24 @@ int main(int argc, char** argv) {
     if (dataDir.empty()) dataDir = Paths::DefaultSaveDir();
     Paths::SetSaveDir(dataDir);
     if (notificationsDenied) services.NotificationsGranted = 0;
+#ifdef VELMORA_CAPTURE_MODE
+    {
+        const bool given = !captureSettings.empty();
+        const std::string path = given ? captureSettings : Paths::DataDir() + "/settings/capture.json";
+        CreativeSettings capture;
+        if (!given && !std::filesystem::exists(path)) {
+            std::cerr << "velmora: no capture settings at " << path << "; capture mode off\n";
+        } else if (auto loaded = CreativeSettings::Load(path, capture); !loaded.Ok) {
+            std::cerr << "velmora: " << loaded.Error << "\n";
+            return Flags::EXIT_USAGE;
+        }
+        services.Capture = capture;
+    }
+    if (!recordFrames.empty()) {
+        headless = true;
+        services.CaptureDirector = true;
+    }
+#endif
 
     std::string error;
     auto store = SqliteKeyValueStore::Open(dataDir + "/" + Paths::STORE_FILE, &error);
@@ -147,6 +202,8 @@ int main(int argc, char** argv) {
     services.Autoplay = autoplay;
     // In the window the player closes the advert; headless it closes itself when its time is up.
     services.AdsAutoClose = headless;
+    services.StoreAutoAnswer = headless;
+    services.StoreFolder = dataDir;
     services.JournalFolder = dataDir;
 
     // Headless runs have no one to listen: SDL's dummy driver, unless a driver was asked for
@@ -164,11 +221,21 @@ int main(int argc, char** argv) {
         std::cerr << "velmora: " << error << "\n";
         return 1;
     }
+    if (services.Capture && services.Capture->CustomLevelEnabled &&
+        !LevelLibrary::Find(services.Capture->CustomLevelPrefab)) {
+        std::cerr << "velmora: capture settings: \"CustomLevelPrefab\" names no level: \""
+                  << services.Capture->CustomLevelPrefab << "\"\n";
+        return Flags::EXIT_USAGE;
+    }
 
     AppOptions options;
     options.Headless = headless;
     options.Frames = framesOpt->count() > 0 ? frames : headless ? 600 : -1;
     options.Screenshot = screenshot;
+#ifdef VELMORA_CAPTURE_MODE
+    options.RecordFramesDir = recordFrames;
+    options.RecordEvery = recordEvery;
+#endif
     options.Width = width;
     options.Height = height;
     if (!headless && !SdlApp::HasDisplay()) {
@@ -180,7 +247,10 @@ int main(int argc, char** argv) {
     Screen::SetSize(width, height);
     SceneManager::LoadScene(SceneNames::Starter);
     SceneManager::CommitPendingLoad();
-    options.BeforeFrame = [] { AutoplayBot::BeforeFrame(); };
+    options.BeforeFrame = [] {
+        AutoplayBot::BeforeFrame();
+        CaptureDirector::BeforeFrame();
+    };
     int rc = SdlApp::Run(options);
     Engine::Reset();  // every scene goes, with what it saves on the way out; the sound stops
     SdlRumble::Close();

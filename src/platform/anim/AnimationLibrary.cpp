@@ -12,6 +12,7 @@
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Paths.h"
+#include "platform/json/BoundedJson.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -199,8 +200,8 @@ int AnimationLibrary::LoadFile(const std::string& path) {
 }
 
 int AnimationLibrary::LoadText(const std::string& text, const std::string& source) {
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    Json root;
+    if (!BoundedJson::Parse(text, root, source, nullptr, BoundedJson::DATA_MAX_BYTES) || !root.is_object()) {
         Bad(source, "$", "not a JSON object");
         return 0;
     }

@@ -1,6 +1,7 @@
 #include "platform/log/Log.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
@@ -37,6 +38,16 @@ void Log::Warning(std::string_view line) {
 }
 void Log::Error(std::string_view line) {
     Write(Level::Error, line);
+}
+
+void Log::Notice(std::string_view line) {
+    auto& s = State();
+    if (s.Capture) s.Lines.emplace_back(line);
+    if (!s.Console) return;
+    std::fputs("velmora: ", stderr);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
 }
 
 void Log::Write(Level level, std::string_view line) {

@@ -14,6 +14,9 @@ public:
     static void Warning(std::string_view line);
     static void Error(std::string_view line);
     static void Write(Level level, std::string_view line);
+    /// A line the player must see (a save that could not be read or written): printed on stderr
+    /// even while the diagnostic log is off, and captured like every other line.
+    static void Notice(std::string_view line);
 
     /// Turns every line of the diagnostic log on or off.
     static void SetEnabled(bool enabled);

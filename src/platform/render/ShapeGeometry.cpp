@@ -18,6 +18,7 @@ bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
 
 int ShapeGeometry::CircleSegments(float radiusPixels) {
     if (!(radiusPixels > 0.25f)) return 8;
+    if (!(radiusPixels < 1e6f)) return 256;  // also NaN-safe: the step below would round to 0
     const float step = std::acos(1.0f - 0.25f / radiusPixels);
     const int n = static_cast<int>(std::ceil(PI / step));
     return std::clamp(n, 8, 256);

@@ -11,6 +11,10 @@ struct AppOptions {
     int Frames = -1;
     /// When set, the last frame is saved here as a PNG.
     std::string Screenshot;
+    /// Headless only: when set, every `RecordEvery`-th frame is saved in this folder as
+    /// frame_000001.png, frame_000002.png, ... (numbered without gaps, for a video encoder).
+    std::string RecordFramesDir;
+    int RecordEvery = 1;
     /// Window (or headless surface) size in pixels.
     int Width = 540;
     int Height = 960;

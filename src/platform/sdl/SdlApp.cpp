@@ -73,16 +73,31 @@ int RunHeadless(const AppOptions& o) {
         return 2;
     }
     Screen::SetSize(o.Width, o.Height);
+    SoftwareCanvas canvas;
+    std::string error;
+    const bool recording = !o.RecordFramesDir.empty();
+    if (recording && !canvas.Open(o.Width, o.Height, &error)) {
+        Report(error);
+        return 1;
+    }
+    int recorded = 0;
     for (int frame = 0; o.Frames < 0 || frame < o.Frames; ++frame) {
         if (Engine::QuitRequested()) break;
         CallIf(o.BeforeFrame);
         Engine::Frame(HEADLESS_DT);
         CallIf(o.AfterFrame);
+        if (recording && (frame + 1) % std::max(1, o.RecordEvery) == 0) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/frame_%06d.png", ++recorded);
+            canvas.RenderScene();
+            if (!canvas.SavePng(o.RecordFramesDir + name, &error)) {
+                Report(error);
+                return 1;
+            }
+        }
     }
     // Only the last frame is ever seen, so only it is drawn.
-    SoftwareCanvas canvas;
-    std::string error;
-    if (!canvas.Open(o.Width, o.Height, &error)) {
+    if (!recording && !canvas.Open(o.Width, o.Height, &error)) {
         if (o.Screenshot.empty()) {
             Log::Warning("Last frame not drawn: " + error);
             return 0;

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/BoundedJson.h"
 #include "platform/log/Log.h"
 #include "platform/services/LocalAdOverlay.h"
 #include "platform/time/Time.h"
@@ -79,8 +80,8 @@ bool LocalAdMediationService::LoadSettings(const std::string& path, LocalAdSetti
     }
     std::stringstream text;
     text << file.rdbuf();
-    auto json = nlohmann::json::parse(text.str(), nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    nlohmann::json json;
+    if (!BoundedJson::Parse(text.str(), json, path) || !json.is_object()) {
         read.Problem(path, "not a JSON object, ad defaults used");
         return false;
     }

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/BoundedJson.h"
 #include "platform/log/Log.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/UrlText.h"
@@ -57,9 +58,10 @@ bool LocalAnalyticsService::LoadRemoteValues(const std::string& path, std::map<s
     }
     std::stringstream text;
     text << file.rdbuf();
-    auto json = nlohmann::json::parse(text.str(), nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        if (error) *error = path + " is not a JSON object";
+    nlohmann::json json;
+    std::string why;
+    if (!BoundedJson::Parse(text.str(), json, path, &why) || !json.is_object()) {
+        if (error) *error = path + (why.empty() ? std::string(" is not a JSON object") : ": " + why);
         return false;
     }
     ValuesFromObject(json, out);
@@ -68,8 +70,8 @@ bool LocalAnalyticsService::LoadRemoteValues(const std::string& path, std::map<s
 
 bool LocalAnalyticsService::ParseRemoteValues(const std::string& text,
                                               std::map<std::string, std::string>& out) {
-    auto json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return false;
+    nlohmann::json json;
+    if (!BoundedJson::Parse(text, json, "Remote configuration answer") || !json.is_object()) return false;
     if (auto values = json.find("values"); values != json.end()) {
         if (!values->is_object()) return false;
         std::map<std::string, std::string> parsed;

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/BoundedJson.h"
 #include "platform/log/Log.h"
 #include "platform/services/SettingsFile.h"
 #include "platform/storage/KeyValueStore.h"
@@ -87,8 +88,8 @@ std::vector<LocalNotification> LocalNotificationService::ReadAll(const KeyValueS
     std::vector<LocalNotification> all;
     const auto text = store.Get(STORE_KEY);
     if (!text) return all;
-    const auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (json.is_discarded() || !json.is_array()) {
+    nlohmann::json json;
+    if (!BoundedJson::Parse(*text, json, "Stored notifications") || !json.is_array()) {
         Log::Warning(std::string("Stored notifications are unreadable; treated as none"));
         return all;
     }

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/BoundedJson.h"
 #include "platform/log/Log.h"
 
 struct SettingsFile::Json {
@@ -36,7 +37,9 @@ SettingsFile SettingsFile::Load(const std::string& path, bool optional) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    auto root = nlohmann::json::parse(text.str(), nullptr, false);
+    nlohmann::json root;
+    if (!BoundedJson::Parse(text.str(), root, path))
+        root = nlohmann::json(nlohmann::json::value_t::discarded);
     if (root.is_discarded() || !root.is_object()) {
         Log::Warning("Settings file " + path + " is not a JSON object; using the defaults");
         return file;

@@ -4,9 +4,11 @@
 // at all. The game reaches the one store of the process through `Instance`.
 
 #include <memory>
+
 #include <optional>
 #include <string>
 #include <vector>
+#include "platform/core/Event.h"
 
 class KeyValueStore {
 public:
@@ -21,6 +23,8 @@ public:
     virtual std::vector<std::string> Keys() const = 0;
     /// Changes written with Set or Delete and not yet flushed.
     virtual size_t PendingCount() const = 0;
+    /// Whether `key` was set or deleted since the last successful flush.
+    virtual bool IsPending(const std::string& key) const = 0;
 
     bool Has(const std::string& key) const { return Get(key).has_value(); }
     std::string GetString(const std::string& key, const std::string& fallback = {}) const {
@@ -31,4 +35,15 @@ public:
     /// The process's store (an in-memory one until the app or a test installs another).
     static KeyValueStore& Instance();
     static void SetInstance(std::shared_ptr<KeyValueStore> store);
+
+    /// Raised once per problem kind with a line for the player when saving is in trouble (the
+    /// store file was damaged and replaced, or the disk keeps refusing writes). Screens show it.
+    static Event<std::string> SaveProblem;
+    /// The last line raised through SaveProblem ("" when saving has been fine), so a screen
+    /// built after the event can still show it.
+    static const std::string& LastSaveProblem();
+    /// Raises SaveProblem and writes the line on stderr; `kind` lets each kind be told once.
+    static void ReportSaveProblem(int kind, const std::string& line);
+    /// Forgets what was reported (tests, a new process).
+    static void ResetSaveProblems();
 };

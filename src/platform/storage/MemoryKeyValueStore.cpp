@@ -8,11 +8,15 @@ std::optional<std::string> MemoryKeyValueStore::Get(const std::string& key) cons
 
 void MemoryKeyValueStore::Set(const std::string& key, const std::string& value) {
     _values[key] = value;
+    _dirty.insert(key);
     ++_pending;
 }
 
 void MemoryKeyValueStore::Delete(const std::string& key) {
-    if (_values.erase(key) > 0) ++_pending;
+    if (_values.erase(key) > 0) {
+        _dirty.insert(key);
+        ++_pending;
+    }
 }
 
 bool MemoryKeyValueStore::Flush() {
@@ -20,6 +24,7 @@ bool MemoryKeyValueStore::Flush() {
     ++_flushCount;
     _flushed = _values;
     _pending = 0;
+    _dirty.clear();
     return true;
 }
 

@@ -3,6 +3,7 @@
 // flushed so that flush cadences can be checked.
 
 #include <map>
+#include <set>
 
 #include "platform/storage/KeyValueStore.h"
 
@@ -14,6 +15,7 @@ public:
     bool Flush() override;
     std::vector<std::string> Keys() const override;
     size_t PendingCount() const override { return _pending; }
+    bool IsPending(const std::string& key) const override { return _dirty.count(key) != 0; }
 
     int FlushCount() const { return _flushCount; }
     /// Makes the following flushes fail (as a full disk would), keeping the changes pending.
@@ -25,6 +27,7 @@ private:
     std::map<std::string, std::string> _values;
     std::map<std::string, std::string> _flushed;
     size_t _pending = 0;
+    std::set<std::string> _dirty;
     int _flushCount = 0;
     bool _failFlushes = false;
 };

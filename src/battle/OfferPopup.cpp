@@ -1,0 +1,161 @@
+#include "battle/OfferPopup.h"
+
+#include "battle/GameController.h"
+#include "battle/Level.h"
+#include "battle/LevelController.h"
+#include "battle/WorldController.h"
+#include "core/ControllerManager.h"
+#include "economy/ConfigController.h"
+#include "economy/Methods.h"
+#include "economy/UserController.h"
+#include "gameui/PWPopupController.h"
+#include "gameui/PopupLayout.h"
+#include "platform/core/GameObject.h"
+#include "platform/log/Log.h"
+#include "platform/random/Random.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "services/AnalyticsController.h"
+#include "services/RewardedVideoOffer.h"
+
+const char* OfferTypeName(OfferType type) {
+    return type == OfferType::Gem ? "Gem" : "Cash";
+}
+
+Prefab OfferPopup::Template() {
+    return {"OfferPopup", [](Transform* parent) {
+                auto* object = GameObject::Create("OfferPopup", parent);
+                object->AddComponent<OfferPopup>();
+                return object;
+            }};
+}
+
+OfferPopup::OfferPopup() = default;
+OfferPopup::~OfferPopup() = default;
+
+void OfferPopup::Init(Action onComplete) {
+    WriteCrashLog("OfferPopup Opened");
+    _callback = std::move(onComplete);
+    Build();
+    auto* registry = ControllerManager::Instance;
+    UserController* user = registry ? registry->UserController : nullptr;
+    _offerType = Random::Value() > CASH_CHANCE_THRESHOLD ? OfferType::Cash : OfferType::Gem;
+    if (user && user->GetHighestEpisode() == 1) _offerType = OfferType::Cash;
+    if (_offerType == OfferType::Cash) {
+        BigAmount cash;
+        GameController* game = GameController::Instance;
+        if (game && game->LevelController)
+            if (Level* level = game->LevelController->CurrentLevel()) cash = level->CalculatedCash;
+        const float multiplier = registry && registry->ConfigController
+                                     ? registry->ConfigController->RewardedOfferMultiplier
+                                     : 4.0f;
+        _offerCash = cash * BigAmount(static_cast<double>(multiplier));
+    }
+    _offer = std::make_unique<RewardedVideoOffer>(
+        _offerType == OfferType::Gem ? RewardedType::OfferGem : RewardedType::OfferCash, true);
+    _offer->ListenForLoads([this] { UpdateButtons(); }, true);
+    UpdateView();
+}
+
+void OfferPopup::Build() {
+    EnsureRoot();
+    Button* close = nullptr;
+    GameObject* panel = PopupLayout::Frame(GetGameObject(), "SPECIAL OFFER", {900, 900}, &close);
+    Transform* inside = &panel->GetTransform();
+    close->OnClick.Subscribe([this] { OnCloseButtonClicked(); }).Release();
+    Text* line =
+        UiFactory::CreateLabel("OfferLine", inside, "Watch a short video to get", 46, UiPalette::TextMuted);
+    line->GetRectTransform()->SetFixed(RectTransform::Top, {800, 80}, {0, -170});
+
+    auto reward = [&](const char* name, IconKind icon, Text** text) {
+        auto* parent = GameObject::Create(name, inside);
+        parent->AddComponent<RectTransform>()->SetFixed(RectTransform::Center, {800, 300}, {0, 30});
+        UiFactory::CreateIcon("Icon", &parent->GetTransform(), icon, 170)
+            ->GetRectTransform()
+            ->SetFixed(RectTransform::Top, {170, 170}, {0, 0});
+        *text = UiFactory::CreateLabel(std::string(name) == "GemParent" ? "GemText" : "CashText",
+                                       &parent->GetTransform(), "", 80, UiPalette::Gold, TextAlignH::Center,
+                                       true);
+        (*text)->GetRectTransform()->SetFixed(RectTransform::Bottom, {800, 110}, {0, 0});
+        (*text)->SpriteIcon = icon;
+        parent->SetActive(false);
+        return parent;
+    };
+    GemParent = reward("GemParent", IconKind::Gem, &GemText);
+    CashParent = reward("CashParent", IconKind::GoldCoin, &CashText);
+
+    Button* loading =
+        UiFactory::CreateButton("LoadingButton", inside, "Loading...", ButtonStyle::Grey, {460, 150});
+    UiFactory::RectOf(loading)->SetFixed(RectTransform::Bottom, {460, 150}, {0, 80});
+    loading->Interactable = false;
+    LoadingButton = loading->GetGameObject();
+    Button* loaded = UiFactory::CreateButton("LoadedButton", inside, "WATCH", ButtonStyle::Green, {460, 150});
+    UiFactory::RectOf(loaded)->SetFixed(RectTransform::Bottom, {460, 150}, {0, 80});
+    loaded->OnClick.Subscribe([this] { OnButtonClicked(); }).Release();
+    LoadedButton = loaded->GetGameObject();
+}
+
+void OfferPopup::UpdateView() {
+    if (GemParent) GemParent->SetActive(_offerType == OfferType::Gem);
+    if (CashParent) CashParent->SetActive(_offerType == OfferType::Cash);
+    if (GemText) GemText->SetText("<sprite=0> " + std::to_string(_offerGem));
+    if (CashText) CashText->SetText("$ " + Methods::Notate(_offerCash, 2));
+    UpdateButtons();
+}
+
+void OfferPopup::UpdateButtons() {
+    const bool loaded = _offer && _offer->CanShow();
+    if (LoadedButton) LoadedButton->SetActive(loaded);
+    if (LoadingButton) LoadingButton->SetActive(!loaded);
+}
+
+void OfferPopup::OnButtonClicked() {
+    if (!_offer || _offer->IsShowing() || _closing || !_offer->CanShow()) return;
+    _isInterstitial = !_offer->IsRewardedVideoLoaded();
+    if (auto* analytics =
+            ControllerManager::Instance ? ControllerManager::Instance->AnalyticsController : nullptr)
+        analytics->SendOfferPopupResponseEvent(OfferTypeName(_offerType), true);
+    _responseSent = true;
+    _offer->Show([this](bool rewarded) {
+        _isAdRewarded = rewarded;
+        if (rewarded) Grant();
+        _closing = true;
+        if (auto* popups =
+                ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr)
+            popups->CloseActivePopup(true, _callback);
+    });
+}
+
+void OfferPopup::Grant() {
+    if (_offerType == OfferType::Cash) {
+        GameController* game = GameController::Instance;
+        if (game && game->WorldController)
+            game->WorldController->SetGold(game->WorldController->Gold + _offerCash);
+        return;
+    }
+    if (auto* user = ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr)
+        user->SetGem(user->GetGem() + _offerGem);
+}
+
+void OfferPopup::OnCloseButtonClicked() {
+    if (_closing || (_offer && _offer->IsShowing())) return;
+    _closing = true;
+    if (auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr)
+        popups->CloseActivePopup(true, _callback);
+}
+
+void OfferPopup::OnHide() {
+    if (_isAdRewarded) return;
+    // Turned down, or the video did not play out.
+    Log::Info(std::string("Offer type: ") + OfferTypeName(_offerType) + " rejected");
+    if (auto* analytics =
+            ControllerManager::Instance ? ControllerManager::Instance->AnalyticsController : nullptr)
+        analytics->SendOfferPopupResponseEvent(OfferTypeName(_offerType), false);
+}
+
+void OfferPopup::OnDestroy() {
+    if (_offer) _offer->Cancel();
+}

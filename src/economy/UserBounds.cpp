@@ -1,0 +1,155 @@
+#include "economy/UserBounds.h"
+
+#include <algorithm>
+#include <climits>
+#include <set>
+
+#include "economy/CardEnum.h"
+#include "economy/DailyTask.h"
+#include "economy/GameResources.h"
+#include "economy/GameUtilities.h"
+#include "economy/OrderedMap.h"
+#include "economy/PotionUpgrade.h"
+#include "economy/User.h"
+#include "economy/WorkshopUpgrade.h"
+
+namespace {
+struct Changes {
+    std::vector<std::string> Lines;
+    void Note(bool changed, const char* field, const std::string& what) {
+        if (changed) Lines.push_back(std::string(field) + ": " + what);
+    }
+};
+
+void Clamp(Changes& changes, const char* field, int& value, int low, int high) {
+    const int bounded = std::clamp(value, low, high);
+    changes.Note(
+        bounded != value, field,
+        std::to_string(value) + " brought within " + std::to_string(low) + ".." + std::to_string(high));
+    value = bounded;
+}
+
+void Text(Changes& changes, const char* field, std::string& text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return;
+    changes.Note(true, field, std::to_string(text.size()) + " bytes cut to " + std::to_string(maxBytes));
+    text = UserBounds::Truncate(text, maxBytes);
+}
+
+template <class T>
+void List(Changes& changes, const char* field, std::vector<T>& list, std::size_t maxSize) {
+    if (list.size() <= maxSize) return;
+    changes.Note(true, field, std::to_string(list.size()) + " entries cut to " + std::to_string(maxSize));
+    list.resize(maxSize);
+}
+
+/// Keeps the entries whose name `maxLevel` knows (answering its highest level), clamped to it.
+template <class MaxLevel>
+void Levels(Changes& changes, const char* field, OrderedMap<std::string, std::int32_t>& map,
+            MaxLevel maxLevel) {
+    OrderedMap<std::string, std::int32_t> kept;
+    int dropped = 0, clamped = 0;
+    for (const auto& [name, level] : map) {
+        const int highest = maxLevel(name);
+        if (highest < 0) {
+            ++dropped;
+            continue;
+        }
+        const int bounded = std::clamp(level, 0, highest);
+        if (bounded != level) ++clamped;
+        kept.Set(name, bounded);
+    }
+    changes.Note(dropped > 0, field, std::to_string(dropped) + " unknown entries dropped");
+    changes.Note(clamped > 0, field, std::to_string(clamped) + " levels clamped to the data's maximum");
+    map = std::move(kept);
+}
+}  // namespace
+
+std::string UserBounds::Truncate(const std::string& text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    std::size_t end = maxBytes;
+    // Step back over UTF-8 continuation bytes so no character is cut in half.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
+int UserBounds::SaturatingIncrement(int value) {
+    return value < INT_MAX ? value + 1 : value;
+}
+
+std::vector<std::string> UserBounds::Apply(User& user, const GameResources* resources) {
+    Changes changes;
+    Text(changes, "Nickname", user.Nickname, NICKNAME_MAX_BYTES);
+    Text(changes, "UserId", user.UserId, TEXT_MAX_BYTES);
+    Text(changes, "AuthId", user.AuthId, TEXT_MAX_BYTES);
+    Text(changes, "Password", user.Password, TEXT_MAX_BYTES);
+    Text(changes, "Country", user.Country, TEXT_MAX_BYTES);
+    Text(changes, "CountryName", user.CountryName, TEXT_MAX_BYTES);
+    Text(changes, "LastJoinedEventBossId", user.LastJoinedEventBossId, TEXT_MAX_BYTES);
+    Text(changes, "LastJoinedEventDungeonId", user.LastJoinedEventDungeonId, TEXT_MAX_BYTES);
+    // A reserved list the game keeps empty.
+    changes.Note(!user.RemoteConfigKeys.empty(), "RemoteConfigKeys", "reserved list emptied");
+    user.RemoteConfigKeys.clear();
+
+    Clamp(changes, "SessionCount", user.SessionCount, 0, INT_MAX);
+    Clamp(changes, "RunCount", user.RunCount, 0, INT_MAX);
+    // Only the top is cut here; an episode below 1 is repaired with the profile's episode rules.
+    Clamp(changes, "HighestEpisode", user.HighestEpisode, INT_MIN, MAX_EPISODE);
+    Clamp(changes, "CurrentEpisode", user.CurrentEpisode, INT_MIN, MAX_EPISODE);
+    List(changes, "EpisodeHighestLevels", user.EpisodeHighestLevels, MAX_EPISODE);
+    List(changes, "EpisodeAttemptCounts", user.EpisodeAttemptCounts, MAX_EPISODE);
+    for (int* tier : {&user.HighestEventBossTier, &user.HighestEventDungeonTier, &user.CurrentEventBossTier,
+                      &user.CurrentEventDungeonTier})
+        Clamp(changes, "event tier", *tier, 1, MAX_EVENT_TIER);
+    List(changes, "HighestEventDungeonLevels", user.HighestEventDungeonLevels, MAX_EVENT_TIER);
+    List(changes, "HighestEventBossLevels", user.HighestEventBossLevels, MAX_EVENT_TIER);
+
+    const int maxSlots = static_cast<int>(GameUtilities::NewCardSlotCosts.size()) + 1;
+    Clamp(changes, "UnlockedSlotCount", user.UnlockedSlotCount, 1, maxSlots);
+    List(changes, "SelectedCardList", user.SelectedCardList, static_cast<std::size_t>(maxSlots));
+    const auto taskCount = static_cast<std::size_t>(DailyTask::Max);
+    List(changes, "DailyTasks", user.DailyTasks, taskCount);
+    List(changes, "DailyTaskProgresses", user.DailyTaskProgresses, taskCount);
+    const bool badTask = std::any_of(user.DailyTasks.begin(), user.DailyTasks.end(),
+                                     [](int t) { return t < 0 || t >= static_cast<int>(DailyTask::Max); });
+    if (badTask) {
+        // Tasks and their progress go together; an unknown task starts the period afresh.
+        changes.Note(true, "DailyTasks", "unknown task: the period starts afresh");
+        user.DailyTasks.clear();
+        user.DailyTaskProgresses.clear();
+    }
+
+    if (!resources || !resources->IsLoaded()) {
+        List(changes, "UnlockedWorkshopGroups", user.UnlockedWorkshopGroups, 64);
+        return changes.Lines;
+    }
+    Levels(changes, "WorkshopLevelDictionary", user.WorkshopLevelDictionary, [&](const std::string& name) {
+        const WorkshopUpgradeData* data = resources->GetWorkshopUpgradeData(name);
+        return data ? data->MaxLevel : -1;
+    });
+    Levels(changes, "PotionUpgradeLevelsDictionary", user.PotionUpgradeLevelsDictionary,
+           [&](const std::string& name) {
+               for (const auto& data : resources->PotionUnitUpgradeDatas())
+                   if (name == PotionUpgradeName(data.Upgrade)) return data.MaxLevel;
+               return -1;
+           });
+    Levels(changes, "CardCountDictionary", user.CardCountDictionary, [&](const std::string& name) {
+        const CardEnum card = resources->GetCardEnum(name);
+        return card == CardEnum::None ? -1 : GameUtilities::MAX_CARD_COPIES;
+    });
+    std::vector<std::string> groups;
+    std::set<std::string> seen;
+    for (const std::string& title : user.UnlockedWorkshopGroups)
+        if (resources->GetWorkshopUpgradeGroupData(title) && seen.insert(title).second)
+            groups.push_back(title);
+    changes.Note(groups.size() != user.UnlockedWorkshopGroups.size(), "UnlockedWorkshopGroups",
+                 "unknown or repeated groups dropped");
+    user.UnlockedWorkshopGroups = std::move(groups);
+    int unknownCards = 0;
+    for (std::string& name : user.SelectedCardList)
+        if (name != "None" && resources->GetCardEnum(name) == CardEnum::None) {
+            name = "None";
+            ++unknownCards;
+        }
+    changes.Note(unknownCards > 0, "SelectedCardList", "unknown cards replaced by empty slots");
+    return changes.Lines;
+}

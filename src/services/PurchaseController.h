@@ -1,0 +1,106 @@
+#pragma once
+// In-app purchases for the whole app: waits for the gaming-services core, then creates the store
+// listener (IAPManager); grants what each delivered purchase buys through the profile, exactly once
+// per store transaction; announces success and failure to the screens; and hands each new purchase
+// to receipt verification. Also the restore the settings screens reach as a PurchaseRestorer.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "services/PurchaseRestorer.h"
+
+class IAPManager;
+class ServicesCoreController;
+class StorePurchasingService;
+class TrackingController;
+class UserController;
+struct StoreProduct;
+struct StorePurchase;
+
+class PurchaseController : public Component, public PurchaseRestorer {
+public:
+    static constexpr const char* STORE_ID_GAME_SPEED = "velmora.gamespeed";
+    static constexpr const char* STORE_ID_GAME_SPEEDX3 = "velmora.gamespeedx3";
+    static constexpr const char* STORE_ID_STARTER_PACK = "velmora.starterpack";
+    static constexpr const char* STORE_ID_EPIC_PACK = "velmora.epicpack";
+    static constexpr const char* STORE_ID_REMOVE_ADS = "velmora.removeads";
+    static constexpr const char* STORE_ID_GEM_1 = "velmora.gem1";
+    static constexpr const char* STORE_ID_GEM_2 = "velmora.gem2";
+    static constexpr const char* STORE_ID_GEM_3 = "velmora.gem3";
+    static constexpr const char* STORE_ID_GEM_4 = "velmora.gem4";
+    static constexpr const char* STORE_ID_GEM_5 = "velmora.gem5";
+    static constexpr const char* STORE_ID_GEM_6 = "velmora.gem6";
+    static constexpr const char* STORE_ID_TICKET_1 = "velmora.ticket1";
+    static constexpr const char* STORE_ID_TICKET_2 = "velmora.ticket2";
+    static constexpr const char* STORE_ID_TICKET_3 = "velmora.ticket3";
+    static constexpr const char* STORE_ID_TICKET_4 = "velmora.ticket4";
+    /// Seconds between two looks at the gaming-services core while it is not ready.
+    static constexpr float SERVICES_CORE_POLL = 2.0f;
+
+    /// What fulfilment gives for a product (the owned flags go through the profile's setters).
+    struct Grant {
+        const char* ProductId;
+        std::int32_t Gems;
+        std::int32_t Tickets;
+        /// Gems and tickets of a non-consumable are not given again when it is restored.
+        bool GemsOnlyWhenBought;
+    };
+    /// Every product fulfilment knows: the 14 of the store's catalogue and "velmora.removeads".
+    static const std::vector<Grant>& Grants();
+    static const Grant* FindGrant(const std::string& productId);
+
+    static inline Event<> ProductsReady;
+    static inline Event<> PurchaseFailed;
+    static inline Event<std::string> PurchaseSuccessful;
+    // Declared for listeners; nothing raises them.
+    static inline Event<> DailyBundlePurchased;
+    static inline Event<> IAPRevenueGenerated;
+    /// Set when the speed product is bought (not restored) in this run of the app; the store page
+    /// keeps the triple-speed offer hidden until the next start.
+    static inline bool IsGameSpeedBoughtThisSession = false;
+
+    PurchaseController();
+    ~PurchaseController() override;
+
+    /// The store purchasing service the IAPManager will register with.
+    void SetService(std::shared_ptr<StorePurchasingService> service) { _service = std::move(service); }
+    StorePurchasingService* Service() const { return _service.get(); }
+
+    bool IsInitialized() const { return _isInitialized; }
+    /// The store's products once initialised; null before.
+    const std::vector<StoreProduct>* GetProductCollection() const;
+    const StoreProduct* FindProduct(const std::string& productId) const;
+    IAPManager* Manager() const { return _iapManager.get(); }
+    /// Products bought in this run of the app.
+    const std::vector<std::string>& PurchasedProducts() const { return _purchasedProducts; }
+
+    /// Starts a purchase (the store page's buttons); ignored until the IAPManager exists.
+    void OnPurchaseClicked(const std::string& productId);
+    /// Asks the store for earlier purchases again (settings screens); ignored until the IAPManager exists.
+    void RestoreTransactions() override;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void CreateManager();
+    void OnProductsInitialized(const std::vector<StoreProduct>& products);
+    void ProcessPurchase(const StorePurchase& purchase);
+
+    std::shared_ptr<StorePurchasingService> _service;
+    std::unique_ptr<IAPManager> _iapManager;
+    bool _isInitialized = false;
+    std::vector<std::string> _purchasedProducts;
+    Subscription _processPurchase;
+    Subscription _productsInitialized;
+    Subscription _purchaseFailed;
+    TrackingController* _trackingController = nullptr;
+    UserController* _userController = nullptr;
+    ServicesCoreController* _servicesCoreController = nullptr;
+};
