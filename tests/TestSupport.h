@@ -15,6 +15,7 @@
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/MemoryKeyValueStore.h"
 #include "platform/time/Time.h"
+#include "platform/time/WallClock.h"
 
 class EngineTest : public ::testing::Test {
 protected:
@@ -24,7 +25,7 @@ protected:
         Engine::Reset();
         Store = std::make_shared<MemoryKeyValueStore>();
         KeyValueStore::SetInstance(Store);
-        Time::SetUtcNow(1'700'000'000);
+        WallClock::SetUtcNow(1'700'000'000);
         Random::Seed(12345);
         Log::SetConsole(false);
         Log::SetCapture(true);
@@ -36,7 +37,7 @@ protected:
     void TearDown() override {
         Engine::Reset();
         KeyValueStore::SetInstance(nullptr);
-        Time::ClearUtcOverride();
+        WallClock::UseDeviceClock();
         Log::SetCapture(false);
         Log::ClearCaptured();
     }

@@ -8,6 +8,7 @@
 #include "battle/CreativeUI.h"
 #include "battle/GameController.h"
 #include "battle/GameSpeedButtonUI.h"
+#include "battle/GameplayHudElement.h"
 #include "battle/HpParentUI.h"
 #include "battle/LevelController.h"
 #include "battle/OfferButtonUI.h"
@@ -75,6 +76,7 @@ void GameplayUI::OnDestroy() {
 void GameplayUI::Init(GameController* gameController) {
     _gameController = gameController;
     if (ArmyPageUI) ArmyPageUI->Init(gameController);
+    if (DailyTaskUI) DailyTaskUI->Init(gameController);
 }
 
 void GameplayUI::Build() {
@@ -132,7 +134,7 @@ void GameplayUI::Build() {
     RectTransform* army = UiFactory::CreateRect("ArmyPageUI", &safe->GetTransform());
     army->SetHorizontalStretch(0.0f, ARMY_PANEL_HEIGHT, ARMY_PANEL_BOTTOM);
 
-    // Places kept for the round buttons still to come over the field: the daily task just above
+    // Places kept for the round buttons over the field: the daily task just above
     // the army panel, the offer under the speed boost.
     auto slot = [&](const char* name, Vector2 anchor, Vector2 position) {
         RectTransform* rect = UiFactory::CreateRect(name, &safe->GetTransform());

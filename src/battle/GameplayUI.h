@@ -12,6 +12,7 @@
 
 class ArmyPageUI;
 class CreativeUI;
+class GameplayHudElement;
 class GameSpeedButtonUI;
 class GameController;
 class HpParentUI;
@@ -33,6 +34,8 @@ public:
     GameObject* TopBarParent = nullptr;
     /// The capture mode's panel template.
     Prefab CreativeUIPrefab;
+    /// The daily-task button, added to its slot by the scene builder.
+    GameplayHudElement* DailyTaskUI = nullptr;
     /// Empty places for the daily task and offer buttons.
     GameObject* DailyTaskSlot = nullptr;
     GameObject* OfferButtonSlot = nullptr;

@@ -8,7 +8,7 @@
 #include "combat/Character.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
-#include "platform/time/Time.h"
+#include "platform/time/WallClock.h"
 
 namespace {
 
@@ -149,7 +149,7 @@ float Util::AngleBetween(Quaternion a, Quaternion b) {
 }
 
 std::int32_t Util::GetUTCNow() {
-    return static_cast<std::int32_t>(Time::UtcNow());
+    return static_cast<std::int32_t>(WallClock::UtcNow());
 }
 
 std::string Util::GetMinutesSecondsFromSecondsPopularDish(int time) {

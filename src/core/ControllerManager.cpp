@@ -10,7 +10,7 @@
 #include "platform/random/Random.h"
 #include "platform/render/Screen.h"
 #include "platform/storage/KeyValueStore.h"
-#include "platform/time/Time.h"
+#include "platform/time/WallClock.h"
 
 void ControllerManager::Awake() {
     if (!KeepLogOn) Log::SetEnabled(false);
@@ -19,7 +19,9 @@ void ControllerManager::Awake() {
     Application::NeverSleep = true;
     Application::MultiTouchEnabled = false;
     // A seed given on the command line (or by a test) wins, so seeded runs replay.
-    if (!Random::IsSeeded()) Random::Seed(static_cast<std::uint64_t>(Time::WallMilliseconds()));
+    if (!Random::IsSeeded())
+        Random::Seed(static_cast<std::uint64_t>(WallClock::UtcNow()) * 1000u +
+                     static_cast<std::uint64_t>(WallClock::Milliseconds()));
 
     OrginalResolution = Screen::Size();
     const int width = static_cast<int>(OrginalResolution.x);

@@ -55,13 +55,13 @@ public:
     ::SessionController* SessionController = nullptr;
     ::FunctionsController* FunctionsController = nullptr;
     ::GameResources* GameResources = nullptr;
+    /// The store's restore, as the settings screens reach it; null until a store is wired.
+    ::PurchaseRestorer* PurchaseRestorer = nullptr;
     ::ServicesCoreController* ServicesCoreController = nullptr;
     ::PurchaseController* PurchaseController = nullptr;
 
     /// What the game asked of its outside services (events, crash lines, SDK calls).
     std::shared_ptr<::ServiceJournal> Journal;
-    /// The store's restore, as the settings screens reach it; null until a store is wired.
-    ::PurchaseRestorer* PurchaseRestorer = nullptr;
 
     /// The registry silences the diagnostic log at start-up; `--verbose` keeps it on.
     static inline bool KeepLogOn = false;

@@ -1,5 +1,5 @@
 #pragma once
-// Days of the week as the local calendar counts them (Sunday first, as Time::LocalDayOfWeek).
+// Days of the week as the local calendar counts them (Sunday first, as LocalDateTime::DayOfWeek).
 // Names convert both ways so that data files and stored records can use them.
 
 #include <string_view>

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <climits>
-#include <ctime>
 
 #include "economy/GameResources.h"
 #include "economy/PolynomialData.h"
 #include "economy/WorkshopUpgradeGroupData.h"
 #include "platform/random/Random.h"
-#include "platform/time/Time.h"
+#include "platform/time/WallClock.h"
 
 namespace {
 const BigAmount THOUSAND(1000);
@@ -122,13 +121,10 @@ std::int64_t GameUtilities::GetUniqueId() {
     // Ticks are 100 ns since 0001-01-01 in local time.
     constexpr std::int64_t EPOCH_SECONDS_FROM_YEAR_1 = 62135596800LL;
     constexpr std::int64_t TICKS_PER_SECOND = 10000000LL;
-    const std::int64_t utc = Time::UtcNow();
-    std::time_t t = static_cast<std::time_t>(utc);
-    std::tm local{};
-    localtime_r(&t, &local);
-    const std::int64_t localSeconds = utc + static_cast<std::int64_t>(local.tm_gmtoff);
+    const std::int64_t utc = WallClock::UtcNow();
+    const std::int64_t localSeconds = utc + WallClock::UtcOffset(utc);
     const std::int64_t ticks = (localSeconds + EPOCH_SECONDS_FROM_YEAR_1) * TICKS_PER_SECOND +
-                               static_cast<std::int64_t>(Time::WallMilliseconds()) * 10000LL;
+                               static_cast<std::int64_t>(WallClock::Milliseconds()) * 10000LL;
     return ticks + Random::Range(0, INT_MAX);
 }
 

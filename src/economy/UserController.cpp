@@ -11,6 +11,7 @@
 #include "platform/random/Random.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/time/Time.h"
+#include "platform/time/WallClock.h"
 
 Event<> UserController::GemChanged;
 Event<> UserController::CrownChanged;
@@ -60,7 +61,7 @@ void UserController::InitUser() {
     } else {
         _user.FirstOpenVersion = ConfigController::VERSION;
         _user.IsFirstSession = true;
-        _user.RegisterTime = static_cast<std::int32_t>(Time::UtcNow());
+        _user.RegisterTime = static_cast<std::int32_t>(WallClock::UtcNow());
     }
     Log::Info("First Open Version: " + std::to_string(_user.FirstOpenVersion));
     RepairEpisodeStatistics();
@@ -143,12 +144,12 @@ bool UserController::IsHaveConnection() const {
 
 bool UserController::IsWithinDay0() const {
     if (_user.RegisterTime == 0) return false;
-    return Time::UtcNow() - _user.RegisterTime < DAY_SECONDS;
+    return WallClock::UtcNow() - _user.RegisterTime < DAY_SECONDS;
 }
 
 bool UserController::IsWithinDay7() const {
     if (_user.RegisterTime == 0) return false;
-    return Time::UtcNow() - _user.RegisterTime < WEEK_SECONDS;
+    return WallClock::UtcNow() - _user.RegisterTime < WEEK_SECONDS;
 }
 
 std::string UserController::GetRandomNickname() {

@@ -9,12 +9,16 @@
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
 #include "economy/CardPurchase.h"
+#include "economy/EventData.h"
 #include "economy/GameResources.h"
 #include "economy/PotionPurchase.h"
 #include "economy/UserController.h"
 #include "economy/WorkshopPurchase.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/Popup.h"
+#include "live/DailyTaskUI.h"
+#include "live/EventCalendar.h"
+#include "live/EventEntry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -114,6 +118,7 @@ void AutoplayBot::Update() {
         _popup = nullptr;
         _shopStage = 0;
         _workshopTaps = 0;
+        _eventTried = false;
     }
     auto* registry = ControllerManager::Instance;
     if (registry && registry->SceneLoadingController && registry->SceneLoadingController->IsTransitioning())
@@ -178,6 +183,8 @@ void AutoplayBot::AnswerPopup(Popup* popup) {
         choices = {"ResumeButton"};
     else if (kind == "RateUsPopup")
         choices = {"LaterButton"};
+    else if (kind == "EventJoinPopup")
+        choices = {"EnterButton", "CloseButton"};
     else
         choices = {"ClaimButton", "CloseButton"};
     for (const char* name : choices) {
@@ -207,6 +214,7 @@ void AutoplayBot::PlayMenu() {
         }
     }
     if (Shop()) return;
+    if (JoinEvent()) return;
     GameObject* play = UiDriver::FindByName("PlayButton");
     if (play && UiDriver::IsInteractable(play)) {
         Tap(UiDriver::WindowCenter(play));
@@ -323,6 +331,39 @@ bool AutoplayBot::Shop() {
     return false;
 }
 
+bool AutoplayBot::JoinEvent() {
+    // A player who may enter an event today for free or with a ticket does so before a default run.
+    if (_eventTried) return false;
+    auto* registry = ControllerManager::Instance;
+    GameObject* tab = UiDriver::FindByName("Tab4");
+    const TabElementUI* element = tab ? tab->GetComponent<TabElementUI>() : nullptr;
+    if (!registry || !registry->UserController || !registry->GameResources || !tab ||
+        !UiDriver::IsInteractable(tab) || (element && element->IsLocked())) {
+        _eventTried = true;
+        return false;
+    }
+    const EventCalendar calendar;
+    const char* button = nullptr;
+    for (EventTypeEnum type : {EventTypeEnum::Boss, EventTypeEnum::Dungeon}) {
+        const EventData* data = registry->GameResources->GetEventData(type);
+        if (data && calendar.IsActiveToday(*data) && EventEntry::CanEnter(*registry->UserController, type)) {
+            button = type == EventTypeEnum::Boss ? "BossEventButton" : "DungeonEventButton";
+            break;
+        }
+    }
+    if (!button) {
+        _eventTried = true;
+        return false;
+    }
+    if (!ShowTab("Tab4", "EventsPage")) return true;
+    if (!ShowTab("EventsTab", "EventsContent")) return true;
+    _eventTried = true;
+    GameObject* join = UiDriver::FindByName(button);
+    if (!join || !UiDriver::IsInteractable(join)) return false;
+    Tap(UiDriver::WindowCenter(join));
+    return true;
+}
+
 void AutoplayBot::PlayBattle() {
     // A player glances at the panel now and then, opens the unlock popup when a new kind is
     // affordable (saving for it once it is within reach), and otherwise buys the first upgrade it can
@@ -339,6 +380,16 @@ void AutoplayBot::PlayBattle() {
     if (GameObject* speed = UiDriver::FindByName("LoadedParent"); speed && UiDriver::IsHittable(speed)) {
         Tap(UiDriver::WindowCenter(speed));
         return;
+    }
+    // A finished daily task is claimed at once.
+    if (GameObject* canvas = SceneManager::ActiveScene()->Find("GameplayCanvas")) {
+        for (auto* daily : canvas->GetComponentsInChildren<DailyTaskUI>()) {
+            if (daily->IsShown() && daily->IsClaimable() && daily->Button &&
+                UiDriver::IsInteractable(daily->Button->GetGameObject())) {
+                Tap(UiDriver::WindowCenter(daily->Button->GetGameObject()));
+                return;
+            }
+        }
     }
     GameObject* list = UiDriver::FindByName("UnitList");
     auto* scroll = list ? list->GetComponent<ScrollRect>() : nullptr;

@@ -1,11 +1,12 @@
 #pragma once
 // A bot that taps what a player would, so that a headless run plays the game's loop by itself:
 // in the menu it follows a tab tutorial, buys a workshop level, draws a card and buys a potion
-// upgrade when it can, and presses the play button; in battle it watches a speed advert when one is
-// ready, buys upgrades and unlocks new kinds through the unlock popup's cards; at the end it watches
-// the doubling advert when one is ready, else goes home; it resumes an interrupted run and closes help
-// and rating popups. Given a product, it first buys it once in the store (the store's sheet is
-// answered by the store stand-in's own setting headless).
+// upgrade when it can, enters an event that is open today when it has the free join or a ticket,
+// and otherwise presses the play button; in battle it watches a speed advert when one is ready,
+// claims a daily task that is done, buys upgrades and unlocks new kinds through the unlock popup's
+// cards; at the end it watches the doubling advert when one is ready, else goes home; it resumes an
+// interrupted run and closes help and rating popups. Given a product, it first buys it once in the
+// store (the store's sheet is answered by the store stand-in's own setting headless).
 
 #include <string>
 
@@ -49,10 +50,13 @@ private:
     /// One step of the between-runs shopping; false once there is nothing left to do on this visit.
     bool Shop();
     bool ShowTab(const char* tabName, const char* pageName);
+    /// One step towards entering an open event; false once there is nothing to enter on this visit.
+    bool JoinEvent();
     /// Workshop levels bought on one menu visit at most.
     static constexpr int WORKSHOP_TAPS = 3;
     int _shopStage = 0;
     int _workshopTaps = 0;
+    bool _eventTried = false;
     double _nextMenuTap = 0.0;
     const Popup* _popup = nullptr;
     double _popupSeenAt = 0.0;

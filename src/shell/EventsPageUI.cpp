@@ -1,12 +1,46 @@
 #include "shell/EventsPageUI.h"
 
+#include "core/ControllerManager.h"
+#include "economy/EventData.h"
+#include "economy/GameResources.h"
+#include "economy/UserController.h"
+#include "gameui/PWPopupController.h"
+#include "live/EventArt.h"
+#include "live/EventCalendar.h"
+#include "live/EventEntry.h"
+#include "live/EventJoinPopup.h"
+#include "live/EventOccurrences.h"
 #include "platform/core/GameObject.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "services/AudioController.h"
 #include "shell/EventsTabBar.h"
-#include "shell/MenuPageLayout.h"
 #include "shell/PotionsPageUI.h"
+
+namespace {
+ControllerManager* Registry() {
+    return ControllerManager::Instance;
+}
+UserController* Profile() {
+    return Registry() ? Registry()->UserController : nullptr;
+}
+constexpr float CARD_WIDTH = 980.0f;
+constexpr float CARD_HEIGHT = 500.0f;
+
+std::string Schedule(const EventData& data) {
+    std::string days;
+    for (DayOfWeek day : data.EventDays) {
+        if (!days.empty()) days += ", ";
+        days.append(DayOfWeekName(day), 3);
+    }
+    return data.Title + ": " + (days.empty() ? std::string("no days set") : days);
+}
+}  // namespace
 
 void EventsPageUI::Build() {
     Transform* page = &GetTransform();
@@ -17,21 +51,215 @@ void EventsPageUI::Build() {
     EventsTabBar->Build();
 
     RectTransform* events = UiFactory::CreateStretch("EventsContent", page);
-    events->SetStretch(0, 0, 220, 0);
+    events->SetStretch(0, 0, 230, 0);
+    EventsTabBar->Pages.push_back(events->GetGameObject());
     EventsTabBar->CanvasGroups.push_back(events->GetGameObject()->AddComponent<CanvasGroup>());
-    MenuPageLayout::Build(&events->GetTransform(), "EVENTS",
-                          "The boss and dungeon events open here on their days of the week; enter them "
-                          "with tickets to win potions and gems.");
+    Transform* content = &events->GetTransform();
+
+    Card boss = BuildCard(content, EventTypeEnum::Boss, -20);
+    BossEventTransform = boss.Root;
+    BossEventTimeText = boss.Time;
+    BossEventProgressText = boss.Progress;
+    BossEntryFeeText = boss.Fee;
+    BossTierText = boss.Tier;
+    Card dungeon = BuildCard(content, EventTypeEnum::Dungeon, -20 - CARD_HEIGHT - 40);
+    DungeonEventTransform = dungeon.Root;
+    DungeonEventTimeText = dungeon.Time;
+    DungeonEventProgressText = dungeon.Progress;
+    DungeonEntryFeeText = dungeon.Fee;
+    DungeonTierText = dungeon.Tier;
+
+    Image* none = UiFactory::CreatePanel("NoEventsParent", content, UiPalette::Panel, 40.0f);
+    none->GetRectTransform()->SetFixed(RectTransform::Top, {CARD_WIDTH, 760}, {0, -20});
+    NoEventsParent = none->GetGameObject();
+    Transform* inside = &none->GetTransform();
+    Image* clock = UiFactory::CreateIcon("NoEventsIcon", inside, IconKind::Skull, 200);
+    clock->GetRectTransform()->SetFixed(RectTransform::Top, {200, 200}, {0, -60});
+    clock->SetColor(Color{1, 1, 1, 0.35f});
+    Text* heading = UiFactory::CreateLabel("NoEventsText", inside, "No events today", 80, UiPalette::Gold,
+                                           TextAlignH::Center, true);
+    heading->GetRectTransform()->SetFixed(RectTransform::Top, {880, 110}, {0, -290});
+    Text* line = UiFactory::CreateLabel("NoEventsLine", inside, "Come back on an event day:", 46,
+                                        UiPalette::TextMuted, TextAlignH::Center);
+    line->GetRectTransform()->SetFixed(RectTransform::Top, {880, 70}, {0, -410});
+    NoEventsScheduleText = UiFactory::CreateLabel("NoEventsScheduleText", inside, "", 46,
+                                                  UiPalette::TextWhite, TextAlignH::Center, true);
+    NoEventsScheduleText->GetRectTransform()->SetFixed(RectTransform::Top, {900, 220}, {0, -490});
+    NoEventsParent->SetActive(false);
 
     RectTransform* potions = UiFactory::CreateStretch("PotionsPage", page);
     potions->SetStretch(0, 0, 220, 0);
+    EventsTabBar->Pages.push_back(potions->GetGameObject());
     EventsTabBar->CanvasGroups.push_back(potions->GetGameObject()->AddComponent<CanvasGroup>());
     PotionsPage = potions->GetGameObject()->AddComponent<PotionsPageUI>();
     PotionsPage->Build();
-    EventsTabBar->OnTabSelected(static_cast<int>(EventPageTab::EventPage));
+    EventsTabBar->OnTabBarSelected(static_cast<int>(EventPageTab::EventPage));
+}
+
+EventsPageUI::Card EventsPageUI::BuildCard(Transform* parent, EventTypeEnum type, float y) {
+    const bool boss = type == EventTypeEnum::Boss;
+    const std::string prefix = boss ? "Boss" : "Dungeon";
+    const EventData* data = Record(type);
+    Card card;
+    Image* panel = UiFactory::CreatePanel(prefix + "EventCard", parent, UiPalette::Panel, 40.0f);
+    panel->GetRectTransform()->SetFixed(RectTransform::Top, {CARD_WIDTH, CARD_HEIGHT}, {0, y});
+    card.Root = &panel->GetTransform();
+    const Color color = data ? data->Color : UiPalette::PanelLight;
+    Image* stripe = UiFactory::CreatePanel("Stripe", card.Root, color, 40.0f);
+    stripe->GetRectTransform()->SetHorizontalStretch(1.0f, 16, 0, 30, 30);
+    stripe->RaycastTarget = false;
+
+    Image* picture = UiFactory::CreatePanel("EventImage", card.Root, color, 36.0f);
+    picture->GetRectTransform()->SetFixed(RectTransform::Left, {260, 260}, {40, 40});
+    if (data) EventArt::Paint(picture, *data);
+
+    Text* title = UiFactory::CreateLabel("TitleText", card.Root, data ? data->Title : prefix, 74, color,
+                                         TextAlignH::Left, true);
+    title->GetRectTransform()->SetFixed(RectTransform::TopLeft, {620, 100}, {330, -40});
+    title->BestFit = true;
+    card.Tier = UiFactory::CreateLabel(prefix + "TierText", card.Root, "", 50, UiPalette::Gold,
+                                       TextAlignH::Left, true);
+    card.Tier->GetRectTransform()->SetFixed(RectTransform::TopLeft, {300, 70}, {330, -150});
+    Text* bestLabel =
+        UiFactory::CreateLabel("BestLabel", card.Root, "Best", 44, UiPalette::TextMuted, TextAlignH::Left);
+    bestLabel->GetRectTransform()->SetFixed(RectTransform::TopLeft, {120, 70}, {640, -150});
+    card.Progress = UiFactory::CreateLabel(prefix + "EventProgressText", card.Root, "", 50,
+                                           UiPalette::TextWhite, TextAlignH::Left, true);
+    card.Progress->GetRectTransform()->SetFixed(RectTransform::TopLeft, {200, 70}, {750, -150});
+    Text* feeLabel =
+        UiFactory::CreateLabel("EntryLabel", card.Root, "Entry", 44, UiPalette::TextMuted, TextAlignH::Left);
+    feeLabel->GetRectTransform()->SetFixed(RectTransform::TopLeft, {160, 70}, {330, -240});
+    card.Fee = UiFactory::CreateLabel(prefix + "EntryFeeText", card.Root, "", 52, UiPalette::TextWhite,
+                                      TextAlignH::Left, true);
+    card.Fee->GetRectTransform()->SetFixed(RectTransform::TopLeft, {300, 70}, {470, -240});
+    card.Fee->SpriteIcon = IconKind::Ticket;
+
+    card.Time = UiFactory::CreateLabel(prefix + "EventTimeText", card.Root, "", 40, UiPalette::TextMuted,
+                                       TextAlignH::Left, true);
+    card.Time->GetRectTransform()->SetFixed(RectTransform::BottomLeft, {580, 70}, {40, 70});
+    card.Time->Wrap = false;
+    card.Time->BestFit = true;
+    Button* join =
+        UiFactory::CreateButton(prefix + "EventButton", card.Root, "JOIN", ButtonStyle::Green, {320, 140});
+    UiFactory::RectOf(join)->SetFixed(RectTransform::BottomRight, {320, 140}, {-40, 36});
+    const int index = static_cast<int>(type);
+    join->OnClick.Subscribe([this, index] { OnEventButtonClicked(index); }).Release();
+    card.Root->GetGameObject()->SetActive(false);
+    return card;
+}
+
+const EventData* EventsPageUI::Record(EventTypeEnum type) const {
+    return Registry() && Registry()->GameResources ? Registry()->GameResources->GetEventData(type) : nullptr;
 }
 
 void EventsPageUI::Init(MenuSceneController* menu) {
     _menu = menu;
     if (PotionsPage) PotionsPage->CreateAllUnitUpgrades();
+    Refresh();
+    _isReady = true;
+    StartRoutine(REFRESH_SECONDS, [this] {
+        Refresh();
+        return REFRESH_SECONDS;
+    });
+}
+
+void EventsPageUI::Refresh() {
+    UpdateEventAvailability();
+    UpdateFreeJoins();
+    UpdateBossEventUI();
+    UpdateDungeonEventUI();
+}
+
+std::string EventsPageUI::GetEventId(const EventData& data) const {
+    return EventCalendar().GetEventId(data);
+}
+
+std::string EventsPageUI::GetRemainingTimeText(const EventData& data) const {
+    return EventCalendar().GetRemainingTimeText(data);
+}
+
+void EventsPageUI::UpdateEventAvailability() {
+    const EventCalendar calendar;
+    const EventData* boss = Record(EventTypeEnum::Boss);
+    const EventData* dungeon = Record(EventTypeEnum::Dungeon);
+    _isBossEventActive = boss && calendar.IsActiveToday(*boss);
+    _isDungeonEventActive = dungeon && calendar.IsActiveToday(*dungeon);
+    IsAnyEventEnabled = _isBossEventActive || _isDungeonEventActive;
+    if (NoEventsParent) NoEventsParent->SetActive(!IsAnyEventEnabled);
+    if (NoEventsScheduleText) {
+        std::string schedule;
+        for (const EventData* data : {boss, dungeon})
+            if (data) {
+                if (!schedule.empty()) schedule += '\n';
+                schedule += Schedule(*data);
+            }
+        NoEventsScheduleText->SetText(schedule);
+    }
+}
+
+void EventsPageUI::UpdateFreeJoins() {
+    UserController* user = Profile();
+    if (!user || !Registry()->GameResources) return;
+    EventOccurrences::UpdateFreeJoins(*user, *Registry()->GameResources, EventCalendar(),
+                                      KeyValueStore::Instance());
+}
+
+void EventsPageUI::UpdateCard(EventTypeEnum type, bool active, Transform* root, Text* progress, Text* fee,
+                              Text* tier) {
+    if (!root) return;
+    root->GetGameObject()->SetActive(active);
+    UserController* user = Profile();
+    const EventData* data = Record(type);
+    if (!active || !user || !data) return;
+    progress->SetText(std::to_string(EventEntry::BestLevel(*user, type)) + "/" +
+                      std::to_string(data->MaxLevel));
+    fee->SetText(EventEntry::EntryFeeText(*user, type));
+    tier->SetText("Tier " + std::to_string(EventEntry::Tier(*user, type)));
+}
+
+void EventsPageUI::UpdateBossEventUI() {
+    UpdateCard(EventTypeEnum::Boss, _isBossEventActive, BossEventTransform, BossEventProgressText,
+               BossEntryFeeText, BossTierText);
+}
+
+void EventsPageUI::UpdateDungeonEventUI() {
+    UpdateCard(EventTypeEnum::Dungeon, _isDungeonEventActive, DungeonEventTransform, DungeonEventProgressText,
+               DungeonEntryFeeText, DungeonTierText);
+}
+
+void EventsPageUI::Update() {
+    if (_isReady) UpdateEventTimes();
+}
+
+void EventsPageUI::UpdateEventTimes() {
+    const EventCalendar calendar;
+    auto tick = [&](EventTypeEnum type, bool& active, Transform* root, Text* time) {
+        const EventData* data = Record(type);
+        if (!active || !data) return;
+        if (!calendar.IsActiveToday(*data)) {
+            // The event's last day is over: its card goes at once, the next check does the rest.
+            active = false;
+            if (root) root->GetGameObject()->SetActive(false);
+            IsAnyEventEnabled = _isBossEventActive || _isDungeonEventActive;
+            if (NoEventsParent) NoEventsParent->SetActive(!IsAnyEventEnabled);
+            return;
+        }
+        if (time) time->SetText(calendar.GetRemainingTimeText(*data));
+    };
+    tick(EventTypeEnum::Boss, _isBossEventActive, BossEventTransform, BossEventTimeText);
+    tick(EventTypeEnum::Dungeon, _isDungeonEventActive, DungeonEventTransform, DungeonEventTimeText);
+}
+
+void EventsPageUI::OnEventButtonClicked(int eventType) {
+    auto* popups = Registry() ? Registry()->PopupController : nullptr;
+    if (!popups || (eventType != 0 && eventType != 1)) return;
+    if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
+    Ref<EventsPageUI> alive(this);
+    popups->Show<EventJoinPopup>(
+        [alive] {
+            if (!alive) return;
+            alive->UpdateBossEventUI();
+            alive->UpdateDungeonEventUI();
+        },
+        static_cast<EventTypeEnum>(eventType));
 }

@@ -21,18 +21,26 @@ void EventsTabBar::Build() {
         Button* button =
             UiFactory::CreateButton(names[i], &GetTransform(), captions[i], ButtonStyle::Grey, {480, 110});
         button->GetGameObject()->AddComponent<TabButtonUI>();
-        button->OnClick.Subscribe([this, i] { OnTabSelected(i); }).Release();
+        // The selected tab cannot be pressed, yet keeps its colour.
+        button->DisabledTint = Color::White();
+        button->OnClick.Subscribe([this, i] { OnTabBarSelected(i); }).Release();
         Buttons.push_back(button);
     }
 }
 
-void EventsTabBar::OnTabSelected(int index) {
+void EventsTabBar::Start() {
+    OnTabBarSelected(static_cast<int>(EventPageTab::EventPage));
+}
+
+void EventsTabBar::OnTabBarSelected(int index) {
     if (index < 0 || index >= static_cast<int>(CanvasGroups.size())) return;
     _selected = index;
     for (size_t i = 0; i < CanvasGroups.size(); ++i) {
         const bool selected = static_cast<int>(i) == index;
-        if (CanvasGroups[i]) CanvasGroups[i]->GetGameObject()->SetActive(selected);
+        if (CanvasGroup* group = CanvasGroups[i]) group->SetShown(selected);
+        if (i < Pages.size() && Pages[i]) Pages[i]->SetActive(selected);
         if (i < Buttons.size()) {
+            Buttons[i]->Interactable = !selected;
             if (Image* face = UiFactory::ButtonFace(Buttons[i]))
                 face->SetColor(UiFactory::StyleColor(selected ? ButtonStyle::Gold : ButtonStyle::Grey));
             if (auto* edge = Buttons[i]->GetGameObject()->GetComponent<Image>())

@@ -35,7 +35,10 @@
 #include "gameui/SaveNoticeUI.h"
 #include "gameui/SettingsPopup.h"
 #include "gameui/TabButtonUI.h"
+#include "live/DailyTaskPopup.h"
+#include "live/DailyTaskUI.h"
 #include "live/EpisodePopup.h"
+#include "live/EventJoinPopup.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Scene.h"
@@ -280,6 +283,8 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     popups->Register<WorkshopInformationPopup>(WorkshopInformationPopup::Template());
     popups->Register<NewCardPopup>(NewCardPopup::Template());
     popups->Register<CardInfoPopup>(CardInfoPopup::Template());
+    popups->Register<DailyTaskPopup>(DailyTaskPopup::Template());
+    popups->Register<EventJoinPopup>(EventJoinPopup::Template());
     registry->PopupController = popups;
 
     const LocalAdSettings ads = AdSettings(options);
@@ -528,6 +533,11 @@ void BuildGameplayScene(Scene&) {
     auto* hud = GameObject::Create("GameplayCanvas");
     game->GameplayUI = hud->AddComponent<GameplayUI>();
     game->GameplayUI->Build();
+    if (GameObject* slot = game->GameplayUI->DailyTaskSlot) {
+        auto* daily = slot->AddComponent<DailyTaskUI>();
+        daily->Build();
+        game->GameplayUI->DailyTaskUI = daily;
+    }
     // The field ends where the army panel begins.
     if (game->GameplayUI->ArmyPageUI)
         game->CameraController->BottomMenuRectTransform =

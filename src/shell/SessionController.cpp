@@ -4,7 +4,7 @@
 
 #include "core/ControllerManager.h"
 #include "economy/UserController.h"
-#include "platform/time/Time.h"
+#include "platform/time/WallClock.h"
 #include "services/AnalyticsController.h"
 
 std::string SessionController::RetentionEventName(std::int64_t nowUtc, std::int64_t registerTime) {
@@ -33,5 +33,5 @@ void SessionController::OnApplicationFocus(bool hasFocus) {
 
 void SessionController::SendRetentionEvent() {
     if (!Analytics || !User) return;
-    Analytics->SendCustomEvent(RetentionEventName(Time::UtcNow(), User->GetCurrentUser().RegisterTime));
+    Analytics->SendCustomEvent(RetentionEventName(WallClock::UtcNow(), User->GetCurrentUser().RegisterTime));
 }

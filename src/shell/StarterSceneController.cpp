@@ -7,7 +7,9 @@
 #include "economy/GameResources.h"
 #include "economy/ProgressRepair.h"
 #include "economy/UserController.h"
+#include "live/LiveProgressRepair.h"
 #include "platform/log/Log.h"
+#include "platform/time/WallClock.h"
 #include "services/AdvertisementController.h"
 #include "services/AnalyticsController.h"
 #include "services/FunctionsController.h"
@@ -40,7 +42,10 @@ void StarterSceneController::Start() {
         _userController->InitUser();
         // Collection and upgrade entries the design data cannot explain are mended before any screen reads
         // them.
-        if (registry->GameResources) ProgressRepair::Repair(*_userController, *registry->GameResources);
+        if (registry->GameResources) {
+            ProgressRepair::Repair(*_userController, *registry->GameResources);
+            LiveProgressRepair::Repair(*_userController, *registry->GameResources, WallClock::UtcNow());
+        }
     }
     if (registry->AdvertisementController) registry->AdvertisementController->Init();
     if (_sessionController) _sessionController->Init();

@@ -7,7 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/services/StorePurchasingService.h"
-#include "platform/time/Time.h"
+#include "platform/time/WallClock.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -316,7 +316,7 @@ void StorePageUI::UpdateLayout() {
 
 bool StorePageUI::IsFreeGiftAvailable() const {
     const std::int32_t claim = _userController ? _userController->GetDailyFreeGemClaimTime() : -1;
-    return claim == -1 || Time::UtcNow() > claim;
+    return claim == -1 || WallClock::UtcNow() > claim;
 }
 
 void StorePageUI::UpdateRewardedGemSection() {
@@ -359,7 +359,7 @@ void StorePageUI::RewardedGemButtonClicked() {
     UserController* user = _userController;
     if (!user) return;
     if (IsFreeGiftAvailable()) {
-        user->SetDailyFreeGemClaimTime(static_cast<std::int32_t>(Time::UtcNow() + FREE_GEM_PERIOD));
+        user->SetDailyFreeGemClaimTime(static_cast<std::int32_t>(WallClock::UtcNow() + FREE_GEM_PERIOD));
         user->SetRewardedGemWatchCount(0);
         user->SetGem(user->GetGem() + FREE_GEMS);
         UpdateRewardedGemSection();

@@ -12,6 +12,9 @@ struct SimOptions {
     /// Consecutive runs that share one profile (crowns and workshop carried over); 1: every run fresh.
     int ProfileRuns = 1;
     std::string Strategy = "greedy";
+    /// "" for default runs; "boss" or "dungeon" plays that event instead, entered with the free join of
+    /// a new occurrence or a ticket (bought for the simulation when the profile has none).
+    std::string Event;
     /// The episode the profile starts in.
     int Episode = 1;
     /// Spend the crowns in the workshop between carried runs.
@@ -20,7 +23,7 @@ struct SimOptions {
     bool Cards = true;
     /// Spend the potions on potion upgrades between carried runs.
     bool Potions = true;
-    /// Gems and potions the profile starts with (events, which pay them, are not simulated).
+    /// Gems and potions the profile starts with.
     int StartGems = 0;
     int StartPotions = 0;
     /// Game seconds a level may take before the run is given up as stalled.

@@ -63,6 +63,9 @@ void SimReport::WriteSummary(std::ostream& out, const std::vector<SimRunRecord>&
             out << "  " << r.CardsDrawn << " card(s), " << r.CardSlots << " slot(s)";
         if (r.PotionLevels) out << "  " << r.PotionLevels << " potion level(s)";
         if (r.SpeedAdverts) out << "  " << r.SpeedAdverts << " speed advert(s)";
+        if (r.EventLevel > 0)
+            out << "  event level " << r.EventLevel << ", " << Number(r.Potions) << " potion(s), " << r.Gems
+                << " gem(s)";
         out << "  damage%";
         for (int kind = 0; kind < SimRunRecord::KINDS; ++kind)
             out << (kind ? "/" : " ")

@@ -17,6 +17,10 @@ struct SimRunRecord {
     /// The run was stopped after the level limit it was given.
     bool Stopped = false;
     BigAmount Crowns;
+    /// An event run: the event level reached (1-based), and the potions and gems it paid.
+    int EventLevel = 0;
+    BigAmount Potions;
+    int Gems = 0;
     double Seconds = 0;
     /// Purchases per path, in SimPurchase::Path order.
     int Purchases[5] = {};

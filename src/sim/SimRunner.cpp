@@ -20,6 +20,7 @@
 #include "economy/EconomyController.h"
 #include "economy/PersistenceSettings.h"
 #include "economy/UserController.h"
+#include "live/EventEntry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Paths.h"
@@ -29,6 +30,7 @@
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/MemoryKeyValueStore.h"
 #include "platform/time/Time.h"
+#include "platform/time/WallClock.h"
 #include "services/AdvertisementController.h"
 #include "shell/GameScenes.h"
 #include "sim/SimBot.h"
@@ -69,7 +71,7 @@ bool SimRunner::Run(std::string* error) {
 bool SimRunner::StartProfile(std::string* error) {
     Engine::Reset();
     KeyValueStore::SetInstance(std::make_shared<MemoryKeyValueStore>());
-    Time::SetUtcNow(START_UTC);
+    WallClock::SetUtcNow(START_UTC);
     Screen::Reset();
     Screen::SetSize(540, 960);
     if (auto settings = PersistenceSettings::Load(Paths::DataDir()); !settings) {
@@ -138,11 +140,35 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
     // What the menu's play button does before it opens the battle.
     KeyValueStore& store = KeyValueStore::Instance();
     RunSave::Delete(store);
-    user->SetUserInGame(true);
-    user->IncreaseRunCount();
-    user->SetLevel(1);
-    store.Flush();
-    GameController::GameType = GameType::Default;
+    const bool isEvent = !_options.Event.empty();
+    const EventTypeEnum eventType =
+        _options.Event == "dungeon" ? EventTypeEnum::Dungeon : EventTypeEnum::Boss;
+    if (isEvent) {
+        // What the join popup does: the first run of a profile is the free join of a new occurrence, later
+        // ones take a ticket, bought for the simulation when the profile has none.
+        const bool dungeon = eventType == EventTypeEnum::Dungeon;
+        if ((dungeon ? user->GetLastJoinedEventDungeonId() : user->GetLastJoinedEventBossId()).empty()) {
+            const std::string id = std::string("1_Event") + EventTypeEnumName(eventType);
+            if (dungeon) {
+                user->SetLastJoinedEventDungeonId(id);
+                user->SetEventDungeonFreeJoin(true);
+            } else {
+                user->SetLastJoinedEventBossId(id);
+                user->SetEventBossFreeJoin(true);
+            }
+        }
+        if (!EventEntry::CanEnter(*user, eventType)) user->SetTicket(user->GetTicket() + 1);
+        EventEntry::Enter(*user, eventType);
+        store.Flush();
+    } else {
+        user->SetUserInGame(true);
+        user->IncreaseRunCount();
+        user->SetLevel(1);
+        store.Flush();
+        GameController::GameType = GameType::Default;
+    }
+    const int gemsBefore = user->GetGem();
+    const BigAmount potionsBefore = user->GetPotion();
 
     SimRunRecord record;
     record.Run = run;
@@ -266,12 +292,21 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
     }
     for (int p = 0; p < 5; ++p) record.Purchases[p] = bot.Purchases(static_cast<SimPurchase::Path>(p));
 
+    if (isEvent) {
+        const int reached =
+            eventType == EventTypeEnum::Dungeon ? user->GetEventDungeonLevel() : user->GetEventBossLevel();
+        record.EventLevel = reached + (record.EpisodeCompleted ? 0 : 1);
+    }
     onStarted.Reset();
     onCleared.Reset();
     onCompleted.Reset();
     onFailed.Reset();
     onDied.Reset();
     EndRun(record);
+    if (isEvent) {
+        record.Gems = user->GetGem() - gemsBefore;
+        record.Potions = user->GetPotion() - potionsBefore;
+    }
     SceneManager::LoadScene(IDLE_SCENE);
     SceneManager::CommitPendingLoad();
     if (_options.ProfileRuns > 1 && (_options.Workshop || _options.Cards || _options.Potions))

@@ -17,6 +17,7 @@
 #include "platform/random/Random.h"
 #include "platform/storage/MemoryKeyValueStore.h"
 #include "platform/time/Time.h"
+#include "platform/time/WallClock.h"
 
 using nlohmann::ordered_json;
 
@@ -29,13 +30,13 @@ protected:
         Store = std::make_shared<MemoryKeyValueStore>();
         KeyValueStore::SetInstance(Store);
         Time::Reset();
-        Time::SetUtcNow(1700000000);
+        WallClock::SetUtcNow(1700000000);
         Log::SetConsole(false);
     }
     void TearDown() override {
         for (auto* o : Objects) GameObject::DestroyImmediate(o);
         KeyValueStore::SetInstance(nullptr);
-        Time::ClearUtcOverride();
+        WallClock::UseDeviceClock();
     }
     UserController* MakeController() {
         auto* object = GameObject::Create("UserController");
@@ -214,7 +215,7 @@ TEST_F(ProfileTest, FirstSessionFields) {
     EXPECT_FALSE(Store->Has("current_user"));  // InitUser does not save
     users->IncreaseSessionCount();
 
-    Time::SetUtcNow(1800000000);
+    WallClock::SetUtcNow(1800000000);
     auto* again = MakeController();
     EXPECT_TRUE(Log::WasCaptured("Getting CurrentUser from local data."));
     EXPECT_FALSE(again->IsFirstSession());
@@ -322,7 +323,7 @@ TEST_F(ProfileTest, DayWindows) {
     };
     for (Case c : {Case{0, true, true}, Case{86399, true, true}, Case{86400, false, true},
                    Case{604799, false, true}, Case{604800, false, false}}) {
-        Time::SetUtcNow(1700000000 + c.SinceRegister);
+        WallClock::SetUtcNow(1700000000 + c.SinceRegister);
         EXPECT_EQ(users->IsWithinDay0(), c.Day0) << c.SinceRegister;
         EXPECT_EQ(users->IsWithinDay7(), c.Day7) << c.SinceRegister;
     }
@@ -330,7 +331,7 @@ TEST_F(ProfileTest, DayWindows) {
     ordered_json unregistered = ordered_json::parse(User{}.ToJson());
     unregistered["SessionCount"] = 3;
     StoreProfile(unregistered.dump());
-    Time::SetUtcNow(10);
+    WallClock::SetUtcNow(10);
     auto* old = MakeController();
     EXPECT_FALSE(old->IsWithinDay0());
     EXPECT_FALSE(old->IsWithinDay7());

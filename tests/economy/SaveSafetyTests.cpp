@@ -20,6 +20,7 @@
 #include "platform/log/Log.h"
 #include "platform/storage/MemoryKeyValueStore.h"
 #include "platform/time/Time.h"
+#include "platform/time/WallClock.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ protected:
         Store = std::make_shared<MemoryKeyValueStore>();
         KeyValueStore::SetInstance(Store);
         Time::Reset();
-        Time::SetUtcNow(1700000000);
+        WallClock::SetUtcNow(1700000000);
         Log::SetConsole(false);
         Log::SetCapture(true);
         Log::ClearCaptured();
@@ -38,7 +39,7 @@ protected:
     void TearDown() override {
         for (auto* o : Objects) GameObject::DestroyImmediate(o);
         KeyValueStore::SetInstance(nullptr);
-        Time::ClearUtcOverride();
+        WallClock::UseDeviceClock();
         Log::SetCapture(false);
     }
     UserController* MakeController() {

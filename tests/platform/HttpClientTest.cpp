@@ -1,4 +1,8 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -34,14 +38,30 @@ HttpRequest Get(const std::string& url, int timeoutMs = 2000) {
 }
 
 /// A loopback port nothing listens on.
-std::string ClosedPortHost() {
-    int port = 0;
-    {
-        LoopbackHttpServer server;
-        port = server.Port();
+/// A loopback port that is held but never listened on, so a connection to it is refused for as long
+/// as the holder lives (a freed port could be taken by another test running at the same time).
+class ClosedPort {
+public:
+    ClosedPort() {
+        _fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = 0;
+        bind(_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        getsockname(_fd, reinterpret_cast<sockaddr*>(&address), &length);
+        _port = ntohs(address.sin_port);
     }
-    return "http://127.0.0.1:" + std::to_string(port);
-}
+    ~ClosedPort() { close(_fd); }
+    ClosedPort(const ClosedPort&) = delete;
+    ClosedPort& operator=(const ClosedPort&) = delete;
+    std::string Host() const { return "http://127.0.0.1:" + std::to_string(_port); }
+
+private:
+    int _fd = -1;
+    int _port = 0;
+};
 }  // namespace
 
 TEST(HttpClientTest, PostAndGetReachTheServerAndAnswerOnAPoll) {
@@ -76,6 +96,7 @@ TEST(HttpClientTest, PostAndGetReachTheServerAndAnswerOnAPoll) {
 // Everything that is not a complete answer ends the same way: once, with status 0.
 TEST(HttpClientTest, EveryFailureCompletesOnceWithNoStatus) {
     LoopbackHttpServer server;
+    ClosedPort closed;
     server.On("/huge", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(std::string(300 * 1024, 'x'), "text/plain");
     });
@@ -98,7 +119,7 @@ TEST(HttpClientTest, EveryFailureCompletesOnceWithNoStatus) {
     const std::vector<Case> cases{
         {"no host", "", {}, 2000},
         {"offline", server.Host() + "/huge", offline, 2000},
-        {"connection refused", ClosedPortHost() + "/x", {}, 2000},
+        {"connection refused", closed.Host() + "/x", {}, 2000},
         {"body over the cap", server.Host() + "/huge", smallCap, 2000},
         {"redirect loop", server.Host() + "/loop", {}, 2000},
         {"TLS failure", "https://127.0.0.1:" + std::to_string(server.Port()) + "/huge", {}, 2000},

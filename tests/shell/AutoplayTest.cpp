@@ -2,9 +2,13 @@
 #include "battle/GameController.h"
 #include "battle/SpawnController.h"
 #include "battle/WorldController.h"
+#include "economy/ConfigController.h"
+#include "economy/DailyTask.h"
+#include "economy/DailyTaskProgressData.h"
 #include "economy/EconomyController.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
+#include "platform/time/WallClock.h"
 #include "shell/AutoplayBot.h"
 
 // The bot taps through the real screens: PLAY in the menu, then the army panel in battle.
@@ -135,4 +139,41 @@ TEST_F(AutoplayTest, BotShopsInTheWorkshopCardsAndPotionsBeforeItPlays) {
     EXPECT_EQ(profile.PotionUpgradeLevelsDictionary.GetOr("WarriorPower", 0), 1) << "a potion upgrade bought";
     EXPECT_EQ(user->GetPotion(), BigAmount(100));
     EXPECT_EQ(ActiveSceneName(), SceneNames::Gameplay) << "and then it played";
+}
+
+TEST_F(AutoplayTest, BotEntersAnOpenEventWithItsFreeJoinAndClaimsAFinishedTask) {
+    WallClock::SetTimeZone("UTC");
+    ASSERT_TRUE(WallClock::SetLocalNow({2026, 12, 25, 20, 0, 0}));  // a Friday: the boss event
+    GameServiceOptions options;
+    options.Autoplay = true;
+    StartGame(options);
+    PlayFor(0.2f);
+    auto* user = ControllerManager::Instance->UserController;
+    user->SetRunCount(3);
+    user->SetHighestEpisode(3);
+    user->SetIsWorkshopTutorialCompleted(true);
+    user->SetIsCardTutorialCompleted(true);
+    user->SetIsEventsTutorialCompleted(true);
+    PlayFor(12.0f);
+    ASSERT_EQ(ActiveSceneName(), SceneNames::Gameplay);
+    EXPECT_EQ(GameController::GameType, GameType::EventBoss) << "the bot entered the boss event";
+    EXPECT_FALSE(user->HasEventBossFreeJoin());
+    EXPECT_EQ(user->GetRunCount(), 3) << "an event run is no default run";
+
+    // In a default run, a finished task is claimed from the HUD.
+    ControllerManager::Instance->ConfigController->IsDailyTaskEnabled = true;
+    user->SetDailyTasks({static_cast<int>(DailyTask::CompleteLevels), 0, 2, 3, 4});
+    std::vector<DailyTaskProgressData> progress(5);
+    for (auto& p : progress) p.TargetValue = BigAmount(5);
+    progress[0].CurrentValue = BigAmount(5);
+    user->SetDailyTaskProgresses(progress);
+    user->SetDailyTaskStartTime(static_cast<std::int32_t>(WallClock::UtcNow()));
+    GameController::GameType = GameType::Default;
+    SceneManager::LoadScene(SceneNames::Gameplay);
+    SceneManager::CommitPendingLoad();
+    const int gems = user->GetGem();
+    PlayFor(6.0f);
+    EXPECT_EQ(user->GetFinishedDailyTaskCount(), 1);
+    EXPECT_EQ(user->GetGem(), gems + 10);
+    WallClock::SetTimeZone("");
 }

@@ -94,6 +94,9 @@ TEST_F(MenuFrameTest, EveryTabOpensItsPageUnderItsTitleWithTheHighlight) {
             // The shops show what they sell.
             const char* content = i == TabBarUI::CARDS_TAB ? "NewCardButton" : "WorkshopUpgrade_Power";
             EXPECT_TRUE(UiDriver::IsShown(UiDriver::FindByName(content, page)));
+        } else if (i == TabBarUI::EVENTS_TAB) {
+            // The week's events, or the schedule when none is open today.
+            EXPECT_TRUE(UiDriver::IsShown(UiDriver::FindByName("EventsContent", page)));
         } else if (i != TabBarUI::BATTLE_TAB) {
             // A page still to be filled shows its title and what it is for.
             EXPECT_EQ(UiDriver::ReadText(UiDriver::FindByName("PageHeading", page)),

@@ -8,6 +8,7 @@
 #include "GameTestSupport.h"
 #include "platform/audio/WavFile.h"
 #include "platform/services/LocalNotificationService.h"
+#include "platform/time/WallClock.h"
 #include "shell/NotificationController.h"
 
 namespace {
@@ -49,7 +50,7 @@ TEST_F(NotificationTest, TheFourRemindersAreScheduledAsOneShots) {
         SCOPED_TRACE(expected[i].Id);
         EXPECT_EQ(pending[i].Identifier, expected[i].Id);
         EXPECT_EQ(pending[i].FireAfterSeconds, expected[i].After);
-        EXPECT_EQ(pending[i].FiresAt(), Time::UtcNow() + expected[i].After);
+        EXPECT_EQ(pending[i].FiresAt(), WallClock::UtcNow() + expected[i].After);
         EXPECT_EQ(pending[i].Title, expected[i].Title);
         EXPECT_EQ(pending[i].SoundName, "notification.wav");
         EXPECT_FALSE(pending[i].Repeats);
@@ -63,7 +64,7 @@ TEST_F(NotificationTest, TheFourRemindersAreScheduledAsOneShots) {
     EXPECT_EQ(Kit->Pending().size(), 4u);
     EXPECT_EQ(Store->PendingCount(), 0u);
     // velmora-tool reads the same record; what has fired is no longer pending.
-    EXPECT_EQ(LocalNotificationService::ReadPending(*Store, Time::UtcNow() + 14'400).size(), 3u);
+    EXPECT_EQ(LocalNotificationService::ReadPending(*Store, WallClock::UtcNow() + 14'400).size(), 3u);
 }
 
 TEST_F(NotificationTest, FocusGainedCancelsAllAndFocusLostCancelsNothing) {

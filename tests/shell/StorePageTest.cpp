@@ -3,6 +3,7 @@
 #include "economy/UserController.h"
 #include "platform/services/LocalStorePurchasingService.h"
 #include "platform/services/LocalStoreSheet.h"
+#include "platform/time/WallClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -153,7 +154,7 @@ TEST_F(StorePageTest, DailyGemsGiveAFreeGiftThenTwoVideosADay) {
     ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("Tab0")));
     User()->SetRunCount(2);
     Page()->UpdateRewardedGemSection();
-    const std::int64_t now = Time::UtcNow();
+    const std::int64_t now = WallClock::UtcNow();
     EXPECT_EQ(Page()->RewardedInfoText->GetText(), "FREE");
     EXPECT_EQ(Page()->RewardedGemCountText->GetText(), "<sprite=0> x 5");
     EXPECT_TRUE(Shown(Page()->TabBarRewardedNotification));
@@ -182,10 +183,10 @@ TEST_F(StorePageTest, DailyGemsGiveAFreeGiftThenTwoVideosADay) {
     EXPECT_EQ(User()->GetGem(), 45) << "two videos a day at most";
 
     // At the very second of the next gift it is not free yet; one second later it is.
-    Time::SetUtcNow(now + 86400);
+    WallClock::SetUtcNow(now + 86400);
     Page()->UpdateRewardedGemSection();
     EXPECT_TRUE(Shown(Page()->RewardedCompletedParent));
-    Time::SetUtcNow(now + 86401);
+    WallClock::SetUtcNow(now + 86401);
     Page()->UpdateRewardedGemSection();
     EXPECT_EQ(Page()->RewardedInfoText->GetText(), "FREE");
     Page()->RewardedGemButtonClicked();
@@ -199,7 +200,7 @@ TEST_F(StorePageTest, AVideoClosedEarlyGivesNothingAndNoVideoShowsLoading) {
     StartAds(options, [](LocalAdSettings& s) { s.AutoClose = false; });
     Seconds(1.0f);
     OpenMenu();
-    User()->SetDailyFreeGemClaimTime(static_cast<std::int32_t>(Time::UtcNow() + 3600));
+    User()->SetDailyFreeGemClaimTime(static_cast<std::int32_t>(WallClock::UtcNow() + 3600));
     Page()->UpdateRewardedGemSection();
     Page()->RewardedGemButtonClicked();
     Seconds(1.0f);

@@ -15,6 +15,8 @@
 #include <utility>
 
 #include "platform/core/Paths.h"
+#include "platform/time/LocalDateTime.h"
+#include "platform/time/WallClock.h"
 
 namespace {
 constexpr const char* DEPRECATED_GROUP = "Deprecated";
@@ -258,6 +260,26 @@ CLI::Option* Flags::OutputFile(const std::string& name, std::string& value, cons
         },
         "", STRICT);
     return _app->add_option(name, value, help)->check(named)->option_text("FILE");
+}
+
+CLI::Option* Flags::LocalTime(const std::string& name, std::string& value, const std::string& help) {
+    CLI::Validator calendar(
+        [](std::string& text) -> std::string {
+            std::string why;
+            return LocalDateTime::Parse(text, &why) ? std::string() : "\"" + text + "\": " + why;
+        },
+        "", STRICT);
+    return _app->add_option(name, value, help)->check(calendar)->option_text("YYYY-MM-DDTHH:MM");
+}
+
+CLI::Option* Flags::TimeZone(const std::string& name, std::string& value, const std::string& help) {
+    CLI::Validator zone(
+        [](std::string& text) -> std::string {
+            std::string why;
+            return WallClock::IsValidTimeZone(text, &why) ? std::string() : "\"" + text + "\": " + why;
+        },
+        "", STRICT);
+    return _app->add_option(name, value, help)->check(zone)->option_text("ZONE");
 }
 
 CLI::Option* Flags::Switch(const std::string& name, bool& value, const std::string& help) {

@@ -50,6 +50,10 @@ public:
     std::string FindAssets() const;
     /// A file to write; only its name is checked here.
     CLI::Option* OutputFile(const std::string& name, std::string& value, const std::string& help);
+    /// A local date and time, YYYY-MM-DDTHH:MM or YYYY-MM-DDTHH:MM:SS, that exists on the calendar.
+    CLI::Option* LocalTime(const std::string& name, std::string& value, const std::string& help);
+    /// A time zone the wall clock takes: a zone name ("Europe/Berlin"), "UTC" or an offset ("+05:30").
+    CLI::Option* TimeZone(const std::string& name, std::string& value, const std::string& help);
     /// On when given, off by default.
     CLI::Option* Switch(const std::string& name, bool& value, const std::string& help);
     /// An old spelling kept for one release: it sets the value of `newName` and says so on stderr.

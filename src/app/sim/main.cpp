@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
     auto* runsOpt = flags.Number("--runs", options.Runs, 1, 100000,
                                  "Runs to play (default: 1, or --profile-runs when that is given)");
     flags.Choice("--strategy", options.Strategy, SimStrategy::Names(), "How the bot spends gold");
+    flags.Choice("--event", options.Event, {"boss", "dungeon"},
+                 "Play that event instead of default runs (default: none)");
     flags.Number("--episode", options.Episode, 1, LevelController::MAX_EPISODES,
                  "Episode the profile starts in");
     auto* profileOpt = flags.Number("--profile-runs", options.ProfileRuns, 1, 100000,

@@ -10,6 +10,7 @@
 #include "platform/core/Paths.h"
 #include "platform/services/LocalNotificationService.h"
 #include "platform/storage/SqliteKeyValueStore.h"
+#include "platform/time/WallClock.h"
 
 namespace {
 struct NotificationOptions {
@@ -48,7 +49,7 @@ void RunList(const NotificationOptions& options) {
         std::cerr << "Cannot open " << path << ": " << error << "\n";
         throw CLI::RuntimeError(2);
     }
-    const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+    const std::int64_t now = WallClock::UtcNow();
     const auto pending = LocalNotificationService::ReadPending(*store, now);
     if (options.Json) {
         nlohmann::ordered_json out = nlohmann::ordered_json::array();

@@ -21,7 +21,9 @@ struct HashedRecord {
     const char* Key;
     const char* HashKey;
 };
-constexpr HashedRecord HASHED_RECORDS[] = {{"current_user", "current_user_hash"}, {"world", "world_hash"}};
+constexpr HashedRecord HASHED_RECORDS[] = {{"current_user", "current_user_hash"},
+                                           {"world", "world_hash"},
+                                           {"event_occurrences", "event_occurrences_hash"}};
 
 struct SaveOptions {
     std::string DataDir;

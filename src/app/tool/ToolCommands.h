@@ -7,6 +7,6 @@ void RegisterNotateCommands(Flags& tool);
 void RegisterTableCommands(Flags& tool);
 void RegisterDataCommands(Flags& tool);
 void RegisterSaveCommands(Flags& tool);
-void RegisterJournalCommands(Flags& tool);
 void RegisterNotificationCommands(Flags& tool);
+void RegisterJournalCommands(Flags& tool);
 void RegisterReceiptCommands(Flags& tool);

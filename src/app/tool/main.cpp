@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
     RegisterTableCommands(tool);
     RegisterDataCommands(tool);
     RegisterSaveCommands(tool);
-    RegisterJournalCommands(tool);
     RegisterNotificationCommands(tool);
+    RegisterJournalCommands(tool);
     RegisterReceiptCommands(tool);
     const int code = tool.Parse(argc, argv);
     return code == Flags::RUN ? 0 : code;

@@ -33,6 +33,8 @@
 #include "platform/sdl/SdlRumble.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/SqliteKeyValueStore.h"
+#include "platform/time/LocalDateTime.h"
+#include "platform/time/WallClock.h"
 #include "shell/AutoplayBot.h"
 #include "shell/CaptureDirector.h"
 #include "shell/GameScenes.h"
@@ -73,6 +75,12 @@ int main(int argc, char** argv) {
     bool devCurrency = false;
     flags.Switch("--dev-currency", devCurrency,
                  "The first menu adds the development keys' crowns, gems and potions once");
+    std::string now;
+    flags.LocalTime("--now", now,
+                    "The device's local date and time at start; it runs on from there (default: the clock)");
+    std::string timeZone;
+    flags.TimeZone("--time-zone", timeZone,
+                   "The device's time zone: a zone name, UTC or +HH:MM (default: the system's)");
     flags.Number("--width", width, 240, 4096, "Window width in pixels");
     flags.Number("--height", height, 320, 4096, "Window height in pixels");
     flags.Number("--analytics-ready-after", services.AnalyticsReadyAfter, -1.0f, 3600.0f,
@@ -127,6 +135,10 @@ int main(int argc, char** argv) {
     flags.Switch("--store-init-fails", services.StoreInitFails, "The store's initialisation fails");
     flags.Switch("--interstitial-fill", services.InterstitialFillDefault,
                  "Ship the interstitial fill switch on in this build's configuration defaults");
+    bool notificationsDenied = false;
+    flags.Switch(
+        "--notifications-denied", notificationsDenied,
+        "The notification permission request is refused (default: from data/settings/services.json)");
     flags
         .Text("--backend", services.BackendUrl,
               "Backend address, http://host:port (default: the host of data/settings/services.json, none "
@@ -139,10 +151,6 @@ int main(int argc, char** argv) {
             "URL"));
     flags.Switch("--offline", services.Offline,
                  "No network: offline, and every backend request fails at once");
-    bool notificationsDenied = false;
-    flags.Switch(
-        "--notifications-denied", notificationsDenied,
-        "The notification permission request is refused (default: from data/settings/services.json)");
 #ifdef VELMORA_CAPTURE_MODE
     // The capture build's own flags: its settings, and recording a scripted sequence to frames.
     std::string captureSettings;
@@ -159,6 +167,16 @@ int main(int argc, char** argv) {
     if (int code = flags.Parse(argc, argv); code != Flags::RUN) return code;
     for (auto& [option, apply] : givenOnly)
         if (option->count() > 0) apply();
+
+    // The calendar first: everything after this reads the moment and the zone from the wall clock.
+    if (!timeZone.empty()) WallClock::SetTimeZone(timeZone);
+    if (!now.empty()) {
+        std::string error;
+        if (!WallClock::SetLocalNow(*LocalDateTime::Parse(now), &error)) {
+            std::cerr << "velmora: --now: " << error << "\n";
+            return Flags::EXIT_USAGE;
+        }
+    }
 
     if (seedOpt->count() > 0) {
         Random::Seed(seed);
@@ -204,7 +222,6 @@ int main(int argc, char** argv) {
     services.AdsAutoClose = headless;
     services.StoreAutoAnswer = headless;
     services.StoreFolder = dataDir;
-    services.JournalFolder = dataDir;
 
     // Headless runs have no one to listen: SDL's dummy driver, unless a driver was asked for
     // (the "disk" driver records what would be heard).
@@ -217,6 +234,7 @@ int main(int argc, char** argv) {
             Log::Warning("No sound: the audio device could not be opened (" + audioError + ")");
     }
     services.Rumble = SdlRumble::Open();
+    services.JournalFolder = dataDir;
     if (!RegisterGameScenes(services, &error)) {
         std::cerr << "velmora: " << error << "\n";
         return 1;

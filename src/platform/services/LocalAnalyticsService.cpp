@@ -12,6 +12,7 @@
 #include "platform/net/UrlText.h"
 #include "platform/services/ServiceJournal.h"
 #include "platform/time/Time.h"
+#include "platform/time/WallClock.h"
 
 const char* DependencyStatusName(AnalyticsService::DependencyStatus status) {
     switch (status) {
@@ -123,7 +124,7 @@ void LocalAnalyticsService::Fetch(std::function<void()> done) {
         _lastFetchOk = ok;
         if (ok) {
             _fetched = _settings.RemoteValues;
-            _lastFetchTime = Time::UtcNow();
+            _lastFetchTime = WallClock::UtcNow();
         }
         done();
     });
@@ -147,7 +148,7 @@ void LocalAnalyticsService::FetchFromBackend(std::function<void()> done) {
         _lastFetchOk = ok;
         if (ok) {
             _fetched = std::move(values);
-            _lastFetchTime = Time::UtcNow();
+            _lastFetchTime = WallClock::UtcNow();
         }
         done();
     });
@@ -192,7 +193,7 @@ void LocalAnalyticsService::Record(const std::string& kind, const std::string& n
     // The backend's form: {"time", "name", "params"} per event; a crash line travels as the event
     // "crash_log" with the line as its parameter, so it never counts as an event of its own name.
     nlohmann::ordered_json entry;
-    entry["time"] = Time::UtcNow();
+    entry["time"] = WallClock::UtcNow();
     entry["kind"] = kind;
     if (kind == "crash") {
         entry["name"] = "crash_log";

@@ -10,6 +10,7 @@
 #include "platform/services/SettingsFile.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/time/Time.h"
+#include "platform/time/WallClock.h"
 
 const char* NotificationPermissionName(NotificationPermission permission) {
     switch (permission) {
@@ -50,7 +51,7 @@ void LocalNotificationService::RequestPermission(int options, bool showPrePermis
 
 void LocalNotificationService::Schedule(const LocalNotification& notification) {
     LocalNotification n = notification;
-    n.ScheduledAt = Time::UtcNow();
+    n.ScheduledAt = WallClock::UtcNow();
     _journal.push_back("schedule " + n.Identifier + " in " + std::to_string(n.FireAfterSeconds) + " s");
     if (!_settings.SoundFolder.empty() && !n.SoundName.empty()) {
         std::error_code ec;
@@ -70,7 +71,7 @@ void LocalNotificationService::CancelAllScheduled() {
 }
 
 std::vector<LocalNotification> LocalNotificationService::Pending() const {
-    return ReadPending(KeyValueStore::Instance(), Time::UtcNow());
+    return ReadPending(KeyValueStore::Instance(), WallClock::UtcNow());
 }
 
 void LocalNotificationService::Poll() {

@@ -14,7 +14,7 @@
 #include "platform/services/LocalStoreSheet.h"
 #include "platform/services/ServiceJournal.h"
 #include "platform/services/StoreReceipt.h"
-#include "platform/time/Time.h"
+#include "platform/time/WallClock.h"
 
 namespace {
 using Json = nlohmann::ordered_json;
@@ -501,7 +501,7 @@ LocalStorePurchasingService::Transaction LocalStorePurchasingService::NewTransac
     char token[40];
     std::snprintf(token, sizeof token, "%016llx%016llx", static_cast<unsigned long long>(_tokens()),
                   static_cast<unsigned long long>(_tokens()));
-    StoreReceipt receipt{t.Id, productId, Time::UtcNow() * 1000, token};
+    StoreReceipt receipt{t.Id, productId, WallClock::UtcNow() * 1000, token};
     const RsaKeyPair* key = _key ? _key.get() : (_settings.Folder.empty() ? MemoryKey() : nullptr);
     t.Receipt = key ? receipt.Sign(*key) : std::string();
     if (t.Receipt.empty()) Log::Error("The store could not sign purchase " + t.Id);

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/time/Time.h"
+#include "platform/time/WallClock.h"
 
 std::string JournalEntry::ToJsonLine() const {
     nlohmann::ordered_json line;
@@ -58,7 +58,8 @@ ServiceJournal::ServiceJournal(const std::string& path) : _path(path) {
 
 void ServiceJournal::Write(const std::string& service, const std::string& kind, const std::string& name,
                            const std::string& parametersJson) {
-    JournalEntry entry{Time::UtcNow(), service, kind, name, parametersJson.empty() ? "{}" : parametersJson};
+    JournalEntry entry{WallClock::UtcNow(), service, kind, name,
+                       parametersJson.empty() ? "{}" : parametersJson};
     if (_file.is_open()) {
         // One line each, flushed, so a reader following the file sees it at once and a crash
         // loses nothing written before it.

@@ -1,7 +1,6 @@
 #include "platform/time/Time.h"
 
-#include <chrono>
-#include <ctime>
+#include "platform/time/WallClock.h"
 
 namespace {
 struct Clock {
@@ -9,9 +8,6 @@ struct Clock {
     double SinceStart = 0.0;
     double SceneLoadedAt = 0.0;
     std::int64_t Frames = 0;
-    bool UtcFixed = false;
-    std::int64_t UtcBase = 0;
-    double UtcFixedAt = 0.0;
 };
 Clock g_clock;
 }  // namespace
@@ -29,36 +25,6 @@ std::int64_t Time::FrameCount() {
     return g_clock.Frames;
 }
 
-std::int64_t Time::UtcNow() {
-    if (g_clock.UtcFixed)
-        return g_clock.UtcBase + static_cast<std::int64_t>(g_clock.SinceStart - g_clock.UtcFixedAt);
-    using namespace std::chrono;
-    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-}
-
-void Time::SetUtcNow(std::int64_t seconds) {
-    g_clock.UtcFixed = true;
-    g_clock.UtcBase = seconds;
-    g_clock.UtcFixedAt = g_clock.SinceStart;
-}
-
-void Time::ClearUtcOverride() {
-    g_clock.UtcFixed = false;
-}
-
-int Time::LocalDayOfWeek(std::int64_t utcSeconds) {
-    std::time_t t = static_cast<std::time_t>(utcSeconds);
-    std::tm local{};
-    localtime_r(&t, &local);
-    return local.tm_wday;
-}
-
-int Time::WallMilliseconds() {
-    using namespace std::chrono;
-    auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-    return static_cast<int>(ms % 1000);
-}
-
 void Time::Advance(float dt) {
     g_clock.Delta = dt;
     g_clock.SinceStart += dt;
@@ -70,11 +36,6 @@ void Time::MarkSceneLoaded() {
 }
 
 void Time::Reset() {
-    bool fixed = g_clock.UtcFixed;
-    std::int64_t base = g_clock.UtcBase;
     g_clock = Clock{};
-    if (fixed) {
-        g_clock.UtcFixed = true;
-        g_clock.UtcBase = base;
-    }
+    WallClock::OnEngineReset();
 }

@@ -23,6 +23,12 @@ enum class IconKind {
     Plus,
     Heart,
     Lightning,
+    /// The boss event's emblem.
+    Skull,
+    /// The dungeon event's emblem.
+    Gate,
+    /// A list with ticks: the daily tasks.
+    Scroll,
     Count,
 };
 

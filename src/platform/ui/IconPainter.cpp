@@ -271,6 +271,40 @@ void Lightning(const Pen& p) {
     p.Poly({{0.58f, 0.04f}, {0.20f, 0.56f}, {0.46f, 0.56f}, {0.38f, 0.96f}, {0.80f, 0.40f}, {0.54f, 0.40f}},
            Color::Rgb8(255, 220, 60));
 }
+void Skull(const Pen& p) {
+    const Color bone = Color::Rgb8(240, 236, 222), shade = Color::Rgb8(196, 188, 170);
+    p.Circle(0.50f, 0.42f, 0.34f, shade);
+    p.Circle(0.50f, 0.40f, 0.31f, bone);
+    p.Round(0.30f, 0.56f, 0.70f, 0.86f, 0.06f, bone);
+    p.Circle(0.37f, 0.44f, 0.09f, INK);
+    p.Circle(0.63f, 0.44f, 0.09f, INK);
+    p.Poly({{0.50f, 0.56f}, {0.45f, 0.66f}, {0.55f, 0.66f}}, INK);
+    for (float u : {0.38f, 0.46f, 0.54f, 0.62f}) p.Box(u - 0.012f, 0.74f, u + 0.012f, 0.86f, shade);
+}
+
+void Gate(const Pen& p) {
+    const Color stone = Color::Rgb8(176, 168, 190), stoneDark = Color::Rgb8(112, 104, 132);
+    p.Box(0.10f, 0.22f, 0.90f, 0.92f, stoneDark);
+    p.Box(0.14f, 0.26f, 0.86f, 0.92f, stone);
+    for (float u : {0.10f, 0.34f, 0.58f, 0.82f}) p.Box(u, 0.10f, u + 0.08f, 0.24f, stoneDark);
+    p.Circle(0.50f, 0.58f, 0.22f, INK);
+    p.Box(0.28f, 0.58f, 0.72f, 0.92f, INK);
+    for (float u : {0.36f, 0.50f, 0.64f}) p.Box(u - 0.015f, 0.40f, u + 0.015f, 0.92f, STEEL_DARK);
+    p.Box(0.28f, 0.66f, 0.72f, 0.69f, STEEL_DARK);
+}
+
+void Scroll(const Pen& p) {
+    const Color paper = Color::Rgb8(250, 240, 210), edge = Color::Rgb8(206, 176, 120),
+                tick = Color::Rgb8(74, 186, 92);
+    p.Round(0.16f, 0.08f, 0.84f, 0.92f, 0.06f, edge);
+    p.Round(0.20f, 0.12f, 0.80f, 0.88f, 0.04f, paper);
+    for (int i = 0; i < 3; ++i) {
+        const float v = 0.28f + 0.22f * static_cast<float>(i);
+        p.Line(0.28f, v, 0.34f, v + 0.06f, 0.05f, tick);
+        p.Line(0.34f, v + 0.06f, 0.44f, v - 0.06f, 0.05f, tick);
+        p.Box(0.50f, v - 0.02f, 0.72f, v + 0.03f, edge);
+    }
+}
 }  // namespace
 
 Color IconPainter::MainColor(IconKind icon) {
@@ -300,6 +334,12 @@ Color IconPainter::MainColor(IconKind icon) {
             return Color::Rgb8(236, 64, 84);
         case IconKind::Lightning:
             return Color::Rgb8(255, 220, 60);
+        case IconKind::Skull:
+            return Color::Rgb8(240, 236, 222);
+        case IconKind::Gate:
+            return Color::Rgb8(176, 168, 190);
+        case IconKind::Scroll:
+            return Color::Rgb8(250, 240, 210);
         default:
             return WHITE;
     }
@@ -353,5 +393,11 @@ void IconPainter::Draw(Renderer& renderer, IconKind icon, const Rect& r, Color t
             return Heart(p);
         case IconKind::Lightning:
             return Lightning(p);
+        case IconKind::Skull:
+            return Skull(p);
+        case IconKind::Gate:
+            return Gate(p);
+        case IconKind::Scroll:
+            return Scroll(p);
     }
 }

@@ -1,0 +1,128 @@
+#include "live/DailyTaskPopup.h"
+
+#include <algorithm>
+
+#include "core/ControllerManager.h"
+#include "economy/DailyTaskData.h"
+#include "economy/GameResources.h"
+#include "economy/Methods.h"
+#include "economy/UserController.h"
+#include "gameui/PWPopupController.h"
+#include "gameui/PopupLayout.h"
+#include "live/DailyTaskDraw.h"
+#include "live/DailyTaskUI.h"
+#include "platform/core/GameObject.h"
+#include "platform/log/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+
+namespace {
+ControllerManager* Registry() {
+    return ControllerManager::Instance;
+}
+std::string ReplaceValue(std::string text, const std::string& value) {
+    const size_t at = text.find("(v)");
+    if (at == std::string::npos) return text + " " + value;
+    return text.replace(at, 3, value);
+}
+}  // namespace
+
+Prefab DailyTaskPopup::Template() {
+    return {"DailyTaskPopup", [](Transform* parent) {
+                auto* object = GameObject::Create("DailyTaskPopup", parent);
+                object->AddComponent<DailyTaskPopup>();
+                return object;
+            }};
+}
+
+void DailyTaskPopup::Awake() {
+    _taskValue = DailyTaskUI::TaskValueUpdated.Subscribe([this] {
+        if (TitleText) UpdateUI();
+    });
+}
+
+void DailyTaskPopup::OnDestroy() {
+    _taskValue.Reset();
+}
+
+void DailyTaskPopup::Init(Action onComplete) {
+    WriteCrashLog("DailyTaskPopup Opened");
+    _callback = std::move(onComplete);
+    Build();
+    UpdateUI();
+}
+
+void DailyTaskPopup::Build() {
+    EnsureRoot();
+    Button* close = nullptr;
+    GameObject* panel = PopupLayout::Frame(GetGameObject(), "DAILY TASK", {900, 760}, &close);
+    close->OnClick.Subscribe([this] { OnCloseButtonClicked(); }).Release();
+    Transform* inside = &panel->GetTransform();
+
+    TitleText =
+        UiFactory::CreateLabel("TitleText", inside, "", 70, UiPalette::Gold, TextAlignH::Center, true);
+    TitleText->GetRectTransform()->SetFixed(RectTransform::Top, {760, 100}, {0, -150});
+    Image* card = UiFactory::CreatePanel("TaskPanel", inside, UiPalette::PanelInset, 30.0f);
+    card->GetRectTransform()->SetFixed(RectTransform::Center, {780, 200}, {0, 20});
+    TaskDescriptionText = UiFactory::CreateLabel("TaskDescriptionText", &card->GetTransform(), "", 56,
+                                                 UiPalette::TextWhite, TextAlignH::Center, true);
+    TaskDescriptionText->GetRectTransform()->SetStretch(24, 24, 10, 10);
+    TaskDescriptionText->BestFit = true;
+
+    ClaimButton = UiFactory::CreateButton("ClaimButton", inside, "", ButtonStyle::Green, {480, 160});
+    UiFactory::RectOf(ClaimButton)->SetFixed(RectTransform::Bottom, {480, 160}, {0, 60});
+    Text* claim = UiFactory::ButtonLabel(ClaimButton);
+    claim->SetText("CLAIM <sprite=0> " + std::to_string(CLAIM_GEMS));
+    claim->SpriteIcon = IconKind::Gem;
+    ClaimButton->OnClick.Subscribe([this] { OnClaimButtonClicked(); }).Release();
+}
+
+void DailyTaskPopup::UpdateUI() {
+    UserController* user = Registry() ? Registry()->UserController : nullptr;
+    const GameResources* resources = Registry() ? Registry()->GameResources : nullptr;
+    const int i = user ? user->GetFinishedDailyTaskCount() : DailyTaskDraw::TASK_COUNT;
+    TitleText->SetText("Daily " + std::to_string(i + 1) + "/5");
+    bool reached = false;
+    std::string description = "All of today's tasks are done";
+    if (user && resources && i >= 0 && i < DailyTaskDraw::TASK_COUNT) {
+        const User& profile = user->GetCurrentUser();
+        if (static_cast<size_t>(i) < profile.DailyTasks.size() &&
+            static_cast<size_t>(i) < profile.DailyTaskProgresses.size()) {
+            const auto task = static_cast<DailyTask>(profile.DailyTasks[static_cast<size_t>(i)]);
+            const DailyTaskProgressData& progress = profile.DailyTaskProgresses[static_cast<size_t>(i)];
+            const DailyTaskData* data = resources->GetDailyTask(task);
+            const int decimals = data && data->ValueType == DailyTaskValueType::BigAmountType ? 2 : 0;
+            const BigAmount shown =
+                progress.CurrentValue < progress.TargetValue ? progress.CurrentValue : progress.TargetValue;
+            const std::string value =
+                Methods::Notate(shown, decimals) + "/" + Methods::Notate(progress.TargetValue, decimals);
+            description = ReplaceValue(data ? data->Description : DailyTaskName(task), value);
+            reached = progress.CurrentValue >= progress.TargetValue;
+        }
+    }
+    TaskDescriptionText->SetText(description);
+    ClaimButton->Interactable = reached && !_claimed;
+}
+
+void DailyTaskPopup::OnClaimButtonClicked() {
+    UserController* user = Registry() ? Registry()->UserController : nullptr;
+    if (!user || _claimed || !ClaimButton->Interactable) return;
+    _claimed = true;
+    user->SetFinishedDailyTaskCount(user->GetFinishedDailyTaskCount() + 1);
+    user->SetGem(user->GetGem() + CLAIM_GEMS);
+    Log::Info("Daily task " + std::to_string(user->GetFinishedDailyTaskCount()) + " claimed");
+    DailyTaskClaimed.Raise();
+    Close();
+}
+
+void DailyTaskPopup::OnCloseButtonClicked() {
+    Close();
+}
+
+void DailyTaskPopup::Close() {
+    if (auto* popups = Registry() ? Registry()->PopupController : nullptr)
+        popups->CloseActivePopup(true, _callback);
+}

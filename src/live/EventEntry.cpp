@@ -1,0 +1,65 @@
+#include "live/EventEntry.h"
+
+#include <vector>
+
+#include "core/GameSession.h"
+#include "economy/UserController.h"
+#include "platform/log/Log.h"
+
+GameType EventEntry::RunTypeOf(EventTypeEnum type) {
+    return type == EventTypeEnum::Dungeon ? GameType::EventDungeon : GameType::EventBoss;
+}
+
+RewardedType EventEntry::AdvertTypeOf(EventTypeEnum type) {
+    return type == EventTypeEnum::Dungeon ? RewardedType::EventDungeon : RewardedType::EventBoss;
+}
+
+int EventEntry::Tier(const UserController& user, EventTypeEnum type) {
+    return type == EventTypeEnum::Dungeon ? user.GetHighestEventDungeonTier()
+                                          : user.GetHighestEventBossTier();
+}
+
+int EventEntry::BestLevel(const UserController& user, EventTypeEnum type) {
+    const std::vector<std::int32_t>& list = type == EventTypeEnum::Dungeon
+                                                ? user.GetCurrentUser().HighestEventDungeonLevels
+                                                : user.GetCurrentUser().HighestEventBossLevels;
+    const int tier = Tier(user, type);
+    if (tier < 1 || static_cast<size_t>(tier) > list.size()) return 0;
+    return list[static_cast<size_t>(tier - 1)];
+}
+
+bool EventEntry::HasFreeJoin(const UserController& user, EventTypeEnum type) {
+    return type == EventTypeEnum::Dungeon ? user.HasEventDungeonFreeJoin() : user.HasEventBossFreeJoin();
+}
+
+bool EventEntry::CanEnter(const UserController& user, EventTypeEnum type) {
+    return HasFreeJoin(user, type) || user.GetTicket() > 0;
+}
+
+std::string EventEntry::EntryFeeText(const UserController& user, EventTypeEnum type) {
+    return HasFreeJoin(user, type) ? FREE_TEXT : TICKET_FEE_TEXT;
+}
+
+EventEntry::Way EventEntry::Enter(UserController& user, EventTypeEnum type) {
+    const bool dungeon = type == EventTypeEnum::Dungeon;
+    if (HasFreeJoin(user, type)) {
+        GameSession::RunType = RunTypeOf(type);
+        if (dungeon)
+            user.SetEventDungeonFreeJoin(false);
+        else
+            user.SetEventBossFreeJoin(false);
+        Log::Info(std::string("Entered the ") + EventTypeEnumName(type) + " event with its free join");
+        return Way::FreeJoin;
+    }
+    if (user.GetTicket() > 0) {
+        if (dungeon)
+            user.SetEventDungeonLevel(0);
+        else
+            user.SetEventBossLevel(0);
+        GameSession::RunType = RunTypeOf(type);
+        user.SetTicket(user.GetTicket() - 1);
+        Log::Info(std::string("Entered the ") + EventTypeEnumName(type) + " event with a ticket");
+        return Way::Ticket;
+    }
+    return Way::None;
+}

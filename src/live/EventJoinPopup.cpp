@@ -1,0 +1,275 @@
+#include "live/EventJoinPopup.h"
+
+#include "core/ControllerManager.h"
+#include "core/SceneLoadingController.h"
+#include "core/SceneNames.h"
+#include "economy/EventData.h"
+#include "economy/GameResources.h"
+#include "economy/UserController.h"
+#include "gameui/PWPopupController.h"
+#include "gameui/PopupLayout.h"
+#include "live/EventArt.h"
+#include "live/EventEntry.h"
+#include "live/EventProgressUI.h"
+#include "live/EventRewardUI.h"
+#include "platform/core/GameObject.h"
+#include "platform/log/Log.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+#include "services/AudioController.h"
+
+namespace {
+ControllerManager* Registry() {
+    return ControllerManager::Instance;
+}
+UserController* Profile() {
+    return Registry() ? Registry()->UserController : nullptr;
+}
+const EventData* Record(EventTypeEnum type) {
+    return Registry() && Registry()->GameResources ? Registry()->GameResources->GetEventData(type) : nullptr;
+}
+constexpr float PANEL_WIDTH = 940.0f;
+constexpr float PANEL_HEIGHT = 1360.0f;
+}  // namespace
+
+Prefab EventJoinPopup::Template() {
+    return {"EventJoinPopup", [](Transform* parent) {
+                auto* object = GameObject::Create("EventJoinPopup", parent);
+                object->AddComponent<EventJoinPopup>();
+                return object;
+            }};
+}
+
+void EventJoinPopup::OnDestroy() {
+    if (_offer) _offer->Cancel();
+}
+
+void EventJoinPopup::Init(Action onComplete, EventTypeEnum eventType) {
+    EventType = eventType;
+    Init(std::move(onComplete));
+}
+
+void EventJoinPopup::Init(Action onComplete) {
+    WriteCrashLog("EventJoinPopup Opened");
+    _callback = std::move(onComplete);
+    // Tickets come from a rewarded video only: no interstitial stands in here.
+    _offer = std::make_unique<RewardedVideoOffer>(EventEntry::AdvertTypeOf(EventType), false);
+    _offer->ListenForLoads(
+        [this] {
+            if (!_offer->IsShowing()) UpdateUI();
+        },
+        false);
+    Build();
+    UpdateUI();
+}
+
+void EventJoinPopup::Build() {
+    EnsureRoot();
+    Button* close = nullptr;
+    GameObject* panel =
+        PopupLayout::Frame(GetGameObject(), "JOIN EVENT", {PANEL_WIDTH, PANEL_HEIGHT}, &close);
+    close->OnClick.Subscribe([this] { OnCloseButtonClicked(); }).Release();
+    Transform* inside = &panel->GetTransform();
+
+    TitleText =
+        UiFactory::CreateLabel("TitleText", inside, "", 84, UiPalette::TextWhite, TextAlignH::Center, true);
+    TitleText->GetRectTransform()->SetFixed(RectTransform::Top, {800, 110}, {0, -150});
+    TitleText->BestFit = true;
+    Image = UiFactory::CreatePanel("Image", inside, UiPalette::PanelLight, 48.0f);
+    Image->GetRectTransform()->SetFixed(RectTransform::Top, {340, 340}, {0, -280});
+
+    TierLeftButton = UiFactory::CreateButton("TierLeftButton", inside, "<", ButtonStyle::Grey, {110, 110});
+    UiFactory::RectOf(TierLeftButton)->SetFixed(RectTransform::Top, {110, 110}, {-250, -660});
+    TierLeftButton->Interactable = false;
+    TierRightButton = UiFactory::CreateButton("TierRightButton", inside, ">", ButtonStyle::Grey, {110, 110});
+    UiFactory::RectOf(TierRightButton)->SetFixed(RectTransform::Top, {110, 110}, {250, -660});
+    TierRightButton->Interactable = false;
+    TierText = UiFactory::CreateLabel("TierText", inside, "", 66, UiPalette::Gold, TextAlignH::Center, true);
+    TierText->GetRectTransform()->SetFixed(RectTransform::Top, {360, 110}, {0, -660});
+
+    ProgressText = UiFactory::CreateLabel("ProgressText", inside, "", 52, UiPalette::TextWhite,
+                                          TextAlignH::Center, true);
+    ProgressText->GetRectTransform()->SetFixed(RectTransform::Top, {800, 70}, {0, -790});
+    RectTransform* strip = UiFactory::CreateRect("EventProgressLayout", inside);
+    strip->SetFixed(RectTransform::Top, {780, 44}, {0, -870});
+    auto* layout = strip->GetGameObject()->AddComponent<HorizontalLayoutGroup>();
+    layout->Spacing = 12;
+    layout->ChildControlWidth = true;
+    layout->ChildForceExpandWidth = true;
+    layout->ChildControlHeight = true;
+    layout->ChildForceExpandHeight = true;
+    EventProgressLayoutTransform = &strip->GetTransform();
+
+    RewardsButton =
+        UiFactory::CreateButton("RewardsButton", inside, "REWARDS", ButtonStyle::Blue, {340, 110});
+    UiFactory::RectOf(RewardsButton)->SetFixed(RectTransform::Top, {340, 110}, {0, -925});
+    RewardsButton->OnClick.Subscribe([this] { OnRewardsButtonClicked(); }).Release();
+
+    Text* feeLabel = UiFactory::CreateLabel("EntryFeeLabel", inside, "ENTRY", 44, UiPalette::TextMuted,
+                                            TextAlignH::Right, true);
+    feeLabel->GetRectTransform()->SetFixed(RectTransform::Bottom, {200, 70}, {-150, 225});
+    EntryFeeText =
+        UiFactory::CreateLabel("EntryFeeText", inside, "", 56, UiPalette::TextWhite, TextAlignH::Left, true);
+    EntryFeeText->GetRectTransform()->SetFixed(RectTransform::Bottom, {260, 70}, {100, 225});
+    EntryFeeText->SpriteIcon = IconKind::Ticket;
+
+    const Vector2 size{560, 160};
+    EnterButton = UiFactory::CreateButton("EnterButton", inside, "ENTER", ButtonStyle::Green, size);
+    UiFactory::RectOf(EnterButton)->SetFixed(RectTransform::Bottom, size, {0, 60});
+    EnterButton->OnClick.Subscribe([this] { OnEnterButtonClicked(); }).Release();
+    RewardedButton = UiFactory::CreateButton("RewardedButton", inside, "", ButtonStyle::Gold, size);
+    UiFactory::RectOf(RewardedButton)->SetFixed(RectTransform::Bottom, size, {0, 60});
+    Text* watch = UiFactory::ButtonLabel(RewardedButton);
+    watch->SetText("WATCH AD  +" + std::to_string(EventEntry::TICKETS_PER_ADVERT) + " <sprite=0>");
+    watch->SpriteIcon = IconKind::Ticket;
+    RewardedButton->OnClick.Subscribe([this] { OnEnterButtonClicked(); }).Release();
+    LoadingButton =
+        UiFactory::CreateButton("LoadingButton", inside, "LOADING AD...", ButtonStyle::Grey, size);
+    UiFactory::RectOf(LoadingButton)->SetFixed(RectTransform::Bottom, size, {0, 60});
+    LoadingButton->Interactable = false;
+
+    // The rewards panel covers the popup's content while it is open.
+    ::Image* rewards = UiFactory::CreatePanel("RewardsPanel", inside, UiPalette::Panel, 40.0f);
+    RewardsRectTransform = rewards->GetRectTransform();
+    RewardsRectTransform->SetStretch(0, 0, 0, 0);
+    Transform* r = &rewards->GetTransform();
+    RewardsTitleText =
+        UiFactory::CreateLabel("RewardsTitleText", r, "", 68, UiPalette::Gold, TextAlignH::Center, true);
+    RewardsTitleText->GetRectTransform()->SetFixed(RectTransform::Top, {760, 100}, {0, -60});
+    Text* subtitle = UiFactory::CreateLabel("RewardsSubtitle", r, "First clear of each level pays", 40,
+                                            UiPalette::TextMuted, TextAlignH::Center);
+    subtitle->GetRectTransform()->SetFixed(RectTransform::Top, {800, 60}, {0, -150});
+    RewardsText =
+        UiFactory::CreateLabel("RewardsText", r, "", 48, UiPalette::TextWhite, TextAlignH::Center, true);
+    RewardsText->GetRectTransform()->SetFixed(RectTransform::Top, {600, 70}, {0, -210});
+    RectTransform* list = UiFactory::CreateRect("RewardLayout", r);
+    list->SetStretch(40, 40, 300, 200);
+    auto* rows = list->GetGameObject()->AddComponent<VerticalLayoutGroup>();
+    rows->Spacing = 10;
+    rows->ChildControlWidth = true;
+    rows->ChildForceExpandWidth = true;
+    rows->ChildControlHeight = false;
+    rows->ChildForceExpandHeight = false;
+    RewardLayoutTransform = &list->GetTransform();
+    Button* back = UiFactory::CreateButton("CloseRewardsButton", r, "BACK", ButtonStyle::Blue, {360, 130});
+    UiFactory::RectOf(back)->SetFixed(RectTransform::Bottom, {360, 130}, {0, 50});
+    back->OnClick.Subscribe([this] { OnCloseRewardsButtonClicked(); }).Release();
+    rewards->GetGameObject()->SetActive(false);
+}
+
+void EventJoinPopup::UpdateUI() {
+    RewardsRectTransform->GetGameObject()->SetActive(false);
+    UserController* user = Profile();
+    const EventData* data = Record(EventType);
+    if (!user || !data) return;
+    _hasTicket = user->GetTicket() > 0;
+    _isAdvertLoaded = _offer && _offer->IsRewardedVideoLoaded();
+    EventArt::Paint(Image, *data);
+    TitleText->SetText(data->Title);
+    TitleText->SetColor(data->Color);
+    RewardsTitleText->SetText(data->Title);
+
+    _currentTier = EventEntry::Tier(*user, EventType);
+    _hasFreeJoin = EventEntry::HasFreeJoin(*user, EventType);
+    const int best = EventEntry::BestLevel(*user, EventType);
+    TierText->SetText("Tier " + std::to_string(_currentTier));
+    ProgressText->SetText(std::to_string(best) + "/" + std::to_string(data->MaxLevel));
+    EntryFeeText->SetText(EventEntry::EntryFeeText(*user, EventType));
+
+    const bool canEnter = _hasTicket || _hasFreeJoin;
+    EnterButton->GetGameObject()->SetActive(canEnter);
+    RewardedButton->GetGameObject()->SetActive(!canEnter && _isAdvertLoaded);
+    LoadingButton->GetGameObject()->SetActive(!canEnter && !_isAdvertLoaded);
+    EnterButton->Interactable = !_isEntering;
+
+    for (EventProgressUI* dot : _dots) GameObject::Destroy(dot->GetGameObject());
+    _dots.clear();
+    for (int i = 1; i <= data->MaxLevel; ++i) {
+        RectTransform* rect =
+            UiFactory::CreateRect("EventProgressUI" + std::to_string(i), EventProgressLayoutTransform);
+        auto* dot = rect->GetGameObject()->AddComponent<EventProgressUI>();
+        dot->Build();
+        dot->SetColor(i <= best ? data->Color : EventProgressUI::PENDING_COLOR);
+        _dots.push_back(dot);
+    }
+}
+
+void EventJoinPopup::OnEnterButtonClicked() {
+    UserController* user = Profile();
+    if (!user || _isEntering || (_offer && _offer->IsShowing())) return;
+    if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
+    if (EventEntry::Enter(*user, EventType) == EventEntry::Way::None) {
+        // Neither a free join nor a ticket: an advert pays two tickets, once it has played out.
+        if (!_offer || !_offer->IsRewardedVideoLoaded()) return;
+        _isRewarded = false;
+        _offer->Show([this](bool rewarded) {
+            _isRewarded = rewarded;
+            if (!_isRewarded) {
+                UpdateUI();
+                return;
+            }
+            _isRewarded = false;
+            if (UserController* profile = Profile())
+                profile->SetTicket(profile->GetTicket() + EventEntry::TICKETS_PER_ADVERT);
+            UpdateUI();
+        });
+        return;
+    }
+    _isEntering = true;
+    EnterButton->Interactable = false;
+    if (auto* loader = Registry()->SceneLoadingController)
+        loader->OpenScene(SceneNames::Gameplay, SceneTransition::Black);
+    Close();
+}
+
+void EventJoinPopup::OnRewardsButtonClicked() {
+    UserController* user = Profile();
+    const EventData* data = Record(EventType);
+    if (!user || !data) return;
+    const int best = EventEntry::BestLevel(*user, EventType);
+    if (!_isRewardsCreated) {
+        const int tier = EventEntry::Tier(*user, EventType);
+        for (int n = 1; n <= data->MaxLevel; ++n) {
+            RectTransform* rect =
+                UiFactory::CreateRect("EventRewardUI" + std::to_string(n), RewardLayoutTransform);
+            rect->SizeDelta = {0, 74};
+            auto* row = rect->GetGameObject()->AddComponent<EventRewardUI>();
+            row->Build();
+            row->SetData(n, tier);
+            row->SetCompleted(best >= n);
+            _rows.push_back(row);
+        }
+        _isRewardsCreated = true;
+    }
+    RewardsText->SetText(std::to_string(best) + "/" + std::to_string(data->MaxLevel));
+    GameObject* panel = RewardsRectTransform->GetGameObject();
+    panel->GetTransform().LocalScale = Vector3::One();
+    panel->SetActive(true);
+    _pulse.Kill();
+    _pulse =
+        Tweens::Scale(panel->GetTransform(), 1.02f, 0.12f).SetEase(Ease::OutQuad).SetLoops(2, LoopType::Yoyo);
+}
+
+void EventJoinPopup::OnCloseRewardsButtonClicked() {
+    _pulse.Kill();
+    GameObject* panel = RewardsRectTransform->GetGameObject();
+    panel->GetTransform().LocalScale = Vector3::One();
+    panel->SetActive(false);
+}
+
+void EventJoinPopup::OnCloseButtonClicked() {
+    if (_offer && _offer->IsShowing()) return;
+    Close();
+}
+
+void EventJoinPopup::Close() {
+    if (auto* popups = Registry() ? Registry()->PopupController : nullptr)
+        popups->CloseActivePopup(true, _callback);
+}
