@@ -2,6 +2,7 @@
 // Fixture for game tests: the real scenes with the real registry, design data and service
 // stand-ins, a fixed clock, an in-memory store, and helpers to reach the registry's controllers.
 
+#include <filesystem>
 #include <string>
 
 #include "TestSupport.h"
@@ -11,6 +12,7 @@
 #include "economy/PersistenceSettings.h"
 #include "platform/core/Paths.h"
 #include "platform/render/Screen.h"
+#include "platform/sdl/SdlApp.h"
 #include "platform/services/LocalAnalyticsService.h"
 #include "services/AnalyticsController.h"
 #include "shell/GameScenes.h"
@@ -51,6 +53,16 @@ protected:
         SceneManager::LoadScene(SceneNames::Gameplay);
         SceneManager::CommitPendingLoad();
         Frames(frames);
+    }
+    /// Leaves a picture of the screen as the player would see it in build/<preset>/screens/NAME.png,
+    /// for looking at what a test set up (like the live-operations page's picture).
+    static void SaveScreen(const std::string& name) {
+        const std::string folder = std::string(VELMORA_BINARY_DIR) + "/screens";
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+        std::string error;
+        if (!SdlApp::RenderToPng(folder + "/" + name + ".png", 540, 960, &error))
+            ADD_FAILURE() << "screen picture " << name << ": " << error;
     }
     std::string ActiveSceneName() const {
         Scene* s = SceneManager::ActiveScene();

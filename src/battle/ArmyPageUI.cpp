@@ -122,6 +122,7 @@ void ArmyPageUI::Build() {
     UnlockNewUnitText->GetRectTransform()->SetStretch(40, 300, 0, 0);
     UnlockNewUnitCostText = UiFactory::CreateLabel("UnlockNewUnitCostText", face, "", 44,
                                                    UiPalette::TextWhite, TextAlignH::Right, true);
+    UiFactory::FitAmount(UnlockNewUnitCostText);
     UnlockNewUnitCostText->GetRectTransform()->SetStretch(300, 40, 0, 0);
     UnlockNewUnitCostText->BestFit = true;
     UnlockNewUnitButton->OnClick.Subscribe([this] { OnUnlockNewUnitClicked(); }).Release();

@@ -1,11 +1,15 @@
 #pragma once
 // The battlefield's backdrop: a ground in the episode's colours with a tinted enemy zone under
-// the level anchor, mown lanes and a centre line, so the field reads at a glance.
+// the level anchor, mown lanes, tufts of grass and a centre line, so the field reads at a glance.
+// Faint bands of light drift over it, driven by the scene's ZoomOverTime "_Scale".
+
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/math/Color.h"
 
 class SpriteRenderer;
+class ZoomOverTime;
 
 class BattlefieldGround : public Component {
 public:
@@ -22,8 +26,16 @@ public:
     void Build();
 
     void Start() override;
+    void Update() override;
+
+    /// The effect that drives the drifting light (placed on the same object).
+    ZoomOverTime* Zoom = nullptr;
+    /// Where the bands of light are, 0 to 1 of their spacing: ln(_Scale) / 10, so one cycle of the
+    /// effect moves them by whole spacings and the wrap is seamless.
+    static float BandPhase(float scale);
 
 private:
+    std::vector<SpriteRenderer*> _bands;
     SpriteRenderer* AddSprite(const char* name, float x, float y, float width, float height, Color color,
                               int orderOffset);
 };

@@ -160,6 +160,7 @@ void EndGamePopup::Build() {
                                              UiPalette::Gold, TextAlignH::Center, true);
     RewardCrownText->GetRectTransform()->SetStretch(20, 20, 10, 10);
     RewardCrownText->SpriteIcon = IconKind::Crown;
+    UiFactory::FitAmount(RewardCrownText);
 
     EventScreen dungeon = BuildEventScreen("Dungeon", panel);
     DungeonParent = dungeon.Parent;

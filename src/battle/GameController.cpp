@@ -1,20 +1,27 @@
 #include "battle/GameController.h"
 
+#include <algorithm>
+
 #include "battle/CameraController.h"
 #include "battle/EndGamePopup.h"
 #include "battle/GameplayUI.h"
 #include "battle/LevelController.h"
 #include "battle/SpawnController.h"
+#include "battle/UnitModel.h"
 #include "battle/WorldController.h"
 #include "core/ControllerManager.h"
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
 #include "economy/EconomyController.h"
+#include "economy/RunHistory.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "platform/core/Expect.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/time/Time.h"
+#include "platform/time/WallClock.h"
 #include "services/AudioController.h"
 #include "services/RunReport.h"
 
@@ -98,6 +105,24 @@ void GameController::OnEndRoundButtonClicked() {
     ShowEndGamePopup(false);
 }
 
+void GameController::RecordRunStatistics(bool isEpisodeCompleted) const {
+    if (GameType != ::GameType::Default || !WorldController) return;
+    const auto* registry = ControllerManager::Instance;
+    const UserController* user = registry ? registry->UserController : nullptr;
+    RunRecord run;
+    run.Episode = user ? std::max(1, user->GetCurrentEpisode()) : 1;
+    run.LevelReached = std::max(1, WorldController->GetLevel());
+    run.Crowns = WorldController->Crown;
+    run.IsEpisodeCompleted = isEpisodeCompleted;
+    run.EndedAt = WallClock::UtcNow();
+    std::vector<std::pair<int, BigAmount>> damage;
+    for (const UnitModel& unit : WorldController->WorldModel.UnitModels)
+        damage.emplace_back(unit.UnitId,
+                            WorldController->WorldModel.DamageDictionary.GetOr(unit.UnitId, BigAmount()));
+    run.Kinds = RunHistory::Shares(damage);
+    RunHistory::Append(KeyValueStore::Instance(), run);
+}
+
 void GameController::ShowEndGamePopup(bool isEpisodeCompleted) {
     // Overlapping end paths (an end round during a failure's delay) end the run once: a second end
     // screen would count the attempt and pay the gems again.
@@ -106,6 +131,7 @@ void GameController::ShowEndGamePopup(bool isEpisodeCompleted) {
         return;
     }
     _isEndShown = true;
+    RecordRunStatistics(isEpisodeCompleted);
     auto* registry = ControllerManager::Instance;
     auto* popups = registry ? registry->PopupController : nullptr;
     const bool noCrowns = !WorldController || WorldController->Crown == BigAmount();

@@ -37,6 +37,8 @@ public:
     void ChangeState(GameState state);
     void PauseGame(bool isPaused);
     void ShowEndGamePopup(bool isEpisodeCompleted);
+    /// Adds a finished default run to the statistics page's history.
+    void RecordRunStatistics(bool isEpisodeCompleted) const;
 
     void Awake() override;
     void Start() override;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/ArmyPageUI.h"
+#include "battle/BattleFeedbackUI.h"
 #include "battle/CreativeController.h"
 #include "battle/CreativeUI.h"
 #include "battle/GameController.h"
@@ -20,6 +21,7 @@
 #include "economy/UnitData.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
+#include "platform/core/DisplayOptions.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -48,6 +50,10 @@ void GameplayUI::Awake() {
         if (state == GameState::Paused || state == GameState::EndGame) _playing = false;
     });
     _levelLoaded = LevelController::LevelLoaded.Subscribe([this] { OnLevelLoaded(); });
+    // A new notation rewrites the counters at once.
+    _display = DisplayOptions::Changed.Subscribe([this] {
+        if (_gameController) UpdateUI();
+    });
     _crowns = UserController::CrownChanged.Subscribe([this] {
         if (_gameController && _gameController->WorldController)
             SetCrown(_gameController->WorldController->Crown);
@@ -71,6 +77,7 @@ void GameplayUI::OnDestroy() {
     _potions.Reset();
     _gold.Reset();
     _died.Reset();
+    _display.Reset();
 }
 
 void GameplayUI::Init(GameController* gameController) {
@@ -99,6 +106,7 @@ void GameplayUI::Build() {
     Transform* top = &bar->GetTransform();
     GoldText = UiFactory::CreateLabel("GoldText", top, "$0", 56, UiPalette::Gold, TextAlignH::Left, true);
     GoldText->GetRectTransform()->SetFixed(RectTransform::Left, {330, 100}, {30, 0});
+    UiFactory::FitAmount(GoldText);
     LevelText =
         UiFactory::CreateLabel("LevelText", top, "", 60, UiPalette::TextWhite, TextAlignH::Center, true);
     LevelText->GetRectTransform()->SetFixed(RectTransform::Center, {420, 110});
@@ -114,6 +122,7 @@ void GameplayUI::Build() {
         Text* text = UiFactory::CreateLabel(name, &panel->GetTransform(), "", 46, UiPalette::TextWhite,
                                             TextAlignH::Center, true);
         text->GetRectTransform()->SetStretch(12, 12, 0, 0);
+        UiFactory::FitAmount(text);
         text->SpriteIcon = icon;
         return text;
     };
@@ -150,6 +159,11 @@ void GameplayUI::Build() {
     ArmyPageUI = army->GetGameObject()->AddComponent<::ArmyPageUI>();
     ArmyPageUI->Build();
 
+    RectTransform* feedback = UiFactory::CreateStretch("BattleFeedbackUI", canvas);
+    FeedbackUI = feedback->GetGameObject()->AddComponent<BattleFeedbackUI>();
+    FeedbackUI->Build(&feedback->GetTransform());
+    FeedbackUI->GoldTarget = GoldText;
+    FeedbackUI->CrownTarget = CrownText;
     _panelParent = &safe->GetTransform();
     CreativeUIPrefab = ::CreativeUI::Template();
 }

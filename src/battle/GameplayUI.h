@@ -11,6 +11,7 @@
 #include "platform/pool/Prefab.h"
 
 class ArmyPageUI;
+class BattleFeedbackUI;
 class CreativeUI;
 class GameplayHudElement;
 class GameSpeedButtonUI;
@@ -22,6 +23,8 @@ class Text;
 class GameplayUI : public Component {
 public:
     ::ArmyPageUI* ArmyPageUI = nullptr;
+    /// The cleared banner and the coins and crowns flying to their counters.
+    BattleFeedbackUI* FeedbackUI = nullptr;
     ::GameSpeedButtonUI* GameSpeedButtonUI = nullptr;
     ::OfferButtonUI* OfferButtonUI = nullptr;
     HpParentUI* HPParentUI = nullptr;
@@ -82,4 +85,5 @@ private:
     Subscription _potions;
     Subscription _gold;
     Subscription _died;
+    Subscription _display;
 };

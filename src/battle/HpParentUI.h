@@ -25,6 +25,8 @@ public:
 
     void ClearHPUIs();
     size_t LabelCount() const { return _hpUIs.size(); }
+    /// Whether the label's text is drawn this frame (false while a crowd hides it).
+    static bool IsLabelShown(const HpUI* label);
     HpUI* LabelOf(const Character* character) const;
 
 private:
@@ -32,6 +34,9 @@ private:
     void OnCharacterDied(Character* character);
     HpUI* TakeLabel();
     void Place(Character* character, HpUI* label);
+    /// In a crowd, labels that would overlap a shown one are hidden for the frame (those shown the
+    /// frame before keep their place, so labels do not flicker); a unit on its own always has its label.
+    void ThinCrowdedLabels();
 
     struct Entry {
         Ref<Character> Owner;
@@ -39,6 +44,7 @@ private:
     };
     std::vector<Entry> _hpUIs;  // spawn order, so labels are updated in a stable order
     std::vector<HpUI*> _free;
+    std::vector<const HpUI*> _shownLastFrame;
     Subscription _spawned;
     Subscription _died;
 };

@@ -198,10 +198,18 @@ void LevelController::OnDefaultLevelCompleted() {
     }
     DestroyLevel();
     _worldController->WorldModel.Level += 1;
-    LoadLevel();
+    if (NextFormationDelay <= 0.0f) LoadLevel();
     if (UserController* user = Profile()) user->SetLevel(_worldController->GetLevel());
     _worldController->SaveWorldData();
     LevelCompleted.Raise();
+    if (NextFormationDelay > 0.0f) {
+        // The army gets a breath (and the cleared banner its moment) before the next formation.
+        const int level = _worldController->GetLevel();
+        Delay(NextFormationDelay, [this, level] {
+            if (IsEndGame() || _level || !_worldController || _worldController->GetLevel() != level) return;
+            LoadLevel();
+        });
+    }
 }
 
 void LevelController::OnDungeonLevelCompleted() {

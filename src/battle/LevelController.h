@@ -37,6 +37,11 @@ public:
     static constexpr int DUNGEON_LEVELS = 10;
     /// Top margin of the level anchor, as a share of the screen height.
     static constexpr float LEVEL_PADDING = 0.04f;
+    /// Seconds between a cleared default level and the next formation walking in, while the
+    /// cleared banner shows. The game sets it; the simulator and tests keep 0, so their runs load the
+    /// next level in the same frame as before (the rewards and the saved level never wait).
+    static inline float NextFormationDelay = 0.0f;
+    static constexpr float GAME_NEXT_FORMATION_DELAY = 1.2f;
 
     void Setup(WorldController* world, GameController* game, CameraController* camera, SpawnController* spawn,
                GameplayUI* ui) {

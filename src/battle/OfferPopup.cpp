@@ -81,6 +81,7 @@ void OfferPopup::Build() {
                                        true);
         (*text)->GetRectTransform()->SetFixed(RectTransform::Bottom, {800, 110}, {0, 0});
         (*text)->SpriteIcon = icon;
+        UiFactory::FitAmount(*text);
         parent->SetActive(false);
         return parent;
     };

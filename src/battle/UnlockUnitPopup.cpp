@@ -194,6 +194,7 @@ void UnlockUnitPopup::Build() {
     choose->BestFit = true;
     CostText = UiFactory::CreateLabel("CostText", &select->GetTransform(), "", 56, UiPalette::TextWhite,
                                       TextAlignH::Center, true);
+    UiFactory::FitAmount(CostText);
     CostText->GetRectTransform()->SetHorizontalStretch(1.0f, 80, -140, 40, 40);
     RectTransform* content = UiFactory::CreateRect("ContentTransform", &select->GetTransform());
     content->SetStretch(40, 40, 250, 60);

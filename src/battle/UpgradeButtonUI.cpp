@@ -6,6 +6,7 @@
 #include "economy/EconomyController.h"
 #include "economy/Methods.h"
 #include "gameui/PressButtonUI.h"
+#include "platform/core/DisplayOptions.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -54,11 +55,11 @@ UpgradeButtonUI* UpgradeButtonUI::Create(Transform* parent, ::UpgradeType type) 
     ui->ValueText =
         UiFactory::CreateLabel("Value", face, "", 50, UiPalette::TextWhite, TextAlignH::Center, true);
     ui->ValueText->GetRectTransform()->SetHorizontalStretch(0.5f, 56, 2, 8, 8);
-    ui->ValueText->BestFit = true;
+    UiFactory::FitAmount(ui->ValueText);
     ui->CostText =
         UiFactory::CreateLabel("Cost", face, "", 38, UiPalette::TextWhite, TextAlignH::Center, true);
     ui->CostText->GetRectTransform()->SetHorizontalStretch(0.0f, 44, 8, 8, 8);
-    ui->CostText->BestFit = true;
+    UiFactory::FitAmount(ui->CostText);
     return ui;
 }
 
@@ -89,6 +90,7 @@ void UpgradeButtonUI::Awake() {
                 break;
         }
     });
+    _display = DisplayOptions::Changed.Subscribe([this] { UpdateUI(); });
     _spawned = Character::CharacterSpawned.Subscribe([this](Character* character) {
         if (UpgradeType != ::UpgradeType::Unit || !character || !character->IsHome) return;
         Refresh();
@@ -100,6 +102,7 @@ void UpgradeButtonUI::OnDestroy() {
     _state.Reset();
     _spawned.Reset();
     _hold.Reset();
+    _display.Reset();
 }
 
 void UpgradeButtonUI::Init(int unitId) {
@@ -133,6 +136,13 @@ void UpgradeButtonUI::UpdateUI() {
         ValueText->SetText(UpgradeType == ::UpgradeType::Unit ? Methods::Notate(value + BigAmount(1), 0)
                                                               : Methods::NotateFloat(value, _decimals));
     if (CostText) CostText->SetText(Methods::NotateGold(cost));
+    ShowArmyFull();
+}
+
+void UpgradeButtonUI::ShowArmyFull() {
+    // A full army is not a price the player cannot pay: the UNITS button says so instead.
+    if (UpgradeType != ::UpgradeType::Unit || !CostText || !World() || CanSpawnUnit()) return;
+    UiFactory::SetMaxed(CostText, "MAX");
 }
 
 bool UpgradeButtonUI::CanSpawnUnit() const {
@@ -145,6 +155,9 @@ void UpgradeButtonUI::EnableButton(bool enabled) {
     _enabled = enabled;
     if (Button) Button->Interactable = enabled;
     if (CostText) CostText->SetColor(enabled ? UiPalette::TextWhite : DisabledCostColor);
+    if (UpgradeType == ::UpgradeType::Unit && CostText && CostText->GetText() == "MAX" && CanSpawnUnit())
+        UpdateUI();  // room again: back to the price
+    ShowArmyFull();
 }
 
 void UpgradeButtonUI::OnButtonClicked() {

@@ -39,6 +39,8 @@ public:
     static UpgradeButtonUI* Create(Transform* parent, ::UpgradeType type);
 
 private:
+    /// "MAX" on the UNITS price while the army is at its cap.
+    void ShowArmyFull();
     void Refresh();
     int _unitId = -1;
     bool _enabled = false;
@@ -48,4 +50,5 @@ private:
     Subscription _state;
     Subscription _spawned;
     Subscription _hold;
+    Subscription _display;
 };

@@ -1,6 +1,7 @@
 #include "combat/BrickCharacter.h"
 
 #include "combat/ParticleBurst.h"
+#include "platform/core/DisplayOptions.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/SpriteRenderer.h"
@@ -20,7 +21,7 @@ void BrickCharacter::OnSpawn() {
 void BrickCharacter::TakeDamage(Character* dealer, const BigAmount& damage) {
     if (!_isInitialized) return;
     Character::TakeDamage(dealer, damage);
-    if (IsDead || !SpriteRenderer) return;
+    if (IsDead || !SpriteRenderer || DisplayOptions::ReducedMotion) return;
     _takeDamageTween.Kill(true);
     Transform& sprite = SpriteRenderer->GetTransform();
     _takeDamageTween = Tweens::PunchScale(sprite, sprite.LocalScale * -0.25f, 0.15f, 10, 1.0f);

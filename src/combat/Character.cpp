@@ -9,6 +9,7 @@
 #include "economy/EventData.h"
 #include "economy/GameUtilities.h"
 #include "economy/UnitData.h"
+#include "platform/core/DisplayOptions.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsLayers.h"
@@ -73,12 +74,18 @@ void Character::SetDungeonEnemy(bool isDungeonEnemy) {
 }
 
 Color Character::EnemyTint() const {
+    // The colour-blind-safe palette: enemies orange whatever the episode, the army blue.
+    if (DisplayOptions::ColorBlindSafe) return SAFE_ENEMY_TINT;
     const Battlefield* field = Field();
     return field ? field->EnemyTint() : Color::White();
 }
 
+Color Character::HomeTint() {
+    return DisplayOptions::ColorBlindSafe ? SAFE_HOME_TINT : Color::White();
+}
+
 void Character::AssignSpriteColors() {
-    const Color tint = IsHome ? Color::White() : EnemyTint();
+    const Color tint = IsHome ? HomeTint() : EnemyTint();
     const int order = IsHome ? HOME_SORTING_ORDER : ENEMY_SORTING_ORDER;
     for (auto* sprite : SpriteRenderers) {
         if (!sprite) continue;
@@ -214,6 +221,7 @@ void Character::ApplyDamage(Character* dealer, BigAmount damage) {
     if (damage < BigAmount()) damage = BigAmount();
     const BigAmount dealt = BigAmount::Min(Health, damage);
     Health = Health - dealt;
+    if (dealt > BigAmount()) LastHitTime = Time::TimeSinceLevelLoad();
     CharacterReceivedDamage.Raise(this, dealer, dealt);
     if (Health <= BigAmount(DEATH_HEALTH)) {
         Health = BigAmount();

@@ -128,6 +128,14 @@ public:
     void Poison(Character* poisonCharacter, double percentage);
 
     void AssignSpriteColors();
+    /// Tints of the colour-blind-safe palette (blue army, orange enemies; Okabe-Ito hues).
+    static constexpr Color SAFE_HOME_TINT = Color::Rgb8(150, 200, 255);
+    static constexpr Color SAFE_ENEMY_TINT = Color::Rgb8(255, 170, 60);
+    /// The army's tint: white, or blue under the colour-blind-safe palette.
+    static Color HomeTint();
+    /// When the last hit landed (seconds since the scene loaded; negative before any), for the
+    /// hit flash. Only the look reads it.
+    double LastHitTime = -1.0;
     void SetDungeonEnemy(bool isDungeonEnemy);
     /// The enemy tint of the current run kind.
     Color EnemyTint() const;

@@ -5,6 +5,7 @@
 
 #include "combat/Character.h"
 #include "combat/MovableCharacter.h"
+#include "platform/core/DisplayOptions.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/time/Time.h"
@@ -17,7 +18,37 @@ constexpr Color ENEMY_BAR = Color::Rgb8(230, 70, 60);
 constexpr Color STUN_SPARK = Color::Rgb8(255, 236, 90);
 constexpr Color POISON_DROP = Color::Rgb8(110, 230, 80);
 constexpr float SPIN_DEGREES_PER_SECOND = 240.0f;
+// The colour-blind-safe palette: blue against orange, and the enemy ring broken into an open arc so
+// the sides also differ in shape.
+constexpr Color SAFE_HOME_RING = Color::Rgb8(86, 180, 233, 235);
+constexpr Color SAFE_ENEMY_RING = Color::Rgb8(230, 159, 0, 235);
+constexpr Color SAFE_HOME_BAR = Color::Rgb8(0, 114, 178);
+constexpr Color SAFE_ENEMY_BAR = Color::Rgb8(230, 159, 0);
+constexpr float SAFE_ENEMY_RING_SWEEP = 270.0f;
+constexpr float HIT_FLASH_SECONDS = 0.12f;
 }  // namespace
+
+Color CharacterVisuals::RingColor(bool home) {
+    if (DisplayOptions::ColorBlindSafe) return home ? SAFE_HOME_RING : SAFE_ENEMY_RING;
+    return home ? HOME_RING : ENEMY_RING;
+}
+
+Color CharacterVisuals::BarColor(bool home) {
+    if (DisplayOptions::ColorBlindSafe) return home ? SAFE_HOME_BAR : SAFE_ENEMY_BAR;
+    return home ? HOME_BAR : ENEMY_BAR;
+}
+
+void CharacterVisuals::UpdateFlash() {
+    // A white flash that fades over a moment after each hit.
+    const double since = Time::TimeSinceLevelLoad() - Owner->LastHitTime;
+    float flash = 0.0f;
+    if (Owner->LastHitTime >= 0.0 && since >= 0.0 && since < HIT_FLASH_SECONDS)
+        flash = 0.75f * (1.0f - static_cast<float>(since) / HIT_FLASH_SECONDS);
+    if (flash == _flash) return;
+    _flash = flash;
+    for (SpriteRenderer* sprite : Owner->SpriteRenderers)
+        if (sprite) sprite->Flash = Color{1.0f, 1.0f, 1.0f, flash};
+}
 
 SpriteRenderer* CharacterVisuals::MakeMarker(const char* name) {
     // Under the bar's object, so the markers stay upright while the body turns.
@@ -69,7 +100,16 @@ float CharacterVisuals::HealthShare() const {
 
 void CharacterVisuals::Update() {
     if (!Owner) return;
-    if (SideRing) SideRing->FillColor = Owner->IsHome ? HOME_RING : ENEMY_RING;
+    if (SideRing) {
+        SideRing->FillColor = RingColor(Owner->IsHome);
+        SideRing->ArcSweepDegrees =
+            DisplayOptions::ColorBlindSafe && !Owner->IsHome ? SAFE_ENEMY_RING_SWEEP : 360.0f;
+    }
+    if (_palette != DisplayOptions::ColorBlindSafe) {
+        _palette = DisplayOptions::ColorBlindSafe;
+        if (Owner->IsInitialized() && !Owner->IsPoisoned()) Owner->AssignSpriteColors();
+    }
+    UpdateFlash();
     if (!HealthBar) return;
     const bool show = Owner->IsInitialized() && !Owner->IsDead;
     if (HealthBar->GetGameObject()->ActiveSelf() != show) HealthBar->GetGameObject()->SetActive(show);
@@ -78,7 +118,7 @@ void CharacterVisuals::Update() {
     HealthBar->SetPosition(GetTransform().Position() + Vector3{0.0f, BarHeightOffset, 0.0f});
     if (HealthBarFill) {
         const float share = HealthShare();
-        HealthBarFill->FillColor = Owner->IsHome ? HOME_BAR : ENEMY_BAR;
+        HealthBarFill->FillColor = BarColor(Owner->IsHome);
         HealthBarFill->Size = {BAR_WIDTH * share, BAR_HEIGHT};
         HealthBarFill->Offset = {-(BAR_WIDTH - BAR_WIDTH * share) * 0.5f, 0.0f};
         HealthBarFill->Visible = share > 0.0f;

@@ -4,6 +4,7 @@
 // sparks above it show a stun and a green drop shows poison.
 
 #include "platform/core/Component.h"
+#include "platform/math/Color.h"
 
 class Character;
 class SpriteRenderer;
@@ -28,7 +29,14 @@ public:
 
     void Update() override;
 
+    /// The side ring's and the health bar's colour under the current palette.
+    static Color RingColor(bool home);
+    static Color BarColor(bool home);
+
 private:
+    void UpdateFlash();
+    float _flash = 0.0f;
+    bool _palette = false;
     void UpdateStatus();
     SpriteRenderer* MakeMarker(const char* name);
     SpriteRenderer* _stunSparks[3] = {};

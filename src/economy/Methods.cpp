@@ -1,5 +1,7 @@
 #include "economy/Methods.h"
 
+#include "economy/NotationStyle.h"
+
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
 #include <unicode/unistr.h>
@@ -117,6 +119,24 @@ std::string FormatPlain(double value, int fractions) {
     if (!slot) slot = MakeFormatter(icu::Locale::getRoot(), fractions, false);
     return Run(*slot, value);
 }
+
+/// Scientific ("1.23e15") or engineering ("12.30e15", exponents in steps of 3) for amounts of 1000 and
+/// more; a mantissa that rounds up to the next step carries into the exponent (9.999e15 -> 1.00e16).
+std::string FormatWithExponent(const BigAmount& number, int fractions, bool engineering) {
+    int64_t e = number.Exponent();
+    int64_t step = engineering ? e - ((e % 3) + 3) % 3 : e;
+    double scaled = number.Mantissa() * BigAmountDetail::PowerOfTen(e - step);
+    const double limit = engineering ? 1000.0 : 10.0;
+    const double unit = BigAmountDetail::PowerOfTen(fractions);
+    if (std::fabs(std::round(scaled * unit) / unit) >= limit) {
+        scaled /= limit;
+        step += engineering ? 3 : 1;
+    }
+    std::string text = FormatPlain(scaled, fractions);
+    text += 'e';
+    text += std::to_string(step);
+    return text;
+}
 }  // namespace
 
 void Methods::SetLocale(const std::string& localeName) {
@@ -142,6 +162,10 @@ std::string Methods::Format(const BigAmount& number, int fractions, bool keepFra
     static const BigAmount MINUS_THOUSAND(-1000);
     if (MINUS_THOUSAND < number && number < THOUSAND)
         return FormatDevice(number.ToDouble(), keepFractions ? fractions : 0);
+    if (Notation == static_cast<int>(NotationStyle::Scientific) ||
+        Notation == static_cast<int>(NotationStyle::Engineering))
+        return FormatWithExponent(number, fractions,
+                                  Notation == static_cast<int>(NotationStyle::Engineering));
 
     int64_t e = number.Exponent();
     int64_t k = e / 3;

@@ -10,7 +10,8 @@
 
 class Methods {
 public:
-    /// The notation mode; 0 is the standard notation and nothing changes it.
+    /// The notation mode (a `NotationStyle`): 0 the standard suffixes, 1 scientific, 2 engineering.
+    /// The settings controller sets it from the player's choice; every amount on screen follows it.
     static int Notation;
 
     /// Suffix per power of 1000, index k covering base-10 exponents 3k to 3k + 2.

@@ -1,16 +1,30 @@
 #pragma once
-// The sound and vibration switches, stored apart from the profile under "settings".
+// The player's switches, stored apart from the profile under "settings": sound and vibration, and the
+// display choices (notation, text scale, colour-blind palette, reduced motion, frame cap).
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct Settings {
     bool IsSoundMuted = false;
     bool IsVibrateMuted = false;
+    /// "standard", "scientific" or "engineering" (NotationStyles names).
+    std::string Notation = "standard";
+    /// Percent, 100 to 150.
+    std::int32_t TextScale = 100;
+    bool ColorBlindPalette = false;
+    bool ReducedMotion = false;
+    /// Frames per second of the window, 30 to 240.
+    std::int32_t FrameCap = 60;
 
     std::string ToJson() const;
     /// Reads a stored text; nullopt when it is not a JSON object or a member has the wrong type.
     static std::optional<Settings> FromJson(const std::string& text, std::string* error = nullptr);
+    /// Puts values out of their range (an unknown notation, a text scale outside 100-150, a frame cap
+    /// outside 30-240) back to their defaults; returns one line per value changed.
+    std::vector<std::string> RepairRanges();
 
     bool operator==(const Settings&) const = default;
 };

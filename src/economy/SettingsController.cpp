@@ -1,7 +1,10 @@
 #include "economy/SettingsController.h"
 
 #include "economy/EncryptionHelper.h"
+#include "economy/Methods.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/Application.h"
+#include "platform/core/DisplayOptions.h"
 #include "platform/log/Log.h"
 #include "platform/storage/KeyValueStore.h"
 
@@ -9,6 +12,13 @@ Event<float> SettingsController::MasterVolumeChanged;
 
 void SettingsController::Start() {
     LoadSettings();
+}
+
+void SettingsController::OnDestroy() {
+    Methods::Notation = 0;
+    DisplayOptions::TextScalePercent = 100;
+    DisplayOptions::ColorBlindSafe = false;
+    DisplayOptions::ReducedMotion = false;
 }
 
 void SettingsController::LoadSettings() {
@@ -25,7 +35,52 @@ void SettingsController::LoadSettings() {
         else
             Log::Warning("Stored settings could not be read; using the defaults");
     }
+    for (const std::string& line : _settings.RepairRanges()) Log::Warning(line);
     ApplyVolume();
+    ApplyDisplay();
+}
+
+NotationStyle SettingsController::Notation() const {
+    return NotationStyles::Parse(_settings.Notation).value_or(NotationStyle::Standard);
+}
+
+void SettingsController::SetNotation(NotationStyle style) {
+    _settings.Notation = NotationStyles::Name(style);
+    ApplyDisplay();
+    SaveSettings(false);
+}
+
+void SettingsController::CycleTextScale() {
+    _settings.TextScale = _settings.TextScale >= 150 ? 100 : _settings.TextScale >= 125 ? 150 : 125;
+    ApplyDisplay();
+    SaveSettings(false);
+}
+
+void SettingsController::SetColorBlindPalette(bool on) {
+    _settings.ColorBlindPalette = on;
+    ApplyDisplay();
+    SaveSettings(false);
+}
+
+void SettingsController::SetReducedMotion(bool on) {
+    _settings.ReducedMotion = on;
+    ApplyDisplay();
+    SaveSettings(false);
+}
+
+void SettingsController::CycleFrameCap() {
+    _settings.FrameCap = _settings.FrameCap >= 120 ? 30 : _settings.FrameCap >= 60 ? 120 : 60;
+    ApplyDisplay();
+    SaveSettings(false);
+}
+
+void SettingsController::ApplyDisplay() {
+    Methods::Notation = static_cast<int>(Notation());
+    DisplayOptions::TextScalePercent = _settings.TextScale;
+    DisplayOptions::ColorBlindSafe = _settings.ColorBlindPalette;
+    DisplayOptions::ReducedMotion = _settings.ReducedMotion;
+    Application::TargetFrameRate = _settings.FrameCap;
+    DisplayOptions::Changed.Raise();
 }
 
 void SettingsController::MuteSound() {

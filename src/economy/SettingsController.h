@@ -1,8 +1,9 @@
 #pragma once
-// Owns the sound and vibration switches: loads them on its first frame, applies the master
-// volume, and stores them under "settings" (with the literal "null" marker under
-// "settings_hash") whenever they change.
+// Owns the player's switches: loads them on its first frame, applies the master volume and the
+// display choices (notation, text scale, palette, motion, frame cap), and stores them under
+// "settings" (with the literal "null" marker under "settings_hash") whenever they change.
 
+#include "economy/NotationStyle.h"
 #include "economy/Settings.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -16,6 +17,8 @@ public:
     static Event<float> MasterVolumeChanged;
 
     void Start() override;
+    /// Puts the process-wide display choices back to the defaults, so a new registry starts clean.
+    void OnDestroy() override;
 
     /// Reads the stored switches (fresh when missing or unreadable) and applies the volume.
     void LoadSettings();
@@ -29,8 +32,19 @@ public:
     float MasterVolume() const { return _settings.IsSoundMuted ? 0.0f : 1.0f; }
     void SaveSettings(bool forceSave);
 
+    /// Display choices: each applies at once (Methods::Notation, DisplayOptions, the frame rate) and stores.
+    void SetNotation(NotationStyle style);
+    NotationStyle Notation() const;
+    /// 100, 125, 150, then back to 100.
+    void CycleTextScale();
+    void SetColorBlindPalette(bool on);
+    void SetReducedMotion(bool on);
+    /// 30, 60, 120, then back to 30.
+    void CycleFrameCap();
+
 private:
     void ApplyVolume();
+    void ApplyDisplay();
 
     Settings _settings;
 };

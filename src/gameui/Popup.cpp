@@ -1,6 +1,7 @@
 #include "gameui/Popup.h"
 
 #include "core/ControllerManager.h"
+#include "platform/core/DisplayOptions.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/tween/Tweens.h"
@@ -26,7 +27,8 @@ void Popup::Show(bool scale) {
     _canvasGroup = GetGameObject()->GetComponent<CanvasGroup>();
     if (_canvasGroup) _canvasGroup->Alpha = 1.0f;
     GetTransform().LocalScale = Vector3::One();
-    if (scale) {
+    // Reduced motion opens popups without their pulse.
+    if (scale && !DisplayOptions::ReducedMotion) {
         _scaleTween =
             Tweens::Scale(GetTransform(), 1.02f, 0.12f).SetEase(Ease::OutQuad).SetLoops(2, LoopType::Yoyo);
     }

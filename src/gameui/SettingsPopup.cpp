@@ -3,6 +3,7 @@
 #include "gameui/MenuSettingsPopup.h"
 
 #include "core/ControllerManager.h"
+#include "economy/NotationStyle.h"
 #include "economy/SettingsController.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/PopupLayout.h"
@@ -34,8 +35,8 @@ SettingsController* SettingsOwner() {
 PWPopupController* Popups() {
     return ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
 }
-constexpr float ROW_HEIGHT = 130.0f;
-constexpr float ROW_STEP = 155.0f;
+constexpr float ROW_HEIGHT = 118.0f;
+constexpr float ROW_STEP = 138.0f;
 }  // namespace
 
 Prefab SettingsPopup::Template() {
@@ -56,7 +57,8 @@ void SettingsPopup::Init(Action onComplete) {
 void SettingsPopup::Build() {
     EnsureRoot();
     Button* close = nullptr;
-    const int rows = IsMenu ? 3 : 6;  // the menu's restore row stays hidden
+    // The menu's restore row stays hidden; both carry three rows of display choices.
+    const int rows = (IsMenu ? 3 : 6) + 3;
     const float height = 230.0f + ROW_STEP * static_cast<float>(rows);
     GameObject* panel = PopupLayout::Frame(GetGameObject(), "SETTINGS", {860, height}, &close);
     close->OnClick.Subscribe([this] { OnCloseClicked(); }).Release();
@@ -84,6 +86,30 @@ void SettingsPopup::Build() {
         label(button("SoundButton", "", ButtonStyle::Blue, Place::Full, [this] { ToggleMusic(); }), 52);
     _vibrationLabel =
         label(button("HapticButton", "", ButtonStyle::Blue, Place::Full, [this] { ToggleVibration(); }), 52);
+    _notationLabel =
+        label(button("NotationButton", "", ButtonStyle::Grey, Place::Left, [this] { CycleNotation(); }), 34);
+    _textScaleLabel =
+        label(button("TextScaleButton", "", ButtonStyle::Grey, Place::Right,
+                     [this] { DisplayChange([](SettingsController& s) { s.CycleTextScale(); }); }),
+              34);
+    _paletteLabel = label(button("PaletteButton", "", ButtonStyle::Grey, Place::Left,
+                                 [this] {
+                                     DisplayChange([](SettingsController& s) {
+                                         s.SetColorBlindPalette(!s.GetSettings().ColorBlindPalette);
+                                     });
+                                 }),
+                          34);
+    _motionLabel = label(button("MotionButton", "", ButtonStyle::Grey, Place::Right,
+                                [this] {
+                                    DisplayChange([](SettingsController& s) {
+                                        s.SetReducedMotion(!s.GetSettings().ReducedMotion);
+                                    });
+                                }),
+                         34);
+    _frameCapLabel =
+        label(button("FrameCapButton", "", ButtonStyle::Grey, Place::Full,
+                     [this] { DisplayChange([](SettingsController& s) { s.CycleFrameCap(); }); }),
+              40);
     if (!IsMenu) {
         label(button("RateButton", "RATE US", ButtonStyle::Gold, Place::Left, [this] { OpenRateUs(); }), 44);
         label(button("DiscordButton", "COMMUNITY", ButtonStyle::Green, Place::Right,
@@ -119,6 +145,14 @@ void SettingsPopup::RefreshLabels() {
     const bool vibrationMuted = settings && settings->GetSettings().IsVibrateMuted;
     if (_soundLabel) _soundLabel->SetText(soundMuted ? "SOUND: OFF" : "SOUND: ON");
     if (_vibrationLabel) _vibrationLabel->SetText(vibrationMuted ? "VIBRATION: OFF" : "VIBRATION: ON");
+    if (!settings) return;
+    const Settings& s = settings->GetSettings();
+    if (_notationLabel)
+        _notationLabel->SetText(std::string("NUMBERS: ") + NotationStyles::Caption(settings->Notation()));
+    if (_textScaleLabel) _textScaleLabel->SetText("TEXT SIZE: " + std::to_string(s.TextScale) + "%");
+    if (_paletteLabel) _paletteLabel->SetText(s.ColorBlindPalette ? "COLOURS: SAFE" : "COLOURS: CLASSIC");
+    if (_motionLabel) _motionLabel->SetText(s.ReducedMotion ? "MOTION: REDUCED" : "MOTION: FULL");
+    if (_frameCapLabel) _frameCapLabel->SetText("FRAME CAP: " + std::to_string(s.FrameCap) + " FPS");
 }
 
 void SettingsPopup::Update() {
@@ -132,6 +166,18 @@ void SettingsPopup::Update() {
 void SettingsPopup::OnApplicationFocus(bool hasFocus) {
     // The chat app came up: the app link worked, so the browser stays shut.
     if (!hasFocus) _communityTimerRunning = false;
+}
+
+void SettingsPopup::CycleNotation() {
+    DisplayChange([](SettingsController& s) {
+        s.SetNotation(static_cast<NotationStyle>((static_cast<int>(s.Notation()) + 1) % 3));
+    });
+}
+
+void SettingsPopup::DisplayChange(const std::function<void(SettingsController&)>& change) {
+    if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
+    if (auto* settings = SettingsOwner()) change(*settings);
+    RefreshLabels();
 }
 
 void SettingsPopup::ToggleMusic() {

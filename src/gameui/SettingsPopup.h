@@ -3,11 +3,14 @@
 // switches, rating, the community chat, write-us and nickname entries, restore purchases and
 // the end-round button. In the menu: the switches, the community chat and a hidden restore.
 
+#include <functional>
+
 #include "gameui/Popup.h"
 #include "platform/core/Event.h"
 #include "platform/pool/Prefab.h"
 
 class GameObject;
+class SettingsController;
 class Text;
 
 class SettingsPopup : public Popup {
@@ -38,6 +41,8 @@ public:
     void OnDiscordButtonClicked();
     void OnRestoreTransactionsClicked();
     void OnCloseClicked();
+    /// Standard, scientific, engineering, and round again.
+    void CycleNotation();
 
     bool IsCommunityTimerRunning() const { return _communityTimerRunning; }
 
@@ -46,6 +51,12 @@ private:
     void RefreshLabels();
     Text* _soundLabel = nullptr;
     Text* _vibrationLabel = nullptr;
+    Text* _notationLabel = nullptr;
+    Text* _textScaleLabel = nullptr;
+    Text* _paletteLabel = nullptr;
+    Text* _motionLabel = nullptr;
+    Text* _frameCapLabel = nullptr;
+    void DisplayChange(const std::function<void(SettingsController&)>& change);
     double _communityStartTime = 0.0;
     bool _communityTimerRunning = false;
 };

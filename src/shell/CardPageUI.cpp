@@ -91,6 +91,7 @@ void CardPageUI::Build() {
     UnlockSlotGemCostText =
         UiFactory::CreateLabel("Cost", &UiFactory::ButtonFace(BuyNewSlotButton)->GetTransform(), "", 36,
                                UiPalette::TextWhite, TextAlignH::Center, true);
+    UiFactory::FitAmount(UnlockSlotGemCostText);
     UnlockSlotGemCostText->GetRectTransform()->SetHorizontalStretch(0.0f, 60, 20, 6, 6);
     UnlockSlotGemCostText->SpriteIcon = IconKind::Gem;
     UnlockSlotGemCostText->BestFit = true;
@@ -109,6 +110,7 @@ void CardPageUI::Build() {
     drawLabel->GetRectTransform()->SetHorizontalStretch(1.0f, 70, -14, 16, 16);
     NewCardCostText = UiFactory::CreateLabel("Cost", &UiFactory::ButtonFace(NewCardButton)->GetTransform(),
                                              "", 44, UiPalette::TextWhite, TextAlignH::Center, true);
+    UiFactory::FitAmount(NewCardCostText);
     NewCardCostText->GetRectTransform()->SetHorizontalStretch(0.0f, 56, 14, 16, 16);
     NewCardCostText->SpriteIcon = IconKind::Gem;
     NewCardButton->OnClick

@@ -93,6 +93,7 @@
 #include "shell/MenuTopBar.h"
 #include "shell/NewCardPopup.h"
 #include "shell/NotificationController.h"
+#include "shell/RunStatisticsPopup.h"
 #include "shell/SessionController.h"
 #include "shell/StarterSceneController.h"
 #include "shell/StorePageUI.h"
@@ -280,6 +281,7 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     popups->Register<EpisodePopup>(EpisodePopup::Template());
     popups->Register<WorkshopHelpPopup>(WorkshopHelpPopup::Template());
     popups->Register<CardHelpPopup>(CardHelpPopup::Template());
+    popups->Register<RunStatisticsPopup>(RunStatisticsPopup::Template());
     popups->Register<WorkshopInformationPopup>(WorkshopInformationPopup::Template());
     popups->Register<NewCardPopup>(NewCardPopup::Template());
     popups->Register<CardInfoPopup>(CardInfoPopup::Template());

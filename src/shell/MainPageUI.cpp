@@ -25,6 +25,7 @@
 #include "platform/ui/UiFactory.h"
 #include "services/AnalyticsController.h"
 #include "services/AudioController.h"
+#include "shell/RunStatisticsPopup.h"
 #include "shell/TabBarUI.h"
 
 namespace {
@@ -51,6 +52,11 @@ void MainPageUI::Build(EconomyController* economy) {
     UiFactory::RectOf(PlayButton)->SetFixed(RectTransform::Center, {620, 210}, {0, -300});
     UiFactory::ButtonLabel(PlayButton)->FontSize = 96;
     PlayButton->OnClick.Subscribe([this] { OnPlayButtonClicked(); }).Release();
+
+    StatsButton = UiFactory::CreateButton("StatsButton", page, "RUN STATS", ButtonStyle::Blue, {360, 110});
+    UiFactory::RectOf(StatsButton)->SetFixed(RectTransform::Center, {360, 110}, {0, -500});
+    UiFactory::ButtonLabel(StatsButton)->FontSize = 44;
+    StatsButton->OnClick.Subscribe([this] { OnStatsButtonClicked(); }).Release();
 }
 
 void MainPageUI::Awake() {
@@ -114,6 +120,12 @@ void MainPageUI::Update() {
     best.push_back(1);
     user->SetEpisodeHighestLevels(best);
     if (EpisodeButtonUI) EpisodeButtonUI->UpdateUI();
+}
+
+void MainPageUI::OnStatsButtonClicked() {
+    if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
+    auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
+    if (popups) popups->Show<RunStatisticsPopup>(nullptr);
 }
 
 void MainPageUI::OnPlayButtonClicked() {

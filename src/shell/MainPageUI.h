@@ -20,10 +20,13 @@ public:
 
     ::EpisodeButtonUI* EpisodeButtonUI = nullptr;
     Button* PlayButton = nullptr;
+    /// Opens the statistics of the last runs.
+    Button* StatsButton = nullptr;
 
     /// Builds the page's layout under this object; `economy` prices the episode's crown multiplier.
     void Build(EconomyController* economy = nullptr);
     void OnPlayButtonClicked();
+    void OnStatsButtonClicked();
     /// Shows the rating popup when this session has earned it; true when it did.
     bool CheckRateUs();
 

@@ -4,6 +4,7 @@
 #include "economy/Methods.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
+#include "platform/core/DisplayOptions.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
@@ -20,6 +21,7 @@ void MenuTopBar::Awake() {
     _gems = UserController::GemChanged.Subscribe([this] { Refresh(); });
     _tickets = UserController::TicketChanged.Subscribe([this] { Refresh(); });
     _potions = UserController::PotionChanged.Subscribe([this] { Refresh(); });
+    _display = DisplayOptions::Changed.Subscribe([this] { Refresh(); });
 }
 
 void MenuTopBar::OnDestroy() {
@@ -28,6 +30,7 @@ void MenuTopBar::OnDestroy() {
     _gems.Reset();
     _tickets.Reset();
     _potions.Reset();
+    _display.Reset();
 }
 
 void MenuTopBar::Build() {
@@ -38,7 +41,7 @@ void MenuTopBar::Build() {
         Text* text = UiFactory::CreateLabel("Amount", &panel->GetTransform(), "", 46, UiPalette::TextWhite,
                                             TextAlignH::Center, true);
         text->GetRectTransform()->SetStretch(12, 12, 0, 0);
-        text->BestFit = true;
+        UiFactory::FitAmount(text);
         text->SpriteIcon = icon;
         return text;
     };

@@ -31,4 +31,5 @@ private:
     Subscription _gems;
     Subscription _tickets;
     Subscription _potions;
+    Subscription _display;
 };

@@ -55,6 +55,7 @@ PotionUnitUpgradeUI* PotionUnitUpgradeUI::Create(Transform* parent) {
     ui->CostText->SpriteIcon = IconKind::Potion;
     ui->UnlockCostText =
         UiFactory::CreateLabel("UnlockCost", face, "", 50, UiPalette::TextWhite, TextAlignH::Center, true);
+    UiFactory::FitAmount(ui->UnlockCostText);
     ui->UnlockCostText->GetRectTransform()->SetStretch(16, 16, 4, 4);
     ui->UnlockCostText->SpriteIcon = IconKind::Potion;
     ui->UnlockCostText->BestFit = true;

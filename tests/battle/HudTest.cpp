@@ -4,16 +4,26 @@
 #include "battle/GameplayUI.h"
 #include "battle/HpParentUI.h"
 #include "battle/HpUI.h"
+#include "battle/Level.h"
 #include "battle/LevelController.h"
 #include "battle/SpawnController.h"
 #include "battle/UpgradeButtonUI.h"
 #include "battle/WorldController.h"
 #include "combat/Character.h"
+#include "combat/CharacterVisuals.h"
 #include "economy/EconomyController.h"
 #include "economy/Methods.h"
+#include "economy/NotationStyle.h"
+#include "economy/SettingsController.h"
 #include "economy/UserController.h"
+#include "platform/core/DisplayOptions.h"
+#include "platform/render/RecordingRenderer.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
+#include "platform/ui/UiFactory.h"
 
 class HudTest : public GameTest {
 protected:
@@ -119,6 +129,132 @@ TEST_F(HudTest, ArmyAtItsLimitDisablesUnitButtonsEvenWithGold) {
     EXPECT_TRUE(Button(UpgradeType::Power)->IsEnabled()) << "only the unit button is capped";
 }
 
+namespace {
+/// Draws every canvas as the window would and reports each label that overflowed its box or wrapped.
+std::vector<std::string> Overflowing(const std::vector<Text*>& labels) {
+    RecordingRenderer renderer({1080.0f, 1920.0f});
+    SceneRenderer::Render(renderer);
+    std::vector<std::string> faults;
+    for (Text* text : labels) {
+        if (!text) {
+            faults.push_back("(missing label)");
+            continue;
+        }
+        const TextLayoutResult& layout = text->LastLayout();
+        if (!layout.Fits || layout.LineCount != 1)
+            faults.push_back(text->GetGameObject()->Name + " \"" + text->GetText() + "\" lines " +
+                             std::to_string(layout.LineCount));
+    }
+    return faults;
+}
+}  // namespace
+
+TEST_F(HudTest, EveryCounterAndPriceFitsItsBoxAtTheLargestAmount) {
+    const BigAmount largest = BigAmount::FromMantissaExponent(9.9999, 305);  // 999.99Ce
+    OpenGameplay(GameType::Default);
+    std::vector<Text*> labels{Hud()->GoldText, Hud()->CrownText};
+    for (auto* b :
+         SceneManager::ActiveScene()->Find("GameplayCanvas")->GetComponentsInChildren<UpgradeButtonUI>()) {
+        labels.push_back(b->CostText);
+        labels.push_back(b->ValueText);
+    }
+    for (int scale : {100, 150}) {
+        DisplayOptions::TextScalePercent = scale;
+        World()->SetGold(largest);
+        Hud()->SetCrown(largest);
+        Hud()->SetPotion(largest);
+        EXPECT_EQ(Hud()->GoldText->GetText(), "$999.99Ce");
+        EXPECT_EQ(Overflowing(labels), std::vector<std::string>{}) << "text scale " << scale;
+    }
+    DisplayOptions::TextScalePercent = 100;
+
+    OpenGameplay(GameType::EventDungeon);
+    Hud()->SetPotion(largest);
+    EXPECT_EQ(Overflowing({Hud()->PotionText}), std::vector<std::string>{});
+}
+
+TEST_F(HudTest, AFullArmyShowsMaxOnTheUnitsButtonAndThePriceComesBackWithRoom) {
+    OpenGameplay(GameType::Default);
+    UpgradeButtonUI* units = Button(UpgradeType::Unit);
+    ASSERT_NE(units, nullptr);
+    GameController::Instance->EconomyController->Workshop.MaxUnitCount = 2;
+    World()->SetGold(BigAmount(1e6));
+    ASSERT_TRUE(UiDriver::Click(units->GetGameObject()));
+    Frames(2);
+    World()->SetGold(BigAmount(1e6));
+    EXPECT_EQ(units->CostText->GetText(), "MAX");
+    EXPECT_FALSE(units->IsEnabled());
+    EXPECT_NE(Button(UpgradeType::Power)->CostText->GetText(), "MAX") << "only the unit button says so";
+
+    GameController::Instance->EconomyController->Workshop.MaxUnitCount = 5;
+    World()->SetGold(BigAmount(1e6));
+    EXPECT_TRUE(units->IsEnabled());
+    EXPECT_EQ(units->CostText->GetText(),
+              Methods::NotateGold(GameController::Instance->EconomyController->GetUpgradeCost(
+                  units->UnitId(), UpgradeType::Unit)));
+}
+
+TEST_F(HudTest, ChangingTheNotationRewritesTheCountersAtOnce) {
+    OpenGameplay(GameType::Default);
+    World()->SetGold(BigAmount(1.234e15));
+    EXPECT_EQ(Hud()->GoldText->GetText(), "$1.23q");
+    Registry()->SettingsController->SetNotation(NotationStyle::Scientific);
+    EXPECT_EQ(Hud()->GoldText->GetText(), "$1.23e15");
+    Registry()->SettingsController->SetNotation(NotationStyle::Engineering);
+    EXPECT_EQ(Hud()->GoldText->GetText(), "$1.23e15");
+    World()->SetGold(BigAmount(1.234e16));
+    EXPECT_EQ(Hud()->GoldText->GetText(), "$12.34e15");
+    Registry()->SettingsController->SetNotation(NotationStyle::Standard);
+    EXPECT_EQ(Hud()->GoldText->GetText(), "$12.34q");
+}
+
+TEST_F(HudTest, ACrowdsHealthLabelsThinOutSoNoTwoOverlapWhileALoneUnitKeepsItsLabel) {
+    OpenGameplay(GameType::Default);
+    HpParentUI* layer = Hud()->HPParentUI;
+    auto labels = [layer] { return layer->GetGameObject()->GetComponentsInChildren<HpUI>(); };
+    Frames(2);
+    for (auto* label : labels())
+        EXPECT_TRUE(HpParentUI::IsLabelShown(label)) << "a small army shows every label";
+
+    GameController::Instance->EconomyController->Workshop.MaxUnitCount = 200;
+    GameController::Instance->SpawnController->SpawnCharacter(true, 0, 70);
+    Frames(3);
+    // The fight's melee: the whole army pressed together in a small patch.
+    int n = 0;
+    for (auto& c : GameController::Instance->SpawnController->HomeCharacters) {
+        if (!c) continue;
+        c->GetTransform().SetPosition(
+            {0.08f * static_cast<float>(n % 10), 0.05f * static_cast<float>(n / 10), 0});
+        ++n;
+    }
+    Hud()->HPParentUI->Update();
+    ASSERT_GE(layer->LabelCount(), 60u);
+    struct Box {
+        float X0, Y0, X1, Y1;
+    };
+    std::vector<Box> shown;
+    for (auto* label : labels()) {
+        if (!HpParentUI::IsLabelShown(label)) continue;
+        const Vector2 at = UiFactory::RectOf(label)->AnchoredPosition;
+        const float size = label->HPText->FontSize;
+        const float half = 0.3f * size * static_cast<float>(label->HPText->GetText().size());
+        shown.push_back({at.x - half, at.y - 0.5f * size, at.x + half, at.y + 0.5f * size});
+    }
+    EXPECT_GT(shown.size(), 3u) << "a crowd still shows some labels";
+    EXPECT_LT(shown.size(), layer->LabelCount()) << "and hides the ones that would overlap";
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const Box& a = shown[i];
+            const Box& b = shown[j];
+            EXPECT_FALSE(a.X0 < b.X1 && b.X0 < a.X1 && a.Y0 < b.Y1 && b.Y0 < a.Y1) << i << " overlaps " << j;
+        }
+    SaveScreen("crowd-labels");
+    DisplayOptions::ColorBlindSafe = true;
+    Frames(2);
+    SaveScreen("crowd-colour-blind-palette");
+    DisplayOptions::ColorBlindSafe = false;
+}
+
 TEST_F(HudTest, HealthLabelsAreMadeSmallerByTheCameraZoomAndPooledOnesKeepTheirSize) {
     OpenGameplay(GameType::Default);
     auto* camera = GameController::Instance->CameraController;
@@ -135,4 +271,31 @@ TEST_F(HudTest, HealthLabelsAreMadeSmallerByTheCameraZoomAndPooledOnesKeepTheirS
     ASSERT_NE(fresh, nullptr);
     EXPECT_FLOAT_EQ(fresh->HPText->FontSize, HpParentUI::LABEL_FONT_SIZE / 2.0f);
     EXPECT_FLOAT_EQ(first->HPText->FontSize, before) << "labels already made keep their size";
+}
+
+TEST_F(HudTest, TheColourBlindPaletteReachesBothSidesTintsRingsAndBars) {
+    OpenGameplay(GameType::Default);
+    Character* home = GameController::Instance->SpawnController->HomeCharacters.front().Get();
+    Character* enemy = nullptr;
+    for (auto& c : CharacterList(GameController::Instance->LevelController->CurrentLevel()->Characters))
+        if (c && !c->IsDead && !c->SpriteRenderers.empty()) enemy = c.Get();
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(enemy, nullptr);
+    const Color episodeTint = enemy->SpriteRenderers.front()->Tint;
+    auto ring = [](Character* c) { return c->GetGameObject()->GetComponent<CharacterVisuals>()->SideRing; };
+
+    Registry()->SettingsController->SetColorBlindPalette(true);
+    Frames(1);
+    EXPECT_EQ(home->SpriteRenderers.front()->Tint, Character::SAFE_HOME_TINT);
+    EXPECT_EQ(enemy->SpriteRenderers.front()->Tint, Character::SAFE_ENEMY_TINT);
+    EXPECT_EQ(ring(home)->FillColor, CharacterVisuals::RingColor(true));
+    EXPECT_EQ(ring(enemy)->FillColor, CharacterVisuals::RingColor(false));
+    EXPECT_EQ(ring(home)->ArcSweepDegrees, 360.0f);
+    EXPECT_LT(ring(enemy)->ArcSweepDegrees, 360.0f) << "the sides differ in shape, not only in colour";
+
+    Registry()->SettingsController->SetColorBlindPalette(false);
+    Frames(1);
+    EXPECT_EQ(home->SpriteRenderers.front()->Tint, Color::White());
+    EXPECT_EQ(enemy->SpriteRenderers.front()->Tint, episodeTint);
+    EXPECT_EQ(ring(enemy)->ArcSweepDegrees, 360.0f);
 }

@@ -1,12 +1,18 @@
 #include "GameTestSupport.h"
+#include "battle/BattleFeedbackUI.h"
+#include "battle/BattlefieldGround.h"
 #include "battle/DungeonMobSpawner.h"
 #include "battle/GameController.h"
+#include "battle/GameplayUI.h"
 #include "battle/Level.h"
 #include "battle/LevelController.h"
 #include "battle/SpawnController.h"
 #include "battle/WorldController.h"
+#include "battle/ZoomOverTime.h"
 #include "combat/Character.h"
 #include "economy/UserController.h"
+#include "platform/core/DisplayOptions.h"
+#include "platform/ui/Text.h"
 
 class LevelFlowTest : public GameTest {
 protected:
@@ -16,6 +22,11 @@ protected:
         User = ControllerManager::Instance->UserController;
         Completed = LevelController::LevelCompleted.Subscribe([this] { ++LevelsCompleted; });
         Episode = LevelController::EpisodeCompleted.Subscribe([this] { ++EpisodesCompleted; });
+    }
+    void TearDown() override {
+        LevelController::NextFormationDelay = 0.0f;
+        DisplayOptions::ReducedMotion = false;
+        GameTest::TearDown();
     }
     LevelController* Levels() const { return GameController::Instance->LevelController; }
     WorldController* World() const { return GameController::Instance->WorldController; }
@@ -148,4 +159,71 @@ TEST_F(LevelFlowTest, BossCountdownLeadsToTheBossesAndTheSeventhEndsTheRun) {
     EXPECT_EQ(EpisodesCompleted, 1);
     EXPECT_EQ(User->GetHighestEventBossTier(), 2);
     EXPECT_EQ(User->GetEventBossLevel(), 6) << "the seventh boss does not advance the stage";
+}
+
+TEST_F(LevelFlowTest, AClearedLevelShowsItsBannerAndTheNextFormationWaitsForThePause) {
+    LevelController::NextFormationDelay = 1.2f;
+    OpenGameplay(GameType::Default);
+    BattleFeedbackUI* feedback = GameController::Instance->GameplayUI->FeedbackUI;
+    ASSERT_NE(feedback, nullptr);
+    const BigAmount goldBefore = World()->Gold;
+    ClearLevel();
+    EXPECT_EQ(LevelsCompleted, 1);
+    EXPECT_EQ(World()->GetLevel(), 2) << "the level counts and saves at once";
+    EXPECT_GT(World()->Gold, goldBefore) << "and its bonus is paid at once";
+    EXPECT_EQ(Levels()->CurrentLevel(), nullptr) << "the next formation is not there yet";
+    EXPECT_TRUE(feedback->IsBannerShown());
+    EXPECT_EQ(feedback->BannerText->GetText(), "LEVEL 1 CLEARED!");
+    EXPECT_GT(feedback->FlyingCount(), 0) << "gold and crowns are on their way to the counters";
+    Seconds(1.3f);
+    ASSERT_NE(Levels()->CurrentLevel(), nullptr);
+    EXPECT_EQ(Levels()->CurrentLevel()->No, 2);
+    Seconds(0.6f);
+    EXPECT_FALSE(feedback->IsBannerShown());
+    EXPECT_EQ(feedback->FlyingCount(), 0) << "every icon landed";
+}
+
+TEST_F(LevelFlowTest, WithoutThePauseTheNextFormationLoadsInTheSameFrameAsBefore) {
+    ASSERT_EQ(LevelController::NextFormationDelay, 0.0f) << "tests and the simulator run without the pause";
+    OpenGameplay(GameType::Default);
+    ClearLevel();
+    ASSERT_NE(Levels()->CurrentLevel(), nullptr);
+    EXPECT_EQ(Levels()->CurrentLevel()->No, 2);
+    EXPECT_TRUE(GameController::Instance->GameplayUI->FeedbackUI->IsBannerShown())
+        << "the banner still shows";
+}
+
+TEST_F(LevelFlowTest, TheFieldPlacesZoomOverTimeAndItsLightDriftsWithTheScale) {
+    OpenGameplay(GameType::Default);
+    auto* ground = SceneManager::ActiveScene()->Find("Battlefield")->GetComponent<BattlefieldGround>();
+    ASSERT_NE(ground, nullptr);
+    ASSERT_NE(ground->Zoom, nullptr) << "the scene places the effect";
+    Seconds(2.0f);
+    EXPECT_NEAR(ground->Zoom->Scale, ZoomOverTime::ScaleAt(1.0f, Time::TimeSinceLevelLoad()), 0.5f);
+    // One whole cycle of the effect moves the light by whole spacings, so its wrap does not show.
+    EXPECT_NEAR(BattlefieldGround::BandPhase(1.0f), 0.0f, 1e-6);
+    EXPECT_NEAR(BattlefieldGround::BandPhase(std::exp(9.9999f)), 1.0f, 1e-3);
+    EXPECT_NEAR(BattlefieldGround::BandPhase(std::exp(2.5f)), 0.5f, 1e-5);
+    EXPECT_EQ(BattlefieldGround::BandPhase(0.0f), 0.0f) << "a scale below 1 never comes from the effect";
+}
+
+TEST_F(LevelFlowTest, ReducedMotionDropsTheBannersPopAndShortensTheFlights) {
+    for (bool reduced : {false, true}) {
+        DisplayOptions::ReducedMotion = reduced;
+        OpenGameplay(GameType::Default);
+        BattleFeedbackUI* feedback = GameController::Instance->GameplayUI->FeedbackUI;
+        ClearLevel();
+        ASSERT_TRUE(feedback->IsBannerShown());
+        const float scale = feedback->Banner->GetTransform().LocalScale.x;
+        if (reduced)
+            EXPECT_FLOAT_EQ(scale, 1.0f) << "no pop";
+        else
+            EXPECT_LT(scale, 1.0f) << "the banner pops in";
+        Seconds(0.65f);
+        if (reduced)
+            EXPECT_EQ(feedback->FlyingCount(), 0) << "shorter flights have all landed";
+        else
+            EXPECT_GT(feedback->FlyingCount(), 0) << "full flights are still on their way";
+    }
+    DisplayOptions::ReducedMotion = false;
 }

@@ -4,6 +4,7 @@
 
 #include "economy/BigAmount.h"
 #include "economy/Methods.h"
+#include "economy/NotationStyle.h"
 
 namespace {
 BigAmount Big(double mantissa, int64_t exponent) {
@@ -118,4 +119,56 @@ TEST_F(NotationTest, SliceCountsNegativeEndsFromTheEnd) {
     EXPECT_EQ(Methods::Slice("abcdef", 4, 2), "");
     EXPECT_EQ(Methods::Slice("", 0, -1), "");
     EXPECT_EQ(Methods::Slice("abc", -2, 3), "bc");
+}
+
+TEST_F(NotationTest, ScientificAndEngineeringStylesAcrossExponents) {
+    struct Case {
+        BigAmount Number;
+        int Fractions;
+        const char* Scientific;
+        const char* Engineering;
+    };
+    const Case cases[] = {
+        {BigAmount(1234), 2, "1.23e3", "1.23e3"},
+        {BigAmount(12346), 2, "1.23e4", "12.35e3"},
+        {BigAmount(123456), 2, "1.23e5", "123.46e3"},
+        {Big(1.234, 15), 2, "1.23e15", "1.23e15"},
+        {Big(5.5, 13), 2, "5.50e13", "55.00e12"},
+        {Big(-1, 3), 2, "-1.00e3", "-1.00e3"},
+        {Big(-4.56, 7), 1, "-4.6e7", "-45.6e6"},
+        {Big(9.999, 17), 2, "1.00e18", "999.90e15"},  // a rounded mantissa carries into the exponent
+        {Big(9.9999, 17), 2, "1.00e18", "999.99e15"},
+        {Big(9.99999, 17), 2, "1.00e18", "1.00e18"},
+        {BigAmount(999999), 2, "1.00e6", "1.00e6"},
+        {Big(2, 36), 0, "2e36", "2e36"},
+        {Big(9.9999, 305), 2, "1.00e306", "999.99e303"},
+        {Big(3.3, 3003), 2, "3.30e3003", "3.30e3003"},
+        {Big(1.5, 123456789012), 2, "1.50e123456789012", "1.50e123456789012"},
+        {Big(1.5, 123456789013), 2, "1.50e123456789013", "15.00e123456789012"},
+    };
+    for (const auto& c : cases) {
+        Methods::Notation = static_cast<int>(NotationStyle::Scientific);
+        EXPECT_EQ(Methods::Notate(c.Number, c.Fractions), c.Scientific);
+        EXPECT_EQ(Methods::NotateFloat(c.Number, c.Fractions), c.Scientific);
+        Methods::Notation = static_cast<int>(NotationStyle::Engineering);
+        EXPECT_EQ(Methods::Notate(c.Number, c.Fractions), c.Engineering);
+    }
+    // Below 1000 every style writes the amount out in the device format.
+    for (NotationStyle style : {NotationStyle::Scientific, NotationStyle::Engineering}) {
+        Methods::Notation = static_cast<int>(style);
+        EXPECT_EQ(Methods::Notate(BigAmount(999.4), 2), "999");
+        EXPECT_EQ(Methods::NotateFloat(BigAmount(0.256), 2), "0.26");
+        EXPECT_EQ(Methods::Notate(BigAmount(-999), 2), "-999");
+    }
+    Methods::Notation = 0;
+    EXPECT_EQ(Methods::Notate(Big(1.234, 15), 2), "1.23q") << "standard stays the default form";
+    EXPECT_EQ(Methods::Notate(BigAmount(999999), 2), "1000.00K") << "standard keeps its own rounding";
+}
+
+TEST(NotationStyleNames, ParseWhatNameWritesAndNothingElse) {
+    for (NotationStyle style :
+         {NotationStyle::Standard, NotationStyle::Scientific, NotationStyle::Engineering})
+        EXPECT_EQ(NotationStyles::Parse(NotationStyles::Name(style)), style);
+    for (const char* bad : {"", "Scientific", "sci", "standard ", "engineer"})
+        EXPECT_EQ(NotationStyles::Parse(bad), std::nullopt) << bad;
 }

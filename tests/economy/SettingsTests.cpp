@@ -4,8 +4,12 @@
 #include <openssl/evp.h>
 
 #include "LegacyTestCipher.h"
+#include "economy/Methods.h"
+#include "economy/NotationStyle.h"
 #include "economy/PersistenceSettings.h"
 #include "economy/SettingsController.h"
+#include "platform/core/Application.h"
+#include "platform/core/DisplayOptions.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/storage/MemoryKeyValueStore.h"
@@ -77,7 +81,9 @@ TEST_F(SettingsTest, TogglesSaveWithoutFlushing) {
     settings->MuteSound();
     EXPECT_TRUE(Log::WasCaptured("Mute Music Audio"));
     EXPECT_EQ(LastVolume, 0.0f);
-    EXPECT_EQ(*Store->Get("settings"), R"({"IsSoundMuted":true,"IsVibrateMuted":false})");
+    EXPECT_EQ(
+        *Store->Get("settings"),
+        R"({"IsSoundMuted":true,"IsVibrateMuted":false,"Notation":"standard","TextScale":100,"ColorBlindPalette":false,"ReducedMotion":false,"FrameCap":60})");
     EXPECT_EQ(*Store->Get("settings_hash"), "null");
     settings->ToggleVibrate();
     EXPECT_TRUE(Log::WasCaptured("Mute Vibrate"));
@@ -109,4 +115,70 @@ TEST_F(SettingsTest, AWrongTypedRecordReadsAsTheDefaultsWithALogLine) {
         EXPECT_EQ(LastVolume, 1.0f) << text;
     }
     Log::SetCapture(false);
+}
+
+TEST_F(SettingsTest, DisplayChoicesApplyAtOnceAndSurviveARestart) {
+    auto* settings = Make();
+    EXPECT_EQ(settings->Notation(), NotationStyle::Standard);
+    EXPECT_EQ(Methods::Notation, 0);
+    settings->SetNotation(NotationStyle::Engineering);
+    settings->CycleTextScale();  // 125
+    settings->CycleTextScale();  // 150
+    settings->SetColorBlindPalette(true);
+    settings->SetReducedMotion(true);
+    settings->CycleFrameCap();  // 120
+    EXPECT_EQ(Methods::Notation, static_cast<int>(NotationStyle::Engineering));
+    EXPECT_EQ(DisplayOptions::TextScalePercent, 150);
+    EXPECT_TRUE(DisplayOptions::ColorBlindSafe);
+    EXPECT_TRUE(DisplayOptions::ReducedMotion);
+    EXPECT_EQ(Application::TargetFrameRate, 120);
+
+    auto* reloaded = Make();  // the old controller went, the store stays
+    EXPECT_EQ(reloaded->GetSettings().Notation, "engineering");
+    EXPECT_EQ(reloaded->GetSettings().TextScale, 150);
+    EXPECT_TRUE(reloaded->GetSettings().ColorBlindPalette);
+    EXPECT_TRUE(reloaded->GetSettings().ReducedMotion);
+    EXPECT_EQ(reloaded->GetSettings().FrameCap, 120);
+    EXPECT_EQ(Methods::Notation, static_cast<int>(NotationStyle::Engineering));
+    reloaded->CycleTextScale();
+    EXPECT_EQ(reloaded->GetSettings().TextScale, 100) << "the text scale wraps round";
+    GameObject::DestroyImmediate(Object);
+    Object = nullptr;
+    EXPECT_EQ(Methods::Notation, 0) << "a registry going away leaves the defaults behind";
+    EXPECT_EQ(DisplayOptions::TextScalePercent, 100);
+}
+
+TEST_F(SettingsTest, OutOfRangeDisplayChoicesReadAsTheirDefaultsWithALogLine) {
+    struct Case {
+        const char* Text;
+        const char* Line;
+    };
+    const Case cases[] = {
+        {R"({"IsSoundMuted":true,"Notation":"roman","TextScale":125})",
+         "Unknown notation style \"roman\" in the settings; using standard"},
+        {R"({"IsSoundMuted":true,"Notation":"scientific","TextScale":300})",
+         "Text scale 300 in the settings is outside 100-150; using 100"},
+        {R"({"IsSoundMuted":true,"Notation":"scientific","TextScale":99})",
+         "Text scale 99 in the settings is outside 100-150; using 100"},
+        {R"({"IsSoundMuted":true,"Notation":"scientific","FrameCap":0})",
+         "Frame cap 0 in the settings is outside 30-240; using 60"},
+    };
+    Log::SetCapture(true);
+    for (const auto& c : cases) {
+        Log::ClearCaptured();
+        Store->Set("settings", c.Text);
+        Store->Set("settings_hash", "null");
+        const Settings& read = Make()->GetSettings();
+        EXPECT_TRUE(Log::WasCaptured(c.Line)) << c.Text;
+        EXPECT_TRUE(read.IsSoundMuted) << "the rest of the record is kept: " << c.Text;
+        EXPECT_TRUE(read.Notation == "standard" || read.Notation == "scientific") << c.Text;
+        EXPECT_GE(read.TextScale, 100);
+        EXPECT_LE(read.TextScale, 150);
+        EXPECT_GE(read.FrameCap, 30);
+    }
+    Log::SetCapture(false);
+    Store->Set("settings", R"({"Notation":"roman","TextScale":300,"FrameCap":1000})");
+    const Settings repaired = Make()->GetSettings();
+    EXPECT_EQ(repaired, Settings{}) << "each bad value falls back on its own default";
+    EXPECT_EQ(Methods::Notation, 0);
 }

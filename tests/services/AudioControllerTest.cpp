@@ -112,12 +112,12 @@ TEST_F(AudioControllerTest, ToggleSoundTwiceRestoresTheVolumeAndStoresEachTime) 
     EXPECT_EQ(Device->MasterVolume(), 1.0f);
     Settings->MuteSound();
     EXPECT_EQ(Device->MasterVolume(), 0.0f);
-    EXPECT_EQ(*Store->Get("settings"), R"({"IsSoundMuted":true,"IsVibrateMuted":false})");
+    EXPECT_EQ(::Settings::FromJson(*Store->Get("settings"))->IsSoundMuted, true);
     AudioCtl->PlayAudioClick();
     EXPECT_EQ(Last().Master, 0.0f);
     Settings->MuteSound();
     EXPECT_EQ(Device->MasterVolume(), 1.0f);
-    EXPECT_EQ(*Store->Get("settings"), R"({"IsSoundMuted":false,"IsVibrateMuted":false})");
+    EXPECT_EQ(::Settings::FromJson(*Store->Get("settings"))->IsSoundMuted, false);
     AudioCtl->MuteSound(true);
     EXPECT_EQ(Audio::MasterVolume(), 0.0f);
     AudioCtl->MuteSound(false);

@@ -4,16 +4,25 @@
 #include "battle/WorldController.h"
 #include "economy/ConfigController.h"
 #include "economy/Methods.h"
+#include "economy/NotationStyle.h"
+#include "economy/RunHistory.h"
+#include "economy/SettingsController.h"
 #include "economy/StoreHash.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/Popup.h"
+#include "platform/core/DisplayOptions.h"
 #include "platform/input/Input.h"
+#include "platform/render/RecordingRenderer.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
+#include "platform/ui/UiFactory.h"
 #include "shell/CardPageUI.h"
+#include "shell/RunStatisticsPopup.h"
 #include "shell/TabBarUI.h"
 #include "shell/TabElementUI.h"
 
@@ -360,4 +369,123 @@ TEST_F(MenuFrameTest, AStoredRunThatCannotBePlayedStartsAfreshWhenResumed) {
     EXPECT_EQ(GameController::Instance->WorldController->GetLevel(), 1);
     EXPECT_EQ(GameController::Instance->WorldController->GetUnitModels().size(), 1u);
     EXPECT_EQ(GameController::Instance->WorldController->GetUnitModels()[0].UnitId, 0);
+}
+
+TEST_F(MenuFrameTest, TopBarAmountsFitTheirPillsAtTheLargestAmountInEveryNotation) {
+    const BigAmount largest = BigAmount::FromMantissaExponent(9.9999, 305);  // 999.99Ce
+    User()->SetCrown(largest);
+    User()->SetPotion(largest);
+    User()->SetGem(999999999);
+    User()->SetTicket(999999999);
+    for (NotationStyle style :
+         {NotationStyle::Standard, NotationStyle::Scientific, NotationStyle::Engineering}) {
+        Registry()->SettingsController->SetNotation(style);
+        for (int scale : {100, 150}) {
+            DisplayOptions::TextScalePercent = scale;
+            RecordingRenderer renderer({1080.0f, 1920.0f});
+            SceneRenderer::Render(renderer);
+            for (const char* pill : {"Crowns", "Gems", "Potions"}) {
+                Text* text = UiDriver::FindByName("Amount", UiDriver::FindByName(pill))->GetComponent<Text>();
+                EXPECT_TRUE(text->LastLayout().Fits && text->LastLayout().LineCount == 1)
+                    << pill << " \"" << text->GetText() << "\" at " << scale << "%";
+            }
+        }
+    }
+    EXPECT_EQ(UiDriver::ReadRichText(UiDriver::FindByName("Amount", UiDriver::FindByName("Crowns"))),
+              "<sprite=0>999.99e303")
+        << "the bar follows the notation the player chose";
+    SaveScreen("menu-999.99Ce-engineering");
+    Registry()->SettingsController->SetNotation(NotationStyle::Standard);
+    SaveScreen("menu-999.99Ce-standard");
+    DisplayOptions::TextScalePercent = 100;
+}
+
+TEST_F(MenuFrameTest, SettingsPopupCyclesTheDisplayChoicesAndStoresThem) {
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("SettingsButton")));
+    Frames(2);
+    ASSERT_EQ(PopupName(), "MenuSettingsPopup");
+    auto caption = [](const char* button) {
+        return UiDriver::ReadText(UiDriver::FindByName("Label", UiDriver::FindByName(button)));
+    };
+    EXPECT_EQ(caption("NotationButton"), "NUMBERS: STANDARD");
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("NotationButton")));
+    EXPECT_EQ(caption("NotationButton"), "NUMBERS: SCIENTIFIC");
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("TextScaleButton")));
+    EXPECT_EQ(caption("TextScaleButton"), "TEXT SIZE: 125%");
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("PaletteButton")));
+    EXPECT_EQ(caption("PaletteButton"), "COLOURS: SAFE");
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("MotionButton")));
+    EXPECT_EQ(caption("MotionButton"), "MOTION: REDUCED");
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("FrameCapButton")));
+    EXPECT_EQ(caption("FrameCapButton"), "FRAME CAP: 120 FPS");
+    SaveScreen("settings-popup");
+
+    const auto stored = Settings::FromJson(*KeyValueStore::Instance().Get(SettingsController::SETTINGS_KEY));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->Notation, "scientific");
+    EXPECT_EQ(stored->TextScale, 125);
+    EXPECT_TRUE(stored->ColorBlindPalette);
+    EXPECT_TRUE(stored->ReducedMotion);
+    EXPECT_EQ(stored->FrameCap, 120);
+    User()->SetCrown(BigAmount(1.234e15));
+    EXPECT_EQ(UiDriver::ReadRichText(UiDriver::FindByName("Amount", UiDriver::FindByName("Crowns"))),
+              "<sprite=0>1.23e15");
+}
+
+TEST_F(MenuFrameTest, StatisticsPageShowsTheLastRunsWithTheirPlotAcrossRestarts) {
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("StatsButton")));
+    Frames(2);
+    auto* empty = dynamic_cast<RunStatisticsPopup*>(Popups()->ActivePopup());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_NE(empty->EmptyText, nullptr) << "no runs yet";
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("CloseButton", empty->GetGameObject())));
+    Seconds(1.0f);
+    ASSERT_EQ(Popups()->ActivePopup(), nullptr);
+
+    const std::string storedProfile = *KeyValueStore::Instance().Get("current_user");
+    const struct {
+        int Level, Crowns;
+        std::vector<int> Kinds;
+    } runs[] = {{4, 12, {0}}, {9, 40, {0, 1}}, {14, 120, {0, 1, 3}}};
+    for (const auto& r : runs) {
+        GameController::GameType = GameType::Default;
+        SceneManager::LoadScene(SceneNames::Gameplay);
+        SceneManager::CommitPendingLoad();
+        Frames(2);
+        WorldController* world = GameController::Instance->WorldController;
+        world->WorldModel.Level = r.Level;
+        world->Crown = BigAmount(r.Crowns);
+        for (int kind : r.Kinds) {
+            if (!world->WorldModel.ContainsUnitId(kind)) world->WorldModel.AddUnitId(kind);
+            world->WorldModel.DamageDictionary.Set(kind, BigAmount(100 * (kind + 1)));
+        }
+        GameController::Instance->ChangeState(GameState::EndGame);
+        GameController::Instance->ShowEndGamePopup(false);
+        Frames(2);
+        ASSERT_EQ(PopupName(), "EndGamePopup");
+        ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("HomeButton")));
+        Seconds(2.0f);  // the fade back to the menu
+        ASSERT_EQ(ActiveSceneName(), SceneNames::Menu);
+    }
+    EXPECT_NE(*KeyValueStore::Instance().Get("current_user"), storedProfile);
+    const RunHistory history = RunHistory::Load(KeyValueStore::Instance());
+    ASSERT_EQ(history.Runs.size(), 3u);
+    EXPECT_EQ(history.Runs[2].LevelReached, 14);
+    EXPECT_EQ(history.Runs[2].Crowns, BigAmount(120));
+    ASSERT_EQ(history.Runs[1].Kinds.size(), 2u);
+    EXPECT_NEAR(history.Runs[1].Kinds[0].DamageShare, 1.0 / 3.0, 1e-9);
+
+    // After a run the menu may open with a tutorial or a rating request over the page.
+    Popups()->Show<RunStatisticsPopup>(nullptr);
+    Frames(2);
+    auto* page = dynamic_cast<RunStatisticsPopup*>(Popups()->ActivePopup());
+    ASSERT_NE(page, nullptr) << PopupName();
+    ASSERT_EQ(page->Bars.size(), 3u);
+    EXPECT_LT(page->Bars[0]->GetRectTransform()->SizeDelta.y, page->Bars[2]->GetRectTransform()->SizeDelta.y)
+        << "the plot's bars follow the levels reached";
+    ASSERT_EQ(page->Rows.size(), 3u);
+    const std::string newest = UiDriver::ReadText(page->Rows[0]->GetGameObject());
+    EXPECT_NE(newest.find("Level 14"), std::string::npos) << newest;
+    EXPECT_NE(newest.find("Wizard"), std::string::npos) << newest;
+    SaveScreen("run-statistics");
 }

@@ -12,6 +12,7 @@
 #include "app/tool/ToolCommands.h"
 #include "economy/BigAmount.h"
 #include "economy/Methods.h"
+#include "economy/NotationStyle.h"
 
 namespace {
 /// The most decimals the notation writes.
@@ -22,6 +23,7 @@ struct NotateOptions {
     int Decimals = 2;
     bool Float = false;
     std::string Locale;
+    std::string Style = "standard";
 };
 
 std::optional<double> ParseReal(std::string_view text) {
@@ -65,6 +67,8 @@ void RunNotate(const NotateOptions& options) {
         throw CLI::RuntimeError(Flags::EXIT_USAGE);
     }
     if (!options.Locale.empty()) Methods::SetLocale(options.Locale);
+    Methods::Notation =
+        static_cast<int>(NotationStyles::Parse(options.Style).value_or(NotationStyle::Standard));
     std::cout << (options.Float ? Methods::NotateFloat(*amount, options.Decimals)
                                 : Methods::Notate(*amount, options.Decimals))
               << "\n";
@@ -83,5 +87,9 @@ void RegisterNotateCommands(Flags& tool) {
     notate.Switch("--float", options->Float, "Format as a value with a fractional part (NotateFloat)");
     notate.Text("--locale", options->Locale,
                 "Device locale for amounts below 1000, such as de_DE (default: from LANG)");
+    notate.Choice(
+        "--style", options->Style, {"standard", "scientific", "engineering"},
+        "Notation for amounts of 1000 and more: the game's suffixes (1.23K), scientific (1.23e15) or "
+        "engineering (12.30e15)");
     notate.App().callback([options] { RunNotate(*options); });
 }

@@ -15,6 +15,7 @@
 #include "app/common/Flags.h"
 
 #include "battle/CreativeSettings.h"
+#include "battle/LevelController.h"
 #include "battle/LevelLibrary.h"
 
 #include "core/ControllerManager.h"
@@ -263,6 +264,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     Screen::SetSize(width, height);
+    // A played game pauses between levels for the cleared banner; the simulator does not.
+    LevelController::NextFormationDelay = LevelController::GAME_NEXT_FORMATION_DELAY;
     SceneManager::LoadScene(SceneNames::Starter);
     SceneManager::CommitPendingLoad();
     options.BeforeFrame = [] {

@@ -37,7 +37,15 @@ public:
     /// False hides the sprite without disabling the component.
     bool Visible = true;
 
-    Color EffectiveFill() const { return FillColor * Tint; }
+    /// Blended over the fill by its alpha (a hit's white flash), after the tint.
+    Color Flash = Color::Clear();
+
+    Color EffectiveFill() const {
+        const Color c = FillColor * Tint;
+        if (Flash.a <= 0.0f) return c;
+        return {c.r + (Flash.r - c.r) * Flash.a, c.g + (Flash.g - c.g) * Flash.a,
+                c.b + (Flash.b - c.b) * Flash.a, c.a};
+    }
     Color EffectiveOutline() const { return OutlineColor * Tint; }
 
     void Draw(Renderer& renderer, const Camera& camera) override;

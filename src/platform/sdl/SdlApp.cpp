@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/Key.h"
 #include "platform/log/Log.h"
+#include "platform/render/FrameSignature.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screen.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -183,7 +185,13 @@ int RunWindowed(const AppOptions& o) {
     bool fingerDown = false;
     bool running = true;
     int status = 0;
+    FrameSignature signature(*renderer);
+    std::uint64_t shownHash = 0;
+    bool redraw = true;
+    long drawnFrames = 0;
+    int loopFrames = 0;
     for (int frame = 0; running && (o.Frames < 0 || frame < o.Frames); ++frame) {
+        ++loopFrames;
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -192,6 +200,7 @@ int RunWindowed(const AppOptions& o) {
                     Engine::RequestQuit();
                     break;
                 case SDL_WINDOWEVENT:
+                    redraw = true;
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateSize();
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Engine::SetFocus(true);
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Engine::SetFocus(false);
@@ -250,8 +259,17 @@ int RunWindowed(const AppOptions& o) {
         last = now;
         CallIf(o.BeforeFrame);
         Engine::Frame(dt);
-        SceneRenderer::Render(*renderer);
-        SDL_RenderPresent(sdl.get());
+        // A frame that would look exactly like the one on screen is neither drawn nor presented, so an
+        // idle menu leaves the core alone; a window event (exposed, resized, restored) always redraws.
+        signature.Reset();
+        SceneRenderer::Render(signature);
+        if (redraw || signature.Hash() != shownHash) {
+            SceneRenderer::Render(*renderer);
+            SDL_RenderPresent(sdl.get());
+            shownHash = signature.Hash();
+            redraw = false;
+            ++drawnFrames;
+        }
         renderer->EndFrame();
         CallIf(o.AfterFrame);
         if (Engine::QuitRequested()) running = false;
@@ -262,6 +280,8 @@ int RunWindowed(const AppOptions& o) {
         const double wait = 1.0 / fps - spent;
         if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     }
+    Log::Info("Window frames: " + std::to_string(loopFrames) + " run, " + std::to_string(drawnFrames) +
+              " drawn");
     if (!o.Screenshot.empty() &&
         !SdlApp::RenderToPng(o.Screenshot, Screen::Width(), Screen::Height(), &error)) {
         Report(error);

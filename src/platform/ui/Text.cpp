@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/DisplayOptions.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/IconPainter.h"
 
@@ -30,8 +31,10 @@ const std::vector<RichTextRun>& Text::Runs() const {
 
 const TextLayoutResult& Text::LayoutFor(Vector2 size, float pixelScale,
                                         const RichTextLayout::Measure& measure) {
-    LayoutKey key{_text,       FontSize, MinFontSize, size.x, size.y,  pixelScale,
-                  LineSpacing, AlignH,   AlignV,      Wrap,   BestFit, Bold};
+    // The player's text scale enlarges every label; best-fit labels still shrink to their box.
+    const float full = FontSize * DisplayOptions::TextScale();
+    LayoutKey key{_text,       full,   MinFontSize, size.x, size.y,  pixelScale,
+                  LineSpacing, AlignH, AlignV,      Wrap,   BestFit, Bold};
     if (key == _key) return _layout;
     _key = std::move(key);
     ++_layoutPasses;
@@ -47,17 +50,17 @@ const TextLayoutResult& Text::LayoutFor(Vector2 size, float pixelScale,
     const std::vector<RichTextRun>& base = Runs();
     auto layoutAt = [&](float fontSize) {
         if (fontSize == FontSize) return RichTextLayout::Layout(base, settings, measure);
-        // Best fit shrinks every run by the same factor, sized tags included.
+        // Best fit and the text scale resize every run by the same factor, sized tags included.
         std::vector<RichTextRun> scaled = base;
         const float k = FontSize > 0 ? fontSize / FontSize : 1.0f;
         for (auto& run : scaled) run.Size *= k;
         return RichTextLayout::Layout(scaled, settings, measure);
     };
 
-    _usedSize = FontSize;
-    _layout = layoutAt(FontSize);
-    if (BestFit && !_layout.Fits && FontSize > MinFontSize) {
-        float lo = std::max(1.0f, MinFontSize), hi = FontSize;
+    _usedSize = full;
+    _layout = layoutAt(full);
+    if (BestFit && !_layout.Fits && full > MinFontSize) {
+        float lo = std::max(1.0f, MinFontSize), hi = full;
         TextLayoutResult best = layoutAt(lo);
         float bestSize = lo;
         if (best.Fits) {

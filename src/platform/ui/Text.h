@@ -42,6 +42,8 @@ public:
     const TextLayoutResult& LayoutFor(Vector2 size, float pixelScale, const RichTextLayout::Measure& measure);
     /// The font size the last layout used (smaller than FontSize after best fit).
     float UsedFontSize() const { return _usedSize; }
+    /// The layout of the last draw: whether it fitted the box, and on how many lines.
+    const TextLayoutResult& LastLayout() const { return _layout; }
     /// How many times the layout was computed (the cache works when this stays put).
     int LayoutPasses() const { return _layoutPasses; }
 

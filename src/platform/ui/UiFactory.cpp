@@ -232,12 +232,20 @@ VerticalLayoutGroup* UiFactory::ListLayout(const ScrollRect* list) {
 
 void UiFactory::SetPrice(Text* text, const std::string& amount, bool affordable) {
     if (!text) return;
+    FitAmount(text);
     text->SetText("<sprite=0>" + amount);
     text->SetColor(affordable ? UiPalette::PriceAffordable : UiPalette::PriceUnaffordable);
 }
 
-void UiFactory::SetMaxed(Text* text) {
+void UiFactory::FitAmount(Text* text) {
     if (!text) return;
-    text->SetText("MAXED");
+    text->BestFit = true;
+    text->Wrap = false;
+    text->MinFontSize = std::min(text->MinFontSize, 10.0f);
+}
+
+void UiFactory::SetMaxed(Text* text, const char* label) {
+    if (!text) return;
+    text->SetText(label);
     text->SetColor(UiPalette::PriceUnaffordable);
 }

@@ -72,8 +72,10 @@ public:
 
     /// "<sprite=0>" + amount, white when affordable and red when not.
     static void SetPrice(Text* text, const std::string& amount, bool affordable);
-    /// "MAXED" in the unaffordable red.
-    static void SetMaxed(Text* text);
+    /// "MAXED" (or `label`, such as "MAX" on a narrow button) in the unaffordable red.
+    static void SetMaxed(Text* text, const char* label = "MAXED");
+    /// An amount or price label: one line that shrinks to fit its box, however long the amount gets.
+    static void FitAmount(Text* text);
 
     static Color StyleColor(ButtonStyle style);
     static Color StyleEdgeColor(ButtonStyle style);
