@@ -13,7 +13,15 @@ void TowerIdleState::Enter() {
         animator->Play(IdleState::KEY_NAME, 0, 0.0f);
         animator->Speed = 1.0f;
     }
-    // Once per entry: a tower with nothing in range waits for the next transition into idle.
+    LookForTarget();
+}
+
+void TowerIdleState::Tick() {
+    LookForTarget();
+}
+
+void TowerIdleState::LookForTarget() {
+    if (_character->IsDead) return;
     float reach = _character->UnitData ? _character->UnitData->AttackDistance : 0.0f;
     Character* enemy = Util::GetClosestCharacterInRadius(Position(), Opposites(), reach);
     if (!enemy) return;

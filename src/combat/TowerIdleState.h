@@ -1,6 +1,6 @@
 #pragma once
-// A tower's idle state: on entry it plays the idle clip and looks once for the closest enemy within its
-// data record's attack distance; it does not search again until it is entered again.
+// A tower's idle state: it plays the idle clip and looks for the closest enemy within its data record's
+// attack distance on entry and again on every behaviour tick, so an army that walks into reach is shot.
 
 #include "combat/State.h"
 
@@ -9,6 +9,10 @@ public:
     using State::State;
 
     void Enter() override;
-    void Tick() override {}
+    void Tick() override;
     void Exit() override {}
+
+private:
+    /// Turns toward the closest enemy in reach, if there is one.
+    void LookForTarget();
 };

@@ -203,6 +203,23 @@ void DrawTank(GameObject* visual, const UnitLook& look, float r, SpriteList& spr
         Sprite(weapon, "Club", {0, r * 0.6f, 0}, SpriteShape::Capsule, {r * 0.4f, r * 1.4f}, WOOD, 0.04f));
 }
 
+/// The boss: a bigger brute than the tank, with a spiked crown and a two-handed maul.
+void DrawBoss(GameObject* visual, const UnitLook& look, float r, SpriteList& sprites) {
+    sprites.push_back(
+        Sprite(visual, "Body", {}, SpriteShape::RoundedBox, {r * 2.2f, r * 1.9f}, look.Body, 0.06f));
+    sprites.push_back(
+        Sprite(visual, "Belt", {0, -r * 0.25f, 0}, SpriteShape::Box, {r * 2.2f, r * 0.3f}, look.Trim, 0.03f));
+    auto* crown = Child(visual, "Crown", {0, r * 0.55f, 0});
+    for (int i = -1; i <= 1; ++i)
+        sprites.push_back(Sprite(crown, "Spike", {r * 0.35f * static_cast<float>(i), 0, 0},
+                                 SpriteShape::Triangle, {r * 0.35f, r * 0.45f}, look.Trim, 0.03f));
+    auto* weapon = Child(visual, "Weapon", {r * 1.0f, r * 0.3f, 0});
+    sprites.push_back(
+        Sprite(weapon, "Haft", {0, r * 0.6f, 0}, SpriteShape::Box, {r * 0.2f, r * 1.5f}, WOOD, 0.03f));
+    sprites.push_back(Sprite(weapon, "Maul", {0, r * 1.4f, 0}, SpriteShape::RoundedBox, {r * 0.8f, r * 0.5f},
+                             STEEL, 0.04f));
+}
+
 void DrawWizard(GameObject* visual, const UnitLook& look, float r, SpriteList& sprites) {
     sprites.push_back(Sprite(visual, "Robe", {}, SpriteShape::Circle, {r * 2, r * 2}, look.Body));
     sprites.push_back(Sprite(visual, "Hat", {0, r * 0.05f, 0}, SpriteShape::Triangle, {r * 1.2f, r * 1.3f},
@@ -354,13 +371,15 @@ const UnitKind HEALER{"Healer", DrawHealer, AssembleHealer, &HEALER_STATE_CONTRO
 const UnitKind SCORPION{"Scorpion", DrawScorpion, AssembleArcher, &RANGED_STATE_CONTROLLER};
 const UnitKind TANK{"Tank", DrawTank, AssembleTank, &TANK_STATE_CONTROLLER, false, 4.0f};
 const UnitKind AXE{"Axe", DrawAxe, AssembleAxe, &AXE_STATE_CONTROLLER};
+// The boss swings like a Warrior (it hurts the army, unlike the tank) and is too heavy to shove around.
+const UnitKind BOSS{"Boss", DrawBoss, AssembleWarrior, &MELEE_STATE_CONTROLLER, false, 8.0f};
 // A turret is bolted down: nothing in the melee should shove it.
 const UnitKind TOWER{"Tower", DrawTower, AssembleTower, &TOWER_STATE_CONTROLLER, false, 1000.0f, 50.0f};
 const UnitKind BRICK{"Brick", DrawBrick, AssembleBrick, nullptr, true};
 const UnitKind CHEST{"Chest", DrawChest, AssembleBrick, nullptr, true};
 
 const UnitKind* const KINDS[] = {&WARRIOR, &ARCHER, &BLADE, &WIZARD, &HEALER, &SCORPION,
-                                 &TANK,    &AXE,    &TOWER, &BRICK,  &CHEST};
+                                 &TANK,    &AXE,    &BOSS,  &TOWER,  &BRICK,  &CHEST};
 
 // Every template name of the catalogue: its kind, colours and animator (with the generic one
 // for when its own is missing).
@@ -389,6 +408,7 @@ const UnitTemplate TEMPLATES[] = {
     {"EnemyWizard", &WIZARD, ENEMY_LOOK, "WizardAnimator", "GenericCaster"},
     {"EnemyTank", &TANK, ENEMY_LOOK, "TankAnimator"},
     {"EnemyAxe", &AXE, ENEMY_LOOK, "WarriorAnimator"},
+    {"EnemyBoss", &BOSS, ENEMY_LOOK, "BossAnimator"},
     {"EnemyTower", &TOWER, ENEMY_LOOK, "TowerAnimator", "GenericRanged"},
     {"EnemyBrick", &BRICK, ENEMY_LOOK, ""},
     {"DungeonRubble", &BRICK, ENEMY_LOOK, ""},

@@ -54,7 +54,6 @@ GameObject* BuildUnit(const UnitData& data, Transform* parent) {
     }
     auto* collider = root->AddComponent<CircleCollider2D>();
     collider->SetRadius(r);
-    SetupAnimator(root, unit);
 
     // Side ring under everything, visuals above it; the ring is drawn in the side's colour, not tinted.
     auto* visual = Child(root, "Visual");
@@ -63,6 +62,9 @@ GameObject* BuildUnit(const UnitData& data, Transform* parent) {
     ring->RingThickness = 0.06f;
     SpriteList sprites;
     kind.Draw(visual, unit.Look, r, sprites);
+    // The clips move the drawn parts ("Visual", "Visual/Weapon", the turret), so the animator binds
+    // them once they exist, and before the character component that listens to its events.
+    SetupAnimator(root, unit);
 
     Character* character = kind.Assemble(root, visual, data, r, sprites);
     if (kind.States) root->AddComponent<StateController>()->SetTable(*kind.States);

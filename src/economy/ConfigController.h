@@ -53,7 +53,7 @@ public:
     /// Backend time limits in seconds.
     static constexpr int REQUEST_TIMEOUT = 10;
 
-    float EpisodeGrowthFactor = 1.4f;
+    float EpisodeGrowthFactor = 3.2f;
     float LevelGrowthFactor = 1.1f;
     float PowerValueGrowthFactor = 1.22f;
     float HealthValueGrowthFactor = 1.18f;

@@ -159,3 +159,60 @@ void SimPlot::WriteSvg(std::ostream& out, const std::vector<SimRunRecord>& runs,
             << Fmt(y) << "\" stroke=\"#4a5568\"/>\n";
     out << "</svg>\n";
 }
+
+void SimPlot::WriteDamageSvg(std::ostream& out, const std::vector<SimRunRecord>& runs,
+                             const std::string& title) {
+    static const char* const NAMES[SimRunRecord::KINDS] = {"Warrior", "Archer", "Blade", "Wizard", "Healer"};
+    static const char* const KIND_COLORS[SimRunRecord::KINDS] = {"#4078d2", "#46a55a", "#9655cd", "#e0b000",
+                                                                 "#e05a8a"};
+    const double height = PANEL * 1.6;
+    const double bottom = TOP + height;
+    const int svgHeight = static_cast<int>(bottom + 90);
+    const double plotWidth = WIDTH - LEFT - RIGHT;
+    const int n = std::max<int>(1, static_cast<int>(runs.size()));
+    const double slot = plotWidth / n;
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << WIDTH << "\" height=\"" << svgHeight
+        << "\" viewBox=\"0 0 " << WIDTH << ' ' << svgHeight
+        << "\" font-family=\"sans-serif\" font-size=\"12\">\n";
+    out << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+    out << "<text x=\"" << WIDTH / 2
+        << "\" y=\"28\" text-anchor=\"middle\" font-size=\"18\" font-weight=\"bold\">" << Escape(title)
+        << "</text>\n";
+    out << "<text x=\"" << LEFT << "\" y=\"" << TOP - 10
+        << "\" font-weight=\"bold\">Share of the army's damage per kind, per run</text>\n";
+    for (int k = 0; k < SimRunRecord::KINDS; ++k)
+        out << "<rect x=\"" << Fmt(WIDTH - RIGHT - 420 + 84 * k) << "\" y=\"" << TOP - 21
+            << "\" width=\"12\" height=\"12\" fill=\"" << KIND_COLORS[k] << "\"/><text x=\""
+            << Fmt(WIDTH - RIGHT - 404 + 84 * k) << "\" y=\"" << TOP - 11 << "\">" << NAMES[k] << "</text>\n";
+    for (int pct = 0; pct <= 100; pct += 20) {
+        const double y = bottom - height * pct / 100.0;
+        out << "<line x1=\"" << LEFT << "\" x2=\"" << WIDTH - RIGHT << "\" y1=\"" << Fmt(y) << "\" y2=\""
+            << Fmt(y) << "\" stroke=\"#e2e8f0\"/>\n";
+        out << "<text x=\"" << LEFT - 8 << "\" y=\"" << Fmt(y + 4) << "\" text-anchor=\"end\">" << pct
+            << "%</text>\n";
+    }
+    const double w = std::max(1.0, slot * 0.8);
+    for (int i = 0; i < static_cast<int>(runs.size()); ++i) {
+        const SimRunRecord& r = runs[i];
+        const double x = LEFT + slot * (i + 0.5) - w / 2;
+        double y = bottom;
+        for (int k = 0; k < SimRunRecord::KINDS; ++k) {
+            const double h = height * r.DamageShare(k);
+            if (h <= 0) continue;
+            y -= h;
+            out << "<rect x=\"" << Fmt(x) << "\" y=\"" << Fmt(y) << "\" width=\"" << Fmt(w) << "\" height=\""
+                << Fmt(h) << "\" fill=\"" << KIND_COLORS[k] << "\" stroke=\"none\"><title>run " << r.Run
+                << ", " << NAMES[k] << ": " << Fmt(100.0 * r.DamageShare(k)) << "%</title></rect>\n";
+        }
+    }
+    const int labelEvery = std::max(1, n / 20);
+    for (int i = 0; i < static_cast<int>(runs.size()); i += labelEvery)
+        out << "<text x=\"" << Fmt(LEFT + slot * (i + 0.5)) << "\" y=\"" << Fmt(bottom + 18)
+            << "\" text-anchor=\"middle\">" << runs[i].Run << "</text>\n";
+    out << "<text x=\"" << WIDTH / 2 << "\" y=\"" << Fmt(bottom + 40)
+        << "\" text-anchor=\"middle\">run</text>\n";
+    out << "<line x1=\"" << LEFT << "\" x2=\"" << WIDTH - RIGHT << "\" y1=\"" << Fmt(bottom) << "\" y2=\""
+        << Fmt(bottom) << "\" stroke=\"#4a5568\"/>\n";
+    out << "</svg>\n";
+}

@@ -14,6 +14,9 @@ public:
     static constexpr int HEIGHT = 620;
 
     static void WriteSvg(std::ostream& out, const std::vector<SimRunRecord>& runs, const std::string& title);
+    /// One stacked bar per run: each player kind's share of the army's damage in that run.
+    static void WriteDamageSvg(std::ostream& out, const std::vector<SimRunRecord>& runs,
+                               const std::string& title);
 
 private:
     static std::string Escape(const std::string& text);

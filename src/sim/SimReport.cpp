@@ -1,5 +1,6 @@
 #include "sim/SimReport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -65,6 +66,10 @@ void SimReport::WriteSummary(std::ostream& out, const std::vector<SimRunRecord>&
         if (r.EventLevel > 0)
             out << "  event level " << r.EventLevel << ", " << Number(r.Potions) << " potion(s), " << r.Gems
                 << " gem(s)";
+        out << "  damage%";
+        for (int kind = 0; kind < SimRunRecord::KINDS; ++kind)
+            out << (kind ? "/" : " ")
+                << (r.Fielded[kind] ? Number(100.0 * r.DamageShare(kind), 0) : std::string("-"));
         out << "\n";
         seconds += r.Seconds;
         levelSum += r.LevelReached;
@@ -80,10 +85,64 @@ void SimReport::WriteSummary(std::ostream& out, const std::vector<SimRunRecord>&
     else
         out << "episode not completed\n";
     if (stalled) out << stalled << " run(s) stopped at the per-level time limit\n";
+    WriteEpisodes(out, runs);
     out << "simulated seconds: " << Number(seconds, 1) << "\n";
     if (wallSeconds >= 0) {
         out << "wall seconds: " << Number(wallSeconds, 2) << "\n";
         if (wallSeconds > 0)
             out << "simulated seconds per wall second: " << Number(seconds / wallSeconds, 1) << "\n";
+    }
+}
+
+void SimReport::WriteEpisodes(std::ostream& out, const std::vector<SimRunRecord>& runs) {
+    // Per carried profile: the runs each episode took (counted from the first run played in it), the
+    // kinds fielded by the end of episode 1, and the smallest damage share of an owned kind per run.
+    for (size_t i = 0; i < runs.size();) {
+        size_t j = i;
+        while (j < runs.size() && runs[j].Sequence == runs[i].Sequence) ++j;
+        if (j - i > 1) {
+            out << "profile " << runs[i].Sequence << ": runs per episode";
+            int episodeStart = runs[i].Run;
+            bool kinds[SimRunRecord::KINDS] = {};
+            int kindsByEpisodeOne = -1;
+            for (size_t k = i; k < j; ++k) {
+                const SimRunRecord& r = runs[k];
+                for (int kind = 0; kind < SimRunRecord::KINDS; ++kind)
+                    kinds[kind] = kinds[kind] || r.Fielded[kind];
+                if (r.EpisodeCompleted) {
+                    out << "  E" << r.Episode << ":" << (r.Run - episodeStart + 1);
+                    episodeStart = r.Run + 1;
+                    if (r.Episode == 1) {
+                        kindsByEpisodeOne = 0;
+                        for (bool owned : kinds) kindsByEpisodeOne += owned ? 1 : 0;
+                    }
+                }
+            }
+            if (runs[j - 1].EpisodeCompleted == false)
+                out << "  E" << runs[j - 1].Episode << ": not completed after "
+                    << (runs[j - 1].Run - episodeStart + 1);
+            out << "\n";
+            if (kindsByEpisodeOne >= 0)
+                out << "profile " << runs[i].Sequence
+                    << ": kinds fielded by the end of episode 1: " << kindsByEpisodeOne << "\n";
+        }
+        i = j;
+    }
+    // Runs that fielded all five kinds: the smallest share any of them had, on the median such run.
+    std::vector<double> smallest;
+    for (const SimRunRecord& r : runs) {
+        bool all = true;
+        double least = 1.0;
+        for (int kind = 0; kind < SimRunRecord::KINDS; ++kind) {
+            all = all && r.Fielded[kind];
+            least = std::min(least, r.DamageShare(kind));
+        }
+        if (all) smallest.push_back(least);
+    }
+    if (!smallest.empty()) {
+        std::sort(smallest.begin(), smallest.end());
+        out << "runs with all five kinds: " << smallest.size() << ", smallest kind's damage share: median "
+            << Number(100.0 * smallest[smallest.size() / 2], 1) << "%, lowest "
+            << Number(100.0 * smallest.front(), 1) << "%\n";
     }
 }

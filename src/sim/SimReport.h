@@ -19,6 +19,9 @@ public:
     static void WriteSummary(std::ostream& out, const std::vector<SimRunRecord>& runs,
                              const std::string& strategy, unsigned long long seed, double wallSeconds);
     /// An amount as a plain number with up to ten significant digits ("1234.5", "2.5e+21").
+    /// Per carried profile, the runs each episode took and the kinds fielded by the end of episode 1;
+    /// over all runs that fielded the five kinds, the smallest share of the army's damage one of them had.
+    static void WriteEpisodes(std::ostream& out, const std::vector<SimRunRecord>& runs);
     static std::string Number(const BigAmount& amount);
     static std::string Number(double value, int decimals);
 };

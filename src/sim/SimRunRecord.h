@@ -33,4 +33,15 @@ struct SimRunRecord {
     int PotionLevels = 0;
     /// Speed adverts the bot asked for during the run.
     int SpeedAdverts = 0;
+    /// The player's kinds (unit ids 0 to 4): fielded in the run, and the damage each dealt, from the
+    /// run state's damage dictionary.
+    static constexpr int KINDS = 5;
+    bool Fielded[KINDS] = {};
+    double Damage[KINDS] = {};
+    /// A kind's share of the army's damage in this run, 0 to 1 (0 when nothing was dealt).
+    double DamageShare(int kind) const {
+        double total = 0;
+        for (double d : Damage) total += d;
+        return total > 0 ? Damage[kind] / total : 0.0;
+    }
 };

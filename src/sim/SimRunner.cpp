@@ -282,8 +282,14 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
     }
 
     record.Seconds = Time::TimeSinceStart() - runStart;
-    if (GameController* game = GameController::Instance; game && game->WorldController)
+    if (GameController* game = GameController::Instance; game && game->WorldController) {
         record.Crowns = game->WorldController->Crown;
+        const WorldModel& model = game->WorldController->WorldModel;
+        for (int kind = 0; kind < SimRunRecord::KINDS; ++kind) {
+            record.Fielded[kind] = model.ContainsUnitId(kind);
+            record.Damage[kind] = game->WorldController->GetDamageOfUnit(kind).ToDouble();
+        }
+    }
     for (int p = 0; p < 5; ++p) record.Purchases[p] = bot.Purchases(static_cast<SimPurchase::Path>(p));
 
     if (isEvent) {

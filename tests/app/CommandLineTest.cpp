@@ -315,7 +315,7 @@ TEST(CommandLineTest, DataCheckListsEveryError) {
     EXPECT_EQ(result.Out, "");
     for (const std::string& part :
          {"the design data in " + data.string() + " has 4 errors",
-          std::string("units.json: record 0 (UnitId 0)"), std::string("units.json: record 14 (UnitId 50)"),
+          std::string("units.json: record 0 (UnitId 0)"), std::string("units.json: record 15 (UnitId 14)"),
           std::string("cards.json: not valid JSON"), "events.json: cannot be read from " + data.string(),
           std::string("levels are checked once")})
         EXPECT_NE(result.Err.find(part), std::string::npos) << result.Err << "\nlacks " << part;

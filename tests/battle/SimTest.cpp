@@ -255,3 +255,50 @@ TEST(SimReportTest, NumbersAndSummary) {
     SimPlot::WriteSvg(empty, {}, "none");
     EXPECT_EQ(XmlFault(empty.str()), "");
 }
+
+TEST_F(SimTest, EpisodesAndDamageSharesAreSummedPerProfile) {
+    // One profile: episode 1 completed in its third run (with the Archer joining in the second), then
+    // two runs in episode 2 without completing it.
+    std::vector<SimRunRecord> runs(5);
+    for (int i = 0; i < 5; ++i) {
+        runs[i].Run = i + 1;
+        runs[i].Sequence = 1;
+        runs[i].Episode = i < 3 ? 1 : 2;
+        runs[i].LevelReached = 10 + i;
+        runs[i].Fielded[0] = true;
+        runs[i].Damage[0] = 300;
+    }
+    runs[1].Fielded[1] = true;
+    runs[1].Damage[1] = 100;
+    runs[2].EpisodeCompleted = true;
+    EXPECT_DOUBLE_EQ(runs[1].DamageShare(0), 0.75);
+    EXPECT_DOUBLE_EQ(runs[1].DamageShare(1), 0.25);
+    EXPECT_DOUBLE_EQ(SimRunRecord{}.DamageShare(0), 0.0) << "no damage, no share";
+
+    std::ostringstream out;
+    SimReport::WriteSummary(out, runs, "greedy", 1, -1);
+    const std::string text = out.str();
+    EXPECT_NE(text.find("damage% 75/25/-/-/-"), std::string::npos) << text;
+    EXPECT_NE(text.find("runs per episode  E1:3  E2: not completed after 2"), std::string::npos) << text;
+    EXPECT_NE(text.find("kinds fielded by the end of episode 1: 2"), std::string::npos) << text;
+
+    std::ostringstream svg;
+    SimPlot::WriteDamageSvg(svg, runs, "shares & <kinds>");
+    const std::string picture = svg.str();
+    EXPECT_EQ(XmlFault(picture), "") << picture;
+    EXPECT_EQ(Count(picture, "<title>run "), 6u) << "one bar piece per kind that dealt damage";
+    std::ostringstream empty;
+    SimPlot::WriteDamageSvg(empty, {}, "none");
+    EXPECT_EQ(XmlFault(empty.str()), "");
+}
+
+TEST_F(SimTest, PlayedRunRecordsTheDamageOfTheKindsItFielded) {
+    SimRunner runner(Tiny(3));
+    std::string error;
+    ASSERT_TRUE(runner.Run(&error)) << error;
+    ASSERT_EQ(runner.Runs().size(), 1u);
+    const SimRunRecord& run = runner.Runs().front();
+    EXPECT_TRUE(run.Fielded[0]) << "every run starts with the Warrior";
+    EXPECT_GT(run.Damage[0], 0.0);
+    EXPECT_DOUBLE_EQ(run.DamageShare(0), 1.0) << "two levels are too few to unlock a second kind";
+}

@@ -93,7 +93,7 @@ TEST_F(CatalogueTest, UnitKindsTheBattleNeedsExist) {
     std::map<std::string, bool> prefabs;
     for (const auto& u : Resources.UnitDatas()) prefabs[u.Prefab] = true;
     for (const char* p : {"EnemyMelee", "EnemyArcher", "EnemyScorpion", "EnemyWizard", "EnemyTank",
-                          "EnemyAxe", "EnemyTower", "EnemyBrick"})
+                          "EnemyBoss", "EnemyAxe", "EnemyTower", "EnemyBrick"})
         EXPECT_TRUE(prefabs.count(p)) << p;
     EXPECT_EQ(Resources.GetUnitData(0).Name, "Warrior");
     EXPECT_EQ(Resources.GetCharacterPrefab(1), "Archer");
@@ -267,7 +267,7 @@ TEST(CatalogueErrorTest, EveryErrorIsListedOnce) {
     EXPECT_NE(result.Errors[0].find("units.json: record 0 (UnitId 0): field \"Radius\": missing"),
               std::string::npos)
         << result.Errors[0];
-    EXPECT_NE(result.Errors[1].find("units.json: record 14 (UnitId 50)"), std::string::npos)
+    EXPECT_NE(result.Errors[1].find("units.json: record 15 (UnitId 14)"), std::string::npos)
         << result.Errors[1];
     EXPECT_NE(result.Errors[2].find("workshop_upgrades.json: record 0 (Power): field \"MaxLevel\""),
               std::string::npos)

@@ -59,7 +59,7 @@ TEST_F(ConfigControllerTest, DefaultsDictionaryHoldsEveryKeyWithItsBuiltInValue)
     const RemoteConfigDefaults& d = Config.RemoteConfigDefaultsDictionary;
     EXPECT_EQ(d.size(), 31u);
     const std::pair<const char*, RemoteConfigValue> expected[] = {
-        {"EGF_KEY", 1.4f},
+        {"EGF_KEY", 3.2f},
         {"LGF_KEY", 1.1f},
         {"P_VAL_GRWTH_FCTR_KEY", 1.22f},
         {"H_VAL_GRWTH_FCTR_KEY", 1.18f},
@@ -128,7 +128,7 @@ TEST_F(ConfigControllerTest, PresentKeysOverwriteFieldsAndAbsentOrMistypedOnesLe
     EXPECT_TRUE(Config.IsInterstitialFillEnabled);
     EXPECT_FLOAT_EQ(Config.EpisodeGrowthFactor, 1.9f);
     // The defaults handed to the service never follow the remote values.
-    EXPECT_EQ(std::get<float>(Config.RemoteConfigDefaultsDictionary.at("EGF_KEY")), 1.4f);
+    EXPECT_EQ(std::get<float>(Config.RemoteConfigDefaultsDictionary.at("EGF_KEY")), 3.2f);
 }
 
 TEST_F(ConfigControllerTest, DefaultSwitchReadersIgnoreFetchedValues) {
@@ -145,7 +145,7 @@ TEST_F(ConfigControllerTest, UnavailableServiceChangesNothing) {
     Remote.Available = false;
     Config.UpdateRemoteConfigDefaults(&Remote);
     Config.UpdateRemoteConfigDefaults(nullptr);
-    EXPECT_FLOAT_EQ(Config.EpisodeGrowthFactor, 1.4f);
+    EXPECT_FLOAT_EQ(Config.EpisodeGrowthFactor, 3.2f);
 }
 
 TEST_F(ConfigControllerTest, DifficultyTextReplacesTheTableOnlyWhenItParses) {

@@ -104,7 +104,7 @@ TEST_F(EconomyTest, EnemyGrowthWithoutDifficultyTable) {
     const UnitData& enemy = Resources->GetUnitData(Resources->EpisodeDatas().front().Enemies.front()->UnitId);
     int id = enemy.UnitId;
 
-    // Level 1 of episode 1: 0 + BaseHealth x 1.1^0 x 1.4^0.
+    // Level 1 of episode 1: 0 + BaseHealth x 1.1^0 x 3.2^0.
     EXPECT_EQ(economy->GetMobUnitValue(id, UpgradeType::Health), BigAmount(enemy.BaseHealth));
     EXPECT_EQ(economy->GetMobUnitValue(id, UpgradeType::Unit), BigAmount(1));
     EXPECT_EQ(economy->GetMobUnitValue(id, UpgradeType::AttackSpeed), BigAmount(enemy.BaseAttackSpeed));
@@ -113,7 +113,7 @@ TEST_F(EconomyTest, EnemyGrowthWithoutDifficultyTable) {
     run.Level = 5;
     Users->SetCurrentEpisode(3);
     double growth = std::pow(static_cast<double>(1.1f), 4) *
-                    std::pow(static_cast<double>(1.4f), static_cast<double>(std::sqrt(2.0f)));
+                    std::pow(static_cast<double>(3.2f), static_cast<double>(std::sqrt(2.0f)));
     BigAmount health = economy->GetMobUnitValue(id, UpgradeType::Health);
     ExpectNearRelative(health, 6.0 + enemy.BaseHealth * growth, 1e-6);
     EXPECT_EQ(economy->GetMobUnitValue(id, UpgradeType::Power),
@@ -131,7 +131,7 @@ TEST_F(EconomyTest, DifficultyTableSuppliesItsEpisodesOnly) {
     EXPECT_EQ(economy->GetLevelGrowthFactor(1, 4), BigAmount(1.2f).Pow(4));
     EXPECT_EQ(economy->GetEpisodeGrowthFactor(2), BigAmount(3.0f));  // the value itself, not a power
     EXPECT_EQ(economy->GetLevelGrowthFactor(2, 2), BigAmount(1.3f).Pow(2));
-    EXPECT_EQ(economy->GetEpisodeGrowthFactor(3), BigAmount(1.4f).Pow(static_cast<double>(std::sqrt(2.0f))));
+    EXPECT_EQ(economy->GetEpisodeGrowthFactor(3), BigAmount(3.2f).Pow(static_cast<double>(std::sqrt(2.0f))));
     EXPECT_EQ(economy->GetLevelGrowthFactor(3, 4), BigAmount(1.1f).Pow(4));
 
     // Remote tuning values move the fallback.

@@ -83,7 +83,7 @@ TEST_F(RemoteConfigTest, ABackendThatFailsSettlesUnfetchedWithTheDefaults) {
         auto pump = FramesUntil([&] { return Fetched >= 0; }, 8.0);
         ASSERT_TRUE(pump.Done);
         EXPECT_EQ(Fetched, 0);
-        EXPECT_FLOAT_EQ(Config()->EpisodeGrowthFactor, 1.4f);
+        EXPECT_FLOAT_EQ(Config()->EpisodeGrowthFactor, 3.2f);
         EXPECT_LT(pump.SlowestStepMs, BLOCKED_STEP_MS);
     }
 }

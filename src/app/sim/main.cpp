@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     SimOptions options;
     std::string out;
     std::string plot;
+    std::string damagePlot;
     std::string assetDir;
     bool noWorkshop = false;
     bool noCards = false;
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
                                     "Runs in sequence on one carried profile (default 1: every run fresh)");
     flags.OutputFile("--out", out, "CSV file of the levels played");
     flags.OutputFile("--plot", plot, "SVG file of the level reached and the crowns per run");
+    flags.OutputFile("--damage-plot", damagePlot,
+                     "SVG file of each kind's share of the army's damage per run");
     flags.Number("--levels", options.MaxLevels, 0, 1000,
                  "Stop each run after this many levels (default 0: play it out)");
     flags.Number("--max-level-seconds", options.MaxLevelSeconds, 1.0, 86400.0,
@@ -80,7 +83,7 @@ int main(int argc, char** argv) {
     if (!verbose) Log::SetConsole(false);
 
     // A file that cannot be written is reported before minutes of play, not after.
-    for (const std::string& path : {out, plot}) {
+    for (const std::string& path : {out, plot, damagePlot}) {
         if (path.empty()) continue;
         std::ofstream probe(path, std::ios::app);
         if (!probe) {
@@ -112,6 +115,16 @@ int main(int argc, char** argv) {
                           "velmora-sim: " + options.Strategy + ", seed " + std::to_string(options.Seed));
         if (!WriteFile(plot, svg.str())) {
             std::cerr << "velmora-sim: cannot write " << plot << "\n";
+            return 1;
+        }
+    }
+    if (!damagePlot.empty()) {
+        std::ostringstream svg;
+        SimPlot::WriteDamageSvg(
+            svg, runner.Runs(),
+            "velmora-sim: " + options.Strategy + ", seed " + std::to_string(options.Seed));
+        if (!WriteFile(damagePlot, svg.str())) {
+            std::cerr << "velmora-sim: cannot write " << damagePlot << "\n";
             return 1;
         }
     }
