@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -288,7 +289,11 @@ protected:
                           body.is_object() && body.contains("receipt") && body["receipt"].is_string()
                               ? body["receipt"].get<std::string>()
                               : std::string();
-                      Received.push_back(receipt);
+                      {
+                          // Handlers run on the server's threads, several at once.
+                          std::lock_guard<std::mutex> lock(ReceivedMutex);
+                          Received.push_back(receipt);
+                      }
                       const bool ok = StoreReceipt::Verify(receipt, PublicKey).Valid;
                       response.set_content(
                           ok ? R"({"Code":200,"Content":"verified"})" : R"({"Code":403,"Content":"refused"})",
@@ -302,7 +307,13 @@ protected:
                 if (e.Name == AnalyticsController::PURCHASE_EVENT) ++n;
         return n;
     }
+    /// What the backend was sent so far (copied under the lock the handlers take).
+    std::vector<std::string> ReceivedSoFar() {
+        std::lock_guard<std::mutex> lock(ReceivedMutex);
+        return Received;
+    }
     std::string PublicKey;
+    std::mutex ReceivedMutex;
     std::vector<std::string> Received;
 };
 
@@ -319,8 +330,9 @@ TEST_F(PurchaseVerifyTest, TheReceiptSurvivesTheSubscriptionRewriteAndVerifies) 
     Buy("velmora.gem1");
     ASSERT_TRUE(
         PumpUntil([] { Engine::Frame(1.0f / 60.0f); }, [this] { return PurchaseEvents() > 0; }, 5.0).Done);
-    ASSERT_EQ(Received.size(), 1u);
-    auto sent = nlohmann::ordered_json::parse(Received[0]);
+    const std::vector<std::string> received = ReceivedSoFar();
+    ASSERT_EQ(received.size(), 1u);
+    auto sent = nlohmann::ordered_json::parse(received[0]);
     EXPECT_EQ(sent["Subscription"], false);
     EXPECT_EQ(sent["Store"], StoreReceipt::STORE_NAME);
     EXPECT_EQ(PurchaseEvents(), 1);
@@ -346,10 +358,12 @@ TEST_F(PurchaseVerifyTest, ABadReceiptIsSentAsItIsAndChangesNothingButTheGrant) 
         Purchases()->Manager()->ProcessPurchase(delivered);
     }
     ASSERT_TRUE(
-        PumpUntil([] { Engine::Frame(1.0f / 60.0f); }, [this] { return Received.size() == 3; }, 5.0).Done);
+        PumpUntil([] { Engine::Frame(1.0f / 60.0f); }, [this] { return ReceivedSoFar().size() == 3; }, 5.0)
+            .Done);
     Seconds(0.3f);
-    auto sent = [this](const std::string& text) {
-        return std::count(Received.begin(), Received.end(), text);
+    const std::vector<std::string> received = ReceivedSoFar();
+    auto sent = [&received](const std::string& text) {
+        return std::count(received.begin(), received.end(), text);
     };
     EXPECT_EQ(sent(receipts[0]), 1) << "a receipt that is not an object goes as it is";
     EXPECT_EQ(sent(receipts[2]), 1);
