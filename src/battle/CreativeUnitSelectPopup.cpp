@@ -13,6 +13,7 @@
 #include "economy/UnitData.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/PopupLayout.h"
+#include "gameui/PopupTemplate.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
@@ -25,11 +26,7 @@
 #include "services/AudioController.h"
 
 Prefab CreativeUnitSelectPopup::Template() {
-    return {"CreativeUnitSelectPopup", [](Transform* parent) {
-                auto* object = GameObject::Create("CreativeUnitSelectPopup", parent);
-                object->AddComponent<CreativeUnitSelectPopup>();
-                return object;
-            }};
+    return PopupTemplate<CreativeUnitSelectPopup>("CreativeUnitSelectPopup");
 }
 
 void CreativeUnitSelectPopup::Build() {

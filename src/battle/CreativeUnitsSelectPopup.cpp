@@ -12,6 +12,7 @@
 #include "economy/UnitData.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/PopupLayout.h"
+#include "gameui/PopupTemplate.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/IconKind.h"
@@ -24,11 +25,7 @@
 #include "services/AudioController.h"
 
 Prefab CreativeUnitsSelectPopup::Template() {
-    return {"CreativeUnitsSelectPopup", [](Transform* parent) {
-                auto* object = GameObject::Create("CreativeUnitsSelectPopup", parent);
-                object->AddComponent<CreativeUnitsSelectPopup>();
-                return object;
-            }};
+    return PopupTemplate<CreativeUnitsSelectPopup>("CreativeUnitsSelectPopup");
 }
 
 void CreativeUnitsSelectPopup::Build() {

@@ -14,6 +14,7 @@
 #include "economy/Methods.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
+#include "gameui/PopupTemplate.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
@@ -88,11 +89,7 @@ EventScreen BuildEventScreen(const char* prefix, Transform* panel) {
 }  // namespace
 
 Prefab EndGamePopup::Template() {
-    return {"EndGamePopup", [](Transform* parent) {
-                auto* object = GameObject::Create("EndGamePopup", parent);
-                object->AddComponent<EndGamePopup>();
-                return object;
-            }};
+    return PopupTemplate<EndGamePopup>("EndGamePopup");
 }
 
 void EndGamePopup::Awake() {

@@ -10,6 +10,7 @@
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/PopupLayout.h"
+#include "gameui/PopupTemplate.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
@@ -26,11 +27,7 @@ const char* OfferTypeName(OfferType type) {
 }
 
 Prefab OfferPopup::Template() {
-    return {"OfferPopup", [](Transform* parent) {
-                auto* object = GameObject::Create("OfferPopup", parent);
-                object->AddComponent<OfferPopup>();
-                return object;
-            }};
+    return PopupTemplate<OfferPopup>("OfferPopup");
 }
 
 OfferPopup::OfferPopup() = default;

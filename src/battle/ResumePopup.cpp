@@ -9,6 +9,7 @@
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/PopupLayout.h"
+#include "gameui/PopupTemplate.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/storage/KeyValueStore.h"
@@ -18,11 +19,7 @@
 #include "platform/ui/UiFactory.h"
 
 Prefab ResumePopup::Template() {
-    return {"ResumePopup", [](Transform* parent) {
-                auto* object = GameObject::Create("ResumePopup", parent);
-                object->AddComponent<ResumePopup>();
-                return object;
-            }};
+    return PopupTemplate<ResumePopup>("ResumePopup");
 }
 
 void ResumePopup::Init(Action onComplete) {

@@ -11,6 +11,7 @@
 #include "economy/UnitData.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/PopupLayout.h"
+#include "gameui/PopupTemplate.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/IconKind.h"
@@ -37,11 +38,7 @@ int DeadCount(const WorldController* world, int unitId) {
 }  // namespace
 
 Prefab UnitPopup::Template() {
-    return {"UnitPopup", [](Transform* parent) {
-                auto* object = GameObject::Create("UnitPopup", parent);
-                object->AddComponent<UnitPopup>();
-                return object;
-            }};
+    return PopupTemplate<UnitPopup>("UnitPopup");
 }
 
 void UnitPopup::Awake() {

@@ -13,6 +13,7 @@
 #include "economy/Methods.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/PopupLayout.h"
+#include "gameui/PopupTemplate.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
@@ -41,11 +42,7 @@ constexpr float ELEMENT_GAP = 24.0f;
 }  // namespace
 
 Prefab UnlockUnitPopup::Template() {
-    return {"UnlockUnitPopup", [](Transform* parent) {
-                auto* object = GameObject::Create("UnlockUnitPopup", parent);
-                object->AddComponent<UnlockUnitPopup>();
-                return object;
-            }};
+    return PopupTemplate<UnlockUnitPopup>("UnlockUnitPopup");
 }
 
 void UnlockUnitPopup::Awake() {

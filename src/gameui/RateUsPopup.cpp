@@ -4,6 +4,7 @@
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/PopupLayout.h"
+#include "gameui/PopupTemplate.h"
 #include "gameui/RateUsStarBehaviour.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
@@ -23,11 +24,7 @@ PopupController* Popups() {
 }  // namespace
 
 Prefab RateUsPopup::Template() {
-    return {"RateUsPopup", [](Transform* parent) {
-                auto* object = GameObject::Create("RateUsPopup", parent);
-                object->AddComponent<RateUsPopup>();
-                return object;
-            }};
+    return PopupTemplate<RateUsPopup>("RateUsPopup");
 }
 
 void RateUsPopup::Init(Action onComplete) {

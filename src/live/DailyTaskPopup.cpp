@@ -9,6 +9,7 @@
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/PopupLayout.h"
+#include "gameui/PopupTemplate.h"
 #include "live/DailyTaskDraw.h"
 #include "live/DailyTaskUI.h"
 #include "platform/core/GameObject.h"
@@ -31,11 +32,7 @@ std::string ReplaceValue(std::string text, const std::string& value) {
 }  // namespace
 
 Prefab DailyTaskPopup::Template() {
-    return {"DailyTaskPopup", [](Transform* parent) {
-                auto* object = GameObject::Create("DailyTaskPopup", parent);
-                object->AddComponent<DailyTaskPopup>();
-                return object;
-            }};
+    return PopupTemplate<DailyTaskPopup>("DailyTaskPopup");
 }
 
 void DailyTaskPopup::Awake() {

@@ -4,6 +4,7 @@
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/PopupLayout.h"
+#include "gameui/PopupTemplate.h"
 #include "live/EpisodeArt.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
@@ -20,11 +21,7 @@ UserController* Profile() {
 }  // namespace
 
 Prefab EpisodePopup::Template() {
-    return {"EpisodePopup", [](Transform* parent) {
-                auto* object = GameObject::Create("EpisodePopup", parent);
-                object->AddComponent<EpisodePopup>();
-                return object;
-            }};
+    return PopupTemplate<EpisodePopup>("EpisodePopup");
 }
 
 void EpisodePopup::Init(Action onComplete, EconomyController* economy) {

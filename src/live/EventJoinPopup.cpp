@@ -8,6 +8,7 @@
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/PopupLayout.h"
+#include "gameui/PopupTemplate.h"
 #include "live/EventArt.h"
 #include "live/EventEntry.h"
 #include "live/EventProgressUI.h"
@@ -40,11 +41,7 @@ constexpr float PANEL_HEIGHT = 1360.0f;
 }  // namespace
 
 Prefab EventJoinPopup::Template() {
-    return {"EventJoinPopup", [](Transform* parent) {
-                auto* object = GameObject::Create("EventJoinPopup", parent);
-                object->AddComponent<EventJoinPopup>();
-                return object;
-            }};
+    return PopupTemplate<EventJoinPopup>("EventJoinPopup");
 }
 
 void EventJoinPopup::OnDestroy() {

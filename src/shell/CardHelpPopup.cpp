@@ -3,16 +3,13 @@
 #include "core/ControllerManager.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
+#include "gameui/PopupTemplate.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 #include "shell/HelpPopupLayout.h"
 
 Prefab CardHelpPopup::Template() {
-    return {"CardHelpPopup", [](Transform* parent) {
-                auto* object = GameObject::Create("CardHelpPopup", parent);
-                object->AddComponent<CardHelpPopup>();
-                return object;
-            }};
+    return PopupTemplate<CardHelpPopup>("CardHelpPopup");
 }
 
 void CardHelpPopup::Init(Action onComplete) {

@@ -12,6 +12,7 @@
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/PopupLayout.h"
+#include "gameui/PopupTemplate.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -21,11 +22,7 @@
 #include "shell/CardElementUI.h"
 
 Prefab CardInfoPopup::Template() {
-    return {"CardInfoPopup", [](Transform* parent) {
-                auto* object = GameObject::Create("CardInfoPopup", parent);
-                object->AddComponent<CardInfoPopup>();
-                return object;
-            }};
+    return PopupTemplate<CardInfoPopup>("CardInfoPopup");
 }
 
 void CardInfoPopup::Init(Action onComplete) {

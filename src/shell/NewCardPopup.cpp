@@ -13,6 +13,7 @@
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/PopupLayout.h"
+#include "gameui/PopupTemplate.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
@@ -35,11 +36,7 @@ TweenHandle Fade(Graphic* graphic, float to, float seconds) {
 }  // namespace
 
 Prefab NewCardPopup::Template() {
-    return {"NewCardPopup", [](Transform* parent) {
-                auto* object = GameObject::Create("NewCardPopup", parent);
-                object->AddComponent<NewCardPopup>();
-                return object;
-            }};
+    return PopupTemplate<NewCardPopup>("NewCardPopup");
 }
 
 void NewCardPopup::Init(Action onComplete) {

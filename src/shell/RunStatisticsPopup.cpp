@@ -9,6 +9,7 @@
 #include "economy/UnitData.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/PopupLayout.h"
+#include "gameui/PopupTemplate.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/Button.h"
@@ -34,11 +35,7 @@ std::string KindName(int unitId) {
 }  // namespace
 
 Prefab RunStatisticsPopup::Template() {
-    return {"RunStatisticsPopup", [](Transform* parent) {
-                auto* object = GameObject::Create("RunStatisticsPopup", parent);
-                object->AddComponent<RunStatisticsPopup>();
-                return object;
-            }};
+    return PopupTemplate<RunStatisticsPopup>("RunStatisticsPopup");
 }
 
 std::string RunStatisticsPopup::KindsLine(const RunRecord& run) {

@@ -5,16 +5,13 @@
 #include "economy/ConfigController.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
+#include "gameui/PopupTemplate.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 #include "shell/HelpPopupLayout.h"
 
 Prefab WorkshopHelpPopup::Template() {
-    return {"WorkshopHelpPopup", [](Transform* parent) {
-                auto* object = GameObject::Create("WorkshopHelpPopup", parent);
-                object->AddComponent<WorkshopHelpPopup>();
-                return object;
-            }};
+    return PopupTemplate<WorkshopHelpPopup>("WorkshopHelpPopup");
 }
 
 void WorkshopHelpPopup::Init(Action onComplete) {

@@ -6,6 +6,7 @@
 #include "economy/WorkshopUpgradeData.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/PopupLayout.h"
+#include "gameui/PopupTemplate.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -14,11 +15,7 @@
 #include "platform/ui/UiFactory.h"
 
 Prefab WorkshopInformationPopup::Template() {
-    return {"WorkshopInformationPopup", [](Transform* parent) {
-                auto* object = GameObject::Create("WorkshopInformationPopup", parent);
-                object->AddComponent<WorkshopInformationPopup>();
-                return object;
-            }};
+    return PopupTemplate<WorkshopInformationPopup>("WorkshopInformationPopup");
 }
 
 void WorkshopInformationPopup::Init(Action onComplete) {
