@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/text/MarkupText.h"
 #include "server/LiveOpsReport.h"
 
 namespace {
@@ -127,30 +128,7 @@ void EventChart(std::ostringstream& out, const LiveOpsReport& r) {
 }  // namespace
 
 std::string LiveOpsPage::Escape(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
+    return MarkupText::Escape(text);
 }
 
 std::string LiveOpsPage::Render(const LiveOpsReport& r) {

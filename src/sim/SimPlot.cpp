@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/text/MarkupText.h"
 #include "sim/SimReport.h"
 
 namespace {
@@ -28,26 +29,7 @@ double NiceStep(double range, int ticks) {
 }  // namespace
 
 std::string SimPlot::Escape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
+    return MarkupText::Escape(text);
 }
 
 void SimPlot::WriteSvg(std::ostream& out, const std::vector<SimRunRecord>& runs, const std::string& title) {
