@@ -45,9 +45,39 @@ Canvas* RectTransform::GetCanvas() const {
 }
 
 Rect RectTransform::LayoutRect() const {
+    // One walk up: the objects from here to the top, the root canvas among them (the topmost
+    // canvas), and the rect transforms in between, whose rects then nest from the top down. A
+    // hierarchy too deep for the buffer takes the recursive way, which gives the same rect.
+    constexpr int MAX_DEPTH = 64;
+    const GameObject* chain[MAX_DEPTH];
+    int depth = 0;
+    int rootCanvasAt = -1;
+    for (const Transform* t = &GetGameObject()->GetTransform(); t; t = t->Parent()) {
+        if (depth == MAX_DEPTH) return NestedLayoutRect();
+        if (t->GetGameObject()->GetComponent<Canvas>()) rootCanvasAt = depth;
+        chain[depth++] = t->GetGameObject();
+    }
+    if (rootCanvasAt == 0) return chain[0]->GetComponent<Canvas>()->CanvasRect();
+    const RectTransform* nested[MAX_DEPTH];
+    int count = 0;
+    nested[count++] = this;
+    Rect outer{0, 0, 1080.0f, 1920.0f};
+    for (int i = 1; i < depth; ++i) {
+        if (i == rootCanvasAt) {
+            outer = chain[i]->GetComponent<Canvas>()->CanvasRect();
+            break;
+        }
+        if (auto* rt = chain[i]->GetComponent<RectTransform>()) nested[count++] = rt;
+    }
+    Rect rect = outer;
+    for (int i = count - 1; i >= 0; --i) rect = nested[i]->ComputeRect(rect);
+    return rect;
+}
+
+Rect RectTransform::NestedLayoutRect() const {
     if (auto* canvas = GetGameObject()->GetComponent<Canvas>(); canvas && canvas->IsRootCanvas())
         return canvas->CanvasRect();
-    if (RectTransform* parent = ParentRect()) return ComputeRect(parent->LayoutRect());
+    if (RectTransform* parent = ParentRect()) return ComputeRect(parent->NestedLayoutRect());
     if (Canvas* canvas = GetCanvas()) return ComputeRect(canvas->CanvasRect());
     return ComputeRect(Rect{0, 0, 1080.0f, 1920.0f});
 }

@@ -73,4 +73,8 @@ public:
     static constexpr Vector2 BottomLeft{0, 0};
     static constexpr Vector2 Bottom{0.5f, 0};
     static constexpr Vector2 BottomRight{1, 0};
+
+private:
+    /// LayoutRect through the parents' own (the definition the walk in LayoutRect follows).
+    Rect NestedLayoutRect() const;
 };
