@@ -258,6 +258,20 @@ TEST_F(UiLayoutUpkeepTest, AnElementsRectIsTheRectOfItsDefinitionInEveryKindOfHi
     for (const RectTransform* rt : all)
         EXPECT_EQ(rt->LayoutRect(), RectByDefinition(rt))
             << rt->GetGameObject()->Name << " in a larger window";
+
+    // What a layout group reads of its children, from its own rect, is their size as they report it,
+    // a child that is a canvas of its own included.
+    UiFactory::CreateCanvas("RowCanvas", 0, &s.Rows[2]->GetTransform());
+    for (const RectTransform* rt : s.Root->GetGameObject()->GetComponentsInChildren<RectTransform>(true)) {
+        auto* group = rt->GetGameObject()->GetComponent<LayoutGroup>();
+        if (!group) continue;
+        for (const RectTransform* child : group->LayoutChildren()) {
+            const Vector2 inside = LayoutGroup::SizeInside(child, rt->LayoutRect());
+            EXPECT_TRUE(Same(inside, child->Size()))
+                << child->GetGameObject()->Name << " in " << rt->GetGameObject()->Name;
+            EXPECT_TRUE(Same(LayoutGroup::PreferredSize(child, inside), LayoutGroup::PreferredSize(child)));
+        }
+    }
 }
 
 TEST_F(UiLayoutUpkeepTest, TheHierarchyStampMovesWithEveryChangeOfShapeAndOnlyThen) {
