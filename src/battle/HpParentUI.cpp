@@ -124,27 +124,28 @@ bool HpParentUI::IsLabelShown(const HpUI* label) {
 }
 
 void HpParentUI::ThinCrowdedLabels() {
-    auto boxOf = [](const HpUI* label) {
+    const float textScale = DisplayOptions::TextScale();
+    auto boxOf = [textScale](const HpUI* label) {
         const Text* text = label->HPText;
-        const Vector2 at = label->GetGameObject()->GetComponent<RectTransform>()->AnchoredPosition;
-        const float size = text->FontSize * DisplayOptions::TextScale();
+        const RectTransform* rect =
+            label->Rect ? label->Rect : label->GetGameObject()->GetComponent<RectTransform>();
+        const Vector2 at = rect->AnchoredPosition;
+        const float size = text->FontSize * textScale;
         // A little wider and taller than the digits, so kept labels never touch.
         const float half =
             0.5f * 0.62f * size * static_cast<float>(std::max<size_t>(1, text->GetText().size())) + 4.0f;
         return OverlapGrid::Box{at.x - half, at.y - 0.55f * size, at.x + half, at.y + 0.55f * size};
     };
-    // Labels shown last frame first, each group in spawn order.
-    std::vector<const HpUI*> shownBefore(_shownLastFrame);
-    std::sort(shownBefore.begin(), shownBefore.end());
-    auto wasShown = [&shownBefore](const HpUI* label) {
-        return std::binary_search(shownBefore.begin(), shownBefore.end(), label);
-    };
+    // Labels shown last frame first, each group in spawn order. A label carries the mark while it is
+    // on the list of last frame's shown labels (pooled ones too, should they serve again).
+    for (const HpUI* label : _shownLastFrame) label->_shownLastFrame = true;
     std::vector<HpUI*> order;
     order.reserve(_hpUIs.size());
     for (auto& e : _hpUIs)
-        if (wasShown(e.Label)) order.push_back(e.Label);
+        if (e.Label->_shownLastFrame) order.push_back(e.Label);
     for (auto& e : _hpUIs)
-        if (!wasShown(e.Label)) order.push_back(e.Label);
+        if (!e.Label->_shownLastFrame) order.push_back(e.Label);
+    for (const HpUI* label : _shownLastFrame) label->_shownLastFrame = false;
 
     _kept.Clear();
     _shownLastFrame.clear();
