@@ -110,6 +110,11 @@ public:
         return out;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    /// `c` as a T, or null: what dynamic_cast gives, through the per-class table GetComponent uses.
+    template <class T>
+    static T* ComponentAs(Component* c) {
+        return c ? As<T>(c) : nullptr;
+    }
 
 private:
     /// `c` as a T, or null. A final T can only be the component's own type, which AddComponent

@@ -134,7 +134,7 @@ void Canvas::CollectLayoutSteps(GameObject* node) {
     // and place before its children place theirs; inactive objects are checked when the steps run.
     const size_t firstPlace = _placeSteps.size();
     for (auto& c : node->Components())
-        if (auto* controller = dynamic_cast<LayoutController*>(c.get()))
+        if (auto* controller = GameObject::ComponentAs<LayoutController>(c.get()))
             _placeSteps.push_back({node, c.get(), controller});
     const size_t ownPlace = _placeSteps.size();
     for (auto* child : node->GetTransform().Children()) CollectLayoutSteps(child->GetGameObject());
@@ -199,7 +199,7 @@ void Canvas::DrawNode(Renderer& renderer, GameObject* node, const Rect& parentLa
     ctx.Alpha = alpha;
     ctx.PixelScale = pixelScale * std::fabs(space.Scale.y);
     for (auto& c : node->Components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
+        auto* g = GameObject::ComponentAs<Graphic>(c.get());
         if (g && g->Enabled()) g->OnDraw(ctx);
     }
     const bool mask = HasEnabled(node, true);
@@ -238,7 +238,7 @@ Graphic* Canvas::RaycastNode(GameObject* node, const Rect& parentLayout, const U
         if (Graphic* hit = RaycastNode((*it)->GetGameObject(), layout, space, point)) return hit;
     const auto& comps = node->Components();
     for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
-        auto* g = dynamic_cast<Graphic*>(it->get());
+        auto* g = GameObject::ComponentAs<Graphic>(it->get());
         if (g && g->Enabled() && g->RaycastTarget && g->HitTest(point, world)) return g;
     }
     return nullptr;
