@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -316,4 +317,34 @@ TEST_F(SdlRenderTest, NoDisplayUnderTheDummyDriver) {
     if (!driver || std::string(driver) != "dummy")
         GTEST_SKIP() << "only meaningful with SDL_VIDEODRIVER=dummy";
     EXPECT_FALSE(SdlApp::HasDisplay());
+}
+
+TEST(WindowRendererTest, TheGpuIsUsedOnlyWhereTheDisplayDrawsGlOnAGraphicsCard) {
+    struct Case {
+        WindowRenderer Requested;
+        std::string VideoDriver;
+        bool DirectRendering;
+        bool GlForcedSoftware;
+        bool Software;
+    };
+    const std::vector<Case> cases = {
+        // auto: an X server without DRI (a virtual or remote display) would run GL on the CPU
+        {WindowRenderer::Auto, "x11", false, false, true},
+        {WindowRenderer::Auto, "x11", true, false, false},
+        {WindowRenderer::Auto, "x11", true, true, true},
+        // other video drivers are not asked, and keep the GPU unless Mesa is told otherwise
+        {WindowRenderer::Auto, "wayland", false, false, false},
+        {WindowRenderer::Auto, "KMSDRM", false, false, false},
+        {WindowRenderer::Auto, "wayland", false, true, true},
+        // an explicit choice is taken as it is
+        {WindowRenderer::Gpu, "x11", false, true, false},
+        {WindowRenderer::Software, "x11", true, false, true},
+        {WindowRenderer::Software, "wayland", true, false, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            SdlApp::UsesSoftwareRenderer(c.Requested, c.VideoDriver, c.DirectRendering, c.GlForcedSoftware),
+            c.Software)
+            << "requested " << static_cast<int>(c.Requested) << ", " << c.VideoDriver << ", direct "
+            << c.DirectRendering << ", forced " << c.GlForcedSoftware;
 }
