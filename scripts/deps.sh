@@ -10,7 +10,7 @@ PACKAGES=(
   libcurl4-openssl-dev libcpp-httplib-dev libspdlog-dev libcli11-dev libpq-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core clang-format clang-tidy
   clang libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth time
   postgresql chromium wrk openssl
 )
 missing=()
