@@ -42,6 +42,22 @@ Rect RectByDefinition(const RectTransform* rt) {
     return rt->ComputeRect(Rect{0, 0, 1080.0f, 1920.0f});
 }
 
+// The element's canvas mapping by its definition: its parent's, then its own scale about its pivot.
+UiSpace SpaceByDefinition(const RectTransform* rt) {
+    if (auto* canvas = rt->GetGameObject()->GetComponent<Canvas>(); canvas && canvas->IsRootCanvas())
+        return UiSpace{};
+    UiSpace parent;
+    if (RectTransform* p = rt->ParentRect()) parent = SpaceByDefinition(p);
+    const Rect r = RectByDefinition(rt);
+    const Vector3 s = rt->GetGameObject()->GetTransform().LocalScale;
+    const Vector2 pivot{r.x + r.width * rt->Pivot.x, r.y + r.height * rt->Pivot.y};
+    UiSpace out;
+    out.Offset = {parent.Offset.x + parent.Scale.x * pivot.x * (1.0f - s.x),
+                  parent.Offset.y + parent.Scale.y * pivot.y * (1.0f - s.y)};
+    out.Scale = {parent.Scale.x * s.x, parent.Scale.y * s.y};
+    return out;
+}
+
 bool Same(Vector2 a, Vector2 b) {
     return a.x == b.x && a.y == b.y;
 }
@@ -229,7 +245,7 @@ TEST_F(UiLayoutUpkeepTest, KeptLayoutListsGiveTheRectsOfAWalkOfTheWholeTreeAfter
     }
 }
 
-TEST_F(UiLayoutUpkeepTest, AnElementsRectIsTheRectOfItsDefinitionInEveryKindOfHierarchy) {
+TEST_F(UiLayoutUpkeepTest, AnElementsRectAndSpaceAreThoseOfTheirDefinitionInEveryKindOfHierarchy) {
     // Plain objects between rects, a nested canvas with and without a rect of its own, a rect on a
     // root canvas's own object, and rects with no canvas at all.
     Screenful s = Build("Screen");
@@ -248,12 +264,21 @@ TEST_F(UiLayoutUpkeepTest, AnElementsRectIsTheRectOfItsDefinitionInEveryKindOfHi
         next->SetStretch(0.5f, 0.25f, 0.125f, 1.0f);
         deep = next->GetGameObject();
     }
+    // Scaled elements on the way, so the spaces differ from level to level.
+    s.Frame->GetGameObject()->GetTransform().LocalScale = {0.9f, 1.1f, 1.0f};
+    s.Rows[0]->GetGameObject()->GetTransform().LocalScale = {1.25f, 0.75f, 1.0f};
+    bare->GetTransform().LocalScale = {0.5f, 0.5f, 1.0f};
     s.Root->RebuildLayout();
     std::vector<RectTransform*> all = s.Root->GetGameObject()->GetComponentsInChildren<RectTransform>(true);
     all.push_back(outside);
     all.push_back(outsideChild);
-    for (const RectTransform* rt : all)
+    for (const RectTransform* rt : all) {
         EXPECT_EQ(rt->LayoutRect(), RectByDefinition(rt)) << rt->GetGameObject()->Name;
+        const UiSpace space = rt->Space(), want = SpaceByDefinition(rt);
+        EXPECT_TRUE(Same(space.Offset, want.Offset) && Same(space.Scale, want.Scale))
+            << rt->GetGameObject()->Name;
+        EXPECT_EQ(rt->WorldRect(), want.Apply(RectByDefinition(rt))) << rt->GetGameObject()->Name;
+    }
     Screen::SetSize(1242, 2688);
     for (const RectTransform* rt : all)
         EXPECT_EQ(rt->LayoutRect(), RectByDefinition(rt))

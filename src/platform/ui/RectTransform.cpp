@@ -44,24 +44,24 @@ Canvas* RectTransform::GetCanvas() const {
     return found;
 }
 
-Rect RectTransform::LayoutRect() const {
+int RectTransform::NestingChain(const RectTransform** nested, Rect& outer) const {
     // One walk up: the objects from here to the top, the root canvas among them (the topmost
-    // canvas), and the rect transforms in between, whose rects then nest from the top down. A
-    // hierarchy too deep for the buffer takes the recursive way, which gives the same rect.
-    constexpr int MAX_DEPTH = 64;
-    const GameObject* chain[MAX_DEPTH];
+    // canvas), and the rect transforms in between, each the ParentRect of the one before.
+    const GameObject* chain[MAX_NESTING];
     int depth = 0;
     int rootCanvasAt = -1;
     for (const Transform* t = &GetGameObject()->GetTransform(); t; t = t->Parent()) {
-        if (depth == MAX_DEPTH) return NestedLayoutRect();
+        if (depth == MAX_NESTING) return -1;
         if (t->GetGameObject()->GetComponent<Canvas>()) rootCanvasAt = depth;
         chain[depth++] = t->GetGameObject();
     }
-    if (rootCanvasAt == 0) return chain[0]->GetComponent<Canvas>()->CanvasRect();
-    const RectTransform* nested[MAX_DEPTH];
+    if (rootCanvasAt == 0) {
+        outer = chain[0]->GetComponent<Canvas>()->CanvasRect();
+        return 0;
+    }
     int count = 0;
     nested[count++] = this;
-    Rect outer{0, 0, 1080.0f, 1920.0f};
+    outer = Rect{0, 0, 1080.0f, 1920.0f};
     for (int i = 1; i < depth; ++i) {
         if (i == rootCanvasAt) {
             outer = chain[i]->GetComponent<Canvas>()->CanvasRect();
@@ -69,7 +69,16 @@ Rect RectTransform::LayoutRect() const {
         }
         if (auto* rt = chain[i]->GetComponent<RectTransform>()) nested[count++] = rt;
     }
-    Rect rect = outer;
+    return count;
+}
+
+Rect RectTransform::LayoutRect() const {
+    // The rects nest from the top down. A hierarchy too deep for the buffer takes the recursive
+    // way, which gives the same rect.
+    const RectTransform* nested[MAX_NESTING];
+    Rect rect;
+    const int count = NestingChain(nested, rect);
+    if (count < 0) return NestedLayoutRect();
     for (int i = count - 1; i >= 0; --i) rect = nested[i]->ComputeRect(rect);
     return rect;
 }
@@ -82,11 +91,7 @@ Rect RectTransform::NestedLayoutRect() const {
     return ComputeRect(Rect{0, 0, 1080.0f, 1920.0f});
 }
 
-UiSpace RectTransform::Space() const {
-    if (IsRootCanvasObject(GetGameObject())) return UiSpace{};
-    UiSpace parent;
-    if (RectTransform* p = ParentRect()) parent = p->Space();
-    const Rect r = LayoutRect();
+UiSpace RectTransform::InParentSpace(const UiSpace& parent, const Rect& r) const {
     const Vector3 s = GetGameObject()->GetTransform().LocalScale;
     const Vector2 pivot{r.x + r.width * Pivot.x, r.y + r.height * Pivot.y};
     UiSpace out;
@@ -94,6 +99,27 @@ UiSpace RectTransform::Space() const {
                   parent.Offset.y + parent.Scale.y * pivot.y * (1.0f - s.y)};
     out.Scale = {parent.Scale.x * s.x, parent.Scale.y * s.y};
     return out;
+}
+
+UiSpace RectTransform::Space() const {
+    // Rects and spaces both nest from the top down along one walk up.
+    const RectTransform* nested[MAX_NESTING];
+    Rect rect;
+    const int count = NestingChain(nested, rect);
+    if (count < 0) return NestedSpace();
+    UiSpace space;
+    for (int i = count - 1; i >= 0; --i) {
+        rect = nested[i]->ComputeRect(rect);
+        space = nested[i]->InParentSpace(space, rect);
+    }
+    return space;
+}
+
+UiSpace RectTransform::NestedSpace() const {
+    if (IsRootCanvasObject(GetGameObject())) return UiSpace{};
+    UiSpace parent;
+    if (RectTransform* p = ParentRect()) parent = p->NestedSpace();
+    return InParentSpace(parent, NestedLayoutRect());
 }
 
 Rect RectTransform::WorldRect() const {
