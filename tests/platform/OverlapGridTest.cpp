@@ -58,7 +58,7 @@ TEST(OverlapGridTest, AnswersAsTestingEveryBoxWouldForCrowdsAndOddBoxes) {
     }
 
     // Boxes touching at an edge, upside down, infinite or not a number.
-    const Box odd[] = {
+    const Box oddBoxes[] = {
         {0, 0, 64, 64},
         {64, 0, 128, 64},
         {63.9f, 63.9f, 70, 70},
@@ -75,11 +75,21 @@ TEST(OverlapGridTest, AnswersAsTestingEveryBoxWouldForCrowdsAndOddBoxes) {
     };
     OverlapGrid grid(64.0f);
     std::vector<Box> kept;
-    for (const Box& box : odd) {
+    for (const Box& box : oddBoxes) {
         const bool want = AnyByTestingEvery(kept, box);
         EXPECT_EQ(grid.OverlapsAny(box), want) << box.X0 << "," << box.Y0 << " " << box.X1 << "," << box.Y1;
         grid.Add(box);
         kept.push_back(box);
+    }
+    // Any cell size, even a useless one, still gives the same answers.
+    for (float cellSize : {0.0f, -5.0f, 1e-30f, 1e38f, std::numeric_limits<float>::infinity(), NaN}) {
+        OverlapGrid odd(cellSize);
+        std::vector<Box> added;
+        for (const Box& box : oddBoxes) {
+            EXPECT_EQ(odd.OverlapsAny(box), AnyByTestingEvery(added, box)) << "cell size " << cellSize;
+            odd.Add(box);
+            added.push_back(box);
+        }
     }
     // Clearing forgets every box, again and again.
     for (int round = 0; round < 3; ++round) {

@@ -7,10 +7,15 @@ namespace {
 bool HasNaN(const OverlapGrid::Box& b) {
     return std::isnan(b.X0) || std::isnan(b.Y0) || std::isnan(b.X1) || std::isnan(b.Y1);
 }
+// A positive, finite scale, so that every coordinate but NaN maps to a cell.
+float InverseCell(float cellSize) {
+    const float inverse = 1.0f / cellSize;
+    return cellSize > 0.0f && std::isfinite(inverse) && inverse > 0.0f ? inverse : 1.0f;
+}
 }  // namespace
 
 OverlapGrid::OverlapGrid(float cellSize)
-    : _cellSize(cellSize > 0.0f ? cellSize : 1.0f),
+    : _inverseCell(InverseCell(cellSize)),
       _heads(static_cast<size_t>(SPAN * SPAN), -1),
       _cellStamp(static_cast<size_t>(SPAN * SPAN), 0) {}
 
@@ -24,11 +29,11 @@ void OverlapGrid::Clear() {
 }
 
 int OverlapGrid::CellOf(float v) const {
-    // Monotone in v (clamping included), so boxes that overlap always share a cell.
-    const float cell = std::floor(v / _cellSize);
-    const float clamped =
-        std::clamp(cell, static_cast<float>(-ORIGIN), static_cast<float>(SPAN - ORIGIN - 1));
-    return static_cast<int>(clamped) + ORIGIN;
+    // Monotone in v (the scaling, the clamp and the cut towards zero all are), so boxes that overlap
+    // always share a cell; the cells either side of zero are merely twice as wide.
+    const float cell =
+        std::clamp(v * _inverseCell, static_cast<float>(-ORIGIN), static_cast<float>(SPAN - ORIGIN - 1));
+    return static_cast<int>(cell) + ORIGIN;
 }
 
 OverlapGrid::Range OverlapGrid::CellsOf(const Box& b) const {

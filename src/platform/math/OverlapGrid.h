@@ -17,7 +17,8 @@ public:
         return a.X0 < b.X1 && b.X0 < a.X1 && a.Y0 < b.Y1 && b.Y0 < a.Y1;
     }
 
-    /// `cellSize` in the boxes' units; about the size of a typical box works best.
+    /// `cellSize` in the boxes' units; about the size of a typical box works best. Only boxes that are
+    /// not a number are left out of the grid (they overlap nothing), so every other one has cells.
     explicit OverlapGrid(float cellSize);
 
     void Clear();
@@ -40,7 +41,7 @@ private:
         int Box;
         int Next;  // the next entry of the same cell, or -1
     };
-    float _cellSize;
+    float _inverseCell;
     std::vector<Box> _boxes;
     std::vector<Entry> _entries;
     std::vector<int> _heads;                // first entry of each cell, valid when its stamp is current
