@@ -1,10 +1,15 @@
 #pragma once
 // Keeps a character's readable extras in step with it: the health bar floats upright above the
 // unit and shows its health share, the ring under it shows the side it fights for, spinning
-// sparks above it show a stun and a green drop shows poison.
+// sparks above it show a stun and a green drop shows poison. A hit flashes the drawing and tilts
+// it away from the blow for a moment; the drawing's light always falls from the screen's top left.
+
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/math/Color.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector2.h"
 
 class Character;
 class SpriteRenderer;
@@ -23,6 +28,18 @@ public:
     SpriteRenderer* SideRing = nullptr;
     /// Height of the bar's centre above the character.
     float BarHeightOffset = 0.5f;
+    /// Object between the turning character and its "Visual" that the knockback tilt turns (the
+    /// animator poses "Visual" itself), and the tilt's peak in degrees (0: none).
+    Transform* Tilt = nullptr;
+    float KnockbackDegrees = 0.0f;
+    static constexpr float KNOCKBACK_SECONDS = 0.35f;
+    /// The tilt now, in degrees about the view axis (positive: counter-clockwise).
+    float TiltDegrees() const { return _tilt; }
+
+    /// A layer of the drawing (a lit face, a highlight) whose offset, as drawn for a unit facing up
+    /// the screen, points towards the light; it is turned each frame so the light stays put on
+    /// screen however the unit faces.
+    void AddLightLayer(SpriteRenderer* sprite);
 
     /// Share of health the bar shows, 0 to 1 (1 before the character is initialized).
     float HealthShare() const;
@@ -35,6 +52,19 @@ public:
 
 private:
     void UpdateFlash();
+    void UpdateTilt();
+    void UpdateLight();
+    struct LightLayer {
+        SpriteRenderer* Sprite;
+        Vector2 Offset;
+    };
+    std::vector<LightLayer> _lightLayers;
+    Quaternion _lightTurn;
+    bool _lightPlaced = false;
+    float _tilt = 0.0f;
+    float _tiltFrom = 0.0f;
+    float _tiltSign = 1.0f;
+    double _tiltHit = -1.0;
     float _flash = 0.0f;
     bool _palette = false;
     void UpdateStatus();
