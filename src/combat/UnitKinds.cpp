@@ -193,7 +193,8 @@ void DrawShieldBearer(GameObject* visual, const UnitLook& look, float r, SpriteL
            0.03f);
     add(Sprite(visual, "Crest", {0, r * 0.05f, 0}, SpriteShape::Box, {r * 0.18f, r * 0.95f}, look.Trim,
                0.02f));
-    auto* weapon = Child(visual, "Weapon", {r * 0.85f, r * 0.2f, 0});
+    // Where the weapon is held decides where the axe's cutting edge bites: keep it.
+    auto* weapon = Child(visual, "Weapon", {r * 0.8f, r * 0.2f, 0});
     if (axe) {
         add(Sprite(weapon, "Handle", {0, r * 0.6f, 0}, SpriteShape::Box, {r * 0.16f, r * 1.6f}, WOOD, 0.03f));
         add(Sprite(weapon, "Head", {r * 0.25f, r * 1.25f, 0}, SpriteShape::Triangle, {r * 0.8f, r * 0.7f},

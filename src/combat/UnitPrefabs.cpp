@@ -20,6 +20,7 @@
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/pool/Prefab.h"
 #include "platform/render/SpriteRenderer.h"
@@ -41,11 +42,14 @@ void SetupAnimator(GameObject* root, GameObject* tilt, const UnitTemplate& unit)
 }
 
 /// Heavier bodies shrug a blow off: the tilt falls with the square root of the mass, and what is
-/// bolted down (a tower) or never moves (a brick, which squashes instead) does not tilt.
-float KnockbackDegrees(const UnitKind& kind) {
+/// bolted down (a tower) or never moves (a brick, which squashes instead) does not tilt. Nor does a
+/// drawing that carries hit areas (the Blade's and the axe man's cutting edges): the tilt is only
+/// for the eye and must never swing what the fight touches.
+float KnockbackDegrees(const UnitKind& kind, GameObject* visual) {
     constexpr float LIGHT_UNIT_DEGREES = 12.0f;
     constexpr float LEAST_DEGREES = 1.0f;
     if (kind.IsStatic) return 0.0f;
+    if (!visual->GetComponentsInChildren<Collider2D>(true).empty()) return 0.0f;
     const float degrees = LIGHT_UNIT_DEGREES / std::sqrt(std::max(1.0f, kind.Mass));
     return degrees < LEAST_DEGREES ? 0.0f : degrees;
 }
@@ -109,7 +113,7 @@ GameObject* BuildUnit(const UnitData& data, Transform* parent) {
     visuals->SideRing = ring;
     visuals->BarHeightOffset = r + 0.12f;
     visuals->Tilt = &tilt->GetTransform();
-    visuals->KnockbackDegrees = KnockbackDegrees(kind);
+    visuals->KnockbackDegrees = KnockbackDegrees(kind, visual);
     for (SpriteRenderer* sprite : sprites)
         if (SpriteParts::IsLightLayer(*sprite)) visuals->AddLightLayer(sprite);
     bar->SetActive(false);

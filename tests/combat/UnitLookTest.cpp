@@ -13,6 +13,7 @@
 #include "platform/core/DisplayOptions.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Quaternion.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/render/SpriteRenderer.h"
 
 class UnitLookTest : public CombatTest {
@@ -53,6 +54,9 @@ TEST_F(UnitLookTest, AHitTiltsTheDrawingAwayFromTheBlowAndItEasesBackUpright) {
         {"an enemy facing down the screen", 6, 180.0f, {1.0f, 0.0f, 0.0f}, false, -1, 7.0f, 12.0f},
         {"a heavy tank leans less", 10, 0.0f, {1.0f, 0.0f, 0.0f}, false, 1, 3.0f, 6.5f},
         {"a bolted-down tower does not lean", 12, 0.0f, {1.0f, 0.0f, 0.0f}, false, 0, 0.0f, 0.0f},
+        // Their drawings carry the cutting edges the fight uses, which must not swing.
+        {"a Blade does not lean", 2, 0.0f, {1.0f, 0.0f, 0.0f}, false, 0, 0.0f, 0.0f},
+        {"an axe man does not lean", 11, 0.0f, {1.0f, 0.0f, 0.0f}, false, 0, 0.0f, 0.0f},
         {"reduced motion drops the tilt", 0, 0.0f, {1.0f, 0.0f, 0.0f}, true, 0, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
@@ -67,6 +71,18 @@ TEST_F(UnitLookTest, AHitTiltsTheDrawingAwayFromTheBlowAndItEasesBackUpright) {
         ASSERT_NE(tilt, nullptr);
         ASSERT_EQ(unit->CharacterTransform, Part(unit, "Tilt/Visual"));
         const Quaternion turn = unit->GetTransform().Rotation();
+        auto hitAreas = [unit] {
+            std::vector<Vector3> at;
+            for (auto* collider : unit->GetGameObject()->GetComponentsInChildren<Collider2D>())
+                at.push_back(collider->GetTransform().Position());
+            return at;
+        };
+        if (auto* anim = dynamic_cast<MovableCharacter*>(unit)
+                             ? dynamic_cast<MovableCharacter*>(unit)->Animator
+                             : nullptr)
+            anim->Speed = 0.0f;  // hold the pose, so anything that moves now is the tilt
+        Frames(1);
+        const std::vector<Vector3> areas = hitAreas();
 
         unit->TakeDamage(dealer, BigAmount(1));
         float peak = 0.0f;
@@ -77,6 +93,7 @@ TEST_F(UnitLookTest, AHitTiltsTheDrawingAwayFromTheBlowAndItEasesBackUpright) {
             const float now = Visuals(unit)->TiltDegrees();
             if (std::fabs(now) > std::fabs(peak)) peak = now;
             EXPECT_EQ(unit->GetTransform().Rotation(), turn) << "the unit's own turn is the game's";
+            EXPECT_EQ(hitAreas(), areas) << "the look never moves what the fight touches";
             drawingTurned =
                 drawingTurned || Quaternion::Angle(unit->CharacterTransform->Rotation(), turn) > 1.0f;
         }
