@@ -32,25 +32,6 @@ constexpr float HIT_FLASH_SECONDS = 0.12f;
 constexpr float KNOCKBACK_RISE_SECONDS = 0.04f;
 }  // namespace
 
-void CharacterVisuals::AddLightLayer(SpriteRenderer* sprite) {
-    if (sprite) _lightLayers.push_back({sprite, sprite->Offset});
-}
-
-void CharacterVisuals::UpdateLight() {
-    if (_lightLayers.empty() || !Owner->CharacterTransform) return;
-    // The layers hang off the drawing, which turns with the unit (and with the tilt and the clips);
-    // turn their offsets back so the light keeps coming from the same corner of the screen.
-    const Quaternion turn = Owner->CharacterTransform->Rotation();
-    if (_lightPlaced && turn == _lightTurn) return;
-    _lightPlaced = true;
-    _lightTurn = turn;
-    const Quaternion back = turn.Inverse();
-    for (const LightLayer& layer : _lightLayers) {
-        const Vector3 local = back * Vector3{layer.Offset.x, layer.Offset.y, 0.0f};
-        layer.Sprite->Offset = {local.x, local.y};
-    }
-}
-
 void CharacterVisuals::UpdateTilt() {
     if (!Tilt) return;
     float tilt = 0.0f;
@@ -160,7 +141,6 @@ void CharacterVisuals::Update() {
     }
     UpdateFlash();
     UpdateTilt();
-    UpdateLight();
     if (!HealthBar) return;
     const bool show = Owner->IsInitialized() && !Owner->IsDead;
     if (HealthBar->GetGameObject()->ActiveSelf() != show) HealthBar->GetGameObject()->SetActive(show);

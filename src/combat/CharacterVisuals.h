@@ -2,14 +2,10 @@
 // Keeps a character's readable extras in step with it: the health bar floats upright above the
 // unit and shows its health share, the ring under it shows the side it fights for, spinning
 // sparks above it show a stun and a green drop shows poison. A hit flashes the drawing and tilts
-// it away from the blow for a moment; the drawing's light always falls from the screen's top left.
-
-#include <vector>
+// it away from the blow for a moment.
 
 #include "platform/core/Component.h"
 #include "platform/math/Color.h"
-#include "platform/math/Quaternion.h"
-#include "platform/math/Vector2.h"
 
 class Character;
 class SpriteRenderer;
@@ -36,11 +32,6 @@ public:
     /// The tilt now, in degrees about the view axis (positive: counter-clockwise).
     float TiltDegrees() const { return _tilt; }
 
-    /// A layer of the drawing (a lit face, a highlight) whose offset, as drawn for a unit facing up
-    /// the screen, points towards the light; it is turned each frame so the light stays put on
-    /// screen however the unit faces.
-    void AddLightLayer(SpriteRenderer* sprite);
-
     /// Share of health the bar shows, 0 to 1 (1 before the character is initialized).
     float HealthShare() const;
 
@@ -53,14 +44,6 @@ public:
 private:
     void UpdateFlash();
     void UpdateTilt();
-    void UpdateLight();
-    struct LightLayer {
-        SpriteRenderer* Sprite;
-        Vector2 Offset;
-    };
-    std::vector<LightLayer> _lightLayers;
-    Quaternion _lightTurn;
-    bool _lightPlaced = false;
     float _tilt = 0.0f;
     float _tiltFrom = 0.0f;
     float _tiltSign = 1.0f;

@@ -1,16 +1,9 @@
 #include "combat/SpriteParts.h"
 
-#include <string>
-
 #include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace SpriteParts {
-
-bool IsLightLayer(const SpriteRenderer& sprite) {
-    const std::string& name = sprite.GetGameObject()->Name;
-    return name == LIT || name == SHINE;
-}
 
 GameObject* Child(GameObject* parent, const char* name, Vector3 localPosition) {
     auto* object = GameObject::Create(name, &parent->GetTransform());

@@ -13,11 +13,6 @@ class SpriteRenderer;
 namespace SpriteParts {
 inline constexpr Color OUTLINE = Color::Rgb8(22, 26, 36);
 
-/// Names of the shading layers that catch the light: the lit face of a body and its highlight.
-inline constexpr const char* LIT = "Lit";
-inline constexpr const char* SHINE = "Shine";
-bool IsLightLayer(const SpriteRenderer& sprite);
-
 /// An empty child of `parent` at `localPosition`.
 GameObject* Child(GameObject* parent, const char* name, Vector3 localPosition = {});
 /// A sprite on `object`; an outline of `outline` world units when above 0.

@@ -141,29 +141,15 @@ const StateTable TOWER_STATE_CONTROLLER{"TowerStateController", TowerStates};
 constexpr Color Shadow(Color c) {
     return {c.r * 0.58f, c.g * 0.58f, c.b * 0.58f, c.a};
 }
-constexpr Color Highlight(Color c) {
-    return {c.r + (1.0f - c.r) * 0.6f, c.g + (1.0f - c.g) * 0.6f, c.b + (1.0f - c.b) * 0.6f, 0.85f};
-}
 
-/// A part drawn with light on it: the outlined silhouette in its shadow colour, the lit face a
-/// little smaller and shifted towards the light (top left), so a crescent of shadow stays on the
-/// far side, and a soft highlight. The lit face and the highlight keep the light's corner on screen
-/// however the unit turns (`CharacterVisuals`).
+/// A part drawn with light on it (a shadowed far side, a lit face and a highlight), outlined.
 SpriteRenderer* Shaded(GameObject* parent, const char* name, Vector3 at, SpriteShape shape, Vector2 size,
                        Color fill, SpriteList& sprites, float outline = 0.045f,
                        const std::vector<Vector2>& points = {}) {
-    auto* body = Sprite(parent, name, at, shape, size, Shadow(fill), outline);
+    auto* body = Sprite(parent, name, at, shape, size, fill, outline);
     body->Points = points;
+    body->Shading = 0.42f;
     sprites.push_back(body);
-    GameObject* object = body->GetGameObject();
-    auto* lit = SpriteParts::Sprite(Child(object, SpriteParts::LIT), shape, size * 0.86f, fill, 0.0f);
-    lit->Points = points;
-    lit->Offset = {-0.06f * size.x, 0.06f * size.y};
-    sprites.push_back(lit);
-    auto* shine = SpriteParts::Sprite(Child(object, SpriteParts::SHINE), SpriteShape::Circle,
-                                      {size.x * 0.26f, size.y * 0.26f}, Highlight(fill), 0.0f);
-    shine->Offset = {-0.2f * size.x, 0.2f * size.y};
-    sprites.push_back(shine);
     return body;
 }
 

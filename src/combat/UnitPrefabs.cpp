@@ -114,8 +114,6 @@ GameObject* BuildUnit(const UnitData& data, Transform* parent) {
     visuals->BarHeightOffset = r + 0.12f;
     visuals->Tilt = &tilt->GetTransform();
     visuals->KnockbackDegrees = KnockbackDegrees(kind, visual);
-    for (SpriteRenderer* sprite : sprites)
-        if (SpriteParts::IsLightLayer(*sprite)) visuals->AddLightLayer(sprite);
     bar->SetActive(false);
     return root;
 }
