@@ -144,16 +144,29 @@ public:
         return FromMantissaExponent(sum, big._exponent - 14);
     }
     friend BigAmount operator-(const BigAmount& a, const BigAmount& b) { return a + (-b); }
+    // A product of normalised mantissas is below 100 and a quotient above 0.1, so each is at most one
+    // decade off and is renormalised by one comparison instead of the general decade search. The
+    // result is the one the general search gives, bit for bit.
     friend BigAmount operator*(const BigAmount& a, const BigAmount& b) {
-        if (a._mantissa == 0.0 || b._mantissa == 0.0) return BigAmount();
-        return FromMantissaExponent(a._mantissa * b._mantissa,
-                                    BigAmountDetail::SaturatingAdd(a._exponent, b._exponent));
+        const double product = a._mantissa * b._mantissa;  // [1, 100) in size, or 0
+        const bool carry = std::fabs(product) >= 10.0;
+        const int64_t exponent = ClampExponent(a._exponent + b._exponent + carry);
+        const double scaled = product / (carry ? 10.0 : 1.0);
+        BigAmount r;
+        r._mantissa = scaled + 0.0;  // -0 (a negative times zero) becomes 0
+        r._exponent = product == 0.0 ? 0 : exponent;
+        return r;
     }
     /// Division by zero gives zero: a bad data value must not poison every amount derived from it.
     friend BigAmount operator/(const BigAmount& a, const BigAmount& b) {
-        if (a._mantissa == 0.0 || b._mantissa == 0.0) return BigAmount();
-        return FromMantissaExponent(a._mantissa / b._mantissa,
-                                    BigAmountDetail::SaturatingAdd(a._exponent, -b._exponent));
+        const double quotient = a._mantissa / b._mantissa;  // (0.1, 10) in size when both are non-zero
+        const bool borrow = std::fabs(quotient) < 1.0;
+        const int64_t exponent = ClampExponent(a._exponent - b._exponent - borrow);
+        const bool zero = a._mantissa == 0.0 || b._mantissa == 0.0;
+        BigAmount r;
+        r._mantissa = zero ? 0.0 : quotient * (borrow ? 10.0 : 1.0);
+        r._exponent = zero ? 0 : exponent;
+        return r;
     }
     BigAmount& operator+=(const BigAmount& o) { return *this = *this + o; }
     BigAmount& operator-=(const BigAmount& o) { return *this = *this - o; }
@@ -199,15 +212,16 @@ public:
     friend bool operator==(const BigAmount& a, const BigAmount& b) {
         return a._mantissa == b._mantissa && a._exponent == b._exponent;
     }
-    /// -1, 0 or 1 as a is below, equal to or above b. Written without branches on the operands, so a
-    /// loop of comparisons costs the same whatever the data.
+    /// -1, 0 or 1 as a is below, equal to or above b. Two amounts on the same side of zero order by
+    /// exponent first (reversed below zero); everything else (equal exponents, opposite signs, a zero)
+    /// orders by mantissa alone, since a mantissa carries its amount's sign.
     static int Compare(const BigAmount& a, const BigAmount& b) {
-        const int sa = a.Sign(), sb = b.Sign();
-        // Same sign: a larger exponent means larger size, which is smaller when negative.
-        const int byExponent = (a._exponent > b._exponent) - (a._exponent < b._exponent);
         const int byMantissa = (a._mantissa > b._mantissa) - (a._mantissa < b._mantissa);
-        const int sameSign = byExponent != 0 ? byExponent * sa : byMantissa;
-        return sa != sb ? (sa > sb) - (sa < sb) : sameSign;
+        const int byExponent = (a._exponent > b._exponent) - (a._exponent < b._exponent);
+        const bool bothPositive = a._mantissa > 0.0 && b._mantissa > 0.0;
+        const bool bothNegative = a._mantissa < 0.0 && b._mantissa < 0.0;
+        const int signedByExponent = bothNegative ? -byExponent : byExponent;
+        return (bothPositive || bothNegative) && byExponent != 0 ? signedByExponent : byMantissa;
     }
     friend std::strong_ordering operator<=>(const BigAmount& a, const BigAmount& b) {
         return Compare(a, b) <=> 0;
@@ -215,6 +229,15 @@ public:
 
 private:
     void Assign(double value) { Normalise(value, 0); }
+
+    /// +-1 x 10^+-MAX_EXPONENT, for powers beyond the range of the exponent.
+    static BigAmount Saturated(bool grows, bool negative);
+
+    /// Exponents of two amounts add or subtract (plus a carry) without overflow, since each is
+    /// within +-MAX_EXPONENT; the result is clamped back into that range.
+    static int64_t ClampExponent(int64_t exponent) {
+        return std::clamp(exponent, -MAX_EXPONENT, MAX_EXPONENT);
+    }
 
     void Normalise(double mantissa, int64_t exponent) {
         if (mantissa == 0.0 || !std::isfinite(mantissa)) {
