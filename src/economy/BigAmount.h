@@ -129,12 +129,15 @@ public:
     }
 
     friend BigAmount operator+(const BigAmount& a, const BigAmount& b) {
+        const bool aIsBig = a._exponent >= b._exponent;
+        const BigAmount& big = aIsBig ? a : b;
+        const BigAmount& small = aIsBig ? b : a;
+        const int64_t gap = big._exponent - small._exponent;
+        // Most sums of unrelated amounts are this one: the smaller addend is too small to count.
+        // (A zero has exponent 0, so a zero "big" addend means the other is tiny, and is the sum.)
+        if (gap > MAX_SIGNIFICANT_DIGITS) return big._mantissa != 0.0 ? big : small;
         if (a._mantissa == 0.0) return b;
         if (b._mantissa == 0.0) return a;
-        const BigAmount& big = a._exponent >= b._exponent ? a : b;
-        const BigAmount& small = a._exponent >= b._exponent ? b : a;
-        int64_t gap = big._exponent - small._exponent;
-        if (gap > MAX_SIGNIFICANT_DIGITS) return big;
         // Summing as 14-digit integers and rounding keeps sums of whole amounts whole (299 + 18 = 317).
         const double scaledSmall = 1e14 * small._mantissa;
         double sum = BigAmountDetail::NearestWhole(

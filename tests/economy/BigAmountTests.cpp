@@ -62,6 +62,15 @@ TEST(BigAmountTest, AdditionKeepsWholeSumsWholeAndDropsNegligibleAddends) {
     EXPECT_EQ(Big(1, 18) + BigAmount(1), Big(1, 18));
     EXPECT_EQ(BigAmount(1) + Big(1, 400), Big(1, 400));
     ExpectParts(Big(9.5, 300) + Big(5, 299), 1.0, 301);
+    // A zero has exponent 0, so next to a tiny amount it looks like the bigger addend; the sum is
+    // still the other addend, unchanged.
+    for (const BigAmount& other : {Big(5, -40), Big(-3.25, -18), Big(7, -17), Big(2.5, 40), Big(-1, 300)})
+        for (const BigAmount& zero : {BigAmount(), -BigAmount()}) {
+            SCOPED_TRACE(other.Exponent());
+            const BigAmount left = zero + other, right = other + zero;
+            EXPECT_EQ(std::memcmp(&left, &other, sizeof other), 0) << "zero + other";
+            EXPECT_EQ(std::memcmp(&right, &other, sizeof other), 0) << "other + zero";
+        }
 }
 
 TEST(BigAmountTest, MultiplicationAndDivisionCarryExponents) {
