@@ -112,7 +112,7 @@ public:
         double result = _mantissa * POW10[_exponent + POW10_OFFSET];
         if (!std::isfinite(result)) return result;
         // 1.23 x 10^2 multiplies out to 122.99999999999999; amounts that were whole stay whole.
-        double rounded = std::nearbyint(result);
+        double rounded = BigAmountDetail::NearestWhole(result);
         if (std::fabs(rounded - result) < 1e-10) return rounded;
         return result;
     }
@@ -200,7 +200,7 @@ public:
     /// Nearest whole amount, halves to even; below 0.1 in size that is 0, from 10^17 up it is whole already.
     BigAmount Round() const {
         if (_exponent < -1) return BigAmount();
-        if (_exponent < MAX_SIGNIFICANT_DIGITS) return BigAmount(std::nearbyint(ToDouble()));
+        if (_exponent < MAX_SIGNIFICANT_DIGITS) return BigAmount(BigAmountDetail::NearestWhole(ToDouble()));
         return *this;
     }
     /// log10(|this|) as a real; -inf for zero.
