@@ -102,8 +102,9 @@ BigAmount BigAmount::Pow(double power) const {
     const auto whole10 = static_cast<int64_t>(scaledExponent);
     const double residue = scaledExponent - static_cast<double>(whole10);
     const double logMantissa = power * std::log10(std::fabs(_mantissa)) + residue;
-    // A power so large that the decades alone overflow the exponent (2^1e30).
-    if (!(std::fabs(logMantissa) < 4.0e18)) return Saturated(logMantissa > 0, negative);
+    // Past 9e18 decades the power itself is that large, so the exponent was 0 (2^1e30): saturate.
+    // Below it the decades convert exactly and add to the exponent's share without overflow.
+    if (!(std::fabs(logMantissa) < EXPONENT_LIMIT)) return Saturated(logMantissa > 0, negative);
     const double logWhole =
         std::fabs(logMantissa) < 4503599627370496.0 ? FloorSmall(logMantissa) : logMantissa;
     double m = std::pow(10.0, logMantissa - logWhole);

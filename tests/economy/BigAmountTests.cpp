@@ -138,6 +138,11 @@ TEST(BigAmountTest, RealPowersBeyondTheExponentSaturate) {
         EXPECT_EQ(r.Mantissa(), c.mantissa);
         EXPECT_EQ(r.Exponent(), c.exponent);
     }
+    // Huge powers whose decades nearly cancel the exponent's share do not saturate: 0.9^5e18.
+    const BigAmount shrinking = Big(9, -1).Pow(5e18);
+    EXPECT_NEAR(static_cast<double>(shrinking.Exponent()), 5e18 * std::log10(0.9), 1e4);
+    EXPECT_GE(shrinking.Mantissa(), 1.0);
+    EXPECT_LT(shrinking.Mantissa(), 10.0);
     // Odd and even whole powers of negative bases, on the fast path and the general one.
     EXPECT_EQ(BigAmount(-2).Pow(3.0), BigAmount(-8));
     EXPECT_EQ(BigAmount(-2).Pow(2.0), BigAmount(4));
