@@ -140,10 +140,22 @@ public:
         if (b._mantissa == 0.0) return a;
         // Summing as 14-digit integers and rounding keeps sums of whole amounts whole (299 + 18 = 317).
         const double scaledSmall = 1e14 * small._mantissa;
-        double sum = BigAmountDetail::NearestWhole(
+        const double sum = BigAmountDetail::NearestWhole(
             1e14 * big._mantissa +
             (gap == 0 ? scaledSmall
                       : scaledSmall / BigAmountDetail::POW10[gap + BigAmountDetail::POW10_OFFSET]));
+        // The sum has 15 or 16 digits unless the addends cancelled, so its decade is settled by one
+        // comparison. Within 1e-12 of a power of ten the general search decides, exactly as it
+        // would for any amount (the same bands as DecimalExponent's).
+        const double size = std::fabs(sum);
+        const bool carry = size >= 1e15;
+        const double low = carry ? 1e15 : 1e14, high = carry ? 1e16 : 1e15;
+        if (size > low * (1.0 + 1e-12) && size < high * (1.0 - 1e-12)) {
+            BigAmount r;
+            r._mantissa = sum / low;
+            r._exponent = ClampExponent(big._exponent + carry);
+            return r;
+        }
         return FromMantissaExponent(sum, big._exponent - 14);
     }
     friend BigAmount operator-(const BigAmount& a, const BigAmount& b) { return a + (-b); }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iomanip>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -205,6 +206,40 @@ TEST(BigAmountTest, DecadeOfEverySizeIsTheOneLog10Gives) {
             EXPECT_GE(std::fabs(product.Mantissa()), 1.0);
             EXPECT_LT(std::fabs(product.Mantissa()), 10.0);
         }
+}
+
+// Sums settle their decade by one comparison except next to a power of ten; on both sides of every
+// edge they must equal the general normalisation of the rounded 14-digit sum.
+TEST(BigAmountTest, SumsNextToADecadeEdgeNormaliseLikeTheGeneralPath) {
+    std::vector<std::pair<BigAmount, BigAmount>> pairs;
+    for (int gap = 0; gap <= 17; ++gap)
+        for (int64_t units = -3000; units <= 3000; units += std::abs(units) < 40 ? 1 : 7) {
+            // Sums that land near 10 (a carry), near 1 (after cancelling) and near 100 - all in units
+            // of the 14th digit.
+            const double small = 1.5;
+            const double smallShare = 1.5 / std::pow(10.0, gap);
+            for (double target : {10.0, 1.0, 99.99999999999, 2.0}) {
+                const double big = target - smallShare + static_cast<double>(units) * 1e-14;
+                if (big >= 1.0 && big < 10.0) pairs.emplace_back(Big(big, 20), Big(small, 20 - gap));
+                if (-big > -10.0 && big - 2 * smallShare >= 1.0)
+                    pairs.emplace_back(Big(big, 20), Big(-small, 20 - gap));  // cancelling
+            }
+        }
+    int64_t wrong = 0;
+    for (const auto& [a, b] : pairs) {
+        const int64_t gap = a.Exponent() - b.Exponent();
+        const double scaledSmall = 1e14 * b.Mantissa();
+        const double sum = BigAmountDetail::NearestWhole(
+            1e14 * a.Mantissa() +
+            (gap == 0 ? scaledSmall : scaledSmall / std::pow(10.0, static_cast<double>(gap))));
+        const BigAmount expected = BigAmount::FromMantissaExponent(sum, a.Exponent() - 14);
+        const BigAmount got = a + b;
+        if (std::memcmp(&got, &expected, sizeof got) != 0 && ++wrong <= 5)
+            ADD_FAILURE() << std::setprecision(17) << a.Mantissa() << "e" << a.Exponent() << " + "
+                          << b.Mantissa() << "e" << b.Exponent();
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(pairs.size(), 10000u);
 }
 
 // Mantissas next to the edges of a decade, and factors whose products or quotients land next to 10 or 1.
