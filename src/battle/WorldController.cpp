@@ -238,7 +238,8 @@ void WorldController::OnUpgradeButtonClicked(int unitId, UpgradeType upgradeType
 // --- Saving ---
 
 void WorldController::SaveWorldData() {
-    if (!RunSave::Write(KeyValueStore::Instance(), WorldModel)) {
+    // Gold and crowns change on every kill: a burst is written once, before the store is next used.
+    if (!_stored.Save(WorldModel)) {
         Log::Error("Saving the run state failed: the persistence settings are not loaded");
         return;
     }

@@ -14,6 +14,7 @@
 #include "combat/Battlefield.h"
 #include "core/GameType.h"
 #include "economy/BigAmount.h"
+#include "economy/DeferredRecord.h"
 #include "economy/RunEconomySource.h"
 #include "economy/UpgradeType.h"
 #include "platform/core/Component.h"
@@ -139,6 +140,8 @@ private:
     SpawnController* _spawnController = nullptr;
     ::GameType _gameType = ::GameType::Default;
     bool _savePending = false;
+    DeferredRecord<::WorldModel> _stored{RunSave::WORLD_KEY, RunSave::WORLD_HASH_KEY,
+                                         [](const ::WorldModel& model) { return model.ToJson(); }};
     double _lastFlushTime = -1.0;
     bool _isVerifiedStore = false;
     bool _isPlaying = false;

@@ -96,7 +96,8 @@ bool UserController::RepairEpisodeStatistics() {
 }
 
 void UserController::SaveCurrentUser(bool forceSave) {
-    if (!StoreHash::Write(KeyValueStore::Instance(), USER_KEY, USER_HASH_KEY, _user.ToJson())) {
+    // A burst of saves (crowns on every kill) is written once, before the store is next used.
+    if (!_stored.Save(_user)) {
         Log::Error("Persistence settings are not loaded; the user is not saved");
         return;
     }

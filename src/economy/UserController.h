@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/DeferredRecord.h"
 #include "economy/User.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -45,7 +46,9 @@ public:
     /// one not past the highest, and one best level and one attempt count per reached episode.
     /// Each repair is logged; the record is stored when anything changed. True when it did.
     bool RepairEpisodeStatistics();
-    /// Writes the record and its hash; with `forceSave` a disk flush is also scheduled.
+    /// Writes the record and its hash; with `forceSave` a disk flush is also scheduled. While the
+    /// stored record is already waiting for a flush, the write waits for the next use of the store
+    /// (a read, another write, a flush), so a burst of changes is written once with the latest values.
     void SaveCurrentUser(bool forceSave);
     /// Flushes the store to disk now.
     void ForceSaveCurrentUser();
@@ -238,6 +241,7 @@ private:
     static User LoadUser();
 
     User _user;
+    DeferredRecord<User> _stored{USER_KEY, USER_HASH_KEY, [](const User& user) { return user.ToJson(); }};
     bool _flushPending = false;
     double _lastFlushTime = -1.0;
     std::function<bool()> _connectionProbe;

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <functional>
+#include <map>
+
 #include <nlohmann/json.hpp>
 
 #include "LegacyTestCipher.h"
@@ -255,6 +258,151 @@ TEST_F(ProfileTest, FlushAtMostOncePerSecond) {
     EXPECT_EQ(Store->FlushCount(), 2);
     EXPECT_EQ(User::FromJson(*Store->Get("current_user"))->GameSpeedRemainingTime, 30);
     EXPECT_EQ(User::FromJson(*Store->Get("current_user"))->RewardedCount, 0);
+}
+
+namespace {
+/// Counts how often the profile's key is written.
+class CountingStore : public MemoryKeyValueStore {
+public:
+    int ProfileWrites = 0;
+
+protected:
+    void WriteValue(const std::string& key, const std::string& value) override {
+        if (key == UserController::USER_KEY) ++ProfileWrites;
+        MemoryKeyValueStore::WriteValue(key, value);
+    }
+};
+
+std::map<std::string, std::string> Contents(const KeyValueStore& store) {
+    std::map<std::string, std::string> all;
+    for (const std::string& key : store.Keys()) all[key] = *store.Get(key);
+    return all;
+}
+}  // namespace
+
+// Changes in a burst (a crown per kill) are written once, and whoever looks at the store next (a
+// flush, a read, another record's write, a new store) sees the latest profile with a hash that fits.
+TEST_F(ProfileTest, BurstOfChangesIsWrittenOnceBeforeTheStoreIsUsed) {
+    struct Case {
+        const char* name;
+        std::function<std::string(CountingStore&)> look;  // what reaches the observer
+    };
+    const Case cases[] = {
+        {"flush",
+         [](CountingStore& s) {
+             s.Flush();
+             return s.Flushed().at("current_user");
+         }},
+        {"read", [](CountingStore& s) { return *s.Get("current_user"); }},
+        {"keys",
+         [](CountingStore& s) {
+             s.Keys();
+             return *s.Get("current_user");
+         }},
+        {"other record",
+         [](CountingStore& s) {
+             s.Set("settings", "{}");
+             s.Flush();
+             return s.Flushed().at("current_user");
+         }},
+        {"new store",
+         [](CountingStore& s) {
+             KeyValueStore::SetInstance(nullptr);
+             return *s.Get("current_user");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto store = std::make_shared<CountingStore>();
+        KeyValueStore::SetInstance(store);
+        auto* users = MakeController();
+        users->SetGem(1);
+        ASSERT_TRUE(store->Flush());
+        const int before = store->ProfileWrites;
+        for (int kill = 1; kill <= 20; ++kill) {
+            users->SetCrown(BigAmount(kill * 10));
+            users->SetGold(kill);
+        }
+        EXPECT_EQ(store->ProfileWrites, before + 1);  // the first change after the flush
+        const std::string text = c.look(*store);
+        EXPECT_EQ(store->ProfileWrites, before + 2);
+        std::optional<User> seen = User::FromJson(text);
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(seen->Crown, BigAmount(200));
+        EXPECT_EQ(seen->Gold, 20);
+        EXPECT_TRUE(StoreHash::Matches(text, *store->Get("current_user_hash")));
+        KeyValueStore::SetInstance(Store);
+    }
+}
+
+// Whatever mix of saves, memory-only changes, flushes and reads, the store and the disk hold what
+// writing every save at once gives (settling after every step), the previous generation included.
+TEST_F(ProfileTest, PutOffWritesLeaveWhatImmediateWritesLeave) {
+    using Snapshot = std::pair<std::map<std::string, std::string>, std::map<std::string, std::string>>;
+    auto play = [&](bool settleEachStep, int& profileWrites) {
+        auto store = std::make_shared<CountingStore>();
+        KeyValueStore::SetInstance(store);
+        auto* users = MakeController();
+        const std::vector<std::function<void()>> steps = {
+            [&] { users->SetCrown(BigAmount(5)); },
+            [&] { store->Flush(); },
+            [&] { users->SetGold(3); },               // written at once
+            [&] { users->SetGold(4); },               // waits
+            [&] { users->SetInterstitialCount(7); },  // memory only: not stored with the waiting write
+            [&] { store->Flush(); },
+            [&] { users->SetGold(4); },
+            [&] { users->SetCrown(BigAmount(9)); },
+            [&] { store->Delete("current_user"); },
+            [&] { users->SetTicket(2); },
+            [&] { users->SetRewardedCount(3); },
+            [&] { users->SetTicket(3); },
+            [&] { store->Flush(); },
+            [&] { users->SetGem(8); },
+            [&] { users->SetGem(9); },
+            [&] { users->SetIsRateUsSubmitted(true); },  // stored without a flush
+            [&] { users->SetAdRevenue(1.5); },
+            [&] { store->Flush(); },
+        };
+        std::vector<Snapshot> seen;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            steps[i]();
+            if (settleEachStep) KeyValueStore::SettleDeferred();
+            // Looking settles the store, so only the flushes and the deletion look: between them
+            // writes are left waiting.
+            if (i == 1 || i == 5 || i == 8 || i == 12 || i + 1 == steps.size())
+                seen.emplace_back(store->Flushed(), Contents(*store));
+        }
+        profileWrites = store->ProfileWrites;
+        KeyValueStore::SetInstance(Store);
+        return seen;
+    };
+    int deferredWrites = 0;
+    int immediateWrites = 0;
+    const std::vector<Snapshot> deferred = play(false, deferredWrites);
+    const std::vector<Snapshot> immediate = play(true, immediateWrites);
+    ASSERT_EQ(deferred.size(), immediate.size());
+    for (size_t i = 0; i < deferred.size(); ++i) {
+        SCOPED_TRACE("look " + std::to_string(i));
+        EXPECT_EQ(deferred[i].first, immediate[i].first);
+        EXPECT_EQ(deferred[i].second, immediate[i].second);
+    }
+    EXPECT_LT(deferredWrites, immediateWrites);
+    EXPECT_TRUE(immediate.back().first.count("current_user_previous"));
+}
+
+// A controller that goes away with a write waiting leaves it in the store.
+TEST_F(ProfileTest, WaitingWriteIsStoredWhenTheControllerGoesAway) {
+    auto store = std::make_shared<CountingStore>();
+    KeyValueStore::SetInstance(store);
+    auto* users = MakeController();
+    users->SetGem(1);
+    users->SetGem(2);
+    EXPECT_EQ(store->ProfileWrites, 1);
+    GameObject::DestroyImmediate(Objects.back());
+    Objects.pop_back();
+    EXPECT_EQ(store->ProfileWrites, 2);
+    EXPECT_EQ(User::FromJson(*store->Get("current_user"))->Gem, 2);
+    KeyValueStore::SetInstance(Store);
 }
 
 TEST_F(ProfileTest, FailedFlushIsRetried) {

@@ -106,8 +106,10 @@ namespace {
 class RecordingStore : public MemoryKeyValueStore {
 public:
     std::vector<std::map<std::string, std::string>> Disks;
-    bool Flush() override {
-        const bool ok = MemoryKeyValueStore::Flush();
+
+protected:
+    bool CommitPending() override {
+        const bool ok = MemoryKeyValueStore::CommitPending();
         if (ok) Disks.push_back(Flushed());
         return ok;
     }

@@ -1,6 +1,7 @@
 #include "platform/storage/KeyValueStore.h"
 
 #include <set>
+#include <utility>
 
 #include "platform/log/Log.h"
 #include "platform/storage/MemoryKeyValueStore.h"
@@ -28,6 +29,8 @@ KeyValueStore& KeyValueStore::Instance() {
 }
 
 void KeyValueStore::SetInstance(std::shared_ptr<KeyValueStore> store) {
+    // A deferred write belongs to the store it was deferred on.
+    SettleDeferred();
     Current() = store ? std::move(store) : std::make_shared<MemoryKeyValueStore>();
 }
 
@@ -44,4 +47,42 @@ void KeyValueStore::ReportSaveProblem(int kind, const std::string& line) {
 
 void KeyValueStore::ResetSaveProblems() {
     Reported() = Problems{};
+}
+
+KeyValueStore::DeferredList& KeyValueStore::DeferredWrites() {
+    // Never destroyed: an owner may settle while statics are torn down.
+    static DeferredList* writes = new DeferredList();
+    return *writes;
+}
+
+void KeyValueStore::Defer(const void* owner, const std::string& key, std::function<void()> write) {
+    if (!IsDeferred(owner)) DeferredWrites().push_back({owner, key, std::move(write)});
+}
+
+bool KeyValueStore::IsDeferred(const void* owner) {
+    for (const auto& entry : DeferredWrites())
+        if (entry.Owner == owner) return true;
+    return false;
+}
+
+bool KeyValueStore::IsKeyDeferred(const std::string& key) {
+    for (const auto& entry : DeferredWrites())
+        if (entry.Key == key) return true;
+    return false;
+}
+
+void KeyValueStore::CancelDeferred(const void* owner) {
+    DeferredList& writes = DeferredWrites();
+    for (auto it = writes.begin(); it != writes.end(); ++it) {
+        if (it->Owner != owner) continue;
+        writes.erase(it);
+        return;
+    }
+}
+
+void KeyValueStore::RunDeferred() {
+    // The writes use the store themselves: take them off the list first.
+    DeferredList writes;
+    writes.swap(DeferredWrites());
+    for (auto& entry : writes) entry.Write();
 }

@@ -9,19 +9,20 @@
 
 class MemoryKeyValueStore : public KeyValueStore {
 public:
-    std::optional<std::string> Get(const std::string& key) const override;
-    void Set(const std::string& key, const std::string& value) override;
-    void Delete(const std::string& key) override;
-    bool Flush() override;
-    std::vector<std::string> Keys() const override;
-    size_t PendingCount() const override { return _pending; }
-    bool IsPending(const std::string& key) const override { return _dirty.count(key) != 0; }
-
     int FlushCount() const { return _flushCount; }
     /// Makes the following flushes fail (as a full disk would), keeping the changes pending.
     void SetFailFlushes(bool fail) { _failFlushes = fail; }
     /// What the last successful flush left on "disk".
     const std::map<std::string, std::string>& Flushed() const { return _flushed; }
+
+protected:
+    std::optional<std::string> ReadValue(const std::string& key) const override;
+    void WriteValue(const std::string& key, const std::string& value) override;
+    void EraseValue(const std::string& key) override;
+    bool CommitPending() override;
+    std::vector<std::string> ListKeys() const override;
+    size_t CountPending() const override { return _pending; }
+    bool KeyPending(const std::string& key) const override { return _dirty.count(key) != 0; }
 
 private:
     std::map<std::string, std::string> _values;

@@ -168,18 +168,18 @@ std::string SqliteKeyValueStore::IntegrityProblem() const {
     return problems;
 }
 
-std::optional<std::string> SqliteKeyValueStore::Get(const std::string& key) const {
+std::optional<std::string> SqliteKeyValueStore::ReadValue(const std::string& key) const {
     auto it = _values.find(key);
     if (it == _values.end()) return std::nullopt;
     return it->second;
 }
 
-void SqliteKeyValueStore::Set(const std::string& key, const std::string& value) {
+void SqliteKeyValueStore::WriteValue(const std::string& key, const std::string& value) {
     _values[key] = value;
     _dirty.insert(key);
 }
 
-void SqliteKeyValueStore::Delete(const std::string& key) {
+void SqliteKeyValueStore::EraseValue(const std::string& key) {
     _values.erase(key);
     _dirty.insert(key);
 }
@@ -213,7 +213,7 @@ bool SqliteKeyValueStore::Commit(std::string& error, int& code) {
     return false;
 }
 
-bool SqliteKeyValueStore::Flush() {
+bool SqliteKeyValueStore::CommitPending() {
     if (_dirty.empty()) return true;
     if (!_db || _readOnly) return false;
     std::string error;
@@ -290,7 +290,7 @@ bool SqliteKeyValueStore::Recover() {
     return true;
 }
 
-std::vector<std::string> SqliteKeyValueStore::Keys() const {
+std::vector<std::string> SqliteKeyValueStore::ListKeys() const {
     std::vector<std::string> keys;
     keys.reserve(_values.size());
     for (auto& [k, v] : _values) keys.push_back(k);

@@ -32,15 +32,8 @@ public:
     static std::shared_ptr<SqliteKeyValueStore> OpenReadOnly(const std::string& path, std::string* error);
     ~SqliteKeyValueStore() override;
 
-    std::optional<std::string> Get(const std::string& key) const override;
-    void Set(const std::string& key, const std::string& value) override;
-    void Delete(const std::string& key) override;
-    /// Commits the pending changes. After RECOVER_AFTER_FAILURES failures in a row the damaged
-    /// file is renamed "<path>.damaged" (numbered when one exists) and every key written anew.
-    bool Flush() override;
-    std::vector<std::string> Keys() const override;
-    size_t PendingCount() const override { return _dirty.size(); }
-    bool IsPending(const std::string& key) const override { return _dirty.count(key) != 0; }
+    // Flush: after RECOVER_AFTER_FAILURES failures in a row the damaged file is renamed
+    // "<path>.damaged" (numbered when one exists) and every key written anew.
 
     /// SQLite's own check of the file: "" when it is sound, else what is wrong.
     std::string IntegrityProblem() const;
@@ -48,6 +41,15 @@ public:
     const std::string& SetAsidePath() const { return _setAside; }
     bool IsReadOnly() const { return _readOnly; }
     const std::string& Path() const { return _path; }
+
+protected:
+    std::optional<std::string> ReadValue(const std::string& key) const override;
+    void WriteValue(const std::string& key, const std::string& value) override;
+    void EraseValue(const std::string& key) override;
+    bool CommitPending() override;
+    std::vector<std::string> ListKeys() const override;
+    size_t CountPending() const override { return _dirty.size(); }
+    bool KeyPending(const std::string& key) const override { return _dirty.count(key) != 0; }
 
 private:
     SqliteKeyValueStore() = default;
