@@ -18,6 +18,10 @@
 #include "platform/ui/UiFactory.h"
 
 void HpParentUI::Awake() {
+    if (!s_labelsKept) {
+        SetEnabled(false);
+        return;
+    }
     _spawned = Character::CharacterSpawned.Subscribe([this](Character* c) { OnCharacterSpawned(c); });
     _died = Character::CharacterDied.Subscribe([this](Character* c) { OnCharacterDied(c); });
 }

@@ -22,6 +22,11 @@ public:
     /// Font size of a label at the authored zoom.
     static constexpr float LABEL_FONT_SIZE = 26.0f;
 
+    /// Whether layers made from now on keep labels at all. A run with nobody watching (the
+    /// simulator) turns them off: nothing in a battle reads them.
+    static void SetLabelsKept(bool kept) { s_labelsKept = kept; }
+    static bool AreLabelsKept() { return s_labelsKept; }
+
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
@@ -51,6 +56,7 @@ private:
     std::vector<HpUI*> _free;
     std::vector<const HpUI*> _shownLastFrame;
     OverlapGrid _kept{64.0f};  // the boxes of the labels shown so far this frame
+    static inline bool s_labelsKept = true;
     Subscription _spawned;
     Subscription _died;
 };

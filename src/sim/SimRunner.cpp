@@ -7,6 +7,7 @@
 #include "battle/GameController.h"
 #include "battle/GameSpeedButtonUI.h"
 #include "battle/GameplayUI.h"
+#include "battle/HpParentUI.h"
 #include "battle/Level.h"
 #include "battle/LevelController.h"
 #include "battle/RunSave.h"
@@ -56,6 +57,7 @@ bool SimRunner::Run(std::string* error) {
     _runs.clear();
     _frames = 0;
     int sequence = 0;
+
     for (int run = 1; run <= _options.Runs; ++run) {
         if ((run - 1) % _options.ProfileRuns == 0) {
             if (!StartProfile(error)) return false;
@@ -68,8 +70,14 @@ bool SimRunner::Run(std::string* error) {
     return true;
 }
 
+SimRunner::~SimRunner() {
+    HpParentUI::SetLabelsKept(true);
+}
+
 bool SimRunner::StartProfile(std::string* error) {
     Engine::Reset();
+    // Nobody watches a simulated battle: its characters carry no health labels (until the runner goes).
+    HpParentUI::SetLabelsKept(false);
     KeyValueStore::SetInstance(std::make_shared<MemoryKeyValueStore>());
     WallClock::SetUtcNow(START_UTC);
     Screen::Reset();

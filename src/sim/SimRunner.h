@@ -23,6 +23,9 @@ public:
     static constexpr int CARD_INTRODUCTION_GEMS = 40;
 
     explicit SimRunner(SimOptions options) : _options(std::move(options)) {}
+    ~SimRunner();
+    SimRunner(const SimRunner&) = delete;
+    SimRunner& operator=(const SimRunner&) = delete;
 
     /// Plays every run; false with a message for options or data that cannot be played.
     bool Run(std::string* error);

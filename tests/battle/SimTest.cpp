@@ -1,9 +1,13 @@
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "TestSupport.h"
 #include "battle/GameController.h"
+#include "battle/GameplayUI.h"
+#include "battle/HpParentUI.h"
+#include "combat/Character.h"
 #include "platform/core/Paths.h"
 #include "platform/render/Screen.h"
 #include "sim/SimPlot.h"
@@ -301,4 +305,26 @@ TEST_F(SimTest, PlayedRunRecordsTheDamageOfTheKindsItFielded) {
     EXPECT_TRUE(run.Fielded[0]) << "every run starts with the Warrior";
     EXPECT_GT(run.Damage[0], 0.0);
     EXPECT_DOUBLE_EQ(run.DamageShare(0), 1.0) << "two levels are too few to unlock a second kind";
+}
+
+// Nobody watches a simulated battle, so its characters carry no health labels; once the runner is
+// gone, a battle has them again.
+TEST_F(SimTest, SimulatedBattlesCarryNoHealthLabels) {
+    {
+        SimRunner runner(Tiny(5));
+        int spawned = 0;
+        size_t labels = 0;
+        // Raised after the layer has given the character its label, when it keeps labels.
+        Subscription watch = Character::CharacterSpawned.Subscribe([&](Character*) {
+            ++spawned;
+            const GameController* game = GameController::Instance;
+            if (game && game->GameplayUI && game->GameplayUI->HPParentUI)
+                labels = std::max(labels, game->GameplayUI->HPParentUI->LabelCount());
+        });
+        std::string error;
+        ASSERT_TRUE(runner.Run(&error)) << error;
+        EXPECT_GT(spawned, 10);
+        EXPECT_EQ(labels, 0u);
+    }
+    EXPECT_TRUE(HpParentUI::AreLabelsKept());
 }
