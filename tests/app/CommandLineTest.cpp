@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/common/Flags.h"
+#include "app/tool/Tool.h"
 #include "economy/HashStringHelper.h"
 #include "economy/PersistenceSettings.h"
 #include "economy/StoreHash.h"
@@ -127,6 +128,8 @@ struct RefusalCase {
     std::vector<std::string> Args;
     /// Texts the message must hold: the flag, the value, what is allowed.
     std::vector<std::string> Expected;
+    /// The tool's refusals run through its own flag table in this process; these run as the program too.
+    bool AlsoAsProgram = false;
 };
 
 // Every one of these is refused before anything runs: exit code 2, nothing on stdout.
@@ -161,12 +164,13 @@ const std::vector<RefusalCase> REFUSALS = {
     {"velmora-sim", {"--levels", "-1"}, {"--levels: -1 is out of range", "0 to 1000"}},
     {"velmora-sim", {"--strategy", "random"}, {"--strategy: \"random\" is not one of: greedy, balanced"}},
     {"velmora-sim", {"--out", ""}, {"--out"}},
-    {"velmora-tool", {"table", "unit", "5"}, {"velmora-tool: UNIT_ID: 5 is out of range", "0 to 4"}},
+    {"velmora-tool", {"table", "unit", "5"}, {"velmora-tool: UNIT_ID: 5 is out of range", "0 to 4"}, true},
     {"velmora-tool", {"table", "unit", "9"}, {"UNIT_ID: 9 is out of range", "0 to 4"}},
     {"velmora-tool", {"table", "unit", "-1"}, {"UNIT_ID: -1 is out of range"}},
     {"velmora-tool",
      {"table", "unit", "1", "--type", "Speed"},
-     {"--type: \"Speed\" is not one of: Unit, Power"}},
+     {"--type: \"Speed\" is not one of: Unit, Power"},
+     true},
     {"velmora-tool", {"table", "unit", "1", "--from", "5", "--to", "3"}, {"--to: 3 is below --from 5"}},
     {"velmora-tool", {"table", "unit", "1", "--order", "7"}, {"--order: 7 is out of range", "0 to 4"}},
     {"velmora-tool",
@@ -188,7 +192,8 @@ const std::vector<RefusalCase> REFUSALS = {
      {"--assets: \"/nonexistent\": no such folder"}},
     {"velmora-tool",
      {"data", "check", "--data-dir", "/nonexistent"},
-     {"--data-dir: \"/nonexistent\": no such folder", "old spelling of --assets"}},
+     {"--data-dir: \"/nonexistent\": no such folder", "old spelling of --assets"},
+     true},
     {"velmora-tool",
      {"table", "unit", "1", "--data-dir", VELMORA_SOURCE_DATA_DIR, "--assets", VELMORA_SOURCE_DATA_DIR},
      {"--data-dir", "--assets"}},
@@ -196,17 +201,48 @@ const std::vector<RefusalCase> REFUSALS = {
     {"velmora-tool",
      {"save", "show", "--data-dir", "/nonexistent"},
      {"--data-dir: \"/nonexistent\": no such folder"}},
-    {"velmora-tool", {}, {"subcommand"}},
+    {"velmora-tool", {}, {"subcommand"}, true},
 };
 
+/// velmora-tool's command line run here, through the same RunTool its main() calls.
+RunResult RunToolHere(const std::vector<std::string>& args) {
+    std::vector<std::string> words = {"velmora-tool"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    RunResult result;
+    result.Code = RunTool(static_cast<int>(words.size()), argv.data());
+    result.Out = testing::internal::GetCapturedStdout();
+    result.Err = testing::internal::GetCapturedStderr();
+    return result;
+}
+
 TEST(CommandLineTest, BadValuesAreRefusedNamingTheFlag) {
-    std::vector<Invocation> runs;
-    for (const RefusalCase& c : REFUSALS) runs.push_back({c.Program, c.Args});
-    const std::vector<RunResult> results = RunPrograms(runs);
-    for (size_t i = 0; i < REFUSALS.size(); ++i) {
-        const RefusalCase& c = REFUSALS[i];
-        const RunResult& result = results[i];
-        const std::string name = c.Program + Shown(c.Args);
+    struct Run {
+        const RefusalCase* Case;
+        std::string Where;
+        RunResult Result;
+    };
+    std::vector<Run> checked;
+    std::vector<Invocation> programs;
+    for (const RefusalCase& c : REFUSALS)
+        if (c.Program != "velmora-tool" || c.AlsoAsProgram) {
+            programs.push_back({c.Program, c.Args});
+            checked.push_back({&c, c.Program, {}});
+        }
+    const std::vector<RunResult> results = RunPrograms(programs);
+    for (size_t i = 0; i < results.size(); ++i) checked[i].Result = results[i];
+    for (const RefusalCase& c : REFUSALS)
+        if (c.Program == "velmora-tool")
+            checked.push_back({&c, "velmora-tool (in process)", RunToolHere(c.Args)});
+
+    for (const Run& run : checked) {
+        const RefusalCase& c = *run.Case;
+        const RunResult& result = run.Result;
+        const std::string name = run.Where + Shown(c.Args);
         EXPECT_EQ(result.Code, Flags::EXIT_USAGE) << name << "\n" << result.Err;
         EXPECT_EQ(result.Out, "") << name << ": nothing is printed before the refusal";
         for (const std::string& part : c.Expected)
