@@ -148,9 +148,22 @@ struct ProfileFixture {
 void BM_ProfileSave(benchmark::State& state) {
     ProfileFixture f(std::make_shared<MemoryKeyValueStore>());
     int gems = 0;
-    for (auto _ : state) f.User->SetGem(gems++ % 1000);  // stores the whole record and its hash
+    for (auto _ : state) {
+        f.User->SetGem(gems++ % 1000);
+        // Someone uses the store after every save: the whole record and its hash are written each time.
+        KeyValueStore::SettleDeferred();
+    }
 }
 BENCHMARK(BM_ProfileSave);
+
+void BM_ProfileSaveInBurst(benchmark::State& state) {
+    ProfileFixture f(std::make_shared<MemoryKeyValueStore>());
+    int gems = 0;
+    f.User->SetGem(gems++);  // the record is pending from here: the saves below wait with a copy
+    for (auto _ : state) f.User->SetGem(gems++ % 1000);
+    KeyValueStore::SettleDeferred();
+}
+BENCHMARK(BM_ProfileSaveInBurst);
 
 void BM_ProfileSaveAndFlushToDisk(benchmark::State& state) {
     auto dir = std::filesystem::temp_directory_path() / "velmora-bench-store";

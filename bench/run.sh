@@ -141,6 +141,7 @@ for name, label, target in (("BM_Notate", "Notate, 1000 and up", 100), ("BM_Nota
     if t is not None:
         print(f"  {label:<36} {1000 * t:>10.1f} ns   <= {target} ns: {verdict(1000 * t <= target)}")
 for name, label in (("BM_ProfileSave", "profile save (memory store)"),
+                    ("BM_ProfileSaveInBurst", "profile save in a burst (waits)"),
                     ("BM_ProfileSaveAndFlushToDisk", "profile save + flush (SQLite)")):
     t = us(name)
     if t is not None:
