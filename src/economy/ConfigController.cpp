@@ -60,8 +60,24 @@ template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 }  // namespace
 
+// Entry i is episode i + 1. EGF is the episode's enemy strength as it stands (not a power), LGF the growth
+// from one level to the next within it.
+const char* const ConfigController::DEFAULT_DIFFICULTY_JSON = R"({"Episodes":[)"
+                                                              R"({"EGF":1,"LGF":1.1},)"
+                                                              R"({"EGF":3.2,"LGF":1.1},)"
+                                                              R"({"EGF":5.18,"LGF":1.1},)"
+                                                              R"({"EGF":7.5,"LGF":1.1},)"
+                                                              R"({"EGF":10.2,"LGF":1.1},)"
+                                                              R"({"EGF":13.4,"LGF":1.1},)"
+                                                              R"({"EGF":17.3,"LGF":1.1},)"
+                                                              R"({"EGF":21.7,"LGF":1.1},)"
+                                                              R"({"EGF":26.8,"LGF":1.1},)"
+                                                              R"({"EGF":32.8,"LGF":1.1})"
+                                                              R"(]})";
+
 ConfigController::ConfigController() {
     BuildDefaults();
+    ApplyDifficultyText();
 }
 
 void ConfigController::Awake() {
@@ -69,6 +85,7 @@ void ConfigController::Awake() {
     _connectionTimeout = REQUEST_TIMEOUT;
     // Fields may have been given build-specific defaults between construction and now.
     BuildDefaults();
+    ApplyDifficultyText();
 }
 
 void ConfigController::OnDestroy() {
@@ -124,13 +141,16 @@ void ConfigController::UpdateRemoteConfigDefaults(const RemoteConfigSource* sour
                    binding.Field);
     }
 
-    if (keys.count(DIFFICULTY_JSON_KEY) && !DifficultyJSONData.empty()) {
-        ::DifficultyJSON parsed;
-        if (::DifficultyJSON::TryParse(DifficultyJSONData, parsed))
-            DifficultyJSON = std::move(parsed);
-        else
-            Log::Warning(DIFFICULTY_PARSE_ERROR);
-    }
+    if (keys.count(DIFFICULTY_JSON_KEY)) ApplyDifficultyText();
+}
+
+void ConfigController::ApplyDifficultyText() {
+    if (DifficultyJSONData.empty()) return;
+    ::DifficultyJSON parsed;
+    if (::DifficultyJSON::TryParse(DifficultyJSONData, parsed))
+        DifficultyJSON = std::move(parsed);
+    else
+        Log::Warning(DIFFICULTY_PARSE_ERROR);
 }
 
 bool ConfigController::GetDefaultBool(const std::string& key) const {

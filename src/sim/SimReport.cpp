@@ -94,6 +94,24 @@ void SimReport::WriteSummary(std::ostream& out, const std::vector<SimRunRecord>&
     }
 }
 
+void SimReport::WriteEventRuns(std::ostream& out, const std::vector<SimRunRecord>& runs, size_t begin,
+                               size_t end) {
+    // The event runs of one profile as tier:level, a star on a won tier, after the episode the profile
+    // was in when it played them.
+    bool any = false;
+    for (size_t k = begin; k < end; ++k) {
+        const SimRunRecord& r = runs[k];
+        if (r.EventTier <= 0) continue;
+        if (!any) {
+            out << "profile " << r.Sequence << ": event runs from run " << r.Run << " (episode " << r.Episode
+                << "), tier:level reached:";
+            any = true;
+        }
+        out << " " << r.EventTier << ":" << r.EventLevel << (r.EpisodeCompleted ? "*" : "");
+    }
+    if (any) out << "\n";
+}
+
 void SimReport::WriteEpisodes(std::ostream& out, const std::vector<SimRunRecord>& runs) {
     // Per carried profile: the runs each episode took (counted from the first run played in it), the
     // kinds fielded by the end of episode 1, and the smallest damage share of an owned kind per run.
@@ -105,8 +123,11 @@ void SimReport::WriteEpisodes(std::ostream& out, const std::vector<SimRunRecord>
             int episodeStart = runs[i].Run;
             bool kinds[SimRunRecord::KINDS] = {};
             int kindsByEpisodeOne = -1;
+            size_t lastDefault = j;
             for (size_t k = i; k < j; ++k) {
                 const SimRunRecord& r = runs[k];
+                if (r.EventTier > 0) continue;
+                lastDefault = k;
                 for (int kind = 0; kind < SimRunRecord::KINDS; ++kind)
                     kinds[kind] = kinds[kind] || r.Fielded[kind];
                 if (r.EpisodeCompleted) {
@@ -118,13 +139,14 @@ void SimReport::WriteEpisodes(std::ostream& out, const std::vector<SimRunRecord>
                     }
                 }
             }
-            if (runs[j - 1].EpisodeCompleted == false)
-                out << "  E" << runs[j - 1].Episode << ": not completed after "
-                    << (runs[j - 1].Run - episodeStart + 1);
+            if (lastDefault < j && !runs[lastDefault].EpisodeCompleted)
+                out << "  E" << runs[lastDefault].Episode << ": not completed after "
+                    << (runs[lastDefault].Run - episodeStart + 1);
             out << "\n";
             if (kindsByEpisodeOne >= 0)
                 out << "profile " << runs[i].Sequence
                     << ": kinds fielded by the end of episode 1: " << kindsByEpisodeOne << "\n";
+            WriteEventRuns(out, runs, i, j);
         }
         i = j;
     }

@@ -17,7 +17,9 @@ struct SimRunRecord {
     /// The run was stopped after the level limit it was given.
     bool Stopped = false;
     BigAmount Crowns;
-    /// An event run: the event level reached (1-based), and the potions and gems it paid.
+    /// An event run: the tier it was played in (0 for a default run), the event level reached (1-based),
+    /// and the potions and gems it paid. `EpisodeCompleted` is set when it won the tier.
+    int EventTier = 0;
     int EventLevel = 0;
     BigAmount Potions;
     int Gems = 0;

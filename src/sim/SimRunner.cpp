@@ -52,6 +52,10 @@ bool SimRunner::Run(std::string* error) {
         if (error) *error = "runs, profile runs and the episode must be at least 1 (episode at most 10)";
         return false;
     }
+    if (_options.EventAfterEpisode > 0 && (_options.Event.empty() || _options.ProfileRuns < 2)) {
+        if (error) *error = "events after an episode need an event and a carried profile";
+        return false;
+    }
     _levels.clear();
     _runs.clear();
     _frames = 0;
@@ -91,6 +95,15 @@ bool SimRunner::StartProfile(std::string* error) {
     if (!registry || !registry->UserController) {
         if (error) *error = "the controller registry could not be built";
         return false;
+    }
+    if (!_options.DifficultyText.empty() && registry->ConfigController) {
+        // What an applied remote text does: the text is kept and its table replaces the built-in one.
+        ConfigController& config = *registry->ConfigController;
+        if (!DifficultyJSON::TryParse(_options.DifficultyText, config.DifficultyJSON)) {
+            if (error) *error = "the difficulty table is not a table of {\"EGF\", \"LGF\"} entries";
+            return false;
+        }
+        config.DifficultyJSONData = _options.DifficultyText;
     }
     UserController* user = registry->UserController;
     user->InitUser();
@@ -140,7 +153,8 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
     // What the menu's play button does before it opens the battle.
     KeyValueStore& store = KeyValueStore::Instance();
     RunSave::Delete(store);
-    const bool isEvent = !_options.Event.empty();
+    const bool isEvent = !_options.Event.empty() && (_options.EventAfterEpisode <= 0 ||
+                                                     user->GetHighestEpisode() > _options.EventAfterEpisode);
     const EventTypeEnum eventType =
         _options.Event == "dungeon" ? EventTypeEnum::Dungeon : EventTypeEnum::Boss;
     if (isEvent) {
@@ -174,6 +188,9 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
     record.Run = run;
     record.Sequence = sequence;
     record.Episode = user->GetCurrentEpisode();
+    if (isEvent)
+        record.EventTier = eventType == EventTypeEnum::Dungeon ? user->GetHighestEventDungeonTier()
+                                                               : user->GetHighestEventBossTier();
 
     bool started = false, cleared = false, completed = false, failed = false;
     int kills = 0, losses = 0;

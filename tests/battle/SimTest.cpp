@@ -4,6 +4,8 @@
 
 #include "TestSupport.h"
 #include "battle/GameController.h"
+#include "core/ControllerManager.h"
+#include "economy/UserController.h"
 #include "platform/core/Paths.h"
 #include "platform/render/Screen.h"
 #include "sim/SimPlot.h"
@@ -301,4 +303,54 @@ TEST_F(SimTest, PlayedRunRecordsTheDamageOfTheKindsItFielded) {
     EXPECT_TRUE(run.Fielded[0]) << "every run starts with the Warrior";
     EXPECT_GT(run.Damage[0], 0.0);
     EXPECT_DOUBLE_EQ(run.DamageShare(0), 1.0) << "two levels are too few to unlock a second kind";
+}
+
+TEST_F(SimTest, EventsFollowTheEpisodeTheCarriedProfileHasCompleted) {
+    SimOptions o = Tiny(2);
+    o.MaxLevels = 1;
+    o.Event = "boss";
+    o.EventAfterEpisode = 1;
+    o.ProfileRuns = 3;
+    o.Runs = 3;
+    SimRunner runner(o);
+    std::string error;
+    ASSERT_TRUE(runner.StartProfile(&error)) << error;
+    UserController* user = ControllerManager::Instance->UserController;
+
+    const SimRunRecord first = runner.PlayRun(1, 1);
+    EXPECT_EQ(first.EventTier, 0) << "episode 1 is not completed yet: a default run";
+    EXPECT_EQ(first.EventLevel, 0);
+    EXPECT_EQ(user->GetTicket(), 0);
+
+    // What completing episode 1 leaves in the profile.
+    user->SetHighestEpisode(2);
+    user->SetCurrentEpisode(2);
+    const SimRunRecord second = runner.PlayRun(2, 1);
+    EXPECT_EQ(second.EventTier, 1) << "the free join of a new occurrence starts at tier 1";
+    EXPECT_EQ(second.Episode, 2);
+    EXPECT_GE(second.EventLevel, 1);
+    EXPECT_EQ(GameController::GameType, GameType::EventBoss);
+    EXPECT_FALSE(user->HasEventBossFreeJoin());
+    const SimRunRecord third = runner.PlayRun(3, 1);
+    EXPECT_EQ(third.EventTier, 1);
+    EXPECT_EQ(user->GetTicket(), 0) << "the ticket bought for the run was spent on it";
+
+    std::ostringstream out;
+    SimReport::WriteSummary(out, runner.Runs(), "greedy", 2, -1);
+    const std::string text = out.str();
+    EXPECT_NE(text.find("runs per episode  E1: not completed after 1"), std::string::npos)
+        << "event runs do not count as runs of an episode\n"
+        << text;
+    EXPECT_NE(text.find("event runs from run 2 (episode 2), tier:level reached: 1:" +
+                        std::to_string(second.EventLevel) + " 1:" + std::to_string(third.EventLevel)),
+              std::string::npos)
+        << text;
+
+    // Events after an episode need an event to play and a profile to carry.
+    for (auto [event, profileRuns] : {std::pair{"", 3}, std::pair{"dungeon", 1}}) {
+        SimOptions bad = o;
+        bad.Event = event;
+        bad.ProfileRuns = profileRuns;
+        EXPECT_FALSE(SimRunner(bad).Run(&error)) << event << " " << profileRuns;
+    }
 }

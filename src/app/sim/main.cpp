@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     std::string plot;
     std::string damagePlot;
     std::string assetDir;
+    std::string difficultyFile;
     bool noWorkshop = false;
     bool noCards = false;
     bool noPotions = false;
@@ -44,6 +45,9 @@ int main(int argc, char** argv) {
     flags.Choice("--strategy", options.Strategy, SimStrategy::Names(), "How the bot spends gold");
     flags.Choice("--event", options.Event, {"boss", "dungeon"},
                  "Play that event instead of default runs (default: none)");
+    flags.Number("--event-after-episode", options.EventAfterEpisode, 0, LevelController::MAX_EPISODES,
+                 "With --event and --profile-runs: play default runs until the profile has completed this "
+                 "episode, then the event (default 0: every run plays the event)");
     flags.Number("--episode", options.Episode, 1, LevelController::MAX_EPISODES,
                  "Episode the profile starts in");
     auto* profileOpt = flags.Number("--profile-runs", options.ProfileRuns, 1, 100000,
@@ -66,6 +70,9 @@ int main(int argc, char** argv) {
     flags.Number("--gems", options.StartGems, 0, 1000000000, "Gems the profile starts with (default 0)");
     flags.Number("--potions", options.StartPotions, 0, 1000000000,
                  "Potions the profile starts with (default 0)");
+    flags.File("--difficulty", difficultyFile,
+               "JSON file of a difficulty table, played as remote configuration would apply it in place of "
+               "the built-in table (default: the built-in table)");
     flags.Folder("--assets", assetDir,
                  "Folder of the design data (default: found next to the executable, then in the installed "
                  "share folder, then in the source tree)");
@@ -76,6 +83,16 @@ int main(int argc, char** argv) {
     options.Workshop = !noWorkshop;
     options.Cards = !noCards;
     options.Potions = !noPotions;
+    if (!difficultyFile.empty()) {
+        std::ifstream in(difficultyFile, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        options.DifficultyText = text.str();
+        if (!in || options.DifficultyText.empty()) {
+            std::cerr << "velmora-sim: cannot read " << difficultyFile << "\n";
+            return 1;
+        }
+    }
     if (assetDir.empty()) assetDir = flags.FindAssets();
     if (assetDir.empty()) return 1;
     Paths::SetDataDir(assetDir);
