@@ -2,7 +2,8 @@
 # Builds the release tree and prints every benchmark figure in one run: the battle frame against
 # the bare physics step, a whole simulated run, BigAmount arithmetic side by side with the JavaScript
 # peer (break_infinity.js, run from a temporary copy of its benchmark) and checked against the
-# peer's own results, notation, and the profile save and flush. Every figure is the median of
+# peer's own results, notation, the profile save and flush, and the window's peak memory (under
+# xvfb-run, when it is installed). Every timed figure is the median of
 # VELMORA_BENCH_REPS repetitions (default 5). VELMORA_BENCH_CPU=N pins both sides to one core, which
 # a shared machine needs for steady figures. VELMORA_PEER_BENCH names the peer's folder when it is not
 # ../shared/peer-bench next to the checkout. Extra arguments go to the benchmark binary (for example
@@ -15,7 +16,7 @@ pin=()
 if [[ -n "${VELMORA_BENCH_CPU:-}" ]]; then pin=(taskset -c "$VELMORA_BENCH_CPU"); fi
 
 cmake --preset release >/dev/null
-cmake --build --preset release -j"$(( $(nproc) < 6 ? $(nproc) : 6 ))" --target velmora-bench velmora-sim >/dev/null
+cmake --build --preset release -j"$(( $(nproc) < 6 ? $(nproc) : 6 ))" --target velmora-bench velmora-sim velmora >/dev/null
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -152,3 +153,31 @@ if others:
     for n in others:
         print(f"  {n:<50} {us(n):>12.2f} us")
 PY
+
+# Peak memory of the game: 1500 frames of autoplay, in a window of a virtual display and headless.
+# One run each: the peak resident set hardly moves between runs.
+peak_mb() {
+  { "$@" 2>&1 >/dev/null || true; } | awk -F': ' '/Maximum resident set size/ { printf "%.1f", $2 / 1024 }'
+}
+echo
+echo "Peak memory, 1500 frames of autoplay (maximum resident set, /usr/bin/time -v)"
+if [[ -x /usr/bin/time ]]; then
+  printf "  %-52s %7s MB\n" "headless" \
+    "$(peak_mb /usr/bin/time -v ./build/release/velmora --headless --autoplay --frames 1500 --data-dir "$work/headless")"
+  if command -v xvfb-run >/dev/null; then
+    for renderer in auto gpu; do
+      mb="$(peak_mb xvfb-run -a -s "-screen 0 1080x1920x24" /usr/bin/time -v ./build/release/velmora --autoplay \
+        --frames 1500 --renderer "$renderer" --data-dir "$work/window-$renderer")"
+      case "$renderer" in
+        auto) label="window under Xvfb (--renderer auto: software)"
+              goal="   < 100 MB: $(awk -v m="$mb" 'BEGIN { print (m != "" && m < 100) ? "met" : "NOT met" }')" ;;
+        *) label="window under Xvfb, --renderer gpu (Mesa on the CPU)"; goal="" ;;
+      esac
+      printf "  %-52s %7s MB%s\n" "$label" "$mb" "$goal"
+    done
+  else
+    echo "  window: not measured (no xvfb-run; install xvfb)"
+  fi
+else
+  echo "  not measured (no /usr/bin/time; install the time package)"
+fi

@@ -56,12 +56,12 @@ protected:
     }
     /// Leaves a picture of the screen as the player would see it in build/<preset>/screens/NAME.png,
     /// for looking at what a test set up (like the live-operations page's picture).
-    static void SaveScreen(const std::string& name) {
+    static void SaveScreen(const std::string& name, int width = 540, int height = 960) {
         const std::string folder = std::string(VELMORA_BINARY_DIR) + "/screens";
         std::error_code ignored;
         std::filesystem::create_directories(folder, ignored);
         std::string error;
-        if (!SdlApp::RenderToPng(folder + "/" + name + ".png", 540, 960, &error))
+        if (!SdlApp::RenderToPng(folder + "/" + name + ".png", width, height, &error))
             ADD_FAILURE() << "screen picture " << name << ": " << error;
     }
     std::string ActiveSceneName() const {

@@ -221,7 +221,10 @@ void Character::ApplyDamage(Character* dealer, BigAmount damage) {
     if (damage < BigAmount()) damage = BigAmount();
     const BigAmount dealt = BigAmount::Min(Health, damage);
     Health = Health - dealt;
-    if (dealt > BigAmount()) LastHitTime = Time::TimeSinceLevelLoad();
+    if (dealt > BigAmount()) {
+        LastHitTime = Time::TimeSinceLevelLoad();
+        LastHitFrom = dealer ? dealer->GetTransform().Position() : GetTransform().Position();
+    }
     CharacterReceivedDamage.Raise(this, dealer, dealt);
     if (Health <= BigAmount(DEATH_HEALTH)) {
         Health = BigAmount();

@@ -15,6 +15,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/math/Color.h"
+#include "platform/math/Vector3.h"
 
 class Collider2D;
 class EconomyController;
@@ -134,9 +135,10 @@ public:
     static constexpr Color SAFE_ENEMY_TINT = Color::Rgb8(255, 170, 60);
     /// The army's tint: white, or blue under the colour-blind-safe palette.
     static Color HomeTint();
-    /// When the last hit landed (seconds since the scene loaded; negative before any), for the
-    /// hit flash. Only the look reads it.
+    /// When the last hit landed (seconds since the scene loaded; negative before any) and where
+    /// its dealer stood, for the hit flash and the knockback tilt. Only the look reads them.
     double LastHitTime = -1.0;
+    Vector3 LastHitFrom;
     void SetDungeonEnemy(bool isDungeonEnemy);
     /// The enemy tint of the current run kind.
     Color EnemyTint() const;

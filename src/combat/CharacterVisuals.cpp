@@ -7,6 +7,8 @@
 #include "combat/MovableCharacter.h"
 #include "platform/core/DisplayOptions.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Quaternion.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/time/Time.h"
 
@@ -26,7 +28,35 @@ constexpr Color SAFE_HOME_BAR = Color::Rgb8(0, 114, 178);
 constexpr Color SAFE_ENEMY_BAR = Color::Rgb8(230, 159, 0);
 constexpr float SAFE_ENEMY_RING_SWEEP = 270.0f;
 constexpr float HIT_FLASH_SECONDS = 0.12f;
+// The knockback kicks in over a few hundredths of a second, then eases back to upright.
+constexpr float KNOCKBACK_RISE_SECONDS = 0.04f;
 }  // namespace
+
+void CharacterVisuals::UpdateTilt() {
+    if (!Tilt) return;
+    float tilt = 0.0f;
+    if (KnockbackDegrees > 0.0f && !DisplayOptions::ReducedMotion && !Owner->IsDead &&
+        Owner->LastHitTime >= 0.0) {
+        if (Owner->LastHitTime != _tiltHit) {
+            // A new blow: lean away from the side it came from, starting where the last one left off.
+            _tiltHit = Owner->LastHitTime;
+            _tiltFrom = _tilt;
+            const Vector3 toDealer =
+                GetTransform().Rotation().Inverse() * (Owner->LastHitFrom - GetTransform().Position());
+            _tiltSign = toDealer.x >= 0.0f ? 1.0f : -1.0f;
+        }
+        const double since = Time::TimeSinceLevelLoad() - _tiltHit;
+        if (since >= 0.0 && since < KNOCKBACK_SECONDS) {
+            const float k = static_cast<float>(since) / KNOCKBACK_SECONDS;
+            const float target = _tiltSign * KnockbackDegrees * (1.0f - k) * (1.0f - k);
+            const float rise = std::min(1.0f, static_cast<float>(since) / KNOCKBACK_RISE_SECONDS);
+            tilt = _tiltFrom + (target - _tiltFrom) * rise;
+        }
+    }
+    if (tilt == _tilt) return;
+    _tilt = tilt;
+    Tilt->LocalRotation = Quaternion::AngleZ(tilt);
+}
 
 Color CharacterVisuals::RingColor(bool home) {
     if (DisplayOptions::ColorBlindSafe) return home ? SAFE_HOME_RING : SAFE_ENEMY_RING;
@@ -110,6 +140,7 @@ void CharacterVisuals::Update() {
         if (Owner->IsInitialized() && !Owner->IsPoisoned()) Owner->AssignSpriteColors();
     }
     UpdateFlash();
+    UpdateTilt();
     if (!HealthBar) return;
     const bool show = Owner->IsInitialized() && !Owner->IsDead;
     if (HealthBar->GetGameObject()->ActiveSelf() != show) HealthBar->GetGameObject()->SetActive(show);

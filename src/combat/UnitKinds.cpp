@@ -134,29 +134,65 @@ const StateTable AXE_STATE_CONTROLLER{"AxeStateController", AxeStates};
 const StateTable TOWER_STATE_CONTROLLER{"TowerStateController", TowerStates};
 
 // --- Looks ----------------------------------------------------------------------------------------
+// Each player kind has its own silhouette, so a crowd reads apart by shape whatever the side's tint
+// or palette: the Warrior a squared, armoured block behind a kite shield, the Archer a round body
+// behind a wide bow, the Blade a three-pointed star, the Wizard a cone, the Healer a cross.
+
+constexpr Color Shadow(Color c) {
+    return {c.r * 0.58f, c.g * 0.58f, c.b * 0.58f, c.a};
+}
+
+/// A part drawn with light on it (a shadowed far side, a lit face and a highlight), outlined.
+SpriteRenderer* Shaded(GameObject* parent, const char* name, Vector3 at, SpriteShape shape, Vector2 size,
+                       Color fill, SpriteList& sprites, float outline = 0.045f,
+                       const std::vector<Vector2>& points = {}) {
+    auto* body = Sprite(parent, name, at, shape, size, fill, outline);
+    body->Points = points;
+    body->Shading = 0.42f;
+    sprites.push_back(body);
+    return body;
+}
+
+/// A plus sign in units of its box, arms `arm` wide.
+std::vector<Vector2> Cross(float arm) {
+    const float a = arm * 0.5f;
+    return {{-a, 0.5f}, {a, 0.5f},   {a, a},   {0.5f, a},   {0.5f, -a}, {a, -a},
+            {a, -0.5f}, {-a, -0.5f}, {-a, -a}, {-0.5f, -a}, {-0.5f, a}, {-a, a}};
+}
+
+/// A kite shield, point down, in units of its box.
+const std::vector<Vector2> KITE{
+    {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.45f, -0.05f}, {0.0f, -0.5f}, {-0.45f, -0.05f}};
 
 /// The fighter with a shield on the left and its weapon on the right: a sword for the Warrior,
 /// an axe for the axe man.
 void DrawShieldBearer(GameObject* visual, const UnitLook& look, float r, SpriteList& sprites, bool axe) {
     auto add = [&](SpriteRenderer* s) { sprites.push_back(s); };
-    add(Sprite(visual, "Shield", {-r * 0.85f, r * 0.25f, 0}, SpriteShape::RoundedBox, {r * 0.45f, r * 1.1f},
-               look.Trim));
-    add(Sprite(visual, "Body", {}, SpriteShape::Circle, {r * 2, r * 2}, look.Body));
-    add(Sprite(visual, "Helmet", {0, r * 0.1f, 0}, SpriteShape::Circle, {r * 1.0f, r * 1.0f}, look.Trim,
-               0.03f));
+    auto* body =
+        Shaded(visual, "Body", {}, SpriteShape::RoundedBox, {r * 1.9f, r * 1.9f}, look.Body, sprites, 0.05f);
+    body->CornerRadius = r * 0.35f;
+    Shaded(visual, "Shield", {-r * 0.95f, r * 0.05f, 0}, SpriteShape::Polygon, {r * 0.75f, r * 1.3f},
+           look.Trim, sprites, 0.04f, KITE);
+    add(Sprite(visual, "Umbo", {-r * 0.95f, r * 0.15f, 0}, SpriteShape::Circle, {r * 0.22f, r * 0.22f},
+               Shadow(look.Trim), 0.0f));
+    Shaded(visual, "Helmet", {0, r * 0.05f, 0}, SpriteShape::Circle, {r * 1.0f, r * 1.0f}, STEEL, sprites,
+           0.03f);
+    add(Sprite(visual, "Crest", {0, r * 0.05f, 0}, SpriteShape::Box, {r * 0.18f, r * 0.95f}, look.Trim,
+               0.02f));
+    // Where the weapon is held decides where the axe's cutting edge bites: keep it.
     auto* weapon = Child(visual, "Weapon", {r * 0.8f, r * 0.2f, 0});
     if (axe) {
         add(Sprite(weapon, "Handle", {0, r * 0.6f, 0}, SpriteShape::Box, {r * 0.16f, r * 1.6f}, WOOD, 0.03f));
         add(Sprite(weapon, "Head", {r * 0.25f, r * 1.25f, 0}, SpriteShape::Triangle, {r * 0.8f, r * 0.7f},
                    STEEL, 0.03f));
     } else {
-        add(Sprite(weapon, "Blade", {0, r * 0.75f, 0}, SpriteShape::Box, {r * 0.2f, r * 1.5f}, STEEL, 0.03f));
-        add(Sprite(weapon, "Guard", {0, r * 0.05f, 0}, SpriteShape::Box, {r * 0.6f, r * 0.15f}, look.Trim,
+        add(Sprite(weapon, "Blade", {0, r * 0.8f, 0}, SpriteShape::Box, {r * 0.22f, r * 1.6f}, STEEL, 0.03f));
+        add(Sprite(weapon, "Guard", {0, r * 0.05f, 0}, SpriteShape::Box, {r * 0.65f, r * 0.16f}, look.Trim,
                    0.02f));
     }
 }
 
-/// The hooded shooter with a quiver: a bow for the Archer, a crossbow rail for the scorpion.
+/// The hooded shooter with a quiver: a wide bow for the Archer, a crossbow rail for the scorpion.
 void DrawShooter(GameObject* visual, const UnitLook& look, float r, SpriteList& sprites, bool crossbow) {
     auto add = [&](SpriteRenderer* s) {
         sprites.push_back(s);
@@ -164,17 +200,20 @@ void DrawShooter(GameObject* visual, const UnitLook& look, float r, SpriteList& 
     };
     add(Sprite(visual, "Quiver", {-r * 0.6f, -r * 0.55f, 0}, SpriteShape::Box, {r * 0.4f, r * 0.7f}, WOOD,
                0.03f));
-    add(Sprite(visual, "Body", {}, SpriteShape::Circle, {r * 2, r * 2}, look.Body));
-    add(Sprite(visual, "Hood", {0, -r * 0.1f, 0}, SpriteShape::Triangle, {r * 1.1f, r * 1.0f}, look.Trim,
-               0.03f));
+    Shaded(visual, "Body", {}, SpriteShape::Circle, {r * 2, r * 2}, look.Body, sprites);
+    Shaded(visual, "Hood", {0, -r * 0.15f, 0}, SpriteShape::Triangle, {r * 1.15f, r * 1.05f}, look.Trim,
+           sprites, 0.03f);
     auto* weapon = Child(visual, "Weapon", {0, r * 0.95f, 0});
     if (crossbow) {
         add(Sprite(weapon, "Arms", {}, SpriteShape::Box, {r * 1.9f, r * 0.18f}, WOOD, 0.03f));
         add(Sprite(weapon, "Rail", {0, r * 0.1f, 0}, SpriteShape::Box, {r * 0.22f, r * 1.0f}, STEEL, 0.03f));
     } else {
+        // A bow wider than the body, its string across: the round body behind a "D".
+        add(Sprite(weapon, "String", {0, -r * 0.2f, 0}, SpriteShape::Box, {r * 2.3f, r * 0.05f},
+                   Color::Rgb8(240, 235, 220), 0.0f));
         auto* bow = add(
-            Sprite(weapon, "Bow", {0, -r * 0.3f, 0}, SpriteShape::Ring, {r * 1.7f, r * 1.0f}, WOOD, 0.0f));
-        bow->RingThickness = 0.05f;
+            Sprite(weapon, "Bow", {0, -r * 0.2f, 0}, SpriteShape::Ring, {r * 2.4f, r * 1.2f}, WOOD, 0.02f));
+        bow->RingThickness = 0.07f;
         bow->ArcSweepDegrees = 180.0f;
         bow->GetTransform().LocalRotation = Quaternion::AngleZ(90.0f);
     }
@@ -194,8 +233,7 @@ void DrawScorpion(GameObject* visual, const UnitLook& look, float r, SpriteList&
 }
 
 void DrawTank(GameObject* visual, const UnitLook& look, float r, SpriteList& sprites) {
-    sprites.push_back(
-        Sprite(visual, "Body", {}, SpriteShape::RoundedBox, {r * 2.1f, r * 1.8f}, look.Body, 0.05f));
+    Shaded(visual, "Body", {}, SpriteShape::RoundedBox, {r * 2.1f, r * 1.8f}, look.Body, sprites, 0.05f);
     sprites.push_back(Sprite(visual, "Belly", {0, -r * 0.2f, 0}, SpriteShape::Circle, {r * 1.1f, r * 0.9f},
                              look.Trim, 0.03f));
     auto* weapon = Child(visual, "Weapon", {r * 0.9f, r * 0.3f, 0});
@@ -205,8 +243,7 @@ void DrawTank(GameObject* visual, const UnitLook& look, float r, SpriteList& spr
 
 /// The boss: a bigger brute than the tank, with a spiked crown and a two-handed maul.
 void DrawBoss(GameObject* visual, const UnitLook& look, float r, SpriteList& sprites) {
-    sprites.push_back(
-        Sprite(visual, "Body", {}, SpriteShape::RoundedBox, {r * 2.2f, r * 1.9f}, look.Body, 0.06f));
+    Shaded(visual, "Body", {}, SpriteShape::RoundedBox, {r * 2.2f, r * 1.9f}, look.Body, sprites, 0.06f);
     sprites.push_back(
         Sprite(visual, "Belt", {0, -r * 0.25f, 0}, SpriteShape::Box, {r * 2.2f, r * 0.3f}, look.Trim, 0.03f));
     auto* crown = Child(visual, "Crown", {0, r * 0.55f, 0});
@@ -220,48 +257,60 @@ void DrawBoss(GameObject* visual, const UnitLook& look, float r, SpriteList& spr
                              STEEL, 0.04f));
 }
 
+/// A cone of robe and hat pointing the way the wizard faces, the star on its crown and a glowing
+/// orb on the staff.
 void DrawWizard(GameObject* visual, const UnitLook& look, float r, SpriteList& sprites) {
-    sprites.push_back(Sprite(visual, "Robe", {}, SpriteShape::Circle, {r * 2, r * 2}, look.Body));
-    sprites.push_back(Sprite(visual, "Hat", {0, r * 0.05f, 0}, SpriteShape::Triangle, {r * 1.2f, r * 1.3f},
-                             look.Body, 0.04f));
-    sprites.push_back(Sprite(visual, "Star", {0, r * 0.05f, 0}, SpriteShape::Circle, {r * 0.35f, r * 0.35f},
+    Shaded(visual, "Robe", {0, r * 0.1f, 0}, SpriteShape::Triangle, {r * 2.3f, r * 2.4f}, look.Body, sprites,
+           0.05f);
+    Shaded(visual, "Hat", {0, -r * 0.1f, 0}, SpriteShape::Circle, {r * 0.95f, r * 0.95f}, Shadow(look.Body),
+           sprites, 0.03f);
+    sprites.push_back(Sprite(visual, "Star", {0, -r * 0.1f, 0}, SpriteShape::Circle, {r * 0.35f, r * 0.35f},
                              look.Trim, 0.0f));
     auto* weapon = Child(visual, "Weapon", {r * 0.85f, r * 0.35f, 0});
     sprites.push_back(
         Sprite(weapon, "Staff", {0, r * 0.4f, 0}, SpriteShape::Box, {r * 0.15f, r * 1.4f}, WOOD, 0.03f));
-    sprites.push_back(Sprite(weapon, "Orb", {0, r * 1.15f, 0}, SpriteShape::Circle, {r * 0.5f, r * 0.5f},
-                             look.Trim, 0.03f));
+    sprites.push_back(Sprite(weapon, "Glow", {0, r * 1.15f, 0}, SpriteShape::Circle, {r * 0.85f, r * 0.85f},
+                             Color{look.Trim.r, look.Trim.g, look.Trim.b, 0.35f}, 0.0f));
+    Shaded(weapon, "Orb", {0, r * 1.15f, 0}, SpriteShape::Circle, {r * 0.5f, r * 0.5f}, look.Trim, sprites,
+           0.03f);
 }
 
+/// A robe cut as a cross, with the green cross of the mender on it.
 void DrawHealer(GameObject* visual, const UnitLook& look, float r, SpriteList& sprites) {
-    sprites.push_back(Sprite(visual, "Robe", {}, SpriteShape::Circle, {r * 2, r * 2}, look.Body));
+    Shaded(visual, "Robe", {}, SpriteShape::Polygon, {r * 2.2f, r * 2.2f}, look.Body, sprites, 0.05f,
+           Cross(0.5f));
     sprites.push_back(
-        Sprite(visual, "CrossV", {0, 0, 0}, SpriteShape::Box, {r * 0.3f, r * 1.0f}, look.Trim, 0.0f));
+        Sprite(visual, "CrossV", {0, 0, 0}, SpriteShape::Box, {r * 0.3f, r * 1.2f}, look.Trim, 0.0f));
     sprites.push_back(
-        Sprite(visual, "CrossH", {0, r * 0.1f, 0}, SpriteShape::Box, {r * 0.9f, r * 0.3f}, look.Trim, 0.0f));
+        Sprite(visual, "CrossH", {0, 0, 0}, SpriteShape::Box, {r * 1.2f, r * 0.3f}, look.Trim, 0.0f));
     auto* weapon = Child(visual, "Weapon", {r * 0.85f, r * 0.3f, 0});
     sprites.push_back(
         Sprite(weapon, "Wand", {0, r * 0.4f, 0}, SpriteShape::Box, {r * 0.12f, r * 1.1f}, WOOD, 0.03f));
+    sprites.push_back(Sprite(weapon, "Bud", {0, r * 0.95f, 0}, SpriteShape::Circle, {r * 0.3f, r * 0.3f},
+                             look.Trim, 0.03f));
 }
 
+/// Three long blades around a small round core: a spinning star.
 void DrawBlade(GameObject* visual, const UnitLook& look, float r, SpriteList& sprites) {
     auto* weapon = Child(visual, "Weapon");
     for (int i = 0; i < 3; ++i) {
         auto* arm = Child(weapon, i == 0 ? "Blade0" : i == 1 ? "Blade1" : "Blade2");
         arm->GetTransform().LocalRotation = Quaternion::AngleZ(120.0f * static_cast<float>(i));
-        sprites.push_back(Sprite(arm, "Edge", {0, r * 1.1f, 0}, SpriteShape::Triangle, {r * 0.55f, r * 1.0f},
-                                 STEEL, 0.03f));
+        sprites.push_back(Sprite(arm, "Edge", {0, r * 1.15f, 0}, SpriteShape::Triangle, {r * 0.6f, r * 1.1f},
+                                 STEEL, 0.035f));
+        sprites.push_back(Sprite(arm, "Fuller", {-r * 0.07f, r * 1.05f, 0}, SpriteShape::Triangle,
+                                 {r * 0.2f, r * 0.7f}, Shadow(STEEL), 0.0f));
     }
-    sprites.push_back(Sprite(visual, "Body", {}, SpriteShape::Circle, {r * 1.7f, r * 1.7f}, look.Body));
+    Shaded(visual, "Body", {}, SpriteShape::Circle, {r * 1.6f, r * 1.6f}, look.Body, sprites);
     sprites.push_back(
-        Sprite(visual, "Core", {}, SpriteShape::Circle, {r * 0.7f, r * 0.7f}, look.Trim, 0.03f));
+        Sprite(visual, "Core", {}, SpriteShape::Circle, {r * 0.6f, r * 0.6f}, look.Trim, 0.03f));
 }
 
 void DrawTower(GameObject* visual, const UnitLook& look, float r, SpriteList& sprites) {
     sprites.push_back(
         Sprite(visual, "Base", {}, SpriteShape::RoundedBox, {r * 2.0f, r * 2.0f}, look.Trim, 0.05f));
     auto* turret = Child(visual, "Turret");
-    sprites.push_back(Sprite(turret, "Top", {}, SpriteShape::Circle, {r * 1.4f, r * 1.4f}, look.Body, 0.04f));
+    Shaded(turret, "Top", {}, SpriteShape::Circle, {r * 1.4f, r * 1.4f}, look.Body, sprites, 0.04f);
     sprites.push_back(
         Sprite(turret, "Barrel", {0, r * 0.8f, 0}, SpriteShape::Box, {r * 0.35f, r * 1.0f}, STEEL, 0.03f));
 }

@@ -1,5 +1,7 @@
 #include "combat/UnitPrefabs.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -18,6 +20,7 @@
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/pool/Prefab.h"
 #include "platform/render/SpriteRenderer.h"
@@ -26,14 +29,29 @@ namespace {
 
 using SpriteParts::Child;
 
-void SetupAnimator(GameObject* root, const UnitTemplate& unit) {
+void SetupAnimator(GameObject* root, GameObject* tilt, const UnitTemplate& unit) {
     if (!unit.Animator[0]) return;
     if (!AnimationLibrary::Controller(unit.FallbackAnimator)) AnimationLibrary::LoadDirectory();
     auto* animator = root->AddComponent<Animator>();
+    // The clips name "Visual" and its parts, which hang under the tilt.
+    animator->PathRoot = &tilt->GetTransform();
     if (AnimationLibrary::Controller(unit.Animator))
         animator->SetController(unit.Animator);
     else
         animator->SetController(unit.FallbackAnimator);
+}
+
+/// Heavier bodies shrug a blow off: the tilt falls with the square root of the mass, and what is
+/// bolted down (a tower) or never moves (a brick, which squashes instead) does not tilt. Nor does a
+/// drawing that carries hit areas (the Blade's and the axe man's cutting edges): the tilt is only
+/// for the eye and must never swing what the fight touches.
+float KnockbackDegrees(const UnitKind& kind, GameObject* visual) {
+    constexpr float LIGHT_UNIT_DEGREES = 12.0f;
+    constexpr float LEAST_DEGREES = 1.0f;
+    if (kind.IsStatic) return 0.0f;
+    if (!visual->GetComponentsInChildren<Collider2D>(true).empty()) return 0.0f;
+    const float degrees = LIGHT_UNIT_DEGREES / std::sqrt(std::max(1.0f, kind.Mass));
+    return degrees < LEAST_DEGREES ? 0.0f : degrees;
 }
 
 /// The template of one unit: the parts every kind shares (body, collider, animator, side ring,
@@ -55,8 +73,11 @@ GameObject* BuildUnit(const UnitData& data, Transform* parent) {
     auto* collider = root->AddComponent<CircleCollider2D>();
     collider->SetRadius(r);
 
-    // Side ring under everything, visuals above it; the ring is drawn in the side's colour, not tinted.
-    auto* visual = Child(root, "Visual");
+    // The unit turns as a whole; the tilt under it leans the drawing after a hit without touching the
+    // turn, and "Visual" under that is what the clips pose. Side ring under everything, visuals above
+    // it; the ring is drawn in the side's colour, not tinted.
+    auto* tilt = Child(root, "Tilt");
+    auto* visual = Child(tilt, "Visual");
     auto* ring = SpriteParts::Sprite(visual, "SideRing", {}, SpriteShape::Ring, {r * 2.5f, r * 2.5f},
                                      Color::White(), 0.0f);
     ring->RingThickness = 0.06f;
@@ -64,7 +85,7 @@ GameObject* BuildUnit(const UnitData& data, Transform* parent) {
     kind.Draw(visual, unit.Look, r, sprites);
     // The clips move the drawn parts ("Visual", "Visual/Weapon", the turret), so the animator binds
     // them once they exist, and before the character component that listens to its events.
-    SetupAnimator(root, unit);
+    SetupAnimator(root, tilt, unit);
 
     Character* character = kind.Assemble(root, visual, data, r, sprites);
     if (kind.States) root->AddComponent<StateController>()->SetTable(*kind.States);
@@ -91,6 +112,8 @@ GameObject* BuildUnit(const UnitData& data, Transform* parent) {
     visuals->HealthBarFill = fill;
     visuals->SideRing = ring;
     visuals->BarHeightOffset = r + 0.12f;
+    visuals->Tilt = &tilt->GetTransform();
+    visuals->KnockbackDegrees = KnockbackDegrees(kind, visual);
     bar->SetActive(false);
     return root;
 }

@@ -66,33 +66,53 @@ BigAmount BigAmount::Pow(int64_t power) const {
     return Pow(static_cast<double>(power));
 }
 
+namespace {
+/// floor(x) for |x| < 2^52, inline: the nearest whole number, one lower if that was above x.
+double FloorSmall(double x) {
+    const double nearest = BigAmountDetail::NearestWhole(x);
+    return nearest > x ? nearest - 1.0 : nearest;
+}
+
+/// Whether a whole power is odd; from 2^53 up every double is even.
+bool IsOddWhole(double wholePower) {
+    return std::fabs(wholePower) < 9007199254740992.0 && (static_cast<int64_t>(wholePower) & 1) != 0;
+}
+}  // namespace
+
 BigAmount BigAmount::Pow(double power) const {
+    using BigAmountDetail::NearestWhole;
     if (!std::isfinite(power)) return BigAmount();
     if (power == 0.0) return One();
-    bool whole = power == std::nearbyint(power);
+    const bool whole = power == NearestWhole(power);
     if (_mantissa == 0.0) return BigAmount();
     if (_mantissa < 0.0 && !whole) return BigAmount();
+    const bool negative = _mantissa < 0.0 && IsOddWhole(power);
 
-    double scaledExponent = static_cast<double>(_exponent) * power;
+    const double scaledExponent = static_cast<double>(_exponent) * power;
     constexpr double EXPONENT_LIMIT = 9.0e18;
-    if (std::fabs(scaledExponent) >= EXPONENT_LIMIT) {
-        // Beyond what the exponent can hold: saturate rather than wrap.
-        bool grows = scaledExponent > 0;
-        return FromMantissaExponent(
-            _mantissa < 0 && std::fmod(power, 2.0) != 0 ? -1.0 : 1.0,
-            grows ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min());
-    }
+    if (std::fabs(scaledExponent) >= EXPONENT_LIMIT) return Saturated(scaledExponent > 0, negative);
     // Fast path: the exponent scales to a whole number and the mantissa power fits in a double.
-    if (scaledExponent == std::nearbyint(scaledExponent)) {
-        double m = std::pow(_mantissa, power);
+    if (scaledExponent == NearestWhole(scaledExponent)) {
+        const double m = std::pow(_mantissa, power);
         if (std::isfinite(m) && m != 0.0)
             return FromMantissaExponent(m, static_cast<int64_t>(scaledExponent));
     }
-    double whole10 = std::trunc(scaledExponent);
-    double residue = scaledExponent - whole10;
-    double logMantissa = power * std::log10(std::fabs(_mantissa)) + residue;
-    double logWhole = std::floor(logMantissa);
+    // 10^(power x log10|m| + the fraction of the scaled exponent), split into a whole decade and a
+    // mantissa. Both parts below 9e18 in size convert to integers exactly (truncating).
+    const auto whole10 = static_cast<int64_t>(scaledExponent);
+    const double residue = scaledExponent - static_cast<double>(whole10);
+    const double logMantissa = power * std::log10(std::fabs(_mantissa)) + residue;
+    // Past 9e18 decades the power itself is that large, so the exponent was 0 (2^1e30): saturate.
+    // Below it the decades convert exactly and add to the exponent's share without overflow.
+    if (!(std::fabs(logMantissa) < EXPONENT_LIMIT)) return Saturated(logMantissa > 0, negative);
+    const double logWhole =
+        std::fabs(logMantissa) < 4503599627370496.0 ? FloorSmall(logMantissa) : logMantissa;
     double m = std::pow(10.0, logMantissa - logWhole);
-    if (_mantissa < 0.0 && std::fmod(power, 2.0) != 0.0) m = -m;
-    return FromMantissaExponent(m, static_cast<int64_t>(whole10) + static_cast<int64_t>(logWhole));
+    if (negative) m = -m;
+    return FromMantissaExponent(m, BigAmountDetail::SaturatingAdd(whole10, static_cast<int64_t>(logWhole)));
+}
+
+BigAmount BigAmount::Saturated(bool grows, bool negative) {
+    return FromMantissaExponent(negative ? -1.0 : 1.0, grows ? std::numeric_limits<int64_t>::max()
+                                                             : std::numeric_limits<int64_t>::min());
 }

@@ -112,7 +112,7 @@ public:
         double result = _mantissa * POW10[_exponent + POW10_OFFSET];
         if (!std::isfinite(result)) return result;
         // 1.23 x 10^2 multiplies out to 122.99999999999999; amounts that were whole stay whole.
-        double rounded = std::nearbyint(result);
+        double rounded = BigAmountDetail::NearestWhole(result);
         if (std::fabs(rounded - result) < 1e-10) return rounded;
         return result;
     }
@@ -129,31 +129,59 @@ public:
     }
 
     friend BigAmount operator+(const BigAmount& a, const BigAmount& b) {
+        const bool aIsBig = a._exponent >= b._exponent;
+        const BigAmount& big = aIsBig ? a : b;
+        const BigAmount& small = aIsBig ? b : a;
+        const int64_t gap = big._exponent - small._exponent;
+        // Most sums of unrelated amounts are this one: the smaller addend is too small to count.
+        // (A zero has exponent 0, so a zero "big" addend means the other is tiny, and is the sum.)
+        if (gap > MAX_SIGNIFICANT_DIGITS) return big._mantissa != 0.0 ? big : small;
         if (a._mantissa == 0.0) return b;
         if (b._mantissa == 0.0) return a;
-        const BigAmount& big = a._exponent >= b._exponent ? a : b;
-        const BigAmount& small = a._exponent >= b._exponent ? b : a;
-        int64_t gap = big._exponent - small._exponent;
-        if (gap > MAX_SIGNIFICANT_DIGITS) return big;
         // Summing as 14-digit integers and rounding keeps sums of whole amounts whole (299 + 18 = 317).
         const double scaledSmall = 1e14 * small._mantissa;
-        double sum = BigAmountDetail::NearestWhole(
+        const double sum = BigAmountDetail::NearestWhole(
             1e14 * big._mantissa +
             (gap == 0 ? scaledSmall
                       : scaledSmall / BigAmountDetail::POW10[gap + BigAmountDetail::POW10_OFFSET]));
+        // The sum has 15 or 16 digits unless the addends cancelled, so its decade is settled by one
+        // comparison. Within 1e-12 of a power of ten the general search decides, exactly as it
+        // would for any amount (the same bands as DecimalExponent's).
+        const double size = std::fabs(sum);
+        const bool carry = size >= 1e15;
+        const double low = carry ? 1e15 : 1e14, high = carry ? 1e16 : 1e15;
+        if (size > low * (1.0 + 1e-12) && size < high * (1.0 - 1e-12)) {
+            BigAmount r;
+            r._mantissa = sum / low;
+            r._exponent = ClampExponent(big._exponent + carry);
+            return r;
+        }
         return FromMantissaExponent(sum, big._exponent - 14);
     }
     friend BigAmount operator-(const BigAmount& a, const BigAmount& b) { return a + (-b); }
+    // A product of normalised mantissas is below 100 and a quotient above 0.1, so each is at most one
+    // decade off and is renormalised by one comparison instead of the general decade search. The
+    // result is the one the general search gives, bit for bit.
     friend BigAmount operator*(const BigAmount& a, const BigAmount& b) {
-        if (a._mantissa == 0.0 || b._mantissa == 0.0) return BigAmount();
-        return FromMantissaExponent(a._mantissa * b._mantissa,
-                                    BigAmountDetail::SaturatingAdd(a._exponent, b._exponent));
+        const double product = a._mantissa * b._mantissa;  // [1, 100) in size, or 0
+        const bool carry = std::fabs(product) >= 10.0;
+        const int64_t exponent = ClampExponent(a._exponent + b._exponent + carry);
+        const double scaled = product / (carry ? 10.0 : 1.0);
+        BigAmount r;
+        r._mantissa = scaled + 0.0;  // -0 (a negative times zero) becomes 0
+        r._exponent = product == 0.0 ? 0 : exponent;
+        return r;
     }
     /// Division by zero gives zero: a bad data value must not poison every amount derived from it.
     friend BigAmount operator/(const BigAmount& a, const BigAmount& b) {
-        if (a._mantissa == 0.0 || b._mantissa == 0.0) return BigAmount();
-        return FromMantissaExponent(a._mantissa / b._mantissa,
-                                    BigAmountDetail::SaturatingAdd(a._exponent, -b._exponent));
+        const double quotient = a._mantissa / b._mantissa;  // (0.1, 10) in size when both are non-zero
+        const bool borrow = std::fabs(quotient) < 1.0;
+        const int64_t exponent = ClampExponent(a._exponent - b._exponent - borrow);
+        const bool zero = a._mantissa == 0.0 || b._mantissa == 0.0;
+        BigAmount r;
+        r._mantissa = zero ? 0.0 : quotient * (borrow ? 10.0 : 1.0);
+        r._exponent = zero ? 0 : exponent;
+        return r;
     }
     BigAmount& operator+=(const BigAmount& o) { return *this = *this + o; }
     BigAmount& operator-=(const BigAmount& o) { return *this = *this - o; }
@@ -184,7 +212,7 @@ public:
     /// Nearest whole amount, halves to even; below 0.1 in size that is 0, from 10^17 up it is whole already.
     BigAmount Round() const {
         if (_exponent < -1) return BigAmount();
-        if (_exponent < MAX_SIGNIFICANT_DIGITS) return BigAmount(std::nearbyint(ToDouble()));
+        if (_exponent < MAX_SIGNIFICANT_DIGITS) return BigAmount(BigAmountDetail::NearestWhole(ToDouble()));
         return *this;
     }
     /// log10(|this|) as a real; -inf for zero.
@@ -199,15 +227,16 @@ public:
     friend bool operator==(const BigAmount& a, const BigAmount& b) {
         return a._mantissa == b._mantissa && a._exponent == b._exponent;
     }
-    /// -1, 0 or 1 as a is below, equal to or above b. Written without branches on the operands, so a
-    /// loop of comparisons costs the same whatever the data.
+    /// -1, 0 or 1 as a is below, equal to or above b. Two amounts on the same side of zero order by
+    /// exponent first (reversed below zero); everything else (equal exponents, opposite signs, a zero)
+    /// orders by mantissa alone, since a mantissa carries its amount's sign.
     static int Compare(const BigAmount& a, const BigAmount& b) {
-        const int sa = a.Sign(), sb = b.Sign();
-        // Same sign: a larger exponent means larger size, which is smaller when negative.
-        const int byExponent = (a._exponent > b._exponent) - (a._exponent < b._exponent);
         const int byMantissa = (a._mantissa > b._mantissa) - (a._mantissa < b._mantissa);
-        const int sameSign = byExponent != 0 ? byExponent * sa : byMantissa;
-        return sa != sb ? (sa > sb) - (sa < sb) : sameSign;
+        const int byExponent = (a._exponent > b._exponent) - (a._exponent < b._exponent);
+        const bool bothPositive = a._mantissa > 0.0 && b._mantissa > 0.0;
+        const bool bothNegative = a._mantissa < 0.0 && b._mantissa < 0.0;
+        const int signedByExponent = bothNegative ? -byExponent : byExponent;
+        return (bothPositive || bothNegative) && byExponent != 0 ? signedByExponent : byMantissa;
     }
     friend std::strong_ordering operator<=>(const BigAmount& a, const BigAmount& b) {
         return Compare(a, b) <=> 0;
@@ -215,6 +244,15 @@ public:
 
 private:
     void Assign(double value) { Normalise(value, 0); }
+
+    /// +-1 x 10^+-MAX_EXPONENT, for powers beyond the range of the exponent.
+    static BigAmount Saturated(bool grows, bool negative);
+
+    /// Exponents of two amounts add or subtract (plus a carry) without overflow, since each is
+    /// within +-MAX_EXPONENT; the result is clamped back into that range.
+    static int64_t ClampExponent(int64_t exponent) {
+        return std::clamp(exponent, -MAX_EXPONENT, MAX_EXPONENT);
+    }
 
     void Normalise(double mantissa, int64_t exponent) {
         if (mantissa == 0.0 || !std::isfinite(mantissa)) {

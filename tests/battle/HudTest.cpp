@@ -255,6 +255,59 @@ TEST_F(HudTest, ACrowdsHealthLabelsThinOutSoNoTwoOverlapWhileALoneUnitKeepsItsLa
     DisplayOptions::ColorBlindSafe = false;
 }
 
+TEST_F(HudTest, AMixedCrowdOfTheFiveKindsInAFightKeepsItsLabelsApartInEitherPalette) {
+    OpenGameplay(GameType::Default);
+    HpParentUI* layer = Hud()->HPParentUI;
+    auto* spawner = GameController::Instance->SpawnController;
+    GameController::Instance->EconomyController->Workshop.MaxUnitCount = 200;
+    for (int kind = 0; kind < 5; ++kind) spawner->SpawnCharacter(true, kind, kind == 0 ? 13 : 14);
+    Frames(3);
+    // A packed battle line, the kinds mixed as a player's army is, bodies touching, with the
+    // level's enemies marched up against its front.
+    const int army = static_cast<int>(spawner->HomeCharacters.size());
+    ASSERT_GE(army, 70);
+    for (int n = 0; n < army; ++n) {
+        const int cell = (n * 37) % army;  // 37 and 70 share no factor: every cell once, kinds shuffled
+        if (Character* c = spawner->HomeCharacters[static_cast<size_t>(n)].Get())
+            c->GetTransform().SetPosition({-2.5f + 0.55f * static_cast<float>(cell % 10),
+                                           -1.0f - 0.55f * static_cast<float>(cell / 10), 0});
+    }
+    int e = 0;
+    for (auto& c : CharacterList(GameController::Instance->LevelController->CurrentLevel()->Characters)) {
+        if (!c || c->IsDead) continue;
+        c->GetTransform().SetPosition(
+            {-1.5f + 0.6f * static_cast<float>(e % 6), 0.4f + 0.6f * static_cast<float>(e / 6), 0});
+        ++e;
+    }
+    Seconds(0.5f);
+    for (bool safe : {false, true}) {
+        SCOPED_TRACE(safe ? "colour-blind-safe palette" : "classic palette");
+        Registry()->SettingsController->SetColorBlindPalette(safe);
+        Frames(2);
+        struct Box {
+            float X0, Y0, X1, Y1;
+        };
+        std::vector<Box> shown;
+        for (auto* label : layer->GetGameObject()->GetComponentsInChildren<HpUI>()) {
+            if (!HpParentUI::IsLabelShown(label)) continue;
+            const Vector2 at = UiFactory::RectOf(label)->AnchoredPosition;
+            const float size = label->HPText->FontSize;
+            const float half = 0.3f * size * static_cast<float>(label->HPText->GetText().size());
+            shown.push_back({at.x - half, at.y - 0.5f * size, at.x + half, at.y + 0.5f * size});
+        }
+        EXPECT_GT(shown.size(), 5u);
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const Box& a = shown[i];
+                const Box& b = shown[j];
+                EXPECT_FALSE(a.X0 < b.X1 && b.X0 < a.X1 && a.Y0 < b.Y1 && b.Y0 < a.Y1)
+                    << i << " overlaps " << j;
+            }
+        SaveScreen(safe ? "crowd-five-kinds-colour-blind" : "crowd-five-kinds", 1080, 1920);
+    }
+    Registry()->SettingsController->SetColorBlindPalette(false);
+}
+
 TEST_F(HudTest, HealthLabelsAreMadeSmallerByTheCameraZoomAndPooledOnesKeepTheirSize) {
     OpenGameplay(GameType::Default);
     auto* camera = GameController::Instance->CameraController;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iomanip>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -62,6 +63,15 @@ TEST(BigAmountTest, AdditionKeepsWholeSumsWholeAndDropsNegligibleAddends) {
     EXPECT_EQ(Big(1, 18) + BigAmount(1), Big(1, 18));
     EXPECT_EQ(BigAmount(1) + Big(1, 400), Big(1, 400));
     ExpectParts(Big(9.5, 300) + Big(5, 299), 1.0, 301);
+    // A zero has exponent 0, so next to a tiny amount it looks like the bigger addend; the sum is
+    // still the other addend, unchanged.
+    for (const BigAmount& other : {Big(5, -40), Big(-3.25, -18), Big(7, -17), Big(2.5, 40), Big(-1, 300)})
+        for (const BigAmount& zero : {BigAmount(), -BigAmount()}) {
+            SCOPED_TRACE(other.Exponent());
+            const BigAmount left = zero + other, right = other + zero;
+            EXPECT_EQ(std::memcmp(&left, &other, sizeof other), 0) << "zero + other";
+            EXPECT_EQ(std::memcmp(&right, &other, sizeof other), 0) << "other + zero";
+        }
 }
 
 TEST(BigAmountTest, MultiplicationAndDivisionCarryExponents) {
@@ -101,6 +111,49 @@ TEST(BigAmountTest, PowersWithIntegerAndRealExponents) {
     EXPECT_EQ(real.Exponent(), 321);
     EXPECT_NEAR(real.Mantissa(), std::pow(10.0, 1.07 * std::log10(5e300) - 321), 1e-9);
     EXPECT_TRUE(BigAmount(-8).Pow(0.5).IsZero());
+}
+
+// Real powers whose decades alone overflow the exponent saturate on the side the power goes to, with
+// the sign a whole odd power keeps.
+TEST(BigAmountTest, RealPowersBeyondTheExponentSaturate) {
+    const int64_t top = BigAmount::MAX_EXPONENT;
+    struct Case {
+        BigAmount base;
+        double power;
+        double mantissa;
+        int64_t exponent;
+    };
+    const Case cases[] = {
+        {BigAmount(2), 1e30, 1.0, top},
+        {BigAmount(2), -1e30, 1.0, -top},
+        {BigAmount(0.5), 1e30, 1.0, -top},
+        {BigAmount(-2), 1e30, 1.0, top},
+        {Big(-2, 0), 3e19, 1.0, top},
+        {Big(5, 1'000'000'000'000), 1e7, 1.0, top},
+        {Big(5, -1'000'000'000'000), 1e7, 1.0, -top},
+        {Big(-5, 1'000'000'000'000), 1e7 + 1, -1.0, top},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.base.Mantissa() << "e" << c.base.Exponent() << " ^ " << c.power);
+        const BigAmount r = c.base.Pow(c.power);
+        EXPECT_EQ(r.Mantissa(), c.mantissa);
+        EXPECT_EQ(r.Exponent(), c.exponent);
+    }
+    // Huge powers whose decades nearly cancel the exponent's share do not saturate: 0.9^5e18.
+    const BigAmount shrinking = Big(9, -1).Pow(5e18);
+    EXPECT_NEAR(static_cast<double>(shrinking.Exponent()), 5e18 * std::log10(0.9), 1e4);
+    EXPECT_GE(shrinking.Mantissa(), 1.0);
+    EXPECT_LT(shrinking.Mantissa(), 10.0);
+    // Odd and even whole powers of negative bases, on the fast path and the general one.
+    EXPECT_EQ(BigAmount(-2).Pow(3.0), BigAmount(-8));
+    EXPECT_EQ(BigAmount(-2).Pow(2.0), BigAmount(4));
+    EXPECT_EQ(Big(-2, 1).Pow(-1.0), BigAmount(-0.05));
+    // 2^1025 does not fit a double, so these take the general path.
+    const BigAmount oddGeneral = BigAmount(-2).Pow(1025.0);
+    EXPECT_LT(oddGeneral, BigAmount());
+    EXPECT_EQ(oddGeneral.Exponent(), 308);
+    EXPECT_NEAR(oddGeneral.Mantissa(), -3.5953862697246318, 1e-12);
+    EXPECT_GT(BigAmount(-2).Pow(1026.0), BigAmount());
 }
 
 TEST(BigAmountTest, ComparisonsOrderBySignExponentAndMantissa) {
@@ -152,6 +205,168 @@ TEST(BigAmountTest, DecadeOfEverySizeIsTheOneLog10Gives) {
             const BigAmount product = Big(m, 5) * Big(n, 7);
             EXPECT_GE(std::fabs(product.Mantissa()), 1.0);
             EXPECT_LT(std::fabs(product.Mantissa()), 10.0);
+        }
+}
+
+// Sums settle their decade by one comparison except next to a power of ten; on both sides of every
+// edge they must equal the general normalisation of the rounded 14-digit sum.
+TEST(BigAmountTest, SumsNextToADecadeEdgeNormaliseLikeTheGeneralPath) {
+    std::vector<std::pair<BigAmount, BigAmount>> pairs;
+    for (int gap = 0; gap <= 17; ++gap)
+        for (int64_t units = -3000; units <= 3000; units += std::abs(units) < 40 ? 1 : 7) {
+            // Sums that land near 10 (a carry), near 1 (after cancelling) and near 100 - all in units
+            // of the 14th digit.
+            const double small = 1.5;
+            const double smallShare = 1.5 / std::pow(10.0, gap);
+            for (double target : {10.0, 1.0, 99.99999999999, 2.0}) {
+                const double big = target - smallShare + static_cast<double>(units) * 1e-14;
+                if (big >= 1.0 && big < 10.0) pairs.emplace_back(Big(big, 20), Big(small, 20 - gap));
+                if (-big > -10.0 && big - 2 * smallShare >= 1.0)
+                    pairs.emplace_back(Big(big, 20), Big(-small, 20 - gap));  // cancelling
+            }
+        }
+    int64_t wrong = 0;
+    for (const auto& [a, b] : pairs) {
+        const int64_t gap = a.Exponent() - b.Exponent();
+        const double scaledSmall = 1e14 * b.Mantissa();
+        const double sum = BigAmountDetail::NearestWhole(
+            1e14 * a.Mantissa() +
+            (gap == 0 ? scaledSmall : scaledSmall / std::pow(10.0, static_cast<double>(gap))));
+        const BigAmount expected = BigAmount::FromMantissaExponent(sum, a.Exponent() - 14);
+        const BigAmount got = a + b;
+        if (std::memcmp(&got, &expected, sizeof got) != 0 && ++wrong <= 5)
+            ADD_FAILURE() << std::setprecision(17) << a.Mantissa() << "e" << a.Exponent() << " + "
+                          << b.Mantissa() << "e" << b.Exponent();
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(pairs.size(), 10000u);
+}
+
+// Mantissas next to the edges of a decade, and factors whose products or quotients land next to 10 or 1.
+std::vector<double> EdgeMantissas() {
+    std::vector<double> edges;
+    for (double centre : {1.0, 10.0, 3.1622776601683795, 2.0, 5.0, 2.154434690031884, 4.641588833612779}) {
+        double below = centre, above = centre;
+        for (int step = 0; step < 40; ++step) {
+            if (below >= 1.0 && below < 10.0) edges.push_back(below);
+            if (above >= 1.0 && above < 10.0) edges.push_back(above);
+            below = std::nextafter(below, 0.0);
+            above = std::nextafter(above, 20.0);
+        }
+    }
+    return edges;
+}
+
+// Products and quotients renormalise by one comparison; they must land exactly where the general
+// normalisation of the raw mantissa product or quotient lands, on both sides of every boundary.
+TEST(BigAmountTest, ProductsAndQuotientsRenormaliseLikeTheGeneralPath) {
+    std::vector<double> mantissas = EdgeMantissas();
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> uniform(1.0, 10.0);
+    for (int i = 0; i < 300; ++i) mantissas.push_back(uniform(random));
+    // Each mantissa meets the partners that put its product or quotient right at 10 or 1, and a few
+    // others.
+    std::vector<std::pair<double, double>> pairs;
+    for (double m : mantissas) {
+        for (double partner : {10.0 / m, std::nextafter(10.0 / m, 0.0), std::nextafter(10.0 / m, 20.0), m,
+                               std::nextafter(m, 0.0), std::nextafter(m, 20.0)})
+            if (partner >= 1.0 && partner < 10.0) pairs.emplace_back(m, partner);
+        for (int k = 0; k < 8; ++k) pairs.emplace_back(m, mantissas[random() % mantissas.size()]);
+    }
+    const auto sameBits = [](const BigAmount& x, const BigAmount& y) {
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    };
+    int64_t wrong = 0;
+    for (const auto& [first, second] : pairs)
+        for (const auto& [sa, sb] : {std::pair{1.0, 1.0}, {-1.0, 1.0}, {1.0, -1.0}, {-1.0, -1.0}}) {
+            const double ma = sa * first, mb = sb * second;
+            const BigAmount a = Big(ma, 40), b = Big(mb, -7);
+            if (!sameBits(a * b, BigAmount::FromMantissaExponent(ma * mb, 33)) && ++wrong <= 5)
+                ADD_FAILURE() << "product of " << ma << " and " << mb;
+            if (!sameBits(a / b, BigAmount::FromMantissaExponent(ma / mb, 47)) && ++wrong <= 5)
+                ADD_FAILURE() << "quotient of " << ma << " and " << mb;
+            if (!sameBits(b / a, BigAmount::FromMantissaExponent(mb / ma, -47)) && ++wrong <= 5)
+                ADD_FAILURE() << "quotient of " << mb << " and " << ma;
+        }
+    EXPECT_EQ(wrong, 0);
+
+    struct Case {
+        BigAmount value;
+        double mantissa;
+        int64_t exponent;
+    };
+    const Case cases[] = {
+        {Big(2, 3) * Big(5, 4), 1.0, 8},  // exactly 10 carries
+        {Big(9.999999999999998, 0) * BigAmount(1), 9.999999999999998, 0},
+        {Big(-2, 3) * Big(5, 4), -1.0, 8},
+        {Big(1, 3) / Big(1, 4), 1.0, -1},  // exactly 1 does not borrow
+        {Big(1, 3) / Big(9.999999999999998, 4), 1.0000000000000002, -2},
+        {Big(-3, 0) / Big(6, 0), -5.0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.Mantissa());
+        EXPECT_EQ(c.value.Mantissa(), c.mantissa);
+        EXPECT_EQ(c.value.Exponent(), c.exponent);
+    }
+}
+
+TEST(BigAmountTest, ZeroFactorsAndSaturatedExponents) {
+    const BigAmount negativeZero = -BigAmount();
+    for (const BigAmount& zero :
+         {BigAmount(-3) * BigAmount(), BigAmount() * Big(-4, 300), negativeZero * BigAmount(5),
+          BigAmount() / BigAmount(-2), BigAmount(-2) / BigAmount(), negativeZero / BigAmount(3)}) {
+        EXPECT_TRUE(zero.IsZero());
+        EXPECT_FALSE(std::signbit(zero.Mantissa()));  // no negative zero leaks into stored amounts
+        EXPECT_EQ(zero.Exponent(), 0);
+    }
+    const int64_t top = BigAmount::MAX_EXPONENT;
+    struct Case {
+        BigAmount value;
+        double mantissa;
+        int64_t exponent;
+    };
+    const Case cases[] = {
+        {Big(5, top) * Big(4, top), 2.0, top},   {Big(5, -top) * Big(4, -top), 2.0, -top},
+        {Big(5, top) * Big(4, -top), 2.0, 1},    {Big(-5, top) * Big(4, 5), -2.0, top},
+        {Big(5, top - 1) * Big(2, 0), 1.0, top}, {Big(5, top) / Big(4, -top), 1.25, top},
+        {Big(4, -top) / Big(5, top), 8.0, -top}, {Big(1, -top) / Big(2, 0), 5.0, -top},
+        {Big(4, top) / Big(5, top), 8.0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.Exponent());
+        EXPECT_EQ(c.value.Mantissa(), c.mantissa);
+        EXPECT_EQ(c.value.Exponent(), c.exponent);
+    }
+}
+
+// Compare against the plain definition: sign first, then (for amounts of one sign) exponent and
+// mantissa, the exponent order reversed below zero.
+TEST(BigAmountTest, CompareAgreesWithSignThenExponentThenMantissa) {
+    const auto reference = [](const BigAmount& a, const BigAmount& b) {
+        if (a.Sign() != b.Sign()) return a.Sign() < b.Sign() ? -1 : 1;
+        if (a.Sign() == 0) return 0;
+        if (a.Exponent() != b.Exponent()) return (a.Exponent() < b.Exponent() ? -1 : 1) * a.Sign();
+        return a.Mantissa() < b.Mantissa() ? -1 : a.Mantissa() > b.Mantissa() ? 1 : 0;
+    };
+    std::vector<BigAmount> amounts = {BigAmount(),
+                                      -BigAmount(),
+                                      Big(1, BigAmount::MAX_EXPONENT),
+                                      Big(-9.5, BigAmount::MAX_EXPONENT),
+                                      Big(1, -BigAmount::MAX_EXPONENT),
+                                      Big(-1, -BigAmount::MAX_EXPONENT)};
+    std::mt19937_64 random(5);
+    for (int i = 0; i < 400; ++i) {
+        const double m = 1.0 + static_cast<double>(random() % 9) + static_cast<double>(random() % 3) * 0.25;
+        const auto e = static_cast<int64_t>(random() % 7) - 3;
+        amounts.push_back(Big(random() % 2 ? m : -m, e));
+    }
+    for (const BigAmount& a : amounts)
+        for (const BigAmount& b : amounts) {
+            const int expected = reference(a, b);
+            ASSERT_EQ(BigAmount::Compare(a, b), expected)
+                << a.Mantissa() << "e" << a.Exponent() << " vs " << b.Mantissa() << "e" << b.Exponent();
+            ASSERT_EQ(a < b, expected < 0);
+            ASSERT_EQ(a > b, expected > 0);
         }
 }
 

@@ -108,6 +108,39 @@ TEST_F(RenderSpriteTest, RotationScaleParentAndFlipAreApplied) {
     ExpectRect(calls[0].Area, {366 - 48, 480 - 96 - 96, 96, 192});
 }
 
+TEST_F(RenderSpriteTest, AShadedSpriteKeepsItsLightInTheTopLeftHoweverItTurns) {
+    // A 1 x 1 unit square at the origin: 96 pixels, centred on (270, 480).
+    for (float degrees : {0.0f, 90.0f, 180.0f, 270.0f, 33.0f}) {
+        SCOPED_TRACE(degrees);
+        SpriteRenderer* s = Sprite(SpriteShape::Box, {}, {1, 1});
+        s->FillColor = Color::Rgb8(100, 200, 50);
+        s->Shading = 0.5f;
+        s->GetTransform().LocalRotation = Quaternion::AngleZ(degrees);
+        const auto calls = Draw();
+        ASSERT_EQ(calls.size(), 3u);
+        const RenderCall& shadow = calls[0];
+        const RenderCall& lit = calls[1];
+        const RenderCall& shine = calls[2];
+        EXPECT_EQ(shadow.Type, RenderCall::Kind::FillPolygon);
+        EXPECT_EQ(shadow.Tint, Color::Rgb8(50, 100, 25)) << "the far side in shadow";
+        EXPECT_EQ(lit.Type, RenderCall::Kind::FillPolygon);
+        EXPECT_EQ(lit.Tint, Color::Rgb8(100, 200, 50)) << "the lit face in the fill itself";
+        const Vector2 shadowCentre{shadow.Area.x + shadow.Area.width / 2,
+                                   shadow.Area.y + shadow.Area.height / 2};
+        const Vector2 litCentre{lit.Area.x + lit.Area.width / 2, lit.Area.y + lit.Area.height / 2};
+        EXPECT_NEAR(shadowCentre.x, 270.0f, 0.05f);
+        EXPECT_NEAR(shadowCentre.y, 480.0f, 0.05f);
+        const float shift = SpriteRenderer::LIT_FACE_SHIFT * 96.0f;
+        EXPECT_NEAR(litCentre.x, 270.0f - shift, 0.05f) << "towards the left of the screen";
+        EXPECT_NEAR(litCentre.y, 480.0f - shift, 0.05f) << "and its top";
+        EXPECT_NEAR(lit.Area.width, shadow.Area.width * SpriteRenderer::LIT_FACE_SCALE, 0.05f);
+        EXPECT_EQ(shine.Type, RenderCall::Kind::FillCircle);
+        EXPECT_LT(shine.Area.x + shine.Area.width / 2, litCentre.x);
+        EXPECT_LT(shine.Area.y + shine.Area.height / 2, litCentre.y);
+        GameObject::DestroyImmediate(s->GetGameObject());
+    }
+}
+
 TEST_F(RenderSpriteTest, StretchedCircleBecomesAnEllipsePolygonAndRingUsesArcs) {
     SpriteRenderer* s = Sprite(SpriteShape::Circle, {}, {2, 1});
     auto calls = Draw();

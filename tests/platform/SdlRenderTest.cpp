@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -250,6 +251,63 @@ TEST_F(SdlRenderTest, UnusedTextTexturesAreFreed) {
     EXPECT_EQ(r.CachedTextCount(), 1u);
 }
 
+TEST_F(SdlRenderTest, TextLooksTheSameWhateverSizesWereDrawnBeforeAndFewFontsStayOpen) {
+    // Each case alone on a fresh renderer, then all of them on one renderer after drawing and
+    // measuring a crowd of other sizes, weights and outlines (as best-fit labels do).
+    struct Case {
+        std::string Text;
+        float Size;
+        bool Bold;
+        float Outline;
+    };
+    const std::vector<Case> cases = {
+        {"VELMORA", 70, true, 4},       {"Highest Level: 1", 17, false, 0},
+        {"$2.50K", 23, true, 1},        {"x 1.00", 23.4f, true, 0},
+        {"ÄÖÜ ß € 7.44", 12, false, 0}, {"59", 13, true, 2},
+        {"PLAY", 45, true, 2},          {"MAXED", 4, true, 0},
+    };
+    auto draw = [](SdlRenderer& r, const Case& c) {
+        TextStyle s;
+        s.Size = c.Size;
+        s.Bold = c.Bold;
+        s.Tint = Color::Rgb8(250, 200, 60);
+        if (c.Outline > 0) {
+            s.Outline = Color::Rgb8(20, 10, 0);
+            s.OutlineWidth = c.Outline;
+        }
+        r.Clear(BACKGROUND);
+        r.DrawText(c.Text, {10, 10}, s);
+        return r.MeasureText(c.Text, s);
+    };
+    std::vector<PixelImage> alone;
+    std::vector<Vector2> aloneSizes;
+    for (const Case& c : cases) {
+        aloneSizes.push_back(draw(Canvas(400, 120).GetRenderer(), c));
+        alone.push_back(Pixels());
+    }
+    SdlRenderer& r = Canvas(400, 120).GetRenderer();
+    for (int px = 3; px <= 90; px += 3)
+        for (const bool bold : {false, true}) {
+            TextStyle s;
+            s.Size = static_cast<float>(px);
+            s.Bold = bold;
+            s.OutlineWidth = static_cast<float>(px % 4);
+            s.Outline = Color::Black();
+            r.MeasureText("Gold 123", s);
+            r.DrawText("Gold " + std::to_string(px), {0, 0}, s);
+        }
+    EXPECT_LE(r.OpenFontCount(), 12u);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(draw(r, cases[i]), aloneSizes[i]) << cases[i].Text;
+        const PixelImage img = Pixels();
+        ASSERT_EQ(img.Pixels.size(), alone[i].Pixels.size());
+        int differing = 0;
+        for (std::size_t p = 0; p < img.Pixels.size(); ++p)
+            if (img.Pixels[p] != alone[i].Pixels[p]) ++differing;
+        EXPECT_EQ(differing, 0) << cases[i].Text << " at " << cases[i].Size;
+    }
+}
+
 TEST_F(SdlRenderTest, HeadlessRunStepsFixedFramesAndReportsFailures) {
     MakeCamera();
     int before = 0, after = 0;
@@ -316,4 +374,34 @@ TEST_F(SdlRenderTest, NoDisplayUnderTheDummyDriver) {
     if (!driver || std::string(driver) != "dummy")
         GTEST_SKIP() << "only meaningful with SDL_VIDEODRIVER=dummy";
     EXPECT_FALSE(SdlApp::HasDisplay());
+}
+
+TEST(WindowRendererTest, TheGpuIsUsedOnlyWhereTheDisplayDrawsGlOnAGraphicsCard) {
+    struct Case {
+        WindowRenderer Requested;
+        std::string VideoDriver;
+        bool DirectRendering;
+        bool GlForcedSoftware;
+        bool Software;
+    };
+    const std::vector<Case> cases = {
+        // auto: an X server without DRI (a virtual or remote display) would run GL on the CPU
+        {WindowRenderer::Auto, "x11", false, false, true},
+        {WindowRenderer::Auto, "x11", true, false, false},
+        {WindowRenderer::Auto, "x11", true, true, true},
+        // other video drivers are not asked, and keep the GPU unless Mesa is told otherwise
+        {WindowRenderer::Auto, "wayland", false, false, false},
+        {WindowRenderer::Auto, "KMSDRM", false, false, false},
+        {WindowRenderer::Auto, "wayland", false, true, true},
+        // an explicit choice is taken as it is
+        {WindowRenderer::Gpu, "x11", false, true, false},
+        {WindowRenderer::Software, "x11", true, false, true},
+        {WindowRenderer::Software, "wayland", true, false, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            SdlApp::UsesSoftwareRenderer(c.Requested, c.VideoDriver, c.DirectRendering, c.GlForcedSoftware),
+            c.Software)
+            << "requested " << static_cast<int>(c.Requested) << ", " << c.VideoDriver << ", direct "
+            << c.DirectRendering << ", forced " << c.GlForcedSoftware;
 }

@@ -226,6 +226,40 @@ TEST(SdlMixerAudioDevice, ClickIsHeardOnTheDiskDriverAndMuteIsSilence) {
     std::filesystem::remove(file);
 }
 
+TEST(SdlMixerAudioDevice, ConvertedSoundsStayWithinTheBudgetAndWhatIsPlayingIsNeverCut) {
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("velmora_disk_budget_" + std::to_string(getpid()) + ".raw"))
+                                 .string();
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv output("SDL_DISKAUDIOFILE", file);
+    std::string error;
+    auto device = SdlMixerAudioDevice::Open(&error);
+    ASSERT_TRUE(device) << error;
+    const AudioClip& music = GameAudioClips::Get().Music;
+    const std::size_t full = music.Samples.size() * 2 * sizeof(std::int16_t);  // at pitch 1, stereo
+    ASSERT_GT(full, SdlMixerAudioDevice::CACHE_BYTES / 3) << "the music should weigh in the budget";
+
+    const int loop = device->Play(music, 1.0f, 1.0f, true);
+    ASSERT_GT(loop, 0);
+    std::size_t made = full;
+    for (const float pitch : {1.5f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f}) {
+        const int voice = device->Play(music, 1.0f, pitch, false);
+        ASSERT_GT(voice, 0);
+        device->Stop(voice);
+        made += static_cast<std::size_t>(static_cast<float>(full) / pitch);
+        EXPECT_LE(device->CachedBytes(), SdlMixerAudioDevice::CACHE_BYTES) << "after pitch " << pitch;
+    }
+    EXPECT_GT(made, SdlMixerAudioDevice::CACHE_BYTES * 3 / 2);  // without the budget all of it stays
+    EXPECT_GE(device->CachedBytes(), full);                     // the loop being heard is kept ...
+    EXPECT_TRUE(device->IsPlaying(loop));                       // ... and goes on playing
+
+    const int again = device->Play(music, 1.0f, 1.5f, false);  // converted again after it went
+    EXPECT_GT(again, 0);
+    EXPECT_TRUE(device->IsPlaying(again));
+    device.reset();
+    std::filesystem::remove(file);
+}
+
 TEST(SdlMixerAudioDevice, ADeviceThatCannotOpenSaysWhy) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     std::string error;

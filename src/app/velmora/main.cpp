@@ -84,6 +84,10 @@ int main(int argc, char** argv) {
                    "The device's time zone: a zone name, UTC or +HH:MM (default: the system's)");
     flags.Number("--width", width, 240, 4096, "Window width in pixels");
     flags.Number("--height", height, 320, 4096, "Window height in pixels");
+    std::string renderer = "auto";
+    flags.Choice("--renderer", renderer, {"auto", "gpu", "software"},
+                 "How the window draws: gpu (OpenGL), software (on the CPU, into the window), or auto: the "
+                 "GPU where the display has hardware GL, software elsewhere (default auto)");
     flags.Number("--analytics-ready-after", services.AnalyticsReadyAfter, -1.0f, 3600.0f,
                  "Seconds until the analytics service answers; -1: never");
     flags.Switch("--analytics-unavailable", services.AnalyticsUnavailable,
@@ -257,6 +261,9 @@ int main(int argc, char** argv) {
 #endif
     options.Width = width;
     options.Height = height;
+    options.Renderer = renderer == "gpu"        ? WindowRenderer::Gpu
+                       : renderer == "software" ? WindowRenderer::Software
+                                                : WindowRenderer::Auto;
     if (!headless && !SdlApp::HasDisplay()) {
         std::cerr << "velmora: there is no display to open a window on.\n"
                      "Run headless instead, for example:\n"

@@ -193,7 +193,8 @@ void Animator::Bind(const AnimationClip& clip) {
         auto it =
             std::find_if(_bindings.begin(), _bindings.end(), [&](auto& b) { return b.Path == track.Path; });
         if (it != _bindings.end() && it->Target) continue;
-        Transform* t = track.Path.empty() ? &GetTransform() : GetTransform().Find(track.Path);
+        Transform& from = PathRoot ? *PathRoot : GetTransform();
+        Transform* t = track.Path.empty() ? &from : from.Find(track.Path);
         if (!t) {
             if (std::find(_missingPaths.begin(), _missingPaths.end(), track.Path) == _missingPaths.end()) {
                 _missingPaths.push_back(track.Path);

@@ -20,6 +20,7 @@
 struct AnimationClip;
 struct AnimatorController;
 class GameObject;
+class Transform;
 
 class Animator final : public Component {
 public:
@@ -32,6 +33,9 @@ public:
     float Speed = 1.0f;
     /// Advanced by the engine's frame time in Update; off when the owner advances it itself.
     bool AutoUpdate = true;
+    /// Where the clips' paths ("Visual", "Visual/Weapon") are looked up from: the animator's own
+    /// object when none. Set it before the controller, which binds the paths.
+    Transform* PathRoot = nullptr;
 
     /// Takes the states of the library's controller `name`; false (and logged) when unknown.
     bool SetController(const std::string& name);

@@ -83,7 +83,7 @@ void SpriteRenderer::Draw(Renderer& renderer, const Camera& camera) {
         return;
     }
 
-    if (upright) {
+    if (upright && Shading <= 0.0f) {
         const Rect box{center.x - halfPx.x, center.y - halfPx.y, halfPx.x * 2.0f, halfPx.y * 2.0f};
         auto grown = [&](float g) {
             return Rect{box.x - g, box.y - g, box.width + 2 * g, box.height + 2 * g};
@@ -129,8 +129,22 @@ void SpriteRenderer::Draw(Renderer& renderer, const Camera& camera) {
         const std::vector<Vector2> pts = toScreen(LocalOutline(grow, segments));
         if (pts.size() >= 3) renderer.FillPolygon(pts, outline);
     }
-    if (fill.a > 0.0f) {
-        const std::vector<Vector2> pts = toScreen(LocalOutline(0.0f, segments));
-        if (pts.size() >= 3) renderer.FillPolygon(pts, fill);
+    if (fill.a <= 0.0f) return;
+    const std::vector<Vector2> pts = toScreen(LocalOutline(0.0f, segments));
+    if (pts.size() < 3) return;
+    if (Shading <= 0.0f) {
+        renderer.FillPolygon(pts, fill);
+        return;
     }
+    // Light from the screen's top left: the whole shape in shadow, then the lit face inset and
+    // shifted towards the light (a crescent of shadow stays on the far side), then a highlight.
+    renderer.FillPolygon(pts, ShadowFill());
+    const Vector2 size{halfPx.x * 2.0f, halfPx.y * 2.0f};
+    const Vector2 litShift{-LIT_FACE_SHIFT * size.x, -LIT_FACE_SHIFT * size.y};
+    std::vector<Vector2> lit;
+    lit.reserve(pts.size());
+    for (const Vector2& p : pts) lit.push_back(center + (p - center) * LIT_FACE_SCALE + litShift);
+    renderer.FillPolygon(lit, fill);
+    const Vector2 shine{center.x - HIGHLIGHT_SHIFT * size.x, center.y - HIGHLIGHT_SHIFT * size.y};
+    renderer.FillCircle(shine, HIGHLIGHT_RADIUS * std::min(size.x, size.y), HighlightFill());
 }

@@ -34,6 +34,15 @@ public:
     bool FlipX = false;
     /// Shift from the object's position, in world units before scale and rotation.
     Vector2 Offset;
+    /// Above 0, the shape is drawn with light on it: the fill darkened by this share as its shadow,
+    /// the lit face (the shape a little smaller, shifted towards the screen's top left however the
+    /// sprite turns) in the fill, and a soft highlight.
+    float Shading = 0.0f;
+    static constexpr float LIT_FACE_SCALE = 0.86f;
+    /// The lit face's and the highlight's shift, as shares of the drawn size (towards the top left).
+    static constexpr float LIT_FACE_SHIFT = 0.06f;
+    static constexpr float HIGHLIGHT_SHIFT = 0.2f;
+    static constexpr float HIGHLIGHT_RADIUS = 0.13f;
     /// False hides the sprite without disabling the component.
     bool Visible = true;
 
@@ -47,6 +56,16 @@ public:
                 c.b + (Flash.b - c.b) * Flash.a, c.a};
     }
     Color EffectiveOutline() const { return OutlineColor * Tint; }
+    /// The shadowed part and the highlight of a shaded sprite.
+    Color ShadowFill() const {
+        const Color c = EffectiveFill();
+        const float keep = 1.0f - Shading;
+        return {c.r * keep, c.g * keep, c.b * keep, c.a};
+    }
+    Color HighlightFill() const {
+        const Color c = EffectiveFill();
+        return {c.r + (1.0f - c.r) * 0.6f, c.g + (1.0f - c.g) * 0.6f, c.b + (1.0f - c.b) * 0.6f, c.a * 0.85f};
+    }
 
     void Draw(Renderer& renderer, const Camera& camera) override;
 

@@ -5,6 +5,10 @@
 #include <functional>
 #include <string>
 
+/// How the window draws: `Gpu` is SDL's accelerated renderer (OpenGL), `Software` SDL's own software
+/// renderer on the window's surface, `Auto` the GPU only where the display draws GL on a graphics card.
+enum class WindowRenderer { Auto, Gpu, Software };
+
 struct AppOptions {
     bool Headless = false;
     /// Frames to run; -1 runs until the game or the window asks to quit.
@@ -18,6 +22,7 @@ struct AppOptions {
     /// Window (or headless surface) size in pixels.
     int Width = 540;
     int Height = 960;
+    WindowRenderer Renderer = WindowRenderer::Auto;
     /// Called before and after each engine frame (after its rendering in a window).
     std::function<void()> BeforeFrame;
     std::function<void()> AfterFrame;

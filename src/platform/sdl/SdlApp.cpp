@@ -15,6 +15,7 @@
 #include "platform/render/FrameSignature.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screen.h"
+#include "platform/sdl/DisplayProbe.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SoftwareCanvas.h"
 
@@ -115,6 +116,21 @@ int RunHeadless(const AppOptions& o) {
     return 0;
 }
 
+// Mesa's own switch for drawing GL on the CPU, read as Mesa reads it.
+bool MesaForcedSoftware() {
+    const char* v = SDL_getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (!v || !*v) return false;
+    return SDL_strcmp(v, "0") != 0 && SDL_strcasecmp(v, "false") != 0 && SDL_strcasecmp(v, "no") != 0;
+}
+
+int SoftwareDriverIndex() {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && SDL_strcmp(info.name, "software") == 0) return i;
+    }
+    return -1;
+}
+
 // Fits the requested window in the desktop's usable area, keeping its proportions.
 void FitToDisplay(int& w, int& h) {
     SDL_Rect usable;
@@ -145,9 +161,24 @@ int RunWindowed(const AppOptions& o) {
         return 1;
     }
     SDL_SetWindowMinimumSize(window.get(), 180, 320);
-    RendererPtr sdl(
-        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!sdl) sdl.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    const char* videoDriver = SDL_GetCurrentVideoDriver();
+    const char* driverHint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const WindowRenderer requested =
+        o.Renderer == WindowRenderer::Auto && driverHint && SDL_strcasecmp(driverHint, "software") == 0
+            ? WindowRenderer::Software
+            : o.Renderer;
+    const bool software =
+        SdlApp::UsesSoftwareRenderer(requested, videoDriver ? videoDriver : "",
+                                     DisplayProbe::HasDirectRendering(window.get()), MesaForcedSoftware());
+    RendererPtr sdl;
+    if (!software)
+        sdl.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!sdl) {
+        // The software renderer draws into the window's own surface (shared memory on X11). Left to
+        // itself SDL would back that surface with a GL texture, loading the GL stack after all.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdl.reset(SDL_CreateRenderer(window.get(), SoftwareDriverIndex(), SDL_RENDERER_SOFTWARE));
+    }
     if (!sdl) {
         Report(std::string("Could not create a renderer for the window: ") + SDL_GetError());
         return 1;
@@ -297,6 +328,21 @@ int SdlApp::Run(const AppOptions& options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as fingers
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     return options.Headless ? RunHeadless(options) : RunWindowed(options);
+}
+
+bool SdlApp::UsesSoftwareRenderer(WindowRenderer requested, const std::string& videoDriver,
+                                  bool directRendering, bool glForcedSoftware) {
+    switch (requested) {
+        case WindowRenderer::Gpu:
+            return false;
+        case WindowRenderer::Software:
+            return true;
+        case WindowRenderer::Auto:
+            break;
+    }
+    if (glForcedSoftware) return true;
+    // Other video drivers (Wayland, KMS, other systems) keep the GPU renderer: only X11 is asked.
+    return videoDriver == "x11" && !directRendering;
 }
 
 bool SdlApp::HasDisplay() {

@@ -14,6 +14,11 @@ public:
     static int Run(const AppOptions& options);
     /// True when a real video driver (not dummy or offscreen) can open a window.
     static bool HasDisplay();
+    /// Whether a window asked to draw with `requested` uses the software renderer. `Auto` does on an
+    /// X11 display without direct rendering (a virtual display, a remote one: its GL would run on the
+    /// CPU anyway) and where Mesa is told to draw GL in software (`glForcedSoftware`).
+    static bool UsesSoftwareRenderer(WindowRenderer requested, const std::string& videoDriver,
+                                     bool directRendering, bool glForcedSoftware);
     /// Renders the current frame of the scenes at `width` x `height` with the software renderer
     /// and saves it as a PNG; false with a message when it cannot. The screen size reads as that
     /// size while the frame is drawn.

@@ -11,6 +11,8 @@
 struct SdlMixerAudioDevice::Converted {
     std::vector<Sint16> Frames;  // interleaved stereo
     Mix_Chunk* Chunk = nullptr;
+    std::uint64_t LastPlayed = 0;
+    std::size_t Bytes() const { return Frames.size() * sizeof(Sint16); }
     ~Converted() {
         if (Chunk) Mix_FreeChunk(Chunk);
     }
@@ -43,7 +45,10 @@ SdlMixerAudioDevice::~SdlMixerAudioDevice() {
 
 SdlMixerAudioDevice::Converted* SdlMixerAudioDevice::Convert(const AudioClip& clip, int pitchStep) {
     const auto key = std::make_pair(clip.Id, pitchStep);
-    if (auto it = _cache.find(key); it != _cache.end() && clip.Id != 0) return it->second.get();
+    if (auto it = _cache.find(key); it != _cache.end() && clip.Id != 0) {
+        it->second->LastPlayed = ++_plays;
+        return it->second.get();
+    }
     auto converted = std::make_unique<Converted>();
     // Read the clip faster or slower: a higher pitch is a shorter sound.
     const double step = static_cast<double>(pitchStep) / 100.0 * clip.SampleRate / SAMPLE_RATE;
@@ -65,9 +70,35 @@ SdlMixerAudioDevice::Converted* SdlMixerAudioDevice::Convert(const AudioClip& cl
                                          static_cast<Uint32>(converted->Frames.size() * sizeof(Sint16)));
     if (!converted->Chunk) return nullptr;
     Converted* out = converted.get();
-    if (clip.Id == 0) _cache.erase(key);
-    _cache[key] = std::move(converted);
+    out->LastPlayed = ++_plays;
+    if (auto it = _cache.find(key); it != _cache.end()) {  // a clip without an id: replaced each time
+        _cachedBytes -= it->second->Bytes();
+        _cache.erase(it);
+    }
+    _cachedBytes += out->Bytes();
+    _cache.emplace(key, std::move(converted));
+    Trim(out);
     return out;
+}
+
+bool SdlMixerAudioDevice::IsPlayingChunk(const Converted& converted) const {
+    for (int c = 0; c < CHANNELS; ++c)
+        if (Mix_Playing(c) && Mix_GetChunk(c) == converted.Chunk) return true;
+    return false;
+}
+
+void SdlMixerAudioDevice::Trim(const Converted* keep) {
+    while (_cachedBytes > CACHE_BYTES) {
+        auto oldest = _cache.end();
+        for (auto it = _cache.begin(); it != _cache.end(); ++it) {
+            const Converted& c = *it->second;
+            if (&c == keep || IsPlayingChunk(c)) continue;
+            if (oldest == _cache.end() || c.LastPlayed < oldest->second->LastPlayed) oldest = it;
+        }
+        if (oldest == _cache.end()) return;  // everything left is being heard
+        _cachedBytes -= oldest->second->Bytes();
+        _cache.erase(oldest);
+    }
 }
 
 int SdlMixerAudioDevice::Play(const AudioClip& clip, float volume, float pitch, bool loop) {

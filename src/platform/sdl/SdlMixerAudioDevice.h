@@ -1,8 +1,11 @@
 #pragma once
-// The sound output on SDL_mixer: one mixer channel per voice, clips converted once to the
-// device's 16-bit stereo form (and once per pitch step, resampled) and kept. Opening may fail
-// (no sound card, a driver refusing): the caller then plays silently on the null device.
+// The sound output on SDL_mixer: one mixer channel per voice, clips converted to the device's
+// 16-bit stereo form (once per pitch step, resampled) and kept up to a memory budget, the longest
+// unplayed going first. Opening may fail (no sound card, a driver refusing): the caller then
+// plays silently on the null device.
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +17,8 @@ class SdlMixerAudioDevice : public AudioDevice {
 public:
     static constexpr int CHANNELS = 24;
     static constexpr int SAMPLE_RATE = 44100;
+    /// Bytes of converted sound kept for replays; sounds that are playing stay whatever their size.
+    static constexpr std::size_t CACHE_BYTES = 6u << 20;
 
     /// Opens the audio device (the driver SDL_AUDIODRIVER names, or SDL's choice); null with a
     /// message when it cannot.
@@ -27,6 +32,8 @@ public:
     void SetMasterVolume(float volume) override;
     float MasterVolume() const override { return _master; }
     std::string Name() const override { return _name; }
+    /// Bytes of converted sound held at the moment.
+    std::size_t CachedBytes() const { return _cachedBytes; }
 
 private:
     struct Converted;
@@ -34,10 +41,14 @@ private:
     Converted* Convert(const AudioClip& clip, int pitchStep);
     int ChannelOf(int voice) const;
     void ApplyVolume(int channel);
+    bool IsPlayingChunk(const Converted& converted) const;
+    void Trim(const Converted* keep);
 
     std::map<std::pair<std::uint64_t, int>, std::unique_ptr<Converted>> _cache;
     std::vector<int> _voiceOfChannel = std::vector<int>(CHANNELS, 0);
     std::vector<float> _volumeOfChannel = std::vector<float>(CHANNELS, 0.0f);
+    std::size_t _cachedBytes = 0;
+    std::uint64_t _plays = 0;
     int _nextVoice = 1;
     float _master = 1.0f;
     std::string _name;

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -19,6 +17,7 @@ constexpr float PI = 3.14159265358979f;
 constexpr int MIN_FONT_SIZE = 1;
 constexpr int MAX_FONT_SIZE = 400;
 constexpr std::size_t MAX_TEXT_ENTRIES = 2048;
+constexpr std::size_t FONT_SLOTS = 6;
 
 std::string g_regularFont = SdlRenderer::DEFAULT_REGULAR_FONT;
 std::string g_boldFont = SdlRenderer::DEFAULT_BOLD_FONT;
@@ -41,6 +40,14 @@ int OutlinePixels(const TextStyle& style) {
     return std::clamp(static_cast<int>(std::lround(style.OutlineWidth)), 1, 16);
 }
 
+// One opened font file, drawing at one pixel size and outline at a time.
+struct FontSlot {
+    TTF_Font* Font = nullptr;
+    int Pixels = 0;
+    int Outline = 0;
+    std::uint64_t LastUsed = 0;
+};
+
 struct TextEntry {
     SDL_Texture* Fill = nullptr;
     SDL_Texture* Outline = nullptr;
@@ -52,8 +59,11 @@ struct TextEntry {
 
 struct SdlRenderer::Impl {
     SDL_Renderer* Target = nullptr;
-    // (pixel size, bold, outline pixels) -> font
-    std::map<std::tuple<int, bool, int>, TTF_Font*> Fonts;
+    // A few opened fonts per weight (regular, bold), each moved to the size and outline asked for:
+    // a font per size would hold the font's tables and shaping data once per size (about 200 KB),
+    // and best-fit labels ask for many sizes.
+    std::vector<FontSlot> Slots[2];
+    std::uint64_t FontUses = 0;
     std::unordered_map<std::string, TextEntry> Texts;
     std::uint64_t Frame = 0;
     bool Opened = false;
@@ -65,7 +75,8 @@ struct SdlRenderer::Impl {
 
     ~Impl() {
         for (auto& [key, entry] : Texts) Free(entry);
-        for (auto& [key, font] : Fonts) TTF_CloseFont(font);
+        for (auto& slots : Slots)
+            for (FontSlot& slot : slots) TTF_CloseFont(slot.Font);
     }
 
     static void Free(TextEntry& e) {
@@ -74,11 +85,33 @@ struct SdlRenderer::Impl {
         e.Fill = e.Outline = nullptr;
     }
 
+    /// The font of `bold`'s weight at `px` pixels and `outline`, good until the next call.
     TTF_Font* Font(int px, bool bold, int outline) {
         if (!Opened || px <= 0) return nullptr;
-        const auto key = std::make_tuple(px, bold, outline);
-        auto it = Fonts.find(key);
-        if (it != Fonts.end()) return it->second;
+        std::vector<FontSlot>& slots = Slots[bold ? 1 : 0];
+        ++FontUses;
+        for (FontSlot& slot : slots)
+            if (slot.Pixels == px && slot.Outline == outline) {
+                slot.LastUsed = FontUses;
+                return slot.Font;
+            }
+        // Moving a font to another size draws exactly what a font opened at that size would, and
+        // keeps what the font library worked out for the face; only its glyph cache starts again.
+        if (slots.size() >= FONT_SLOTS) {
+            FontSlot& oldest =
+                *std::min_element(slots.begin(), slots.end(),
+                                  [](const auto& a, const auto& b) { return a.LastUsed < b.LastUsed; });
+            if (TTF_SetFontSize(oldest.Font, px) == 0) {
+                if (oldest.Outline != outline) TTF_SetFontOutline(oldest.Font, outline);
+                oldest.Pixels = px;
+                oldest.Outline = outline;
+                oldest.LastUsed = FontUses;
+                return oldest.Font;
+            }
+            TTF_CloseFont(oldest.Font);
+            oldest = slots.back();
+            slots.pop_back();
+        }
         TTF_Font* font = TTF_OpenFont((bold ? g_boldFont : g_regularFont).c_str(), px);
         if (!font) {
             if (!FontFailureLogged) Log::Error(std::string("Could not open font: ") + TTF_GetError());
@@ -87,7 +120,7 @@ struct SdlRenderer::Impl {
         }
         TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
         if (outline > 0) TTF_SetFontOutline(font, outline);
-        Fonts.emplace(key, font);
+        slots.push_back({font, px, outline, FontUses});
         return font;
     }
 
@@ -217,6 +250,10 @@ void SdlRenderer::EndFrame() {
 
 std::size_t SdlRenderer::CachedTextCount() const {
     return _impl->Texts.size();
+}
+
+std::size_t SdlRenderer::OpenFontCount() const {
+    return _impl->Slots[0].size() + _impl->Slots[1].size();
 }
 
 Vector2 SdlRenderer::OutputSize() const {

@@ -1,7 +1,8 @@
 #pragma once
 // The Renderer on an SDL renderer (a window's, or a software one on a surface for screenshots).
-// Shapes are triangles with a one-pixel soft edge; text is SDL_ttf with the DejaVu fonts, kept
-// as textures per (text, size, weight, outline) until unused for a few seconds.
+// Shapes are triangles with a one-pixel soft edge; text is SDL_ttf with the DejaVu fonts (a few
+// open per weight, moved between sizes), kept as textures per (text, size, weight, outline) until
+// unused for a few seconds.
 
 #include <cstddef>
 #include <memory>
@@ -32,6 +33,8 @@ public:
     void EndFrame();
     /// Text textures kept at the moment.
     std::size_t CachedTextCount() const;
+    /// Fonts open at the moment: a few per weight, whatever the number of sizes drawn.
+    std::size_t OpenFontCount() const;
 
     Vector2 OutputSize() const override;
     void Clear(Color color) override;
