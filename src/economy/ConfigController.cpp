@@ -60,19 +60,20 @@ template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 }  // namespace
 
-// Entry i is episode i + 1. EGF is the episode's enemy strength as it stands (not a power), LGF the growth
-// from one level to the next within it.
+// Entry i is episode i + 1. EGF is the strength of the episode's first level as it stands (not a power),
+// LGF the growth from one level to the next within it. A run that falls on level 1 earns nothing, so the
+// first level of each episode rises gently and the level growth carries the difficulty.
 const char* const ConfigController::DEFAULT_DIFFICULTY_JSON = R"({"Episodes":[)"
-                                                              R"({"EGF":1,"LGF":1.1},)"
-                                                              R"({"EGF":3.2,"LGF":1.1},)"
-                                                              R"({"EGF":5.18,"LGF":1.1},)"
-                                                              R"({"EGF":7.5,"LGF":1.1},)"
-                                                              R"({"EGF":10.2,"LGF":1.1},)"
-                                                              R"({"EGF":13.4,"LGF":1.1},)"
-                                                              R"({"EGF":17.3,"LGF":1.1},)"
-                                                              R"({"EGF":21.7,"LGF":1.1},)"
-                                                              R"({"EGF":26.8,"LGF":1.1},)"
-                                                              R"({"EGF":32.8,"LGF":1.1})"
+                                                              R"({"EGF":1,"LGF":1.09},)"
+                                                              R"({"EGF":2.8,"LGF":1.16},)"
+                                                              R"({"EGF":4,"LGF":1.24},)"
+                                                              R"({"EGF":7,"LGF":1.31},)"
+                                                              R"({"EGF":12,"LGF":1.37},)"
+                                                              R"({"EGF":20,"LGF":1.43},)"
+                                                              R"({"EGF":32,"LGF":1.49},)"
+                                                              R"({"EGF":50,"LGF":1.56},)"
+                                                              R"({"EGF":75,"LGF":1.64},)"
+                                                              R"({"EGF":110,"LGF":1.72})"
                                                               R"(]})";
 
 ConfigController::ConfigController() {
