@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameTestSupport.h"
+#include "StoreKeySupport.h"
 #include "economy/UserController.h"
 #include "platform/services/LocalStorePurchasingService.h"
 #include "services/IAPManager.h"
@@ -36,7 +37,7 @@ protected:
         GameTest::TearDown();
         if (!_folder.empty()) std::filesystem::remove_all(_folder);
     }
-    /// A scratch folder for the store's key pair and ledger, removed after the test.
+    /// A scratch folder for the store's key pair (the shared one) and ledger, removed after the test.
     std::string Folder() {
         if (_folder.empty()) {
             _folder = (std::filesystem::temp_directory_path() /
@@ -45,6 +46,7 @@ protected:
                           .string();
             std::filesystem::remove_all(_folder);
             std::filesystem::create_directories(_folder);
+            SeedStoreKey(_folder);
         }
         return _folder;
     }

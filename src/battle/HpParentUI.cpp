@@ -124,41 +124,39 @@ bool HpParentUI::IsLabelShown(const HpUI* label) {
 }
 
 void HpParentUI::ThinCrowdedLabels() {
-    struct Box {
-        float X0, Y0, X1, Y1;
-        bool Overlaps(const Box& o) const { return X0 < o.X1 && o.X0 < X1 && Y0 < o.Y1 && o.Y0 < Y1; }
-    };
-    auto boxOf = [](const HpUI* label) {
+    const float textScale = DisplayOptions::TextScale();
+    auto boxOf = [textScale](const HpUI* label) {
         const Text* text = label->HPText;
-        const Vector2 at = label->GetGameObject()->GetComponent<RectTransform>()->AnchoredPosition;
-        const float size = text->FontSize * DisplayOptions::TextScale();
+        const RectTransform* rect =
+            label->Rect ? label->Rect : label->GetGameObject()->GetComponent<RectTransform>();
+        const Vector2 at = rect->AnchoredPosition;
+        const float size = text->FontSize * textScale;
         // A little wider and taller than the digits, so kept labels never touch.
         const float half =
             0.5f * 0.62f * size * static_cast<float>(std::max<size_t>(1, text->GetText().size())) + 4.0f;
-        return Box{at.x - half, at.y - 0.55f * size, at.x + half, at.y + 0.55f * size};
+        return OverlapGrid::Box{at.x - half, at.y - 0.55f * size, at.x + half, at.y + 0.55f * size};
     };
-    // Labels shown last frame first, each group in spawn order.
+    // Labels shown last frame first, each group in spawn order. A label carries the mark while it is
+    // on the list of last frame's shown labels (pooled ones too, should they serve again).
+    for (const HpUI* label : _shownLastFrame) label->_shownLastFrame = true;
     std::vector<HpUI*> order;
     order.reserve(_hpUIs.size());
-    auto wasShown = [this](const HpUI* label) {
-        return std::find(_shownLastFrame.begin(), _shownLastFrame.end(), label) != _shownLastFrame.end();
-    };
     for (auto& e : _hpUIs)
-        if (wasShown(e.Label)) order.push_back(e.Label);
+        if (e.Label->_shownLastFrame) order.push_back(e.Label);
     for (auto& e : _hpUIs)
-        if (!wasShown(e.Label)) order.push_back(e.Label);
+        if (!e.Label->_shownLastFrame) order.push_back(e.Label);
+    for (const HpUI* label : _shownLastFrame) label->_shownLastFrame = false;
 
-    std::vector<Box> kept;
+    _kept.Clear();
     _shownLastFrame.clear();
     for (HpUI* label : order) {
         if (!label->HPText) continue;
-        const Box box = boxOf(label);
-        const bool clear =
-            std::none_of(kept.begin(), kept.end(), [&](const Box& k) { return k.Overlaps(box); });
+        const OverlapGrid::Box box = boxOf(label);
+        const bool clear = !_kept.OverlapsAny(box);
         if (label->HPText->GetGameObject()->ActiveSelf() != clear)
             label->HPText->GetGameObject()->SetActive(clear);
         if (!clear) continue;
-        kept.push_back(box);
+        _kept.Add(box);
         _shownLastFrame.push_back(label);
     }
 }

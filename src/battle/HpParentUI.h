@@ -8,6 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "platform/math/OverlapGrid.h"
 
 class Camera;
 class Canvas;
@@ -49,6 +50,7 @@ private:
     std::vector<Entry> _hpUIs;  // spawn order, so labels are updated in a stable order
     std::vector<HpUI*> _free;
     std::vector<const HpUI*> _shownLastFrame;
+    OverlapGrid _kept{64.0f};  // the boxes of the labels shown so far this frame
     Subscription _spawned;
     Subscription _died;
 };

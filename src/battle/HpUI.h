@@ -23,6 +23,8 @@ public:
     const std::string& Shown() const { return _shown; }
 
 private:
+    friend class HpParentUI;
+    mutable bool _shownLastFrame = false;  // the layer's mark while it orders a crowd's labels
     std::string _shown;
     BigAmount _shownHealth;
     bool _showsHealth = false;

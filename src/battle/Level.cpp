@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <regex>
+#include <string>
 
 #include "battle/DungeonMobSpawner.h"
 #include "battle/GameController.h"
@@ -30,9 +30,11 @@ void Level::AssignCharacters() {
         if (go->Name.rfind("SpawnArea", 0) != 0) continue;
         if (auto* area = go->GetComponent<SpawnArea>()) SpawnAreas.push_back(area);
     }
-    std::smatch match;
-    static const std::regex trailingDigits("\\d+$");
-    if (std::regex_search(self->Name, match, trailingDigits)) No = std::stoi(match.str());
+    // The level's number is the run of digits its name ends with ("Level12" is 12).
+    const std::string& name = self->Name;
+    size_t digits = name.size();
+    while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
+    if (digits < name.size()) No = std::stoi(name.substr(digits));
 }
 
 int Level::GetMaxSpawnCount(Vector2 areaSize) {

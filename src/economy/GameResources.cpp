@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -216,8 +217,87 @@ std::optional<std::string> ReadFromDir(const std::string& dir, const std::string
 
 }  // namespace
 
+namespace {
+/// The last catalogue read whole from a data folder, with the text of every file it read. The
+/// design data stays the same for the life of a process; one that sets the game up many times (the
+/// test executables) reads the files each time but parses them again only when one has changed.
+struct LastLoad {
+    std::mutex Mutex;
+    std::string Dir;
+    std::vector<std::pair<std::string, std::optional<std::string>>> Files;
+    GameResources Tables;
+    bool Valid = false;
+};
+
+LastLoad& Last() {
+    static LastLoad last;
+    return last;
+}
+}  // namespace
+
 DataLoadResult GameResources::Load(const std::string& dataDir) {
-    return Load([dataDir](const std::string& relative) { return ReadFromDir(dataDir, relative); }, dataDir);
+    LastLoad& last = Last();
+    std::lock_guard<std::mutex> lock(last.Mutex);
+    if (last.Valid && last.Dir == dataDir && &last.Tables != this) {
+        bool same = true;
+        for (const auto& [relative, text] : last.Files)
+            if (ReadFromDir(dataDir, relative) != text) {
+                same = false;
+                break;
+            }
+        if (same) {
+            CopyTablesFrom(last.Tables);
+            return DataLoadResult::Success();
+        }
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> files;
+    DataLoadResult result = Load(
+        [&dataDir, &files](const std::string& relative) {
+            files.emplace_back(relative, ReadFromDir(dataDir, relative));
+            return files.back().second;
+        },
+        dataDir);
+    last.Valid = false;
+    if (result) {
+        last.Dir = dataDir;
+        last.Files = std::move(files);
+        last.Tables.CopyTablesFrom(*this);
+        last.Valid = true;
+    }
+    return result;
+}
+
+void GameResources::CopyTablesFrom(const GameResources& other) {
+    _loaded = other._loaded;
+    _unitDatas = other._unitDatas;
+    _dailyTaskDatas = other._dailyTaskDatas;
+    _workshopUpgradeDatas = other._workshopUpgradeDatas;
+    _workshopUpgradeGroups = other._workshopUpgradeGroups;
+    _cardDatas = other._cardDatas;
+    _eventDatas = other._eventDatas;
+    _potionUnitUpgradeDatas = other._potionUnitUpgradeDatas;
+    _dungeonEventDatas = other._dungeonEventDatas;
+    _defaultButtonPressedSprite = other._defaultButtonPressedSprite;
+    _defaultButtonSprite = other._defaultButtonSprite;
+    _disabledButtonSprite = other._disabledButtonSprite;
+    _twoButtonSprite = other._twoButtonSprite;
+    _disabledTwoButtonSprite = other._disabledTwoButtonSprite;
+    _blueButtonSprite = other._blueButtonSprite;
+    _blueButtonPressedSprite = other._blueButtonPressedSprite;
+    _episodeDatas = other._episodeDatas;
+    _unitIndex = other._unitIndex;
+    _cardIndex = other._cardIndex;
+    // The copied pointers still point into `other`'s tables: the same records, at the same places, here.
+    auto rebase = [](const auto* record, const auto& from, const auto& to) {
+        return &to[static_cast<size_t>(record - from.data())];
+    };
+    for (WorkshopUpgradeGroupData& group : _workshopUpgradeGroups)
+        for (const WorkshopUpgradeData*& upgrade : group.WorkshopUpgradeDatas)
+            upgrade = rebase(upgrade, other._workshopUpgradeDatas, _workshopUpgradeDatas);
+    for (EpisodeData& episode : _episodeDatas)
+        for (const UnitData*& enemy : episode.Enemies) enemy = rebase(enemy, other._unitDatas, _unitDatas);
+    for (DungeonEventData& stage : _dungeonEventDatas)
+        for (const UnitData*& enemy : stage.Enemies) enemy = rebase(enemy, other._unitDatas, _unitDatas);
 }
 
 void GameResources::Clear() {

@@ -92,6 +92,8 @@ public:
 
 private:
     void Clear();
+    /// Every table of `other`, with the pointers between tables pointing into this one's.
+    void CopyTablesFrom(const GameResources& other);
 
     bool _loaded = false;
     std::vector<UnitData> _unitDatas;

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -18,9 +21,11 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "app/common/Flags.h"
+#include "app/tool/Tool.h"
 #include "economy/HashStringHelper.h"
 #include "economy/PersistenceSettings.h"
 #include "economy/StoreHash.h"
@@ -67,19 +72,49 @@ fs::path Scratch() {
 /// Runs `program` (a name in the build folder, or a path) with `args`, from a working folder outside
 /// the source tree.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args) {
+    static std::atomic<int> runs{0};
     const std::string path =
         program.find('/') == std::string::npos ? std::string(VELMORA_BINARY_DIR) + "/" + program : program;
     std::string command = "cd " + Quote(Scratch().string()) + " && " + Quote(path);
     for (const std::string& arg : args) command += " " + Quote(arg);
-    const fs::path out = Scratch() / "stdout.txt";
-    const fs::path err = Scratch() / "stderr.txt";
+    // Each run its own output files, so that runs can go side by side.
+    const std::string run = std::to_string(runs++);
+    const fs::path out = Scratch() / ("stdout-" + run + ".txt");
+    const fs::path err = Scratch() / ("stderr-" + run + ".txt");
     command += " >" + Quote(out.string()) + " 2>" + Quote(err.string()) + " </dev/null";
     const int status = std::system(command.c_str());
     RunResult result;
     result.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.Out = ReadAll(out);
     result.Err = ReadAll(err);
+    std::error_code ec;
+    fs::remove(out, ec);
+    fs::remove(err, ec);
     return result;
+}
+
+struct Invocation {
+    std::string Program;
+    std::vector<std::string> Args;
+};
+
+/// Runs independent programs side by side, as many at a time as this process has processors (at
+/// least two), and answers their results in the order given.
+std::vector<RunResult> RunPrograms(const std::vector<Invocation>& runs) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int processors = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+    const size_t workers = std::min(runs.size(), static_cast<size_t>(std::max(processors, 2)));
+    std::vector<RunResult> results(runs.size());
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> threads;
+    for (size_t w = 0; w < workers; ++w)
+        threads.emplace_back([&] {
+            for (size_t i = next++; i < runs.size(); i = next++)
+                results[i] = RunProgram(runs[i].Program, runs[i].Args);
+        });
+    for (std::thread& thread : threads) thread.join();
+    return results;
 }
 
 std::string Shown(const std::vector<std::string>& args) {
@@ -93,6 +128,8 @@ struct RefusalCase {
     std::vector<std::string> Args;
     /// Texts the message must hold: the flag, the value, what is allowed.
     std::vector<std::string> Expected;
+    /// The tool's refusals run through its own flag table in this process; these run as the program too.
+    bool AlsoAsProgram = false;
 };
 
 // Every one of these is refused before anything runs: exit code 2, nothing on stdout.
@@ -128,12 +165,13 @@ const std::vector<RefusalCase> REFUSALS = {
     {"velmora-sim", {"--levels", "-1"}, {"--levels: -1 is out of range", "0 to 1000"}},
     {"velmora-sim", {"--strategy", "random"}, {"--strategy: \"random\" is not one of: greedy, balanced"}},
     {"velmora-sim", {"--out", ""}, {"--out"}},
-    {"velmora-tool", {"table", "unit", "5"}, {"velmora-tool: UNIT_ID: 5 is out of range", "0 to 4"}},
+    {"velmora-tool", {"table", "unit", "5"}, {"velmora-tool: UNIT_ID: 5 is out of range", "0 to 4"}, true},
     {"velmora-tool", {"table", "unit", "9"}, {"UNIT_ID: 9 is out of range", "0 to 4"}},
     {"velmora-tool", {"table", "unit", "-1"}, {"UNIT_ID: -1 is out of range"}},
     {"velmora-tool",
      {"table", "unit", "1", "--type", "Speed"},
-     {"--type: \"Speed\" is not one of: Unit, Power"}},
+     {"--type: \"Speed\" is not one of: Unit, Power"},
+     true},
     {"velmora-tool", {"table", "unit", "1", "--from", "5", "--to", "3"}, {"--to: 3 is below --from 5"}},
     {"velmora-tool", {"table", "unit", "1", "--order", "7"}, {"--order: 7 is out of range", "0 to 4"}},
     {"velmora-tool",
@@ -155,7 +193,8 @@ const std::vector<RefusalCase> REFUSALS = {
      {"--assets: \"/nonexistent\": no such folder"}},
     {"velmora-tool",
      {"data", "check", "--data-dir", "/nonexistent"},
-     {"--data-dir: \"/nonexistent\": no such folder", "old spelling of --assets"}},
+     {"--data-dir: \"/nonexistent\": no such folder", "old spelling of --assets"},
+     true},
     {"velmora-tool",
      {"table", "unit", "1", "--data-dir", VELMORA_SOURCE_DATA_DIR, "--assets", VELMORA_SOURCE_DATA_DIR},
      {"--data-dir", "--assets"}},
@@ -163,13 +202,48 @@ const std::vector<RefusalCase> REFUSALS = {
     {"velmora-tool",
      {"save", "show", "--data-dir", "/nonexistent"},
      {"--data-dir: \"/nonexistent\": no such folder"}},
-    {"velmora-tool", {}, {"subcommand"}},
+    {"velmora-tool", {}, {"subcommand"}, true},
 };
 
+/// velmora-tool's command line run here, through the same RunTool its main() calls.
+RunResult RunToolHere(const std::vector<std::string>& args) {
+    std::vector<std::string> words = {"velmora-tool"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    RunResult result;
+    result.Code = RunTool(static_cast<int>(words.size()), argv.data());
+    result.Out = testing::internal::GetCapturedStdout();
+    result.Err = testing::internal::GetCapturedStderr();
+    return result;
+}
+
 TEST(CommandLineTest, BadValuesAreRefusedNamingTheFlag) {
-    for (const RefusalCase& c : REFUSALS) {
-        const RunResult result = RunProgram(c.Program, c.Args);
-        const std::string name = c.Program + Shown(c.Args);
+    struct Run {
+        const RefusalCase* Case;
+        std::string Where;
+        RunResult Result;
+    };
+    std::vector<Run> checked;
+    std::vector<Invocation> programs;
+    for (const RefusalCase& c : REFUSALS)
+        if (c.Program != "velmora-tool" || c.AlsoAsProgram) {
+            programs.push_back({c.Program, c.Args});
+            checked.push_back({&c, c.Program, {}});
+        }
+    const std::vector<RunResult> results = RunPrograms(programs);
+    for (size_t i = 0; i < results.size(); ++i) checked[i].Result = results[i];
+    for (const RefusalCase& c : REFUSALS)
+        if (c.Program == "velmora-tool")
+            checked.push_back({&c, "velmora-tool (in process)", RunToolHere(c.Args)});
+
+    for (const Run& run : checked) {
+        const RefusalCase& c = *run.Case;
+        const RunResult& result = run.Result;
+        const std::string name = run.Where + Shown(c.Args);
         EXPECT_EQ(result.Code, Flags::EXIT_USAGE) << name << "\n" << result.Err;
         EXPECT_EQ(result.Out, "") << name << ": nothing is printed before the refusal";
         for (const std::string& part : c.Expected)
@@ -233,8 +307,12 @@ TEST(CommandLineTest, HelpListsEveryFlagWithItsDefault) {
         {"velmora-tool", {"notate", "--help"}, {"VALUE", "DECIMALS", "--float", "--locale"}},
         {"velmora-tool", {"--help-all"}, {"notate", "table", "data", "save", "--episode", "--json"}},
     };
-    for (const HelpCase& c : cases) {
-        const RunResult result = RunProgram(c.Program, c.Args);
+    std::vector<Invocation> runs;
+    for (const HelpCase& c : cases) runs.push_back({c.Program, c.Args});
+    const std::vector<RunResult> results = RunPrograms(runs);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const HelpCase& c = cases[i];
+        const RunResult& result = results[i];
         const std::string name = c.Program + Shown(c.Args);
         EXPECT_EQ(result.Code, 0) << name << "\n" << result.Err;
         for (const std::string& flag : c.Flags)
@@ -249,32 +327,40 @@ TEST(CommandLineTest, HelpListsEveryFlagWithItsDefault) {
 }
 
 TEST(CommandLineTest, GoodValuesRun) {
-    RunResult unit = RunProgram("velmora-tool", {"table", "unit", "4", "--to", "2"});
+    const fs::path saves = Scratch() / "saves";
+    // Independent runs, side by side. The data check finds its data without a flag, from a working
+    // folder outside the source tree.
+    const std::vector<RunResult> runs = RunPrograms({
+        {"velmora-tool", {"table", "unit", "4", "--to", "2"}},
+        {"velmora-tool", {"table", "workshop", "StartCash", "--assets", VELMORA_SOURCE_DATA_DIR}},
+        {"velmora-tool", {"notate", "1000", "0"}},
+        {"velmora-tool", {"data", "check"}},
+        {"velmora", {"--headless", "--frames", "3", "--seed", "7", "--data-dir", saves.string()}},
+        {"velmora-sim",
+         {"--seed", "+2", "--levels", "1", "--max-level-seconds", "120.5", "--out",
+          (Scratch() / "levels.csv").string()}},
+    });
+    const RunResult& unit = runs[0];
     EXPECT_EQ(unit.Code, 0) << unit.Err;
     EXPECT_EQ(unit.Out.rfind("level\tcost\tvalue\n0\t", 0), 0u) << unit.Out;
 
-    RunResult workshop =
-        RunProgram("velmora-tool", {"table", "workshop", "StartCash", "--assets", VELMORA_SOURCE_DATA_DIR});
+    const RunResult& workshop = runs[1];
     EXPECT_EQ(workshop.Code, 0) << workshop.Err;
     EXPECT_NE(workshop.Out.find("StartCash\t0\t"), std::string::npos) << workshop.Out;
 
-    RunResult notate = RunProgram("velmora-tool", {"notate", "1000", "0"});
+    const RunResult& notate = runs[2];
     EXPECT_EQ(notate.Code, 0) << notate.Err;
     EXPECT_EQ(notate.Out, "1K\n");
 
-    // Found without a flag, from a working folder outside the source tree.
-    RunResult check = RunProgram("velmora-tool", {"data", "check"});
+    const RunResult& check = runs[3];
     EXPECT_EQ(check.Code, 0) << check.Err;
     EXPECT_NE(check.Out.find("is valid"), std::string::npos) << check.Out;
 
-    const fs::path saves = Scratch() / "saves";
-    RunResult game =
-        RunProgram("velmora", {"--headless", "--frames", "3", "--seed", "7", "--data-dir", saves.string()});
+    const RunResult& game = runs[4];
     EXPECT_EQ(game.Code, 0) << game.Err;
     EXPECT_TRUE(fs::exists(saves / "velmora.db"));
 
-    RunResult sim = RunProgram("velmora-sim", {"--seed", "+2", "--levels", "1", "--max-level-seconds",
-                                               "120.5", "--out", (Scratch() / "levels.csv").string()});
+    const RunResult& sim = runs[5];
     EXPECT_EQ(sim.Code, 0) << sim.Err;
     EXPECT_NE(sim.Out.find("seed 2"), std::string::npos) << sim.Out;
 }
@@ -439,14 +525,22 @@ TEST(CommandLineTest, AHeadlessPurchasePaysOnceAndItsReceiptVerifies) {
         {"twice", {"--store-next", "twice"}, 100},
         {"cancel", {"--store-answer", "cancel"}, 0},
     };
+    // The three games first, side by side; then what each left behind.
+    std::vector<Invocation> games;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
         const fs::path saves = Scratch() / (std::string("store-") + c.Name);
         std::vector<std::string> args = {"--headless", "--autoplay",  "--autoplay-buy", "velmora.gem1",
                                          "--frames",   "400",         "--seed",         "3",
                                          "--data-dir", saves.string()};
         args.insert(args.end(), c.Store.begin(), c.Store.end());
-        RunResult game = RunProgram("velmora", args);
+        games.push_back({"velmora", args});
+    }
+    const std::vector<RunResult> played = RunPrograms(games);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.Name);
+        const fs::path saves = Scratch() / (std::string("store-") + c.Name);
+        const RunResult& game = played[i];
         ASSERT_EQ(game.Code, 0) << game.Err;
         RunResult show = RunProgram("velmora-tool", {"save", "show", "--json", "--data-dir", saves.string()});
         ASSERT_EQ(show.Code, 0) << show.Err;
@@ -623,13 +717,21 @@ TEST(CommandLineTest, SaveToolsReadDamagedStoresWithoutChangingThem) {
 
 // A remote configuration file the game cannot use is named on stderr, without --verbose.
 TEST(CommandLineTest, BrokenRemoteConfigurationFileIsReported) {
-    for (const std::string& text : {std::string(), std::string("[1, 2]"), std::string("{\"EGF_KEY\": "),
-                                    std::string(75000, '[') + std::string(75000, ']')}) {
-        const fs::path file = Scratch() / "remote.json";
-        std::ofstream(file, std::ios::binary) << text;
-        RunResult game =
-            RunProgram("velmora", {"--headless", "--frames", "2", "--remote-config", file.string(),
-                                   "--data-dir", (Scratch() / "remote-saves").string()});
+    const std::vector<std::string> texts = {std::string(), std::string("[1, 2]"),
+                                            std::string("{\"EGF_KEY\": "),
+                                            std::string(75000, '[') + std::string(75000, ']')};
+    std::vector<Invocation> runs;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const fs::path file = Scratch() / ("remote-" + std::to_string(i) + ".json");
+        std::ofstream(file, std::ios::binary) << texts[i];
+        runs.push_back({"velmora",
+                        {"--headless", "--frames", "2", "--remote-config", file.string(), "--data-dir",
+                         (Scratch() / ("remote-saves-" + std::to_string(i))).string()}});
+    }
+    const std::vector<RunResult> results = RunPrograms(runs);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i].substr(0, 20));
+        const RunResult& game = results[i];
         EXPECT_EQ(game.Code, 0) << game.Err;
         EXPECT_NE(game.Err.find("Remote configuration file ignored"), std::string::npos) << game.Err;
     }

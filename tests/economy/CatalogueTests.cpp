@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "economy/GameResources.h"
@@ -285,4 +289,78 @@ TEST(CatalogueErrorTest, EveryErrorIsListedOnce) {
     result = resources.Load([](const std::string&) { return std::optional<std::string>(); }, "/nowhere");
     ASSERT_FALSE(result.Errors.empty());
     EXPECT_EQ(result.Errors[0], "units.json: cannot be read from /nowhere");
+}
+
+// Loading from the same folder again reads what is there now: unchanged files give the same
+// catalogue, whose records point into its own tables, and a changed or broken file is read afresh.
+TEST(CatalogueReloadTest, TheSameFolderAgainGivesWhatItHoldsNow) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("velmora-catalogue-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(VELMORA_SOURCE_DATA_DIR, dir, fs::copy_options::recursive);
+    auto write = [&dir](const std::string& file, const std::string& text) {
+        std::ofstream(dir / file, std::ios::binary | std::ios::trunc) << text;
+    };
+    const std::string units = *ReadDataFile("units.json");
+
+    auto first = std::make_unique<GameResources>();
+    ASSERT_TRUE(first->Load(dir.string()).Ok);
+    std::vector<std::vector<int>> enemies;
+    for (const EpisodeData& episode : first->EpisodeDatas()) {
+        enemies.emplace_back();
+        for (const UnitData* enemy : episode.Enemies) enemies.back().push_back(enemy->UnitId);
+    }
+    std::vector<std::vector<std::string>> groups;
+    for (const WorkshopUpgradeGroupData& group : first->WorkshopUpgradeGroups()) {
+        groups.emplace_back();
+        for (const WorkshopUpgradeData* upgrade : group.WorkshopUpgradeDatas)
+            groups.back().push_back(WorkshopUpgradeName(upgrade->WorkshopUpgrade));
+    }
+    const std::string firstName = first->UnitDatas()[0].Name;
+    first.reset();
+
+    GameResources second;
+    ASSERT_TRUE(second.Load(dir.string()).Ok);
+    ASSERT_TRUE(second.IsLoaded());
+    EXPECT_EQ(second.UnitDatas()[0].Name, firstName);
+    const auto& units2 = second.UnitDatas();
+    ASSERT_EQ(second.EpisodeDatas().size(), enemies.size());
+    for (size_t i = 0; i < enemies.size(); ++i) {
+        ASSERT_EQ(second.EpisodeDatas()[i].Enemies.size(), enemies[i].size()) << "episode " << i;
+        for (size_t j = 0; j < enemies[i].size(); ++j) {
+            const UnitData* enemy = second.EpisodeDatas()[i].Enemies[j];
+            ASSERT_TRUE(enemy >= units2.data() && enemy < units2.data() + units2.size()) << "episode " << i;
+            EXPECT_EQ(enemy->UnitId, enemies[i][j]) << "episode " << i;
+        }
+    }
+    for (const DungeonEventData& stage : second.DungeonEventDatas())
+        for (const UnitData* enemy : stage.Enemies)
+            EXPECT_TRUE(enemy >= units2.data() && enemy < units2.data() + units2.size());
+    const auto& upgrades = second.WorkshopUpgradeDatas();
+    ASSERT_EQ(second.WorkshopUpgradeGroups().size(), groups.size());
+    for (size_t i = 0; i < groups.size(); ++i)
+        for (size_t j = 0; j < groups[i].size(); ++j) {
+            const WorkshopUpgradeData* upgrade = second.WorkshopUpgradeGroups()[i].WorkshopUpgradeDatas[j];
+            ASSERT_TRUE(upgrade >= upgrades.data() && upgrade < upgrades.data() + upgrades.size());
+            EXPECT_EQ(WorkshopUpgradeName(upgrade->WorkshopUpgrade), groups[i][j]);
+        }
+
+    // A changed name is read; a broken file fails the load; mended, the shipped data is back.
+    std::string renamed = units;
+    const std::string field = "\"Name\": \"" + firstName + "\"";
+    ASSERT_NE(renamed.find(field), std::string::npos);
+    renamed.replace(renamed.find(field), field.size(), "\"Name\": \"Renamed\"");
+    write("units.json", renamed);
+    GameResources third;
+    ASSERT_TRUE(third.Load(dir.string()).Ok);
+    EXPECT_EQ(third.UnitDatas()[0].Name, "Renamed");
+    write("units.json", "[{");
+    GameResources broken;
+    EXPECT_FALSE(broken.Load(dir.string()).Ok);
+    EXPECT_FALSE(broken.IsLoaded());
+    write("units.json", units);
+    GameResources mended;
+    ASSERT_TRUE(mended.Load(dir.string()).Ok);
+    EXPECT_EQ(mended.UnitDatas()[0].Name, firstName);
+    fs::remove_all(dir);
 }

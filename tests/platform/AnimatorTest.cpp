@@ -188,3 +188,38 @@ TEST_F(AnimatorTest, TheAuthoredClipsLoad) {
     }
     EXPECT_NE(AnimationLibrary::Controller("GenericMelee"), nullptr);
 }
+
+TEST_F(AnimatorTest, PosesLandOnTheirChildrenAcrossClipChangesAndAChildMadeAgain) {
+    ASSERT_EQ(AnimationLibrary::LoadText(R"({ "clips": [
+      { "name": "Wave", "length": 1.0, "loop": true,
+        "tracks": [ { "path": "Arm", "position": [[0, 0, 0], [1, 2, 0]] },
+                    { "path": "Visual", "scale": [[0, 1, 1], [1, 3, 3]] } ] } ] })",
+                                         "wave"),
+              1);
+    ASSERT_TRUE(Anim->SetState("WaveState", "Wave"));
+    GameObject* arm = GameObject::Create("Arm", &Owner->GetTransform());
+    Transform& visual = Visual->GetTransform();
+
+    Anim->Play("AttackState");
+    Anim->Update(0.25f);
+    EXPECT_NEAR(visual.LocalPosition.y, 0.75f, 1e-5f);
+    Anim->Play("WaveState");  // binds the arm beside the visual
+    Anim->Update(0.5f);
+    EXPECT_NEAR(arm->GetTransform().LocalPosition.x, 1.0f, 1e-5f) << "the arm's own track";
+    EXPECT_NEAR(visual.LocalScale.x, 2.0f, 1e-5f) << "the visual's track of the same clip";
+    EXPECT_EQ(visual.LocalPosition.y, 0.25f) << "what this clip leaves alone is in bind pose";
+    Anim->Play("AttackState");
+    Anim->Update(0.25f);
+    EXPECT_NEAR(visual.LocalPosition.y, 0.75f, 1e-5f) << "the first clip still drives the visual";
+    EXPECT_EQ(visual.LocalScale.x, 1.0f);
+    EXPECT_EQ(arm->GetTransform().LocalPosition.x, 0.0f) << "and the arm is back in bind pose";
+
+    // The arm is made again: the next play binds the new one, and the pose reaches it.
+    GameObject::DestroyImmediate(arm);
+    GameObject* again = GameObject::Create("Arm", &Owner->GetTransform());
+    again->GetTransform().LocalPosition = {0.0f, 5.0f, 0.0f};
+    Anim->Play("WaveState");
+    Anim->Update(0.25f);
+    EXPECT_NEAR(again->GetTransform().LocalPosition.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(again->GetTransform().LocalPosition.y, 5.0f, 1e-5f) << "on the new arm's own bind pose";
+}

@@ -321,3 +321,26 @@ TEST_F(PhysicsWorldTest, TurningEveryStepKeepsThePushOfThatStep) {
     EXPECT_NEAR(a->Velocity().x, b->Velocity().x, 1e-3f);
     EXPECT_NEAR(turning->GetTransform().Position().x, straight->GetTransform().Position().x, 1e-3f);
 }
+
+TEST_F(PhysicsWorldTest, EveryHandTurnOfATransformReachesItsBodyEvenBackToAnEarlierAngle) {
+    GameObject* go = Circle("turned", 0.0f, 0.0f, 0.5f, false, 0, &KINEMATIC);
+    auto* rb = go->GetComponent<Rigidbody2D>();
+    // Turns by hand, between steps, including returns to an angle the body had before and a turn
+    // under a parent that is itself turned.
+    const float turns[] = {30.0f, 30.0f, 120.0f, 30.0f, 0.0f, 359.5f, 0.5f, 200.0f};
+    for (float degrees : turns) {
+        go->GetTransform().SetRotation(Quaternion::AngleZ(degrees));
+        World->Step(0.02f);
+        EXPECT_NEAR(std::fmod(rb->Rotation() + 360.0f, 360.0f), std::fmod(degrees + 360.0f, 360.0f), 1e-2f)
+            << "turned to " << degrees;
+    }
+    GameObject* parent = GameObject::Create("Turntable");
+    parent->GetTransform().LocalRotation = Quaternion::AngleZ(90.0f);
+    go->GetTransform().SetParent(&parent->GetTransform(), false);
+    go->GetTransform().LocalRotation = Quaternion::AngleZ(10.0f);
+    World->Step(0.02f);
+    EXPECT_NEAR(rb->Rotation(), 100.0f, 1e-2f) << "the parent's turn counts";
+    parent->GetTransform().LocalRotation = Quaternion::AngleZ(0.0f);
+    World->Step(0.02f);
+    EXPECT_NEAR(rb->Rotation(), 10.0f, 1e-2f) << "and so does turning the parent back";
+}

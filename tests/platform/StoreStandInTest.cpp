@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "StoreKeySupport.h"
 #include "TestSupport.h"
 #include "platform/crypto/RsaKeyPair.h"
 #include "platform/services/LocalStorePurchasingService.h"
@@ -182,6 +183,7 @@ TEST_F(StoreStandInTest, PricesAreWrittenAsTheStoreOfTheCurrencyWritesThem) {
 
 TEST_F(StoreStandInTest, AnUnreadableLedgerStartsEmptyWithALogLine) {
     std::filesystem::create_directories(Folder);
+    SeedStoreKey(Folder);
     std::ofstream(Folder + "/" + LocalStorePurchasingService::LEDGER_FILE) << R"({"NextOrder": "x"})";
     LocalStoreSettings settings;
     settings.Folder = Folder;

@@ -56,6 +56,8 @@ TEST_F(StoreTest, FlushedKeysSurviveReopenAndUnflushedOnesDoNot) {
 TEST_F(StoreTest, FailedFlushKeepsChangesPendingAndRetries) {
     auto store = SqliteKeyValueStore::Open(Path);
     ASSERT_TRUE(store);
+    // The lock below is never given back while the flush waits: it need not wait the game's two seconds.
+    store->SetBusyTimeout(50);
     store->Set("a", "1");
     ASSERT_TRUE(store->Flush());
     // Another connection holds the write lock, as a busy or failing disk would.

@@ -8,6 +8,7 @@
 #include "HttpTestSupport.h"
 #include "economy/ConfigController.h"
 #include "economy/UserController.h"
+#include "platform/net/HttpClient.h"
 #include "platform/services/ServiceJournal.h"
 #include "services/NetworkController.h"
 
@@ -35,8 +36,12 @@ protected:
     PumpResult FramesUntil(const std::function<bool()>& done, double limit = 5.0) {
         return PumpUntil([] { Engine::Frame(1.0f / 60.0f); }, done, limit);
     }
-    /// A few more frames, so a second completion would have had its chance.
+    /// Frames until no request is in flight (for at most 0.15 s: another service may be waiting out
+    /// a silent backend), then a second of frames, so a second completion would have had its chance.
     void Settle() {
-        PumpUntil([] { Engine::Frame(1.0f / 60.0f); }, [] { return false; }, 0.15);
+        HttpClient* client = Network()->Client();
+        ASSERT_NE(client, nullptr);
+        PumpUntil([] { Engine::Frame(1.0f / 60.0f); }, [client] { return client->InFlight() == 0; }, 0.15);
+        Frames(60);
     }
 };

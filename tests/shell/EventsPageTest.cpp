@@ -70,7 +70,9 @@ TEST_F(EventsPageTest, ACardGoesWhenItsLastDayIsOver) {
     OpenOn({2026, 12, 27, 23, 59, 0});
     EXPECT_TRUE(Shown("BossEventCard"));
     EXPECT_EQ(Rich("BossEventTimeText"), "Event ends in 0min");
-    Seconds(61.0f);
+    // The page reads the clock every frame, however long the frame: the minute passes in the
+    // engine's longest frames.
+    Seconds(61.0f, Engine::MAX_FRAME_TIME);
     EXPECT_FALSE(Shown("BossEventCard"));
     EXPECT_TRUE(Shown("NoEventsParent"));
 }

@@ -153,6 +153,7 @@ void Animator::Rebind() {
         }
     }
     _bindings.clear();
+    ++_bindingsVersion;
     _layers.clear();
     ++_generation;
     if (auto clip = FindState(_defaultState)) {
@@ -209,42 +210,48 @@ void Animator::Bind(const AnimationClip& clip) {
             *it = std::move(b);
         else
             _bindings.push_back(std::move(b));
+        ++_bindingsVersion;
     }
 }
 
 void Animator::ApplyPose() {
     if (_bindings.empty()) return;
-    struct Pose {
-        Vector3 Position;
-        Quaternion Rotation;
-        Vector3 Scale;
-    };
-    std::vector<Pose> poses;
-    poses.reserve(_bindings.size());
-    for (auto& b : _bindings) poses.push_back({b.Position, b.Rotation, b.Scale});
+    _poses.clear();
+    for (auto& b : _bindings) _poses.push_back({b.Position, b.Rotation, b.Scale});
     // Later layers override earlier ones; what no clip animates goes back to its bind pose.
     for (auto& layer : _layers) {
         if (!layer.Clip) continue;
         const AnimationClip& clip = *layer.Clip;
+        if (layer.MappedClip != layer.Clip || layer.MappedVersion != _bindingsVersion) {
+            // Each track drives the first binding with its path.
+            layer.TrackBindings.clear();
+            for (auto& track : clip.Tracks) {
+                int found = -1;
+                for (size_t i = 0; i < _bindings.size() && found < 0; ++i)
+                    if (_bindings[i].Path == track.Path) found = static_cast<int>(i);
+                layer.TrackBindings.push_back(found);
+            }
+            layer.MappedClip = layer.Clip;
+            layer.MappedVersion = _bindingsVersion;
+        }
         const float t = clip.Loop
                             ? static_cast<float>(std::fmod(layer.Time, static_cast<double>(clip.Length)))
                             : static_cast<float>(std::min(layer.Time, static_cast<double>(clip.Length)));
-        for (auto& track : clip.Tracks) {
-            for (size_t i = 0; i < _bindings.size(); ++i) {
-                if (_bindings[i].Path != track.Path) continue;
-                const Vector3 v = track.Sample(t);
-                switch (track.Target) {
-                    case AnimationClip::Property::Position:
-                        poses[i].Position = _bindings[i].Position + v;
-                        break;
-                    case AnimationClip::Property::Rotation:
-                        poses[i].Rotation = _bindings[i].Rotation * Quaternion::AngleZ(v.z);
-                        break;
-                    case AnimationClip::Property::Scale:
-                        poses[i].Scale = Vector3::Scale(_bindings[i].Scale, v);
-                        break;
-                }
-                break;
+        for (size_t k = 0; k < clip.Tracks.size(); ++k) {
+            if (layer.TrackBindings[k] < 0) continue;
+            const auto i = static_cast<size_t>(layer.TrackBindings[k]);
+            const AnimationClip::Track& track = clip.Tracks[k];
+            const Vector3 v = track.Sample(t);
+            switch (track.Target) {
+                case AnimationClip::Property::Position:
+                    _poses[i].Position = _bindings[i].Position + v;
+                    break;
+                case AnimationClip::Property::Rotation:
+                    _poses[i].Rotation = _bindings[i].Rotation * Quaternion::AngleZ(v.z);
+                    break;
+                case AnimationClip::Property::Scale:
+                    _poses[i].Scale = Vector3::Scale(_bindings[i].Scale, v);
+                    break;
             }
         }
     }
@@ -252,8 +259,8 @@ void Animator::ApplyPose() {
         GameObject* target = _bindings[i].Target.Get();
         if (!target) continue;
         Transform& tr = target->GetTransform();
-        tr.LocalPosition = poses[i].Position;
-        tr.LocalRotation = poses[i].Rotation;
-        tr.LocalScale = poses[i].Scale;
+        tr.LocalPosition = _poses[i].Position;
+        tr.LocalRotation = _poses[i].Rotation;
+        tr.LocalScale = _poses[i].Scale;
     }
 }

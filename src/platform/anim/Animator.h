@@ -79,6 +79,16 @@ private:
         std::shared_ptr<const AnimationClip> Clip;
         double Time = 0.0;    // seconds since the state began, not wrapped
         bool AtStart = true;  // an event at the very start time is still due
+        // The binding each track of the clip drives (-1: none), worked out for `MappedClip` and the
+        // bindings as they were at `MappedVersion`.
+        std::shared_ptr<const AnimationClip> MappedClip;
+        std::uint64_t MappedVersion = 0;
+        std::vector<int> TrackBindings;
+    };
+    struct Pose {
+        Vector3 Position;
+        Quaternion Rotation;
+        Vector3 Scale;
     };
 
     std::shared_ptr<const AnimationClip> FindState(const std::string& state) const;
@@ -92,6 +102,8 @@ private:
     std::string _defaultState;
     std::vector<Layer> _layers;
     std::vector<Binding> _bindings;
+    std::uint64_t _bindingsVersion = 0;      // moves whenever `_bindings` changes
+    std::vector<Pose> _poses;                // ApplyPose's scratch
     std::vector<std::string> _missingPaths;  // logged once
     Event<const std::string&> _events;
     std::uint64_t _generation = 0;

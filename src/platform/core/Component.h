@@ -6,7 +6,6 @@
 // when a pool hands its object out or takes it back. Timers started here die with the component.
 
 #include <functional>
-#include <typeinfo>
 
 #include "platform/core/Object.h"
 #include "platform/core/TimerHandle.h"
@@ -56,7 +55,7 @@ private:
     bool _destroyed = false;
     // Whether the class declares its own Update / FixedUpdate, settled by `AddComponent` from the
     // type: only those components are walked every frame / every fixed step.
-    const std::type_info* _componentType = nullptr;  // the class AddComponent made, for typed lookups
+    int _classIndex = -1;  // the class AddComponent made (ComponentClasses::IndexOf), for typed lookups
     bool _wantsUpdate = true;
     bool _wantsFixedUpdate = true;
 };

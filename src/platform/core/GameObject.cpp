@@ -1,9 +1,15 @@
 #include "platform/core/GameObject.h"
 
+#include <atomic>
 #include <cassert>
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+
+int ComponentClasses::Next() {
+    static std::atomic<int> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 GameObject::GameObject(std::string name, Scene* scene) : Name(std::move(name)), _scene(scene) {}
 
@@ -18,6 +24,7 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
     if (parent) {
         object->_transform._parent = parent;
         parent->_children.push_back(&object->_transform);
+        parent->MarkHierarchyChanged();
         object->_activeInHierarchy = parent->GetGameObject()->_activeInHierarchy;
     } else {
         scene->AddRoot(&object->_transform);
@@ -79,6 +86,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->_gameObject = this;
     _components.push_back(std::move(component));
+    _transform.MarkHierarchyChanged();
     if (_scene) _scene->RegisterComponent(c);
     c->Awake();
     if (!c->_destroyed && c->_enabled && ActiveInHierarchy() && !c->_enabledCalled) {

@@ -8,8 +8,6 @@
 #include <memory>
 #include <string>
 #include <type_traits>
-#include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -32,6 +30,18 @@ concept KeepsBaseFixedUpdate = requires {
     TakesBaseMember(&T::FixedUpdate);
 };
 }  // namespace ComponentWalks
+
+namespace ComponentClasses {
+/// Hands out the next class number (thread-safe).
+int Next();
+/// A small number for each component class, given the first time it is asked for; typed lookups
+/// compare and index by it instead of comparing type names.
+template <class T>
+int IndexOf() {
+    static const int index = Next();
+    return index;
+}
+}  // namespace ComponentClasses
 
 class GameObject : public Object {
 public:
@@ -65,7 +75,7 @@ public:
         T* raw = c.get();
         // A class that declares Update (or FixedUpdate), itself or through a base below Component,
         // joins that walk; the others are never visited by it.
-        static_cast<Component*>(c.get())->_componentType = &typeid(T);
+        static_cast<Component*>(c.get())->_classIndex = ComponentClasses::IndexOf<T>();
         c->_wantsUpdate = !ComponentWalks::KeepsBaseUpdate<T>;
         c->_wantsFixedUpdate = !ComponentWalks::KeepsBaseFixedUpdate<T>;
         AttachComponent(std::move(c));
@@ -100,30 +110,37 @@ public:
         return out;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    /// `c` as a T, or null: what dynamic_cast gives, through the per-class table GetComponent uses.
+    template <class T>
+    static T* ComponentAs(Component* c) {
+        return c ? As<T>(c) : nullptr;
+    }
 
 private:
     /// `c` as a T, or null. A final T can only be the component's own type, which AddComponent
-    /// recorded: a type comparison instead of a dynamic_cast walking the class tree.
+    /// recorded: a class-number comparison instead of a dynamic_cast walking the class tree.
     /// Any other T: whether a class is a T, and where its T part sits, is the same for every object of
     /// that class, so the dynamic_cast is made once per class and remembered.
     template <class T>
     static T* As(Component* c) {
+        const int index = c->_classIndex;
+        if (index < 0) return dynamic_cast<T*>(c);
         if constexpr (std::is_final_v<T>) {
-            if (c->_componentType) return *c->_componentType == typeid(T) ? static_cast<T*>(c) : nullptr;
-            return dynamic_cast<T*>(c);
+            return index == ComponentClasses::IndexOf<T>() ? static_cast<T*>(c) : nullptr;
         } else {
-            if (!c->_componentType) return dynamic_cast<T*>(c);
             constexpr std::ptrdiff_t NOT_A_T = PTRDIFF_MIN;
-            thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
-            auto it = offsets.find(c->_componentType);
-            if (it == offsets.end()) {
+            constexpr std::ptrdiff_t UNKNOWN = PTRDIFF_MAX;
+            thread_local std::vector<std::ptrdiff_t> offsets;  // by class number
+            const auto slot = static_cast<size_t>(index);
+            if (slot >= offsets.size()) offsets.resize(slot + 1, UNKNOWN);
+            std::ptrdiff_t offset = offsets[slot];
+            if (offset == UNKNOWN) {
                 T* t = dynamic_cast<T*>(c);
-                const std::ptrdiff_t offset =
-                    t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : NOT_A_T;
-                it = offsets.emplace(c->_componentType, offset).first;
+                offset = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : NOT_A_T;
+                offsets[slot] = offset;
             }
-            if (it->second == NOT_A_T) return nullptr;
-            return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + it->second);
+            if (offset == NOT_A_T) return nullptr;
+            return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
         }
     }
 

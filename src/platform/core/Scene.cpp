@@ -125,6 +125,7 @@ void Scene::DestroyNow(GameObject* object) {
             c->OnDestroy();
         }
     }
+    object->GetTransform().MarkHierarchyChanged();
     object->GetTransform().DetachFromParent();
     // Only the components just destroyed above carry the flag while still listed (earlier ones were
     // unlisted when they went), so the flag alone tells which entries to drop.

@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "platform/core/GameObject.h"
@@ -65,6 +66,23 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return {SafeDiv(v.x, s.x), SafeDiv(v.y, s.y), SafeDiv(v.z, s.z)};
 }
 
+std::uint64_t Transform::NextStamp() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::uint64_t Transform::HierarchyStamp() const {
+    const Transform* top = this;
+    while (top->_parent) top = top->_parent;
+    return top->_hierarchyStamp;
+}
+
+void Transform::MarkHierarchyChanged() {
+    Transform* top = this;
+    while (top->_parent) top = top->_parent;
+    top->_hierarchyStamp = NextStamp();
+}
+
 void Transform::DetachFromParent() {
     if (_parent) {
         auto& siblings = _parent->_children;
@@ -82,6 +100,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vector3 pos = Position();
     const Quaternion rot = Rotation();
     const Vector3 scale = LossyScale();
+    MarkHierarchyChanged();
     DetachFromParent();
     Scene* targetScene = parent ? parent->_owner->_scene : _owner->_scene;
     if (targetScene && targetScene != _owner->_scene) _owner->_scene->MoveSubtreeTo(_owner, *targetScene);
@@ -90,6 +109,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         parent->_children.push_back(this);
     else if (_owner->_scene)
         _owner->_scene->AddRoot(this);
+    MarkHierarchyChanged();
 
     if (worldPositionStays) {
         SetPosition(pos);
@@ -117,6 +137,7 @@ void Transform::SetSiblingIndex(int index) {
     list->erase(std::remove(list->begin(), list->end(), this), list->end());
     index = std::clamp(index, 0, static_cast<int>(list->size()));
     list->insert(list->begin() + index, this);
+    MarkHierarchyChanged();
 }
 
 void Transform::SetAsLastSibling() {

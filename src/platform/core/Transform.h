@@ -2,6 +2,7 @@
 // Position, rotation and scale of a game object relative to its parent, and its place in the
 // hierarchy (parent and ordered children). World values are composed through the parents.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,13 @@ public:
     Transform* Find(const std::string& path) const;
     bool IsChildOf(const Transform* ancestor) const;
 
+    /// Changes whenever the hierarchy this transform sits in changes shape: an object added,
+    /// destroyed, moved or reordered anywhere under its top root, or a component added to one.
+    /// Stamps are never reused, so a cached walk of the hierarchy stays right while the stamp holds.
+    std::uint64_t HierarchyStamp() const;
+    /// Gives the top root of this transform's hierarchy a fresh stamp.
+    void MarkHierarchyChanged();
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -57,4 +65,6 @@ private:
     GameObject* _owner;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    std::uint64_t _hierarchyStamp = NextStamp();  // meaningful on a top root
+    static std::uint64_t NextStamp();
 };

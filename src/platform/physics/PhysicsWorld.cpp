@@ -73,7 +73,7 @@ void Notify(Collider2D* self, Collider2D* other, ContactKind kind) {
     GameObject* object = self->GetGameObject();
     // Handlers may add components (the list grows) or destroy objects (the refs read null).
     for (size_t i = 0; selfRef && otherRef && i < object->Components().size(); ++i) {
-        auto* listener = dynamic_cast<ContactListener*>(object->Components()[i].get());
+        auto* listener = GameObject::ComponentAs<ContactListener>(object->Components()[i].get());
         if (!listener) continue;
         switch (kind) {
             case ContactKind::TriggerEnter:

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -162,13 +163,23 @@ void Rigidbody2D::Teleport() {
     PhysicsHandles::Body(_body)->SetTransform(b2Vec2(p.x, p.y), _syncedAngle * DEG_TO_RAD);
 }
 
+float Rigidbody2D::TransformAngle(const Transform& t) {
+    const Quaternion q = t.Rotation();
+    if (!_angleKnown || std::memcmp(&q, &_angleOf, sizeof q) != 0) {
+        _angleOf = q;
+        _angle = q.EulerZ();
+        _angleKnown = true;
+    }
+    return _angle;
+}
+
 void Rigidbody2D::SyncTransform() {
     if (!_body) return;
     b2Body* body = PhysicsHandles::Body(_body);
     if (!body->IsEnabled()) return;
     Transform& t = GetTransform();
     Vector3 p = t.Position();
-    float angle = t.Rotation().EulerZ();
+    float angle = TransformAngle(t);
     if (std::fabs(p.x - _syncedPosition.x) > POSITION_EPSILON ||
         std::fabs(p.y - _syncedPosition.y) > POSITION_EPSILON ||
         AngleDistance(angle, _syncedAngle) > ANGLE_EPSILON) {

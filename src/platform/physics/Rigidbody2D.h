@@ -4,6 +4,7 @@
 // step; a transform moved by hand between steps moves the body (a teleport) before the next.
 
 #include "platform/core/Component.h"
+#include "platform/math/Quaternion.h"
 #include "platform/math/Vector2.h"
 
 class PhysicsWorld;
@@ -78,6 +79,9 @@ private:
     void PreStep(float dt);
     void PostStep();
     void SyncTransform();
+    /// The transform's world angle in degrees. The arctangent is taken again only when the rotation
+    /// differs, bit for bit, from the one it was last taken of, so the angle is exactly the same.
+    float TransformAngle(const Transform& t);
     void DetachFromWorld();
     bool RefuseWhileLocked() const;
 
@@ -95,6 +99,9 @@ private:
     PhysicsBodyHandle* _body = nullptr;
     Vector2 _syncedPosition;
     float _syncedAngle = 0.0f;  // degrees, as last written to or read from the transform
+    Quaternion _angleOf;        // the rotation `_angle` was taken of, when `_angleKnown`
+    float _angle = 0.0f;
+    bool _angleKnown = false;
     bool _hasMovePosition = false;
     bool _hasMoveRotation = false;
     Vector2 _movePosition;

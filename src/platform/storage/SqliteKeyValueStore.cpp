@@ -17,14 +17,15 @@ bool Exec(sqlite3* db, const char* sql, std::string* error, int* code = nullptr)
     return false;
 }
 
-sqlite3* OpenDb(const std::string& path, int flags, const char* vfs, std::string* error) {
+sqlite3* OpenDb(const std::string& path, int flags, const char* vfs, std::string* error,
+                int busyTimeoutMs = SqliteKeyValueStore::BUSY_TIMEOUT_MS) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, flags, vfs) != SQLITE_OK) {
         if (error) *error = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
         return nullptr;
     }
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
     return db;
 }
 
@@ -239,6 +240,11 @@ bool SqliteKeyValueStore::Flush() {
     return false;
 }
 
+void SqliteKeyValueStore::SetBusyTimeout(int milliseconds) {
+    _busyTimeoutMs = milliseconds;
+    if (_db) sqlite3_busy_timeout(_db, milliseconds);
+}
+
 bool SqliteKeyValueStore::Recover() {
     // Write every key into a new file first; only once that is on disk does the damaged file move
     // aside, so a failure (or a kill) part way never leaves less than the last good flush.
@@ -246,7 +252,8 @@ bool SqliteKeyValueStore::Recover() {
     std::error_code ec;
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(fresh + suffix, ec);
     std::string why;
-    sqlite3* db = OpenDb(fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, VfsOrNull(_vfs), &why);
+    sqlite3* db =
+        OpenDb(fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, VfsOrNull(_vfs), &why, _busyTimeoutMs);
     bool written = false;
     if (db) {
         sqlite3* damaged = _db;
@@ -277,7 +284,7 @@ bool SqliteKeyValueStore::Recover() {
         std::filesystem::rename(fresh, _path, ec);
     }
     if (ec) Log::Error("Key-value store " + _path + " cannot be replaced: " + ec.message());
-    _db = OpenDb(_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, VfsOrNull(_vfs), &why);
+    _db = OpenDb(_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, VfsOrNull(_vfs), &why, _busyTimeoutMs);
     if (ec || !_db || !Prepare(&why)) {
         for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(fresh + suffix, ec);
         return false;

@@ -21,6 +21,8 @@ public:
     static constexpr const char* FRESH_SUFFIX = ".fresh";
     /// SaveProblem kinds, each told to the player once.
     enum ProblemKind { REPLACED = 1, CANNOT_WRITE = 2 };
+    /// How long SQLite waits for another connection's lock before a statement fails.
+    static constexpr int BUSY_TIMEOUT_MS = 2000;
 
     /// Opens (or creates) the store file. A file that is not a readable store is moved aside
     /// as "<path>.corrupt" and a new one started, so a garbled store never stops the game.
@@ -42,6 +44,9 @@ public:
     size_t PendingCount() const override { return _dirty.size(); }
     bool IsPending(const std::string& key) const override { return _dirty.count(key) != 0; }
 
+    /// How long a flush waits for a write lock that another connection holds before it fails
+    /// (BUSY_TIMEOUT_MS unless set).
+    void SetBusyTimeout(int milliseconds);
     /// SQLite's own check of the file: "" when it is sound, else what is wrong.
     std::string IntegrityProblem() const;
     /// The file the last recovery set aside ("" when none).
@@ -64,6 +69,7 @@ private:
     bool _readOnly = false;
     int _failedFlushes = 0;
     int _recoveries = 0;
+    int _busyTimeoutMs = BUSY_TIMEOUT_MS;
     std::map<std::string, std::string> _values;
     std::set<std::string> _dirty;  // set or deleted since the last successful flush
 };

@@ -34,20 +34,6 @@ void ChildPlacement(GameObject* node, const Rect& parentLayout, const UiSpace& p
     space.Scale = {parentSpace.Scale.x * s.x, parentSpace.Scale.y * s.y};
 }
 
-void CalculatePass(GameObject* node, const Canvas& canvas) {
-    if (!node->ActiveSelf()) return;
-    for (auto* child : node->GetTransform().Children()) CalculatePass(child->GetGameObject(), canvas);
-    for (auto* c : node->GetComponents<LayoutController>())
-        if (dynamic_cast<Component*>(c)->Enabled()) c->CalculateLayout(canvas);
-}
-
-void ApplyPass(GameObject* node, const Canvas& canvas) {
-    if (!node->ActiveSelf()) return;
-    for (auto* c : node->GetComponents<LayoutController>())
-        if (dynamic_cast<Component*>(c)->Enabled()) c->ApplyLayout(canvas);
-    for (auto* child : node->GetTransform().Children()) ApplyPass(child->GetGameObject(), canvas);
-}
-
 Rect ToWindow(const Rect& r, float scale, float canvasHeight) {
     return {r.x * scale, (canvasHeight - r.y - r.height) * scale, r.width * scale, r.height * scale};
 }
@@ -143,9 +129,39 @@ bool Canvas::IsRootCanvas() const {
     return true;
 }
 
+void Canvas::CollectLayoutSteps(GameObject* node) {
+    // The order a full walk takes: a node's controllers size it after its children have been sized,
+    // and place before its children place theirs; inactive objects are checked when the steps run.
+    const size_t firstPlace = _placeSteps.size();
+    for (auto& c : node->Components())
+        if (auto* controller = GameObject::ComponentAs<LayoutController>(c.get()))
+            _placeSteps.push_back({node, c.get(), controller});
+    const size_t ownPlace = _placeSteps.size();
+    for (auto* child : node->GetTransform().Children()) CollectLayoutSteps(child->GetGameObject());
+    for (size_t i = firstPlace; i < ownPlace; ++i) _sizeSteps.push_back(_placeSteps[i]);
+}
+
+bool Canvas::Reached(const GameObject* node) const {
+    const GameObject* root = GetGameObject();
+    for (const GameObject* at = node;; at = at->GetTransform().Parent()->GetGameObject()) {
+        if (!at->ActiveSelf()) return false;
+        if (at == root || !at->GetTransform().Parent()) return true;
+    }
+}
+
 void Canvas::RebuildLayout() {
-    CalculatePass(GetGameObject(), *this);
-    ApplyPass(GetGameObject(), *this);
+    const std::uint64_t stamp = GetGameObject()->GetTransform().HierarchyStamp();
+    if (stamp != _layoutStamp) {
+        _sizeSteps.clear();
+        _placeSteps.clear();
+        CollectLayoutSteps(GetGameObject());
+        _layoutStamp = stamp;
+    }
+    if (!GetGameObject()->ActiveSelf()) return;
+    for (const LayoutStep& step : _sizeSteps)
+        if (Reached(step.Node) && step.Owner->Enabled()) step.Controller->CalculateLayout(*this);
+    for (const LayoutStep& step : _placeSteps)
+        if (Reached(step.Node) && step.Owner->Enabled()) step.Controller->ApplyLayout(*this);
 }
 
 void Canvas::DrawScreen(Renderer& renderer) {
@@ -183,7 +199,7 @@ void Canvas::DrawNode(Renderer& renderer, GameObject* node, const Rect& parentLa
     ctx.Alpha = alpha;
     ctx.PixelScale = pixelScale * std::fabs(space.Scale.y);
     for (auto& c : node->Components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
+        auto* g = GameObject::ComponentAs<Graphic>(c.get());
         if (g && g->Enabled()) g->OnDraw(ctx);
     }
     const bool mask = HasEnabled(node, true);
@@ -222,7 +238,7 @@ Graphic* Canvas::RaycastNode(GameObject* node, const Rect& parentLayout, const U
         if (Graphic* hit = RaycastNode((*it)->GetGameObject(), layout, space, point)) return hit;
     const auto& comps = node->Components();
     for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
-        auto* g = dynamic_cast<Graphic*>(it->get());
+        auto* g = GameObject::ComponentAs<Graphic>(it->get());
         if (g && g->Enabled() && g->RaycastTarget && g->HitTest(point, world)) return g;
     }
     return nullptr;

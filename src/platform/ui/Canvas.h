@@ -4,6 +4,7 @@
 // bottom left); it draws its subtree in hierarchy order, children over parents and later
 // siblings over earlier ones. Canvases nested in another canvas are drawn by the root one.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/math/Rect.h"
@@ -11,8 +12,10 @@
 #include "platform/render/ScreenDrawable.h"
 #include "platform/ui/RectTransform.h"
 
+class Component;
 class GameObject;
 class Graphic;
+class LayoutController;
 class Renderer;
 
 enum class CanvasScaleMode {
@@ -47,6 +50,8 @@ public:
     /// False for a canvas inside another canvas (the outer one draws it).
     bool IsRootCanvas() const;
     /// Places layout-group children and safe areas; drawing and hit-testing call it first.
+    /// Every layout controller under the canvas runs, sizes bottom-up then placement top-down, on
+    /// active objects; the list of them is kept until the hierarchy changes shape.
     void RebuildLayout();
     void DrawScreen(Renderer& renderer) override;
 
@@ -62,7 +67,21 @@ public:
     static Rect WindowSafeArea();
 
 private:
+    struct LayoutStep {
+        GameObject* Node;
+        Component* Owner;  // the controller as a component, for its enabled flag
+        LayoutController* Controller;
+    };
+    void CollectLayoutSteps(GameObject* node);
+    /// Whether the layout walk from the canvas reaches `node` (it and every object above it up to
+    /// the canvas active).
+    bool Reached(const GameObject* node) const;
+
     void DrawNode(Renderer& renderer, GameObject* node, const Rect& parentLayout, const UiSpace& space,
                   float alpha, float pixelScale, Vector2 windowSize);
     Graphic* RaycastNode(GameObject* node, const Rect& parentLayout, const UiSpace& space, Vector2 point);
+
+    std::vector<LayoutStep> _sizeSteps;   // children before their parents
+    std::vector<LayoutStep> _placeSteps;  // parents before their children
+    std::uint64_t _layoutStamp = 0;       // the hierarchy stamp the lists were made at
 };

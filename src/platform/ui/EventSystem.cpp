@@ -23,7 +23,7 @@ void Deliver(GameObject* object, F&& call) {
     if (!object) return;
     std::vector<std::pair<Ref<Component>, PointerHandler*>> handlers;
     for (auto& c : object->Components())
-        if (auto* h = dynamic_cast<PointerHandler*>(c.get()))
+        if (auto* h = GameObject::ComponentAs<PointerHandler>(c.get()))
             handlers.emplace_back(Ref<Component>(c.get()), h);
     for (auto& [ref, handler] : handlers)
         if (Component* c = ref.Get(); c && c->IsActiveAndEnabled()) call(*handler);
@@ -70,7 +70,7 @@ GameObject* EventSystem::FindHandlerObject(GameObject* hitObject, bool drag) {
     for (Transform* t = hitObject ? &hitObject->GetTransform() : nullptr; t; t = t->Parent()) {
         GameObject* go = t->GetGameObject();
         for (auto& c : go->Components()) {
-            auto* h = dynamic_cast<PointerHandler*>(c.get());
+            auto* h = GameObject::ComponentAs<PointerHandler>(c.get());
             if (h && c->IsActiveAndEnabled() && (!drag || h->HandlesDrag())) return go;
         }
     }

@@ -36,8 +36,8 @@ void HorizontalOrVerticalLayoutGroup::ApplyLayout(const Canvas&) {
     float total = Spacing * static_cast<float>(children.size() - 1);
     float flexTotal = 0.0f;
     for (size_t i = 0; i < children.size(); ++i) {
-        const Vector2 pref = PreferredSize(children[i]);
-        const Vector2 current = children[i]->Size();
+        const Vector2 current = SizeInside(children[i], own);
+        const Vector2 pref = PreferredSize(children[i], current);
         along[i] = controlAlong ? (_vertical ? pref.y : pref.x) : (_vertical ? current.y : current.x);
         across[i] = controlAcross
                         ? (expandAcross ? innerAcross : std::min(innerAcross, _vertical ? pref.x : pref.y))

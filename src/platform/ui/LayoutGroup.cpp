@@ -19,7 +19,17 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
 }
 
 Vector2 LayoutGroup::PreferredSize(const RectTransform* child) {
-    Vector2 size = child->Size();
+    return PreferredSize(child, child->Size());
+}
+
+Vector2 LayoutGroup::SizeInside(const RectTransform* child, const Rect& groupRect) {
+    // A child's rect is its placement inside the group's, unless the child is a canvas of its own.
+    if (child->GetGameObject()->GetComponent<Canvas>()) return child->Size();
+    return child->ComputeRect(groupRect).Size();
+}
+
+Vector2 LayoutGroup::PreferredSize(const RectTransform* child, Vector2 currentSize) {
+    Vector2 size = currentSize;
     if (auto* le = child->GetGameObject()->GetComponent<LayoutElement>(); le && le->Enabled()) {
         if (le->PreferredWidth >= 0) size.x = le->PreferredWidth;
         if (le->PreferredHeight >= 0) size.y = le->PreferredHeight;

@@ -44,6 +44,10 @@ public:
     std::vector<RectTransform*> LayoutChildren() const;
     /// Preferred size of a child: its LayoutElement's, else its current size.
     static Vector2 PreferredSize(const RectTransform* child);
+    /// The same, given the child's current size.
+    static Vector2 PreferredSize(const RectTransform* child, Vector2 currentSize);
+    /// A child's current size, given the group's own rect (`Size()` without walking up again).
+    static Vector2 SizeInside(const RectTransform* child, const Rect& groupRect);
     static Vector2 Flexible(const RectTransform* child);
 
 protected:

@@ -44,19 +44,54 @@ Canvas* RectTransform::GetCanvas() const {
     return found;
 }
 
+int RectTransform::NestingChain(const RectTransform** nested, Rect& outer) const {
+    // One walk up: the objects from here to the top, the root canvas among them (the topmost
+    // canvas), and the rect transforms in between, each the ParentRect of the one before.
+    const GameObject* chain[MAX_NESTING];
+    int depth = 0;
+    int rootCanvasAt = -1;
+    for (const Transform* t = &GetGameObject()->GetTransform(); t; t = t->Parent()) {
+        if (depth == MAX_NESTING) return -1;
+        if (t->GetGameObject()->GetComponent<Canvas>()) rootCanvasAt = depth;
+        chain[depth++] = t->GetGameObject();
+    }
+    if (rootCanvasAt == 0) {
+        outer = chain[0]->GetComponent<Canvas>()->CanvasRect();
+        return 0;
+    }
+    int count = 0;
+    nested[count++] = this;
+    outer = Rect{0, 0, 1080.0f, 1920.0f};
+    for (int i = 1; i < depth; ++i) {
+        if (i == rootCanvasAt) {
+            outer = chain[i]->GetComponent<Canvas>()->CanvasRect();
+            break;
+        }
+        if (auto* rt = chain[i]->GetComponent<RectTransform>()) nested[count++] = rt;
+    }
+    return count;
+}
+
 Rect RectTransform::LayoutRect() const {
+    // The rects nest from the top down. A hierarchy too deep for the buffer takes the recursive
+    // way, which gives the same rect.
+    const RectTransform* nested[MAX_NESTING];
+    Rect rect;
+    const int count = NestingChain(nested, rect);
+    if (count < 0) return NestedLayoutRect();
+    for (int i = count - 1; i >= 0; --i) rect = nested[i]->ComputeRect(rect);
+    return rect;
+}
+
+Rect RectTransform::NestedLayoutRect() const {
     if (auto* canvas = GetGameObject()->GetComponent<Canvas>(); canvas && canvas->IsRootCanvas())
         return canvas->CanvasRect();
-    if (RectTransform* parent = ParentRect()) return ComputeRect(parent->LayoutRect());
+    if (RectTransform* parent = ParentRect()) return ComputeRect(parent->NestedLayoutRect());
     if (Canvas* canvas = GetCanvas()) return ComputeRect(canvas->CanvasRect());
     return ComputeRect(Rect{0, 0, 1080.0f, 1920.0f});
 }
 
-UiSpace RectTransform::Space() const {
-    if (IsRootCanvasObject(GetGameObject())) return UiSpace{};
-    UiSpace parent;
-    if (RectTransform* p = ParentRect()) parent = p->Space();
-    const Rect r = LayoutRect();
+UiSpace RectTransform::InParentSpace(const UiSpace& parent, const Rect& r) const {
     const Vector3 s = GetGameObject()->GetTransform().LocalScale;
     const Vector2 pivot{r.x + r.width * Pivot.x, r.y + r.height * Pivot.y};
     UiSpace out;
@@ -64,6 +99,27 @@ UiSpace RectTransform::Space() const {
                   parent.Offset.y + parent.Scale.y * pivot.y * (1.0f - s.y)};
     out.Scale = {parent.Scale.x * s.x, parent.Scale.y * s.y};
     return out;
+}
+
+UiSpace RectTransform::Space() const {
+    // Rects and spaces both nest from the top down along one walk up.
+    const RectTransform* nested[MAX_NESTING];
+    Rect rect;
+    const int count = NestingChain(nested, rect);
+    if (count < 0) return NestedSpace();
+    UiSpace space;
+    for (int i = count - 1; i >= 0; --i) {
+        rect = nested[i]->ComputeRect(rect);
+        space = nested[i]->InParentSpace(space, rect);
+    }
+    return space;
+}
+
+UiSpace RectTransform::NestedSpace() const {
+    if (IsRootCanvasObject(GetGameObject())) return UiSpace{};
+    UiSpace parent;
+    if (RectTransform* p = ParentRect()) parent = p->NestedSpace();
+    return InParentSpace(parent, NestedLayoutRect());
 }
 
 Rect RectTransform::WorldRect() const {

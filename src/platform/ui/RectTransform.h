@@ -73,4 +73,16 @@ public:
     static constexpr Vector2 BottomLeft{0, 0};
     static constexpr Vector2 Bottom{0.5f, 0};
     static constexpr Vector2 BottomRight{1, 0};
+
+private:
+    static constexpr int MAX_NESTING = 64;
+    /// This element and the rect transforms above it, each the ParentRect of the one before (up to
+    /// MAX_NESTING), into `nested`; `outer` is the rect the topmost one is placed in. 0 for a root
+    /// canvas's own object (`outer` is then its rect), -1 for a hierarchy too deep.
+    int NestingChain(const RectTransform** nested, Rect& outer) const;
+    /// LayoutRect and Space through the parents' own (the definitions the walks follow).
+    Rect NestedLayoutRect() const;
+    UiSpace NestedSpace() const;
+    /// This element's space inside its parent's, given its layout rect.
+    UiSpace InParentSpace(const UiSpace& parent, const Rect& layoutRect) const;
 };
