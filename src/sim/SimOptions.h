@@ -38,6 +38,9 @@ struct SimOptions {
     /// Start the ad stand-in and watch a speed advert whenever the battle's speed button is ready
     /// (from a carried profile's second run on: the first run never offers it).
     bool WatchSpeedAds = false;
+    /// In a carried profile, start the ad stand-in and watch the end screen's doubling advert whenever
+    /// it is offered (a loaded rewarded video), which pays the run's crowns or potions a second time.
+    bool WatchEndAdverts = true;
     /// A difficulty table text, as remote configuration delivers it, played in place of the built-in
     /// table ("" keeps the built-in one).
     std::string DifficultyText;

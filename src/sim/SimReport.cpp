@@ -33,7 +33,8 @@ void SimReport::WriteCsv(std::ostream& out, const std::vector<SimLevelRecord>& l
     for (const SimLevelRecord& r : levels)
         out << r.Run << ',' << r.Episode << ',' << r.Level << ',' << (r.Cleared ? "cleared" : "failed") << ','
             << Number(r.Seconds, 2) << ',' << Number(r.Gold) << ',' << Number(r.Crowns) << ',' << r.ArmySize
-            << ',' << r.Enemies << ',' << r.Kills << ',' << r.Losses << "\n";
+            << ',' << r.Enemies << ',' << r.Kills << ',' << r.Losses << ',' << (r.EndAdvertDoubled ? 1 : 0)
+            << "\n";
 }
 
 void SimReport::WriteSummary(std::ostream& out, const std::vector<SimRunRecord>& runs,
@@ -45,6 +46,8 @@ void SimReport::WriteSummary(std::ostream& out, const std::vector<SimRunRecord>&
     double levelSum = 0;
     int firstCompletion = 0;
     int stalled = 0;
+    int offered = 0;
+    int doubled = 0;
     for (const SimRunRecord& r : runs) {
         char line[256];
         const char* result =
@@ -63,6 +66,10 @@ void SimReport::WriteSummary(std::ostream& out, const std::vector<SimRunRecord>&
             out << "  " << r.CardsDrawn << " card(s), " << r.CardSlots << " slot(s)";
         if (r.PotionLevels) out << "  " << r.PotionLevels << " potion level(s)";
         if (r.SpeedAdverts) out << "  " << r.SpeedAdverts << " speed advert(s)";
+        if (r.EndAdvertDoubled)
+            out << "  doubled by advert";
+        else if (r.EndAdvertOffered)
+            out << "  advert not rewarded";
         if (r.EventLevel > 0)
             out << "  event level " << r.EventLevel << ", " << Number(r.Potions) << " potion(s), " << r.Gems
                 << " gem(s)";
@@ -75,6 +82,8 @@ void SimReport::WriteSummary(std::ostream& out, const std::vector<SimRunRecord>&
         levelSum += r.LevelReached;
         if (r.EpisodeCompleted && !firstCompletion) firstCompletion = r.Run;
         if (r.Stalled) ++stalled;
+        if (r.EndAdvertOffered) ++offered;
+        if (r.EndAdvertDoubled) ++doubled;
     }
     if (runs.empty()) return;
     out << "mean level reached: " << Number(levelSum / static_cast<double>(runs.size()), 2) << "\n";
@@ -85,6 +94,8 @@ void SimReport::WriteSummary(std::ostream& out, const std::vector<SimRunRecord>&
     else
         out << "episode not completed\n";
     if (stalled) out << stalled << " run(s) stopped at the per-level time limit\n";
+    if (offered)
+        out << "end adverts: offered after " << offered << " run(s), double paid after " << doubled << "\n";
     WriteEpisodes(out, runs);
     out << "simulated seconds: " << Number(seconds, 1) << "\n";
     if (wallSeconds >= 0) {

@@ -13,7 +13,8 @@
 class SimReport {
 public:
     static constexpr const char* CSV_HEADER =
-        "run,episode,level,outcome,simulated_seconds,gold,crowns_earned,army_size,enemies,kills,losses";
+        "run,episode,level,outcome,simulated_seconds,gold,crowns_earned,army_size,enemies,kills,losses,"
+        "end_advert_double";
 
     static void WriteCsv(std::ostream& out, const std::vector<SimLevelRecord>& levels);
     /// `strategy` and `seed` head the summary; `wallSeconds` (negative: not measured) adds the speed.

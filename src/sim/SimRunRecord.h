@@ -35,6 +35,9 @@ struct SimRunRecord {
     int PotionLevels = 0;
     /// Speed adverts the bot asked for during the run.
     int SpeedAdverts = 0;
+    /// The end screen offered its doubling advert, and the watched advert paid the double.
+    bool EndAdvertOffered = false;
+    bool EndAdvertDoubled = false;
     /// The player's kinds (unit ids 0 to 4): fielded in the run, and the damage each dealt, from the
     /// run state's damage dictionary.
     static constexpr int KINDS = 5;

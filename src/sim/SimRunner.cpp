@@ -32,6 +32,7 @@
 #include "platform/time/Time.h"
 #include "platform/time/WallClock.h"
 #include "services/AdvertisementController.h"
+#include "services/RewardedVideoOffer.h"
 #include "shell/GameScenes.h"
 #include "sim/SimBot.h"
 #include "sim/SimCardSpender.h"
@@ -107,7 +108,7 @@ bool SimRunner::StartProfile(std::string* error) {
     }
     UserController* user = registry->UserController;
     user->InitUser();
-    if (_options.WatchSpeedAds && registry->AdvertisementController)
+    if ((_options.WatchSpeedAds || WatchesEndAdverts()) && registry->AdvertisementController)
         registry->AdvertisementController->Init();
     if (_options.Episode > 1) {
         // A profile that has reached the episode, with one attempt and level 1 in each episode so far.
@@ -319,20 +320,25 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
     onCompleted.Reset();
     onFailed.Reset();
     onDied.Reset();
-    EndRun(record);
+    const RunOutcome outcome = EndRun(record);
+    SceneManager::LoadScene(IDLE_SCENE);
+    SceneManager::CommitPendingLoad();
+    if (WatchesEndAdverts()) {
+        WatchEndAdvert(outcome, record);
+        if (record.EndAdvertDoubled && !_levels.empty() && _levels.back().Run == run)
+            _levels.back().EndAdvertDoubled = true;
+    }
     if (isEvent) {
         record.Gems = user->GetGem() - gemsBefore;
         record.Potions = user->GetPotion() - potionsBefore;
     }
-    SceneManager::LoadScene(IDLE_SCENE);
-    SceneManager::CommitPendingLoad();
     if (_options.ProfileRuns > 1 && (_options.Workshop || _options.Cards || _options.Potions))
         VisitWorkshop(record);
     _runs.push_back(record);
     return _runs.back();
 }
 
-void SimRunner::EndRun(const SimRunRecord& record) {
+RunOutcome SimRunner::EndRun(const SimRunRecord& record) {
     // The end screen's bookkeeping, as the end popup does it when the run closes.
     UserController* user = ControllerManager::Instance->UserController;
     RunOutcome outcome;
@@ -343,6 +349,35 @@ void SimRunner::EndRun(const SimRunRecord& record) {
         outcome =
             EndGameBookkeeping::OutcomeOf(*game->WorldController, outcome.Type, outcome.IsEpisodeCompleted);
     EndGameBookkeeping(*user).SettleOnOpen(outcome);
+    return outcome;
+}
+
+void SimRunner::WatchEndAdvert(const RunOutcome& outcome, SimRunRecord& record) {
+    UserController* user = ControllerManager::Instance->UserController;
+    // Without adverts the end screen paid the double when it opened and shows no advert button.
+    if (user->IsRemoveAdsBought()) return;
+    const RewardedType type = outcome.Type == GameType::EventDungeon ? RewardedType::DungeonMultiplier
+                              : outcome.Type == GameType::EventBoss  ? RewardedType::BossMultiplier
+                                                                     : RewardedType::CoinMultiplier;
+    RewardedVideoOffer offer(type, true);
+    record.EndAdvertOffered = offer.CanShow();
+    if (!record.EndAdvertOffered) return;
+    bool closed = false;
+    bool rewarded = false;
+    if (!offer.Show([&](bool granted) {
+            closed = true;
+            rewarded = granted;
+        }))
+        return;
+    // The advert plays on the engine clock; one that never closes is given up, unpaid.
+    for (double waited = 0; !closed && waited < MAX_END_ADVERT_SECONDS; waited += FRAME) {
+        Engine::Frame(FRAME);
+        ++_frames;
+    }
+    if (!closed) offer.Cancel();
+    if (!rewarded) return;
+    EndGameBookkeeping(*user).PayDouble(outcome);
+    record.EndAdvertDoubled = true;
 }
 
 void SimRunner::VisitWorkshop(SimRunRecord& record) {

@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     bool noWorkshop = false;
     bool noCards = false;
     bool noPotions = false;
+    bool noEndAdverts = false;
     bool verbose = false;
 
     // Every flag of the simulator, one statement each; its range or kind is checked before anything runs.
@@ -63,6 +64,9 @@ int main(int argc, char** argv) {
     flags.Switch("--watch-speed-ads", options.WatchSpeedAds,
                  "Start the ad stand-in and watch a speed advert whenever the speed button is ready; it is "
                  "offered from a carried profile's second run on");
+    flags.Switch("--no-end-adverts", noEndAdverts,
+                 "In carried profiles, never watch the end screen's doubling advert (default: watch it "
+                 "whenever the ad stand-in offers one)");
     flags.Switch("--no-workshop", noWorkshop, "Carry the crowns over without spending them in the workshop");
     flags.Switch("--no-cards", noCards,
                  "Carry the gems over without drawing, buying slots or equipping cards");
@@ -83,6 +87,7 @@ int main(int argc, char** argv) {
     options.Workshop = !noWorkshop;
     options.Cards = !noCards;
     options.Potions = !noPotions;
+    options.WatchEndAdverts = !noEndAdverts;
     if (!difficultyFile.empty()) {
         std::ifstream in(difficultyFile, std::ios::binary);
         std::ostringstream text;
