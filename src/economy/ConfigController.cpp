@@ -64,16 +64,16 @@ Overloaded(F...) -> Overloaded<F...>;
 // LGF the growth from one level to the next within it. A run that falls on level 1 earns nothing, so the
 // first level of each episode rises gently and the level growth carries the difficulty.
 const char* const ConfigController::DEFAULT_DIFFICULTY_JSON = R"({"Episodes":[)"
-                                                              R"({"EGF":1,"LGF":1.09},)"
-                                                              R"({"EGF":2.8,"LGF":1.16},)"
-                                                              R"({"EGF":4,"LGF":1.24},)"
-                                                              R"({"EGF":7,"LGF":1.31},)"
-                                                              R"({"EGF":12,"LGF":1.37},)"
-                                                              R"({"EGF":20,"LGF":1.43},)"
-                                                              R"({"EGF":32,"LGF":1.49},)"
-                                                              R"({"EGF":50,"LGF":1.56},)"
-                                                              R"({"EGF":75,"LGF":1.64},)"
-                                                              R"({"EGF":110,"LGF":1.72})"
+                                                              R"({"EGF":1,"LGF":1.12},)"
+                                                              R"({"EGF":2.8,"LGF":1.2},)"
+                                                              R"({"EGF":4,"LGF":1.28},)"
+                                                              R"({"EGF":7,"LGF":1.36},)"
+                                                              R"({"EGF":12,"LGF":1.42},)"
+                                                              R"({"EGF":20,"LGF":1.48},)"
+                                                              R"({"EGF":32,"LGF":1.56},)"
+                                                              R"({"EGF":50,"LGF":1.62},)"
+                                                              R"({"EGF":75,"LGF":1.69},)"
+                                                              R"({"EGF":110,"LGF":1.73})"
                                                               R"(]})";
 
 ConfigController::ConfigController() {
