@@ -60,8 +60,25 @@ template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 }  // namespace
 
+// Entry i is episode i + 1. EGF is the strength of the episode's first level as it stands (not a power),
+// LGF the growth from one level to the next within it. A run that falls on level 1 earns nothing, so the
+// first level of each episode rises gently and the level growth carries the difficulty.
+const char* const ConfigController::DEFAULT_DIFFICULTY_JSON = R"({"Episodes":[)"
+                                                              R"({"EGF":1,"LGF":1.12},)"
+                                                              R"({"EGF":2.8,"LGF":1.2},)"
+                                                              R"({"EGF":4,"LGF":1.28},)"
+                                                              R"({"EGF":7,"LGF":1.36},)"
+                                                              R"({"EGF":12,"LGF":1.42},)"
+                                                              R"({"EGF":20,"LGF":1.48},)"
+                                                              R"({"EGF":32,"LGF":1.56},)"
+                                                              R"({"EGF":50,"LGF":1.62},)"
+                                                              R"({"EGF":75,"LGF":1.69},)"
+                                                              R"({"EGF":110,"LGF":1.73})"
+                                                              R"(]})";
+
 ConfigController::ConfigController() {
     BuildDefaults();
+    ApplyDifficultyText();
 }
 
 void ConfigController::Awake() {
@@ -69,6 +86,7 @@ void ConfigController::Awake() {
     _connectionTimeout = REQUEST_TIMEOUT;
     // Fields may have been given build-specific defaults between construction and now.
     BuildDefaults();
+    ApplyDifficultyText();
 }
 
 void ConfigController::OnDestroy() {
@@ -124,13 +142,16 @@ void ConfigController::UpdateRemoteConfigDefaults(const RemoteConfigSource* sour
                    binding.Field);
     }
 
-    if (keys.count(DIFFICULTY_JSON_KEY) && !DifficultyJSONData.empty()) {
-        ::DifficultyJSON parsed;
-        if (::DifficultyJSON::TryParse(DifficultyJSONData, parsed))
-            DifficultyJSON = std::move(parsed);
-        else
-            Log::Warning(DIFFICULTY_PARSE_ERROR);
-    }
+    if (keys.count(DIFFICULTY_JSON_KEY)) ApplyDifficultyText();
+}
+
+void ConfigController::ApplyDifficultyText() {
+    if (DifficultyJSONData.empty()) return;
+    ::DifficultyJSON parsed;
+    if (::DifficultyJSON::TryParse(DifficultyJSONData, parsed))
+        DifficultyJSON = std::move(parsed);
+    else
+        Log::Warning(DIFFICULTY_PARSE_ERROR);
 }
 
 bool ConfigController::GetDefaultBool(const std::string& key) const {

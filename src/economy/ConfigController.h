@@ -52,6 +52,9 @@ public:
     static constexpr const char* DIFFICULTY_PARSE_ERROR = "Couldnt parse difficulty json";
     /// Backend time limits in seconds.
     static constexpr int REQUEST_TIMEOUT = 10;
+    /// The built-in difficulty table: the enemy growth of each of the ten episodes (docs/balance.md has the
+    /// curve and the figures behind it). Remote configuration may replace it as a whole.
+    static const char* const DEFAULT_DIFFICULTY_JSON;
 
     float EpisodeGrowthFactor = 3.2f;
     float LevelGrowthFactor = 1.1f;
@@ -82,10 +85,10 @@ public:
     bool IsDailyTaskEnabled = false;
     bool IsInterstitialFillEnabled = false;
     std::string RemoteConfigVersion = "1";
-    std::string DifficultyJSONData;
+    std::string DifficultyJSONData = DEFAULT_DIFFICULTY_JSON;
     bool IsRemoveAdsEnabled = false;
 
-    /// The parsed difficulty table; empty until a remote text parses.
+    /// The parsed difficulty table: the built-in one until a remote text parses.
     ::DifficultyJSON DifficultyJSON;
 
     /// Every key's built-in default, built once when the controller is created and never changed after;
@@ -121,6 +124,9 @@ public:
 
 private:
     void BuildDefaults();
+    /// Parses the difficulty text into the table; a text that does not parse is logged and leaves the
+    /// table as it was, an empty one leaves it silently.
+    void ApplyDifficultyText();
 
     int _timeout = REQUEST_TIMEOUT;
     int _connectionTimeout = REQUEST_TIMEOUT;

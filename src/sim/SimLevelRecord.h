@@ -22,4 +22,6 @@ struct SimLevelRecord {
     int Kills = 0;
     /// Units of the army that fell during the level.
     int Losses = 0;
+    /// The run ended on this level and its end screen's advert paid the double.
+    bool EndAdvertDoubled = false;
 };

@@ -15,6 +15,9 @@ struct SimOptions {
     /// "" for default runs; "boss" or "dungeon" plays that event instead, entered with the free join of
     /// a new occurrence or a ticket (bought for the simulation when the profile has none).
     std::string Event;
+    /// With an event: a carried profile first plays default runs until it has completed this episode,
+    /// then each of its later runs plays the event (0: every run plays the event).
+    int EventAfterEpisode = 0;
     /// The episode the profile starts in.
     int Episode = 1;
     /// Spend the crowns in the workshop between carried runs.
@@ -35,4 +38,10 @@ struct SimOptions {
     /// Start the ad stand-in and watch a speed advert whenever the battle's speed button is ready
     /// (from a carried profile's second run on: the first run never offers it).
     bool WatchSpeedAds = false;
+    /// In a carried profile, start the ad stand-in and watch the end screen's doubling advert whenever
+    /// it is offered (a loaded rewarded video), which pays the run's crowns or potions a second time.
+    bool WatchEndAdverts = true;
+    /// A difficulty table text, as remote configuration delivers it, played in place of the built-in
+    /// table ("" keeps the built-in one).
+    std::string DifficultyText;
 };

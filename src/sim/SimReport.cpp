@@ -33,7 +33,8 @@ void SimReport::WriteCsv(std::ostream& out, const std::vector<SimLevelRecord>& l
     for (const SimLevelRecord& r : levels)
         out << r.Run << ',' << r.Episode << ',' << r.Level << ',' << (r.Cleared ? "cleared" : "failed") << ','
             << Number(r.Seconds, 2) << ',' << Number(r.Gold) << ',' << Number(r.Crowns) << ',' << r.ArmySize
-            << ',' << r.Enemies << ',' << r.Kills << ',' << r.Losses << "\n";
+            << ',' << r.Enemies << ',' << r.Kills << ',' << r.Losses << ',' << (r.EndAdvertDoubled ? 1 : 0)
+            << "\n";
 }
 
 void SimReport::WriteSummary(std::ostream& out, const std::vector<SimRunRecord>& runs,
@@ -45,6 +46,8 @@ void SimReport::WriteSummary(std::ostream& out, const std::vector<SimRunRecord>&
     double levelSum = 0;
     int firstCompletion = 0;
     int stalled = 0;
+    int offered = 0;
+    int doubled = 0;
     for (const SimRunRecord& r : runs) {
         char line[256];
         const char* result =
@@ -63,6 +66,10 @@ void SimReport::WriteSummary(std::ostream& out, const std::vector<SimRunRecord>&
             out << "  " << r.CardsDrawn << " card(s), " << r.CardSlots << " slot(s)";
         if (r.PotionLevels) out << "  " << r.PotionLevels << " potion level(s)";
         if (r.SpeedAdverts) out << "  " << r.SpeedAdverts << " speed advert(s)";
+        if (r.EndAdvertDoubled)
+            out << "  doubled by advert";
+        else if (r.EndAdvertOffered)
+            out << "  advert not rewarded";
         if (r.EventLevel > 0)
             out << "  event level " << r.EventLevel << ", " << Number(r.Potions) << " potion(s), " << r.Gems
                 << " gem(s)";
@@ -75,6 +82,8 @@ void SimReport::WriteSummary(std::ostream& out, const std::vector<SimRunRecord>&
         levelSum += r.LevelReached;
         if (r.EpisodeCompleted && !firstCompletion) firstCompletion = r.Run;
         if (r.Stalled) ++stalled;
+        if (r.EndAdvertOffered) ++offered;
+        if (r.EndAdvertDoubled) ++doubled;
     }
     if (runs.empty()) return;
     out << "mean level reached: " << Number(levelSum / static_cast<double>(runs.size()), 2) << "\n";
@@ -85,6 +94,8 @@ void SimReport::WriteSummary(std::ostream& out, const std::vector<SimRunRecord>&
     else
         out << "episode not completed\n";
     if (stalled) out << stalled << " run(s) stopped at the per-level time limit\n";
+    if (offered)
+        out << "end adverts: offered after " << offered << " run(s), double paid after " << doubled << "\n";
     WriteEpisodes(out, runs);
     out << "simulated seconds: " << Number(seconds, 1) << "\n";
     if (wallSeconds >= 0) {
@@ -92,6 +103,24 @@ void SimReport::WriteSummary(std::ostream& out, const std::vector<SimRunRecord>&
         if (wallSeconds > 0)
             out << "simulated seconds per wall second: " << Number(seconds / wallSeconds, 1) << "\n";
     }
+}
+
+void SimReport::WriteEventRuns(std::ostream& out, const std::vector<SimRunRecord>& runs, size_t begin,
+                               size_t end) {
+    // The event runs of one profile as tier:level, a star on a won tier, after the episode the profile
+    // was in when it played them.
+    bool any = false;
+    for (size_t k = begin; k < end; ++k) {
+        const SimRunRecord& r = runs[k];
+        if (r.EventTier <= 0) continue;
+        if (!any) {
+            out << "profile " << r.Sequence << ": event runs from run " << r.Run << " (episode " << r.Episode
+                << "), tier:level reached:";
+            any = true;
+        }
+        out << " " << r.EventTier << ":" << r.EventLevel << (r.EpisodeCompleted ? "*" : "");
+    }
+    if (any) out << "\n";
 }
 
 void SimReport::WriteEpisodes(std::ostream& out, const std::vector<SimRunRecord>& runs) {
@@ -105,8 +134,11 @@ void SimReport::WriteEpisodes(std::ostream& out, const std::vector<SimRunRecord>
             int episodeStart = runs[i].Run;
             bool kinds[SimRunRecord::KINDS] = {};
             int kindsByEpisodeOne = -1;
+            size_t lastDefault = j;
             for (size_t k = i; k < j; ++k) {
                 const SimRunRecord& r = runs[k];
+                if (r.EventTier > 0) continue;
+                lastDefault = k;
                 for (int kind = 0; kind < SimRunRecord::KINDS; ++kind)
                     kinds[kind] = kinds[kind] || r.Fielded[kind];
                 if (r.EpisodeCompleted) {
@@ -118,13 +150,14 @@ void SimReport::WriteEpisodes(std::ostream& out, const std::vector<SimRunRecord>
                     }
                 }
             }
-            if (runs[j - 1].EpisodeCompleted == false)
-                out << "  E" << runs[j - 1].Episode << ": not completed after "
-                    << (runs[j - 1].Run - episodeStart + 1);
+            if (lastDefault < j && !runs[lastDefault].EpisodeCompleted)
+                out << "  E" << runs[lastDefault].Episode << ": not completed after "
+                    << (runs[lastDefault].Run - episodeStart + 1);
             out << "\n";
             if (kindsByEpisodeOne >= 0)
                 out << "profile " << runs[i].Sequence
                     << ": kinds fielded by the end of episode 1: " << kindsByEpisodeOne << "\n";
+            WriteEventRuns(out, runs, i, j);
         }
         i = j;
     }

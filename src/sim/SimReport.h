@@ -2,6 +2,7 @@
 // Writes what the simulator played: the per-level CSV (header line, one row per level, the same
 // bytes for the same runs) and the text summary of the runs.
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,7 +13,8 @@
 class SimReport {
 public:
     static constexpr const char* CSV_HEADER =
-        "run,episode,level,outcome,simulated_seconds,gold,crowns_earned,army_size,enemies,kills,losses";
+        "run,episode,level,outcome,simulated_seconds,gold,crowns_earned,army_size,enemies,kills,losses,"
+        "end_advert_double";
 
     static void WriteCsv(std::ostream& out, const std::vector<SimLevelRecord>& levels);
     /// `strategy` and `seed` head the summary; `wallSeconds` (negative: not measured) adds the speed.
@@ -24,4 +26,9 @@ public:
     static void WriteEpisodes(std::ostream& out, const std::vector<SimRunRecord>& runs);
     static std::string Number(const BigAmount& amount);
     static std::string Number(double value, int decimals);
+
+private:
+    /// The event runs of the profile in runs [begin, end): the tier and level each reached.
+    static void WriteEventRuns(std::ostream& out, const std::vector<SimRunRecord>& runs, size_t begin,
+                               size_t end);
 };

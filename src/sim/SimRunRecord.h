@@ -17,7 +17,9 @@ struct SimRunRecord {
     /// The run was stopped after the level limit it was given.
     bool Stopped = false;
     BigAmount Crowns;
-    /// An event run: the event level reached (1-based), and the potions and gems it paid.
+    /// An event run: the tier it was played in (0 for a default run), the event level reached (1-based),
+    /// and the potions and gems it paid. `EpisodeCompleted` is set when it won the tier.
+    int EventTier = 0;
     int EventLevel = 0;
     BigAmount Potions;
     int Gems = 0;
@@ -33,6 +35,9 @@ struct SimRunRecord {
     int PotionLevels = 0;
     /// Speed adverts the bot asked for during the run.
     int SpeedAdverts = 0;
+    /// The end screen offered its doubling advert, and the watched advert paid the double.
+    bool EndAdvertOffered = false;
+    bool EndAdvertDoubled = false;
     /// The player's kinds (unit ids 0 to 4): fielded in the run, and the damage each dealt, from the
     /// run state's damage dictionary.
     static constexpr int KINDS = 5;

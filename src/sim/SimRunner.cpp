@@ -33,6 +33,7 @@
 #include "platform/time/Time.h"
 #include "platform/time/WallClock.h"
 #include "services/AdvertisementController.h"
+#include "services/RewardedVideoOffer.h"
 #include "shell/GameScenes.h"
 #include "sim/SimBot.h"
 #include "sim/SimCardSpender.h"
@@ -51,6 +52,10 @@ bool SimRunner::Run(std::string* error) {
     if (_options.Runs < 1 || _options.ProfileRuns < 1 || _options.Episode < 1 ||
         _options.Episode > LevelController::MAX_EPISODES) {
         if (error) *error = "runs, profile runs and the episode must be at least 1 (episode at most 10)";
+        return false;
+    }
+    if (_options.EventAfterEpisode > 0 && (_options.Event.empty() || _options.ProfileRuns < 2)) {
+        if (error) *error = "events after an episode need an event and a carried profile";
         return false;
     }
     _levels.clear();
@@ -100,9 +105,18 @@ bool SimRunner::StartProfile(std::string* error) {
         if (error) *error = "the controller registry could not be built";
         return false;
     }
+    if (!_options.DifficultyText.empty() && registry->ConfigController) {
+        // What an applied remote text does: the text is kept and its table replaces the built-in one.
+        ConfigController& config = *registry->ConfigController;
+        if (!DifficultyJSON::TryParse(_options.DifficultyText, config.DifficultyJSON)) {
+            if (error) *error = "the difficulty table is not a table of {\"EGF\", \"LGF\"} entries";
+            return false;
+        }
+        config.DifficultyJSONData = _options.DifficultyText;
+    }
     UserController* user = registry->UserController;
     user->InitUser();
-    if (_options.WatchSpeedAds && registry->AdvertisementController)
+    if ((_options.WatchSpeedAds || WatchesEndAdverts()) && registry->AdvertisementController)
         registry->AdvertisementController->Init();
     if (_options.Episode > 1) {
         // A profile that has reached the episode, with one attempt and level 1 in each episode so far.
@@ -148,7 +162,8 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
     // What the menu's play button does before it opens the battle.
     KeyValueStore& store = KeyValueStore::Instance();
     RunSave::Delete(store);
-    const bool isEvent = !_options.Event.empty();
+    const bool isEvent = !_options.Event.empty() && (_options.EventAfterEpisode <= 0 ||
+                                                     user->GetHighestEpisode() > _options.EventAfterEpisode);
     const EventTypeEnum eventType =
         _options.Event == "dungeon" ? EventTypeEnum::Dungeon : EventTypeEnum::Boss;
     if (isEvent) {
@@ -182,6 +197,9 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
     record.Run = run;
     record.Sequence = sequence;
     record.Episode = user->GetCurrentEpisode();
+    if (isEvent)
+        record.EventTier = eventType == EventTypeEnum::Dungeon ? user->GetHighestEventDungeonTier()
+                                                               : user->GetHighestEventBossTier();
 
     bool started = false, cleared = false, completed = false, failed = false;
     int kills = 0, losses = 0;
@@ -310,20 +328,25 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
     onCompleted.Reset();
     onFailed.Reset();
     onDied.Reset();
-    EndRun(record);
+    const RunOutcome outcome = EndRun(record);
+    SceneManager::LoadScene(IDLE_SCENE);
+    SceneManager::CommitPendingLoad();
+    if (WatchesEndAdverts()) {
+        WatchEndAdvert(outcome, record);
+        if (record.EndAdvertDoubled && !_levels.empty() && _levels.back().Run == run)
+            _levels.back().EndAdvertDoubled = true;
+    }
     if (isEvent) {
         record.Gems = user->GetGem() - gemsBefore;
         record.Potions = user->GetPotion() - potionsBefore;
     }
-    SceneManager::LoadScene(IDLE_SCENE);
-    SceneManager::CommitPendingLoad();
     if (_options.ProfileRuns > 1 && (_options.Workshop || _options.Cards || _options.Potions))
         VisitWorkshop(record);
     _runs.push_back(record);
     return _runs.back();
 }
 
-void SimRunner::EndRun(const SimRunRecord& record) {
+RunOutcome SimRunner::EndRun(const SimRunRecord& record) {
     // The end screen's bookkeeping, as the end popup does it when the run closes.
     UserController* user = ControllerManager::Instance->UserController;
     RunOutcome outcome;
@@ -334,6 +357,35 @@ void SimRunner::EndRun(const SimRunRecord& record) {
         outcome =
             EndGameBookkeeping::OutcomeOf(*game->WorldController, outcome.Type, outcome.IsEpisodeCompleted);
     EndGameBookkeeping(*user).SettleOnOpen(outcome);
+    return outcome;
+}
+
+void SimRunner::WatchEndAdvert(const RunOutcome& outcome, SimRunRecord& record) {
+    UserController* user = ControllerManager::Instance->UserController;
+    // Without adverts the end screen paid the double when it opened and shows no advert button.
+    if (user->IsRemoveAdsBought()) return;
+    const RewardedType type = outcome.Type == GameType::EventDungeon ? RewardedType::DungeonMultiplier
+                              : outcome.Type == GameType::EventBoss  ? RewardedType::BossMultiplier
+                                                                     : RewardedType::CoinMultiplier;
+    RewardedVideoOffer offer(type, true);
+    record.EndAdvertOffered = offer.CanShow();
+    if (!record.EndAdvertOffered) return;
+    bool closed = false;
+    bool rewarded = false;
+    if (!offer.Show([&](bool granted) {
+            closed = true;
+            rewarded = granted;
+        }))
+        return;
+    // The advert plays on the engine clock; one that never closes is given up, unpaid.
+    for (double waited = 0; !closed && waited < MAX_END_ADVERT_SECONDS; waited += FRAME) {
+        Engine::Frame(FRAME);
+        ++_frames;
+    }
+    if (!closed) offer.Cancel();
+    if (!rewarded) return;
+    EndGameBookkeeping(*user).PayDouble(outcome);
+    record.EndAdvertDoubled = true;
 }
 
 void SimRunner::VisitWorkshop(SimRunRecord& record) {

@@ -12,6 +12,8 @@
 #include "sim/SimOptions.h"
 #include "sim/SimRunRecord.h"
 
+struct RunOutcome;
+
 class SimRunner {
 public:
     static constexpr float FRAME = 1.0f / 60.0f;
@@ -21,6 +23,8 @@ public:
     static constexpr std::int64_t START_UTC = 1'700'000'000;
     /// Gems of the cards' introduction, given when the profile first reaches the second episode.
     static constexpr int CARD_INTRODUCTION_GEMS = 40;
+    /// Game seconds the player waits for a watched end advert to close before giving it up.
+    static constexpr double MAX_END_ADVERT_SECONDS = 60.0;
 
     explicit SimRunner(SimOptions options) : _options(std::move(options)) {}
     ~SimRunner();
@@ -46,7 +50,12 @@ public:
     const SimRunRecord& PlayRun(int run, int sequence);
 
 private:
-    void EndRun(const SimRunRecord& record);
+    /// Whether the profile's end adverts are watched (carried profiles, unless switched off).
+    bool WatchesEndAdverts() const { return _options.WatchEndAdverts && _options.ProfileRuns > 1; }
+    RunOutcome EndRun(const SimRunRecord& record);
+    /// What the end screen's doubling button does for a player who taps it once it is ready: the
+    /// advert is watched to its end and, when it grants its reward, the double is paid.
+    void WatchEndAdvert(const RunOutcome& outcome, SimRunRecord& record);
     void VisitWorkshop(SimRunRecord& record);
 
     SimOptions _options;

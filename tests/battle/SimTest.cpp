@@ -8,6 +8,8 @@
 #include "battle/GameplayUI.h"
 #include "battle/HpParentUI.h"
 #include "combat/Character.h"
+#include "core/ControllerManager.h"
+#include "economy/UserController.h"
 #include "platform/core/Paths.h"
 #include "platform/render/Screen.h"
 #include "sim/SimPlot.h"
@@ -91,7 +93,7 @@ TEST_F(SimTest, SameSeedGivesTheSameCsv) {
     EXPECT_EQ(lines[0], SimReport::CSV_HEADER);
     EXPECT_EQ(lines[1].rfind("1,1,1,", 0), 0u) << lines[1];
     EXPECT_EQ(lines[2].rfind("1,1,2,", 0), 0u) << lines[2];
-    for (size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(Count(lines[i], ","), 10u) << lines[i];
+    for (size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(Count(lines[i], ","), 11u) << lines[i];
     ASSERT_EQ(first.Runs().size(), 1u);
     EXPECT_TRUE(first.Runs()[0].Stopped);
     EXPECT_EQ(first.Runs()[0].LevelReached, 2);
@@ -327,4 +329,98 @@ TEST_F(SimTest, SimulatedBattlesCarryNoHealthLabels) {
         EXPECT_EQ(labels, 0u);
     }
     EXPECT_TRUE(HpParentUI::AreLabelsKept());
+}
+
+TEST_F(SimTest, EventsFollowTheEpisodeTheCarriedProfileHasCompleted) {
+    SimOptions o = Tiny(2);
+    o.MaxLevels = 1;
+    o.Event = "boss";
+    o.EventAfterEpisode = 1;
+    o.ProfileRuns = 3;
+    o.Runs = 3;
+    SimRunner runner(o);
+    std::string error;
+    ASSERT_TRUE(runner.StartProfile(&error)) << error;
+    UserController* user = ControllerManager::Instance->UserController;
+
+    const SimRunRecord first = runner.PlayRun(1, 1);
+    EXPECT_EQ(first.EventTier, 0) << "episode 1 is not completed yet: a default run";
+    EXPECT_EQ(first.EventLevel, 0);
+    EXPECT_EQ(user->GetTicket(), 0);
+
+    // What completing episode 1 leaves in the profile.
+    user->SetHighestEpisode(2);
+    user->SetCurrentEpisode(2);
+    const SimRunRecord second = runner.PlayRun(2, 1);
+    EXPECT_EQ(second.EventTier, 1) << "the free join of a new occurrence starts at tier 1";
+    EXPECT_EQ(second.Episode, 2);
+    EXPECT_GE(second.EventLevel, 1);
+    EXPECT_EQ(GameController::GameType, GameType::EventBoss);
+    EXPECT_FALSE(user->HasEventBossFreeJoin());
+    const SimRunRecord third = runner.PlayRun(3, 1);
+    EXPECT_EQ(third.EventTier, 1);
+    EXPECT_EQ(user->GetTicket(), 0) << "the ticket bought for the run was spent on it";
+
+    std::ostringstream out;
+    SimReport::WriteSummary(out, runner.Runs(), "greedy", 2, -1);
+    const std::string text = out.str();
+    EXPECT_NE(text.find("runs per episode  E1: not completed after 1"), std::string::npos)
+        << "event runs do not count as runs of an episode\n"
+        << text;
+    EXPECT_NE(text.find("event runs from run 2 (episode 2), tier:level reached: 1:" +
+                        std::to_string(second.EventLevel) + " 1:" + std::to_string(third.EventLevel)),
+              std::string::npos)
+        << text;
+
+    // Events after an episode need an event to play and a profile to carry.
+    for (auto [event, profileRuns] : {std::pair{"", 3}, std::pair{"dungeon", 1}}) {
+        SimOptions bad = o;
+        bad.Event = event;
+        bad.ProfileRuns = profileRuns;
+        EXPECT_FALSE(SimRunner(bad).Run(&error)) << event << " " << profileRuns;
+    }
+}
+
+TEST_F(SimTest, EndAdvertPaysTheRunsDoubleOnceUnlessSwitchedOff) {
+    // The same seeded run with the end screen's advert watched and not: the battle is the same, the
+    // advert pays the run's crowns (default run) or potions (event run) exactly once more.
+    for (const char* event : {"", "dungeon"}) {
+        BigAmount gain[2];
+        for (const bool watch : {true, false}) {
+            SCOPED_TRACE(std::string(event) + (watch ? " watched" : " switched off"));
+            SimOptions o = Tiny(4);
+            o.MaxLevels = 1;
+            o.Runs = 2;
+            o.ProfileRuns = 2;
+            o.Event = event;
+            o.Workshop = o.Cards = o.Potions = false;
+            o.WatchEndAdverts = watch;
+            SimRunner runner(o);
+            std::string error;
+            ASSERT_TRUE(runner.StartProfile(&error)) << error;
+            UserController* user = ControllerManager::Instance->UserController;
+            const bool isEvent = *event != '\0';
+            const BigAmount before = isEvent ? user->GetPotion() : user->GetCrown();
+            const SimRunRecord run = runner.PlayRun(1, 1);
+            gain[watch ? 1 : 0] = (isEvent ? user->GetPotion() : user->GetCrown()) - before;
+            EXPECT_EQ(run.EndAdvertOffered, watch) << "a loaded rewarded video by the run's end";
+            EXPECT_EQ(run.EndAdvertDoubled, watch);
+            if (!isEvent) {
+                EXPECT_EQ(SimReport::Number(gain[watch ? 1 : 0]),
+                          SimReport::Number(run.Crowns * BigAmount(watch ? 2 : 1)));
+            }
+            const std::vector<std::string> lines = Lines(Csv(runner));
+            ASSERT_EQ(lines.size(), 2u);
+            EXPECT_EQ(lines[1].substr(lines[1].rfind(',') + 1), watch ? "1" : "0") << lines[1];
+
+            std::ostringstream out;
+            SimReport::WriteSummary(out, runner.Runs(), "greedy", 4, -1);
+            EXPECT_EQ(out.str().find("end adverts: offered after 1 run(s), double paid after 1") !=
+                          std::string::npos,
+                      watch)
+                << out.str();
+        }
+        EXPECT_GT(gain[0].ToDouble(), 0.0) << "the run earned something to double";
+        EXPECT_EQ(SimReport::Number(gain[1]), SimReport::Number(gain[0] * BigAmount(2)));
+    }
 }

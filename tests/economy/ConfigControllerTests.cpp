@@ -88,7 +88,7 @@ TEST_F(ConfigControllerTest, DefaultsDictionaryHoldsEveryKeyWithItsBuiltInValue)
         {"DAILY_TASK_KEY", false},
         {"INTER_FILL_KEY", false},
         {"RC_VERSION_KEY", std::string("1")},
-        {"DIFF_JSON_KEY", std::string()},
+        {"DIFF_JSON_KEY", std::string(ConfigController::DEFAULT_DIFFICULTY_JSON)},
         {"RMV_ADS_KEY", false},
     };
     for (const auto& [key, value] : expected) {
@@ -100,7 +100,28 @@ TEST_F(ConfigControllerTest, DefaultsDictionaryHoldsEveryKeyWithItsBuiltInValue)
     EXPECT_EQ(ConfigController::VERSION, 20);
     EXPECT_EQ(Config.Timeout(), 10);
     EXPECT_EQ(Config.ConnectionTimeout(), 10);
-    EXPECT_TRUE(Config.DifficultyJSON.Episodes.empty());
+}
+
+TEST_F(ConfigControllerTest, TheBuiltInDifficultyTableCoversTheTenEpisodesAndOnlyRises) {
+    // In force from creation, with no remote value at all.
+    const DifficultyJSON& table = Config.DifficultyJSON;
+    ASSERT_EQ(table.Episodes.size(), 10u);
+    EXPECT_EQ(table.ForEpisode(1)->EGF, 1.0f) << "the first episode is the authored levels as they stand";
+    for (int episode = 2; episode <= 10; ++episode) {
+        SCOPED_TRACE(episode);
+        const EpisodeDifficultyJSON& before = *table.ForEpisode(episode - 1);
+        const EpisodeDifficultyJSON& now = *table.ForEpisode(episode);
+        EXPECT_GT(now.EGF, before.EGF);
+        EXPECT_GE(now.LGF, before.LGF);
+        EXPECT_GT(now.LGF, 1.0f) << "enemies grow from level to level";
+    }
+    // A fetched set without the difficulty key keeps it; a fetched table replaces it as a whole.
+    Remote.Values = {{"EGF_KEY", 2.0}};
+    Config.UpdateRemoteConfigDefaults(&Remote);
+    EXPECT_EQ(Config.DifficultyJSON.Episodes.size(), 10u);
+    Remote.Values = {{"DIFF_JSON_KEY", std::string(R"({"Episodes":[{"EGF":1.5,"LGF":1.2}]})")}};
+    Config.UpdateRemoteConfigDefaults(&Remote);
+    EXPECT_EQ(Config.DifficultyJSON.Episodes.size(), 1u);
 }
 
 TEST_F(ConfigControllerTest, PresentKeysOverwriteFieldsAndAbsentOrMistypedOnesLeaveThem) {

@@ -98,6 +98,8 @@ TEST_F(EconomyTest, CaptureOrderSwitchStopsStatGrowthWithOrderButNotPrices) {
 }
 
 TEST_F(EconomyTest, EnemyGrowthWithoutDifficultyTable) {
+    // As a remote table without entries leaves it: the tuning values' growth.
+    Config->DifficultyJSON = DifficultyJSON{};
     EconomyController* economy = NewEconomy();
     ScriptedRun run;
     economy->Init(&run, GameType::Default);

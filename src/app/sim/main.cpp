@@ -31,9 +31,11 @@ int main(int argc, char** argv) {
     std::string plot;
     std::string damagePlot;
     std::string assetDir;
+    std::string difficultyFile;
     bool noWorkshop = false;
     bool noCards = false;
     bool noPotions = false;
+    bool noEndAdverts = false;
     bool verbose = false;
 
     // Every flag of the simulator, one statement each; its range or kind is checked before anything runs.
@@ -44,6 +46,9 @@ int main(int argc, char** argv) {
     flags.Choice("--strategy", options.Strategy, SimStrategy::Names(), "How the bot spends gold");
     flags.Choice("--event", options.Event, {"boss", "dungeon"},
                  "Play that event instead of default runs (default: none)");
+    flags.Number("--event-after-episode", options.EventAfterEpisode, 0, LevelController::MAX_EPISODES,
+                 "With --event and --profile-runs: play default runs until the profile has completed this "
+                 "episode, then the event (default 0: every run plays the event)");
     flags.Number("--episode", options.Episode, 1, LevelController::MAX_EPISODES,
                  "Episode the profile starts in");
     auto* profileOpt = flags.Number("--profile-runs", options.ProfileRuns, 1, 100000,
@@ -59,6 +64,9 @@ int main(int argc, char** argv) {
     flags.Switch("--watch-speed-ads", options.WatchSpeedAds,
                  "Start the ad stand-in and watch a speed advert whenever the speed button is ready; it is "
                  "offered from a carried profile's second run on");
+    flags.Switch("--no-end-adverts", noEndAdverts,
+                 "In carried profiles, never watch the end screen's doubling advert (default: watch it "
+                 "whenever the ad stand-in offers one)");
     flags.Switch("--no-workshop", noWorkshop, "Carry the crowns over without spending them in the workshop");
     flags.Switch("--no-cards", noCards,
                  "Carry the gems over without drawing, buying slots or equipping cards");
@@ -66,6 +74,9 @@ int main(int argc, char** argv) {
     flags.Number("--gems", options.StartGems, 0, 1000000000, "Gems the profile starts with (default 0)");
     flags.Number("--potions", options.StartPotions, 0, 1000000000,
                  "Potions the profile starts with (default 0)");
+    flags.File("--difficulty", difficultyFile,
+               "JSON file of a difficulty table, played as remote configuration would apply it in place of "
+               "the built-in table (default: the built-in table)");
     flags.Folder("--assets", assetDir,
                  "Folder of the design data (default: found next to the executable, then in the installed "
                  "share folder, then in the source tree)");
@@ -76,6 +87,17 @@ int main(int argc, char** argv) {
     options.Workshop = !noWorkshop;
     options.Cards = !noCards;
     options.Potions = !noPotions;
+    options.WatchEndAdverts = !noEndAdverts;
+    if (!difficultyFile.empty()) {
+        std::ifstream in(difficultyFile, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        options.DifficultyText = text.str();
+        if (!in || options.DifficultyText.empty()) {
+            std::cerr << "velmora-sim: cannot read " << difficultyFile << "\n";
+            return 1;
+        }
+    }
     if (assetDir.empty()) assetDir = flags.FindAssets();
     if (assetDir.empty()) return 1;
     Paths::SetDataDir(assetDir);
