@@ -45,7 +45,7 @@ Crowd MakeCrowd(int count, int triggerEvery) {
         // Armies in two bands of a 12 x 30 m field, 12 m apart.
         const float x = Random::Range(-6.0f, 6.0f);
         const float y = home ? Random::Range(-15.0f, -6.0f) : Random::Range(6.0f, 15.0f);
-        go->GetTransform().LocalPosition = {x, y, 0.0f};
+        go->GetTransform().SetLocalPosition({x, y, 0.0f});
         auto* rb = go->AddComponent<Rigidbody2D>();
         rb->SetLinearDrag(2.0f);
         rb->SetFreezeRotation(true);

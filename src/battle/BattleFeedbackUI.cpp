@@ -149,7 +149,7 @@ void BattleFeedbackUI::UpdateBanner(float dt) {
     const float pop = DisplayOptions::ReducedMotion
                           ? 1.0f
                           : 0.7f + 0.3f * Smooth(t / 0.2f) + 0.06f * std::sin(PI * std::min(1.0f, t / 0.35f));
-    Banner->GetTransform().LocalScale = {pop, pop, 1.0f};
+    Banner->GetTransform().SetLocalScale({pop, pop, 1.0f});
 }
 
 void BattleFeedbackUI::Update() {
@@ -184,13 +184,13 @@ void BattleFeedbackUI::Update() {
         p.y += std::fabs(f.Arc) * 0.5f * std::sin(PI * t);
         f.Icon->GetRectTransform()->AnchoredPosition = p;
         const float s = 1.0f - 0.35f * t;
-        f.Icon->GetTransform().LocalScale = {s, s, 1.0f};
+        f.Icon->GetTransform().SetLocalScale({s, s, 1.0f});
     }
     for (Bump& b : _bumps) {
         b.Elapsed += dt;
         const float k =
             b.Elapsed >= BUMP_SECONDS ? 1.0f : 1.0f + 0.16f * std::sin(PI * b.Elapsed / BUMP_SECONDS);
-        if (b.Target) b.Target->GetTransform().LocalScale = {k, k, 1.0f};
+        if (b.Target) b.Target->GetTransform().SetLocalScale({k, k, 1.0f});
     }
     _bumps.erase(
         std::remove_if(_bumps.begin(), _bumps.end(), [](const Bump& b) { return b.Elapsed >= BUMP_SECONDS; }),

@@ -79,7 +79,7 @@ Color BattlefieldGround::EpisodeColor() const {
 SpriteRenderer* BattlefieldGround::AddSprite(const char* name, float x, float y, float width, float height,
                                              Color color, int orderOffset) {
     GameObject* object = GameObject::Create(name, &GetTransform());
-    object->GetTransform().LocalPosition = {x, y, 0.0f};
+    object->GetTransform().SetLocalPosition({x, y, 0.0f});
     auto* sprite = object->AddComponent<SpriteRenderer>();
     sprite->Shape = SpriteShape::Box;
     sprite->Size = {width, height};
@@ -154,6 +154,6 @@ void BattlefieldGround::Update() {
     const float top = 12.0f;
     for (size_t i = 0; i < _bands.size(); ++i) {
         const float y = top - (static_cast<float>(i) + phase) * BAND_SPACING;
-        _bands[i]->GetTransform().LocalPosition = {0.0f, y, 0.0f};
+        _bands[i]->GetTransform().SetLocalPosition({0.0f, y, 0.0f});
     }
 }

@@ -177,7 +177,7 @@ void CreativeUI::PlayTap() {
     const Vector2 rest = rect->AnchoredPosition;
     auto sequence = Tweens::Sequence();
     sequence.Append(Tweens::FromTo(0.0f, 1.0f, TAP_SECONDS, [rect, rest, &hand](float t) {
-        hand.LocalRotation = Quaternion::AngleZ(10.0f * t);
+        hand.SetLocalRotation(Quaternion::AngleZ(10.0f * t));
         rect->AnchoredPosition = {rest.x + (TAP_X - rest.x) * t, rest.y + (TAP_Y - rest.y) * t};
     }));
     sequence.Join(Tweens::Scale(hand, 0.95f, TAP_SECONDS));

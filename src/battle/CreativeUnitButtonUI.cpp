@@ -89,7 +89,7 @@ void CreativeUnitButtonUI::OnGoldChanged(const BigAmount& gold) {
             // A short pulse says the button can be bought now.
             _tween = Tweens::Scale(GetTransform(), 1.1f, 0.1f).SetLoops(2, LoopType::Yoyo);
         } else {
-            GetTransform().LocalScale = {1.0f, 1.0f, 1.0f};
+            GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
         }
     }
     _enabled = enabled;

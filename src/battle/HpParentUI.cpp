@@ -67,7 +67,7 @@ void HpParentUI::OnCharacterSpawned(Character* character) {
     label->GetTransform().SetAsFirstSibling();  // beneath the other labels
     const CreativeController* creative = CreativeController::Active();
     const float scale = creative && creative->IsHpUIScaleChanged() ? creative->Settings.HPUIScale : 1.0f;
-    label->GetTransform().LocalScale = {scale, scale, scale};
+    label->GetTransform().SetLocalScale({scale, scale, scale});
     _hpUIs.push_back({Ref<Character>(character), label});
     Place(character, label, Camera::Main(), LabelCanvas());
 }

@@ -107,7 +107,7 @@ void Level::GenerateLevel(const std::vector<const UnitData*>& pool) {
 void Level::SpawnRandomMobs(const SpawnArea& spawnArea, const std::vector<const UnitData*>& unitDatas,
                             int count) {
     if (unitDatas.empty() || count <= 0) return;
-    const Vector3 centre = spawnArea.GetTransform().LocalPosition;
+    const Vector3 centre = spawnArea.GetTransform().LocalPosition();
     std::vector<Vector2> cells = GetCellPositions({centre.x, centre.y}, spawnArea.Size);
     count = std::min(count, static_cast<int>(cells.size()));
 
@@ -127,8 +127,8 @@ void Level::SpawnRandomMobs(const SpawnArea& spawnArea, const std::vector<const 
         if (!enemy) continue;
         const Vector2 cell = cells[keyed[static_cast<size_t>(k)].second];
         Transform& t = enemy->GetTransform();
-        t.LocalPosition = {cell.x, cell.y, 0.0f};
-        t.LocalRotation = Quaternion::Euler(0.0f, 0.0f, -180.0f);
+        t.SetLocalPosition({cell.x, cell.y, 0.0f});
+        t.SetLocalRotation(Quaternion::Euler(0.0f, 0.0f, -180.0f));
         Characters.emplace_back(enemy);
     }
 }

@@ -202,10 +202,10 @@ Level* LevelLibrary::Instantiate(const LevelData& data, const std::vector<const 
     Level* level = root->AddComponent<Level>();
 
     GameObject* spawnPoint = GameObject::Create("SpawnTransform", &root->GetTransform());
-    spawnPoint->GetTransform().LocalPosition = {data.SpawnTransform.x, data.SpawnTransform.y, 0.0f};
+    spawnPoint->GetTransform().SetLocalPosition({data.SpawnTransform.x, data.SpawnTransform.y, 0.0f});
     for (const LevelData::Area& a : data.SpawnAreas) {
         GameObject* areaObject = GameObject::Create(a.Name, &root->GetTransform());
-        areaObject->GetTransform().LocalPosition = {a.Center.x, a.Center.y, 0.0f};
+        areaObject->GetTransform().SetLocalPosition({a.Center.x, a.Center.y, 0.0f});
         areaObject->AddComponent<SpawnArea>()->Size = a.Size;
     }
     const GameResources* resources =
@@ -214,8 +214,8 @@ Level* LevelLibrary::Instantiate(const LevelData& data, const std::vector<const 
         if (!resources || !resources->HasUnitData(e.UnitId)) continue;
         Character* enemy = Level::InstantiateEnemy(resources->GetUnitData(e.UnitId), &root->GetTransform());
         if (!enemy) continue;
-        enemy->GetTransform().LocalPosition = {e.Position.x, e.Position.y, 0.0f};
-        enemy->GetTransform().LocalRotation = Quaternion::Euler(0.0f, 0.0f, e.Rotation);
+        enemy->GetTransform().SetLocalPosition({e.Position.x, e.Position.y, 0.0f});
+        enemy->GetTransform().SetLocalRotation(Quaternion::Euler(0.0f, 0.0f, e.Rotation));
     }
     level->AssignCharacters();
     level->No = data.No;

@@ -54,7 +54,7 @@ void OfferButtonUI::OnDestroy() {
 }
 
 void OfferButtonUI::Start() {
-    GetTransform().LocalScale = Vector3::Zero();
+    GetTransform().SetLocalScale(Vector3::Zero());
     _targetScale = 0.0f;
     // Only normal runs make offers.
     if (GameController::GameType != GameType::Default) {

@@ -24,7 +24,7 @@ void BrickCharacter::TakeDamage(Character* dealer, const BigAmount& damage) {
     if (IsDead || !SpriteRenderer || DisplayOptions::ReducedMotion) return;
     _takeDamageTween.Kill(true);
     Transform& sprite = SpriteRenderer->GetTransform();
-    _takeDamageTween = Tweens::PunchScale(sprite, sprite.LocalScale * -0.25f, 0.15f, 10, 1.0f);
+    _takeDamageTween = Tweens::PunchScale(sprite, sprite.LocalScale() * -0.25f, 0.15f, 10, 1.0f);
 }
 
 void BrickCharacter::Die() {

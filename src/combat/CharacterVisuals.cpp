@@ -55,7 +55,7 @@ void CharacterVisuals::UpdateTilt() {
     }
     if (tilt == _tilt) return;
     _tilt = tilt;
-    Tilt->LocalRotation = Quaternion::AngleZ(tilt);
+    Tilt->SetLocalRotation(Quaternion::AngleZ(tilt));
 }
 
 Color CharacterVisuals::RingColor(bool home) {
@@ -112,13 +112,13 @@ void CharacterVisuals::UpdateStatus() {
         for (int i = 0; i < 3; ++i) {
             _stunSparks[i]->Visible = stunned;
             const float a = (_spin + 120.0f * static_cast<float>(i)) * 3.14159265f / 180.0f;
-            _stunSparks[i]->GetTransform().LocalPosition = {0.2f * std::cos(a), 0.14f + 0.05f * std::sin(a),
-                                                            0.0f};
+            _stunSparks[i]->GetTransform().SetLocalPosition(
+                {0.2f * std::cos(a), 0.14f + 0.05f * std::sin(a), 0.0f});
         }
     }
     if (_poisonDrop) {
         _poisonDrop->Visible = poisoned;
-        _poisonDrop->GetTransform().LocalPosition = {BAR_WIDTH * 0.5f + 0.1f, 0.0f, 0.0f};
+        _poisonDrop->GetTransform().SetLocalPosition({BAR_WIDTH * 0.5f + 0.1f, 0.0f, 0.0f});
     }
 }
 

@@ -77,8 +77,8 @@ void ParticleBurst::Pose() {
     for (size_t i = 0; i < _dots.size(); ++i) {
         SpriteRenderer* dot = _dots[i];
         const float distance = StartSpeed * _reach[i] * travel;
-        dot->GetTransform().LocalPosition = {std::cos(_angles[i]) * distance, std::sin(_angles[i]) * distance,
-                                             0.0f};
+        dot->GetTransform().SetLocalPosition(
+            {std::cos(_angles[i]) * distance, std::sin(_angles[i]) * distance, 0.0f});
         const float size = DotSize * (1.0f - 0.6f * t);
         dot->Size = {size, size};
         dot->FillColor = StartColor.WithAlpha(StartColor.a * (1.0f - t));

@@ -20,7 +20,7 @@ namespace {
 Projectile* TakeProjectile(Character& shooter) {
     if (!shooter.Field() || !shooter.UnitData) return nullptr;
     Projectile* projectile = shooter.Field()->SpawnProjectile(shooter.UnitData->ProjectilePrefab);
-    if (projectile) projectile->GetTransform().LocalScale = shooter.GetTransform().LocalScale;
+    if (projectile) projectile->GetTransform().SetLocalScale(shooter.GetTransform().LocalScale());
     return projectile;
 }
 }  // namespace

@@ -7,7 +7,7 @@ namespace SpriteParts {
 
 GameObject* Child(GameObject* parent, const char* name, Vector3 localPosition) {
     auto* object = GameObject::Create(name, &parent->GetTransform());
-    object->GetTransform().LocalPosition = localPosition;
+    object->GetTransform().SetLocalPosition(localPosition);
     return object;
 }
 

@@ -46,7 +46,7 @@ void TowerAttackState::OnHit() {
     if (!_character->Field() || !_character->UnitData) return;
     Projectile* projectile = _character->Field()->SpawnProjectile(_character->UnitData->ProjectilePrefab);
     if (!projectile) return;
-    projectile->GetTransform().LocalScale = _character->GetTransform().LocalScale;
+    projectile->GetTransform().SetLocalScale(_character->GetTransform().LocalScale());
     Transform* muzzle = _projectileSpawnTransform ? _projectileSpawnTransform : &_character->GetTransform();
     projectile->Shoot(_character, muzzle, &target->GetTransform(), _character->AttackPower);
     if (auto* audio = AudioController::Shared()) audio->PlayBattleSound(audio->AudioArrowShoot);

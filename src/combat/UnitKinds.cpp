@@ -215,7 +215,7 @@ void DrawShooter(GameObject* visual, const UnitLook& look, float r, SpriteList& 
             Sprite(weapon, "Bow", {0, -r * 0.2f, 0}, SpriteShape::Ring, {r * 2.4f, r * 1.2f}, WOOD, 0.02f));
         bow->RingThickness = 0.07f;
         bow->ArcSweepDegrees = 180.0f;
-        bow->GetTransform().LocalRotation = Quaternion::AngleZ(90.0f);
+        bow->GetTransform().SetLocalRotation(Quaternion::AngleZ(90.0f));
     }
 }
 
@@ -295,7 +295,7 @@ void DrawBlade(GameObject* visual, const UnitLook& look, float r, SpriteList& sp
     auto* weapon = Child(visual, "Weapon");
     for (int i = 0; i < 3; ++i) {
         auto* arm = Child(weapon, i == 0 ? "Blade0" : i == 1 ? "Blade1" : "Blade2");
-        arm->GetTransform().LocalRotation = Quaternion::AngleZ(120.0f * static_cast<float>(i));
+        arm->GetTransform().SetLocalRotation(Quaternion::AngleZ(120.0f * static_cast<float>(i)));
         sprites.push_back(Sprite(arm, "Edge", {0, r * 1.15f, 0}, SpriteShape::Triangle, {r * 0.6f, r * 1.1f},
                                  STEEL, 0.035f));
         sprites.push_back(Sprite(arm, "Fuller", {-r * 0.07f, r * 1.05f, 0}, SpriteShape::Triangle,

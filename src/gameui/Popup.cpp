@@ -26,7 +26,7 @@ void Popup::Show(bool scale) {
     _scale = scale;
     _canvasGroup = GetGameObject()->GetComponent<CanvasGroup>();
     if (_canvasGroup) _canvasGroup->Alpha = 1.0f;
-    GetTransform().LocalScale = Vector3::One();
+    GetTransform().SetLocalScale(Vector3::One());
     // Reduced motion opens popups without their pulse.
     if (scale && !DisplayOptions::ReducedMotion) {
         _scaleTween =
@@ -40,7 +40,7 @@ void Popup::Hide(Action onComplete, bool destroy) {
     if (_hiding) return;
     _hiding = true;
     _scaleTween.Kill(false);
-    GetTransform().LocalScale = Vector3::Zero();
+    GetTransform().SetLocalScale(Vector3::Zero());
     OnHide();
     CanvasGroup* group = GetGameObject()->GetComponent<CanvasGroup>();
     auto finish = [this] {

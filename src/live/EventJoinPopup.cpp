@@ -247,7 +247,7 @@ void EventJoinPopup::OnRewardsButtonClicked() {
     }
     RewardsText->SetText(std::to_string(best) + "/" + std::to_string(data->MaxLevel));
     GameObject* panel = RewardsRectTransform->GetGameObject();
-    panel->GetTransform().LocalScale = Vector3::One();
+    panel->GetTransform().SetLocalScale(Vector3::One());
     panel->SetActive(true);
     _pulse.Kill();
     _pulse =
@@ -257,7 +257,7 @@ void EventJoinPopup::OnRewardsButtonClicked() {
 void EventJoinPopup::OnCloseRewardsButtonClicked() {
     _pulse.Kill();
     GameObject* panel = RewardsRectTransform->GetGameObject();
-    panel->GetTransform().LocalScale = Vector3::One();
+    panel->GetTransform().SetLocalScale(Vector3::One());
     panel->SetActive(false);
 }
 

@@ -523,7 +523,7 @@ void BuildGameplayScene(Scene&) {
     // spawn point near the bottom of the field.
     auto* gameplayRoot = GameObject::Create("Gameplay");
     auto* spawnPoint = GameObject::Create("SpawnPoint", &gameplayRoot->GetTransform());
-    spawnPoint->GetTransform().LocalPosition = {0.0f, -8.0f, 0.0f};
+    spawnPoint->GetTransform().SetLocalPosition({0.0f, -8.0f, 0.0f});
     game->SpawnController->BottomBarMargin = 2.2f;
     game->SpawnController->GameplayTransform = &gameplayRoot->GetTransform();
     game->SpawnController->SpawnTransform = &spawnPoint->GetTransform();

@@ -116,10 +116,10 @@ void NewCardPopup::PlayReveal(bool isFirstCopy) {
     // Everything starts hidden and comes in one after the other.
     CardCanvasGroup->Alpha = 0.0f;
     RarityText->SetColor(UiPalette::TEXT_WHITE.WithAlpha(0.0f));
-    RarityText->GetTransform().LocalScale = Vector3::One();
+    RarityText->GetTransform().SetLocalScale(Vector3::One());
     NewText->SetColor(NEW_LABEL_COLOR.WithAlpha(0.0f));
     DescriptionText->SetColor(UiPalette::TEXT_WHITE.WithAlpha(0.0f));
-    ClaimButtonTransform->LocalScale = Vector3::Zero();
+    ClaimButtonTransform->SetLocalScale(Vector3::Zero());
 
     CanvasGroup* cardGroup = CardCanvasGroup;
     RectTransform* rarityRect = RarityText->GetRectTransform();

@@ -193,7 +193,7 @@ TEST_F(CaptureModeTest, EverySwitchActsOnlyUnderTheMasterSwitch) {
         Frames(1);
         bool scaled = false;
         for (auto* text : Game()->GameplayUI->HPParentUI->GetGameObject()->GetComponentsInChildren<Text>())
-            scaled = scaled || text->GetTransform().Parent()->LocalScale.x == 1.5f;
+            scaled = scaled || text->GetTransform().Parent()->LocalScale().x == 1.5f;
         EXPECT_EQ(scaled, master) << "label scale, master " << master;
     }
 }
@@ -348,10 +348,10 @@ TEST_F(CaptureModeTest, PanelPaysAutoGoldFollowsThePointerTapsAndPauses) {
     Frames(4);
     Input::InjectKeyUp(Key::T);
     EXPECT_TRUE(panel->IsTapPlaying());
-    EXPECT_LT(panel->HandTransform->GetTransform().LocalScale.x, 1.0f);
+    EXPECT_LT(panel->HandTransform->GetTransform().LocalScale().x, 1.0f);
     Seconds(0.8f);
     EXPECT_FALSE(panel->IsTapPlaying());
-    EXPECT_NEAR(panel->HandTransform->GetTransform().LocalScale.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(panel->HandTransform->GetTransform().LocalScale().x, 1.0f, 1e-4f);
 
     // P pauses and resumes the battle; the resume keeps the one panel.
     Input::InjectKeyDown(Key::P);

@@ -214,7 +214,7 @@ TEST_F(LevelFlowTest, ReducedMotionDropsTheBannersPopAndShortensTheFlights) {
         BattleFeedbackUI* feedback = GameController::Instance->GameplayUI->FeedbackUI;
         ClearLevel();
         ASSERT_TRUE(feedback->IsBannerShown());
-        const float scale = feedback->Banner->GetTransform().LocalScale.x;
+        const float scale = feedback->Banner->GetTransform().LocalScale().x;
         if (reduced)
             EXPECT_FLOAT_EQ(scale, 1.0f) << "no pop";
         else

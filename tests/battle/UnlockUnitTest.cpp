@@ -185,7 +185,7 @@ TEST_F(UnlockUnitTest, RouletteStopsOnTheOfferedKindsThenShowsTheCards) {
         } else {
             EXPECT_LT(elements[i]->OutlineAlpha(), 0.01f) << "passed kinds fade out: " << i;
         }
-        EXPECT_NEAR(elements[i]->GetTransform().LocalScale.x, 1.0f, 1e-4f) << "pulses end at rest";
+        EXPECT_NEAR(elements[i]->GetTransform().LocalScale().x, 1.0f, 1e-4f) << "pulses end at rest";
     }
     EXPECT_TRUE(popup->IsAnimationSkipped()) << "the cards follow the roulette by themselves";
     EXPECT_TRUE(UiDriver::IsShown(popup->UnitSelectParent));

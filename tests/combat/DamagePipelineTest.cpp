@@ -177,12 +177,12 @@ TEST_F(DamageTest, BrickSquashesWhenHitAndHidesWhenBroken) {
     auto* brick = Make<BrickCharacter>(13, false);
     ASSERT_NE(brick->SpriteRenderer, nullptr);
     brick->Health = brick->MaxHealth = BigAmount(10);
-    const Vector3 scale = brick->SpriteRenderer->GetTransform().LocalScale;
+    const Vector3 scale = brick->SpriteRenderer->GetTransform().LocalScale();
     brick->TakeDamage(nullptr, BigAmount(1));
     Frames(3);
-    EXPECT_GT(std::abs(brick->SpriteRenderer->GetTransform().LocalScale.x - scale.x), 0.01f);
+    EXPECT_GT(std::abs(brick->SpriteRenderer->GetTransform().LocalScale().x - scale.x), 0.01f);
     Seconds(0.3f);
-    EXPECT_NEAR(brick->SpriteRenderer->GetTransform().LocalScale.x, scale.x, 1e-4);
+    EXPECT_NEAR(brick->SpriteRenderer->GetTransform().LocalScale().x, scale.x, 1e-4);
 
     brick->TakeDamage(nullptr, BigAmount(20));
     EXPECT_TRUE(brick->IsDead);

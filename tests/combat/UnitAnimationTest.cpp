@@ -19,11 +19,11 @@ TEST_F(UnitAnimationTest, IdleClipMovesTheVisualOfEveryAnimatedKind) {
         ASSERT_NE(unit, nullptr) << unitId;
         Driver(unit)->Deactivate();
         ASSERT_NE(unit->CharacterTransform, nullptr) << unitId;
-        const Vector3 rest = unit->CharacterTransform->LocalScale;
+        const Vector3 rest = unit->CharacterTransform->LocalScale();
         bool moved = false;
         for (int i = 0; i < 60 && !moved; ++i) {
             Frames(1);
-            const Vector3 now = unit->CharacterTransform->LocalScale;
+            const Vector3 now = unit->CharacterTransform->LocalScale();
             moved = now.x != rest.x || now.y != rest.y;
         }
         EXPECT_TRUE(moved) << "unit " << unitId << " stands frozen";

@@ -107,7 +107,7 @@ TEST_F(UnitLookTest, AHitTiltsTheDrawingAwayFromTheBlowAndItEasesBackUpright) {
             EXPECT_TRUE(drawingTurned) << "the drawing on screen leans, not only a number";
         }
         EXPECT_EQ(Visuals(unit)->TiltDegrees(), 0.0f) << "back upright once the knock is over";
-        EXPECT_EQ(tilt->LocalRotation, Quaternion::Identity());
+        EXPECT_EQ(tilt->LocalRotation(), Quaternion::Identity());
         unit->Die();
         dealer->Die();
         Frames(2);

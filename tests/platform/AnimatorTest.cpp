@@ -35,7 +35,7 @@ protected:
         ASSERT_EQ(AnimationLibrary::LoadText(CLIPS, "test"), 5);
         Owner = GameObject::Create("Warrior");
         Visual = GameObject::Create("Visual", &Owner->GetTransform());
-        Visual->GetTransform().LocalPosition = {0.0f, 0.25f, 0.0f};
+        Visual->GetTransform().SetLocalPosition({0.0f, 0.25f, 0.0f});
         Anim = Owner->AddComponent<Animator>();
         Anim->AutoUpdate = false;
         ASSERT_TRUE(Anim->SetController("Fighter"));
@@ -129,19 +129,19 @@ TEST_F(AnimatorTest, TracksInterpolateAndRebindRestoresTheBindPose) {
     Anim->Play("AttackState");
     Anim->Update(0.25f);
     Transform& t = Visual->GetTransform();
-    EXPECT_NEAR(t.LocalPosition.y, 0.25f + 0.5f, 1e-5f) << "offset halfway to its peak, on the bind pose";
-    EXPECT_NEAR(t.LocalRotation.EulerZ(), 22.5f, 1e-3f);
+    EXPECT_NEAR(t.LocalPosition().y, 0.25f + 0.5f, 1e-5f) << "offset halfway to its peak, on the bind pose";
+    EXPECT_NEAR(t.LocalRotation().EulerZ(), 22.5f, 1e-3f);
     Anim->Update(1.0f);  // a loop later, same pose
-    EXPECT_NEAR(t.LocalPosition.y, 0.75f, 1e-4f);
+    EXPECT_NEAR(t.LocalPosition().y, 0.75f, 1e-4f);
 
     Heard.clear();
     Anim->Rebind();
-    EXPECT_EQ(t.LocalPosition.y, 0.25f);
-    EXPECT_EQ(t.LocalRotation, Quaternion::Identity());
+    EXPECT_EQ(t.LocalPosition().y, 0.25f);
+    EXPECT_EQ(t.LocalRotation(), Quaternion::Identity());
     EXPECT_EQ(Anim->CurrentState(), "IdleState");
     Anim->Update(0.0f);
-    EXPECT_EQ(t.LocalScale.x, 2.0f) << "the default state's pose, applied by a zero-time advance";
-    EXPECT_EQ(t.LocalPosition.y, 0.25f) << "what the idle clip does not animate stays in bind pose";
+    EXPECT_EQ(t.LocalScale().x, 2.0f) << "the default state's pose, applied by a zero-time advance";
+    EXPECT_EQ(t.LocalPosition().y, 0.25f) << "what the idle clip does not animate stays in bind pose";
     EXPECT_TRUE(Heard.empty());
 }
 
@@ -202,24 +202,24 @@ TEST_F(AnimatorTest, PosesLandOnTheirChildrenAcrossClipChangesAndAChildMadeAgain
 
     Anim->Play("AttackState");
     Anim->Update(0.25f);
-    EXPECT_NEAR(visual.LocalPosition.y, 0.75f, 1e-5f);
+    EXPECT_NEAR(visual.LocalPosition().y, 0.75f, 1e-5f);
     Anim->Play("WaveState");  // binds the arm beside the visual
     Anim->Update(0.5f);
-    EXPECT_NEAR(arm->GetTransform().LocalPosition.x, 1.0f, 1e-5f) << "the arm's own track";
-    EXPECT_NEAR(visual.LocalScale.x, 2.0f, 1e-5f) << "the visual's track of the same clip";
-    EXPECT_EQ(visual.LocalPosition.y, 0.25f) << "what this clip leaves alone is in bind pose";
+    EXPECT_NEAR(arm->GetTransform().LocalPosition().x, 1.0f, 1e-5f) << "the arm's own track";
+    EXPECT_NEAR(visual.LocalScale().x, 2.0f, 1e-5f) << "the visual's track of the same clip";
+    EXPECT_EQ(visual.LocalPosition().y, 0.25f) << "what this clip leaves alone is in bind pose";
     Anim->Play("AttackState");
     Anim->Update(0.25f);
-    EXPECT_NEAR(visual.LocalPosition.y, 0.75f, 1e-5f) << "the first clip still drives the visual";
-    EXPECT_EQ(visual.LocalScale.x, 1.0f);
-    EXPECT_EQ(arm->GetTransform().LocalPosition.x, 0.0f) << "and the arm is back in bind pose";
+    EXPECT_NEAR(visual.LocalPosition().y, 0.75f, 1e-5f) << "the first clip still drives the visual";
+    EXPECT_EQ(visual.LocalScale().x, 1.0f);
+    EXPECT_EQ(arm->GetTransform().LocalPosition().x, 0.0f) << "and the arm is back in bind pose";
 
     // The arm is made again: the next play binds the new one, and the pose reaches it.
     GameObject::DestroyImmediate(arm);
     GameObject* again = GameObject::Create("Arm", &Owner->GetTransform());
-    again->GetTransform().LocalPosition = {0.0f, 5.0f, 0.0f};
+    again->GetTransform().SetLocalPosition({0.0f, 5.0f, 0.0f});
     Anim->Play("WaveState");
     Anim->Update(0.25f);
-    EXPECT_NEAR(again->GetTransform().LocalPosition.x, 0.5f, 1e-5f);
-    EXPECT_NEAR(again->GetTransform().LocalPosition.y, 5.0f, 1e-5f) << "on the new arm's own bind pose";
+    EXPECT_NEAR(again->GetTransform().LocalPosition().x, 0.5f, 1e-5f);
+    EXPECT_NEAR(again->GetTransform().LocalPosition().y, 5.0f, 1e-5f) << "on the new arm's own bind pose";
 }

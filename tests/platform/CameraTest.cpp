@@ -24,7 +24,7 @@ protected:
     }
     Camera* MakeCamera(Vector3 position, float size, const char* name = "Main Camera") {
         auto* go = GameObject::Create(name);
-        go->GetTransform().LocalPosition = position;
+        go->GetTransform().SetLocalPosition(position);
         auto* cam = go->AddComponent<Camera>();
         cam->OrthographicSize = size;
         return cam;

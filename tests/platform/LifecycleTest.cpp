@@ -147,16 +147,16 @@ TEST_F(LifecycleTest, SceneLoadKeepsSurvivorsAndDestroysTheRest) {
 TEST_F(LifecycleTest, TransformComposesThroughParents) {
     auto* parent = GameObject::Create("parent");
     auto* child = GameObject::Create("child", &parent->GetTransform());
-    parent->GetTransform().LocalPosition = {10, 0, 0};
-    parent->GetTransform().LocalRotation = Quaternion::AngleZ(90);
-    parent->GetTransform().LocalScale = {2, 2, 1};
-    child->GetTransform().LocalPosition = {1, 0, 0};
+    parent->GetTransform().SetLocalPosition({10, 0, 0});
+    parent->GetTransform().SetLocalRotation(Quaternion::AngleZ(90));
+    parent->GetTransform().SetLocalScale({2, 2, 1});
+    child->GetTransform().SetLocalPosition({1, 0, 0});
     Vector3 p = child->GetTransform().Position();
     EXPECT_NEAR(p.x, 10.0f, 1e-4f);
     EXPECT_NEAR(p.y, 2.0f, 1e-4f);
     child->GetTransform().SetParent(nullptr, true);
-    EXPECT_NEAR(child->GetTransform().LocalPosition.y, 2.0f, 1e-4f);
-    EXPECT_NEAR(child->GetTransform().LocalScale.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(child->GetTransform().LocalPosition().y, 2.0f, 1e-4f);
+    EXPECT_NEAR(child->GetTransform().LocalScale().x, 2.0f, 1e-4f);
     EXPECT_NEAR(child->GetTransform().Rotation().EulerZ(), 90.0f, 1e-3f);
 }
 

@@ -52,7 +52,7 @@ protected:
                        const RigidbodyType2D* type = &DYNAMIC) {
         GameObject* go = GameObject::Create(name);
         go->Layer = layer;
-        go->GetTransform().LocalPosition = {x, y, 0.0f};
+        go->GetTransform().SetLocalPosition({x, y, 0.0f});
         if (type) go->AddComponent<Rigidbody2D>()->SetBodyType(*type);
         auto* c = go->AddComponent<CircleCollider2D>();
         c->SetRadius(radius);
@@ -201,7 +201,7 @@ TEST_F(PhysicsWorldTest, OverlapCircleFindsShapesJustInsideAndNotJustOutside) {
     };
     for (const Case& c : cases) {
         GameObject* go = GameObject::Create(c.Name);
-        go->GetTransform().LocalPosition = {c.X, 0.0f, 0.0f};
+        go->GetTransform().SetLocalPosition({c.X, 0.0f, 0.0f});
         if (c.Box)
             go->AddComponent<BoxCollider2D>();
         else
@@ -222,7 +222,7 @@ TEST_F(PhysicsWorldTest, OverlapCircleHonoursTheLayerMaskAndInactiveObjects) {
     enemy->SetActive(false);
     EXPECT_TRUE(Physics2D::OverlapCircleAll({0.0f, 0.0f}, 1.0f, 128).empty());
     enemy->SetActive(true);
-    enemy->GetTransform().LocalPosition = {20.0f, 0.0f, 0.0f};
+    enemy->GetTransform().SetLocalPosition({20.0f, 0.0f, 0.0f});
     EXPECT_TRUE(Physics2D::OverlapCircleAll({0.0f, 0.0f}, 1.0f, 128).empty())
         << "a moved transform is seen at once";
     EXPECT_EQ(Physics2D::OverlapCircleAll({20.0f, 0.0f}, 0.1f, 128).size(), 1u);
@@ -230,7 +230,7 @@ TEST_F(PhysicsWorldTest, OverlapCircleHonoursTheLayerMaskAndInactiveObjects) {
 
 TEST_F(PhysicsWorldTest, KinematicMoveAndHandMovedTransformsReachTheTransformAfterAStep) {
     GameObject* go = Circle("k", 0.0f, 0.0f, 0.5f, false, 0, &KINEMATIC);
-    go->GetTransform().LocalPosition.z = 2.5f;
+    go->GetTransform().SetLocalPosition({0.0f, 0.0f, 2.5f});
     auto* rb = go->GetComponent<Rigidbody2D>();
     rb->MovePosition({3.0f, 4.0f});
     rb->MoveRotation(90.0f);
@@ -243,7 +243,7 @@ TEST_F(PhysicsWorldTest, KinematicMoveAndHandMovedTransformsReachTheTransformAft
     EXPECT_NEAR(go->GetTransform().Rotation().EulerZ(), 90.0f, 1e-2f);
     EXPECT_NEAR(rb->Velocity().Magnitude(), 0.0f, 1e-6f) << "a move leaves no velocity behind";
 
-    go->GetTransform().LocalPosition = {-2.0f, 1.0f, 2.5f};
+    go->GetTransform().SetLocalPosition({-2.0f, 1.0f, 2.5f});
     World->Step(0.02f);
     EXPECT_NEAR(rb->Position().x, -2.0f, 1e-5f) << "a transform moved by hand teleports the body";
     EXPECT_NEAR(go->GetTransform().Position().x, -2.0f, 1e-5f);
@@ -278,7 +278,7 @@ TEST_F(PhysicsWorldTest, TheEngineFrameNeverStepsTheWorld) {
 TEST_F(PhysicsWorldTest, ChildCollidersRideWithTheirBodyAndNeverTouchIt) {
     GameObject* blade = Circle("blade", 0.0f, 0.0f, 0.5f, false);
     GameObject* edge = GameObject::Create("edge", &blade->GetTransform());
-    edge->GetTransform().LocalPosition = {1.0f, 0.0f, 0.0f};
+    edge->GetTransform().SetLocalPosition({1.0f, 0.0f, 0.0f});
     edge->AddComponent<CircleCollider2D>()->SetIsTrigger(true);
     edge->AddComponent<ContactProbe>(&Log, World);
     Circle("target", 5.0f, 0.0f, 0.5f, false, 0, nullptr);
@@ -335,12 +335,12 @@ TEST_F(PhysicsWorldTest, EveryHandTurnOfATransformReachesItsBodyEvenBackToAnEarl
             << "turned to " << degrees;
     }
     GameObject* parent = GameObject::Create("Turntable");
-    parent->GetTransform().LocalRotation = Quaternion::AngleZ(90.0f);
+    parent->GetTransform().SetLocalRotation(Quaternion::AngleZ(90.0f));
     go->GetTransform().SetParent(&parent->GetTransform(), false);
-    go->GetTransform().LocalRotation = Quaternion::AngleZ(10.0f);
+    go->GetTransform().SetLocalRotation(Quaternion::AngleZ(10.0f));
     World->Step(0.02f);
     EXPECT_NEAR(rb->Rotation(), 100.0f, 1e-2f) << "the parent's turn counts";
-    parent->GetTransform().LocalRotation = Quaternion::AngleZ(0.0f);
+    parent->GetTransform().SetLocalRotation(Quaternion::AngleZ(0.0f));
     World->Step(0.02f);
     EXPECT_NEAR(rb->Rotation(), 10.0f, 1e-2f) << "and so does turning the parent back";
 }

@@ -24,12 +24,12 @@ protected:
         EngineTest::SetUp();
         Screen::Reset();
         auto* go = GameObject::Create("Main Camera");
-        go->GetTransform().LocalPosition = {0, 0, -10};
+        go->GetTransform().SetLocalPosition({0, 0, -10});
         go->AddComponent<Camera>()->OrthographicSize = 5;
     }
     SpriteRenderer* Sprite(SpriteShape shape, Vector3 position, Vector2 size) {
         auto* go = GameObject::Create("sprite");
-        go->GetTransform().LocalPosition = position;
+        go->GetTransform().SetLocalPosition(position);
         auto* s = go->AddComponent<SpriteRenderer>();
         s->Shape = shape;
         s->Size = size;
@@ -84,8 +84,8 @@ TEST_F(RenderSpriteTest, OutlineIsDrawnFirstAroundTheShapeAndTintMultipliesBoth)
 
 TEST_F(RenderSpriteTest, RotationScaleParentAndFlipAreApplied) {
     auto* parent = GameObject::Create("parent");
-    parent->GetTransform().LocalPosition = {1, 0, 0};
-    parent->GetTransform().LocalScale = {2, 2, 1};
+    parent->GetTransform().SetLocalPosition({1, 0, 0});
+    parent->GetTransform().SetLocalScale({2, 2, 1});
     auto* go = GameObject::Create("child", &parent->GetTransform());
     auto* s = go->AddComponent<SpriteRenderer>();
     s->Shape = SpriteShape::Box;
@@ -101,7 +101,7 @@ TEST_F(RenderSpriteTest, RotationScaleParentAndFlipAreApplied) {
     ExpectRect(calls[0].Area, {270 - 96, 480 - 48, 192, 96});
 
     s->FlipX = false;
-    go->GetTransform().LocalRotation = Quaternion::AngleZ(90);  // offset now points up
+    go->GetTransform().SetLocalRotation(Quaternion::AngleZ(90));  // offset now points up
     calls = Draw();
     ASSERT_EQ(calls.size(), 1u);
     ASSERT_EQ(calls[0].Type, RenderCall::Kind::FillPolygon);
@@ -115,7 +115,7 @@ TEST_F(RenderSpriteTest, AShadedSpriteKeepsItsLightInTheTopLeftHoweverItTurns) {
         SpriteRenderer* s = Sprite(SpriteShape::Box, {}, {1, 1});
         s->FillColor = Color::Rgb8(100, 200, 50);
         s->Shading = 0.5f;
-        s->GetTransform().LocalRotation = Quaternion::AngleZ(degrees);
+        s->GetTransform().SetLocalRotation(Quaternion::AngleZ(degrees));
         const auto calls = Draw();
         ASSERT_EQ(calls.size(), 3u);
         const RenderCall& shadow = calls[0];
@@ -152,7 +152,7 @@ TEST_F(RenderSpriteTest, StretchedCircleBecomesAnEllipsePolygonAndRingUsesArcs) 
     s->Size = {1, 1};
     s->RingThickness = 0.25f;
     s->ArcSweepDegrees = 90;
-    s->GetTransform().LocalRotation = Quaternion::AngleZ(30);  // counter-clockwise in the world
+    s->GetTransform().SetLocalRotation(Quaternion::AngleZ(30));  // counter-clockwise in the world
     calls = Draw();
     ASSERT_EQ(calls.size(), 1u);
     ASSERT_EQ(calls[0].Type, RenderCall::Kind::FillArc);
@@ -199,7 +199,7 @@ TEST_F(RenderSpriteTest, NothingIsDrawnWhenThereIsNothingToSee) {
     };
     for (const Case& c : cases) {
         SpriteRenderer* s = Sprite(SpriteShape::Circle, {}, c.Size);
-        s->GetTransform().LocalScale = c.Scale;
+        s->GetTransform().SetLocalScale(c.Scale);
         s->FillColor = c.Fill;
         s->Visible = c.Visible;
         EXPECT_TRUE(Draw().empty()) << c.Why;

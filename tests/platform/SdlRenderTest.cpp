@@ -75,7 +75,7 @@ protected:
     }
     Camera* MakeCamera() {
         auto* go = GameObject::Create("Main Camera");
-        go->GetTransform().LocalPosition = {0, 0, -10};
+        go->GetTransform().SetLocalPosition({0, 0, -10});
         auto* cam = go->AddComponent<Camera>();
         cam->OrthographicSize = 5;
         cam->BackgroundColor = BACKGROUND;
@@ -102,7 +102,7 @@ TEST_F(SdlRenderTest, HeadlessFrameOfSpriteAndTextLandsInThePng) {
     MakeCamera();
     // 540 x 960 at size 5: 96 pixels per unit, world (0, 0) at (270, 480).
     auto* go = GameObject::Create("box");
-    go->GetTransform().LocalPosition = {1, -1, 0};
+    go->GetTransform().SetLocalPosition({1, -1, 0});
     auto* sprite = go->AddComponent<SpriteRenderer>();
     sprite->Shape = SpriteShape::Box;
     sprite->FillColor = Color::Rgb8(220, 40, 40);

@@ -111,7 +111,7 @@ TEST_F(TweenTest, TargetDestroyedKillsTweenAndPunchReturnsToStart) {
     GameObject::Destroy(go);
     Seconds(1.0f);  // no access to the destroyed transform (ASan would tell)
     EXPECT_EQ(Tweens::ActiveCount(), 0u);
-    EXPECT_NEAR(other->GetTransform().LocalScale.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(other->GetTransform().LocalScale().x, 1.0f, 1e-4f);
 }
 
 TEST(Ease, EndsAreFixed) {

@@ -40,9 +40,9 @@ TEST_F(UiDriverTest, ShownMeansActiveVisibleAndOnScreen) {
     box->GetRectTransform()->AnchoredPosition = {-500, 100};
     EXPECT_FALSE(UiDriver::IsShown(box->GetGameObject())) << "off the left edge";
     box->GetRectTransform()->AnchoredPosition = {100, 100};
-    box->GetGameObject()->GetTransform().LocalScale = {0, 0, 1};
+    box->GetGameObject()->GetTransform().SetLocalScale({0, 0, 1});
     EXPECT_FALSE(UiDriver::IsShown(box->GetGameObject())) << "a popup scaled to 0 has vanished";
-    box->GetGameObject()->GetTransform().LocalScale = {1, 1, 1};
+    box->GetGameObject()->GetTransform().SetLocalScale({1, 1, 1});
     MainCanvas->GetGameObject()->AddComponent<CanvasGroup>()->Alpha = 0;
     EXPECT_FALSE(UiDriver::IsShown(box->GetGameObject()));
     MainCanvas->GetGameObject()->GetComponent<CanvasGroup>()->Alpha = 1;
@@ -66,9 +66,9 @@ TEST_F(UiDriverTest, PressedButtonLooksDarkerAndCanShrink) {
     UiDriver::Press(b->GetGameObject());
     EXPECT_TRUE(b->IsPressed());
     EXPECT_EQ(UiFactory::ButtonFace(b)->StateTint(), b->PressedTint);
-    EXPECT_FLOAT_EQ(b->GetTransform().LocalScale.x, 0.9f);
+    EXPECT_FLOAT_EQ(b->GetTransform().LocalScale().x, 0.9f);
     UiDriver::Release();
     EXPECT_FALSE(b->IsPressed());
     EXPECT_EQ(UiFactory::ButtonFace(b)->StateTint(), Color::White());
-    EXPECT_FLOAT_EQ(b->GetTransform().LocalScale.x, 1.0f);
+    EXPECT_FLOAT_EQ(b->GetTransform().LocalScale().x, 1.0f);
 }

@@ -79,7 +79,7 @@ TEST_F(UiLayoutTest, LocalScaleShrinksAboutThePivotAndReachesChildren) {
     panel->Pivot = {0.5f, 0.5f};
     panel->AnchoredPosition = {200, 150};  // centre at (200, 150)
     RectTransform* child = UiFactory::CreateStretch("Child", &panel->GetGameObject()->GetTransform());
-    panel->GetGameObject()->GetTransform().LocalScale = {0.5f, 0.5f, 1};
+    panel->GetGameObject()->GetTransform().SetLocalScale({0.5f, 0.5f, 1});
     ExpectRect(panel->WorldRect(), {150, 125, 100, 50});
     ExpectRect(child->WorldRect(), {150, 125, 100, 50});
 }

@@ -49,7 +49,7 @@ UiSpace SpaceByDefinition(const RectTransform* rt) {
     UiSpace parent;
     if (RectTransform* p = rt->ParentRect()) parent = SpaceByDefinition(p);
     const Rect r = RectByDefinition(rt);
-    const Vector3 s = rt->GetGameObject()->GetTransform().LocalScale;
+    const Vector3 s = rt->GetGameObject()->GetTransform().LocalScale();
     const Vector2 pivot{r.x + r.width * rt->Pivot.x, r.y + r.height * rt->Pivot.y};
     UiSpace out;
     out.Offset = {parent.Offset.x + parent.Scale.x * pivot.x * (1.0f - s.x),
@@ -265,9 +265,9 @@ TEST_F(UiLayoutUpkeepTest, AnElementsRectAndSpaceAreThoseOfTheirDefinitionInEver
         deep = next->GetGameObject();
     }
     // Scaled elements on the way, so the spaces differ from level to level.
-    s.Frame->GetGameObject()->GetTransform().LocalScale = {0.9f, 1.1f, 1.0f};
-    s.Rows[0]->GetGameObject()->GetTransform().LocalScale = {1.25f, 0.75f, 1.0f};
-    bare->GetTransform().LocalScale = {0.5f, 0.5f, 1.0f};
+    s.Frame->GetGameObject()->GetTransform().SetLocalScale({0.9f, 1.1f, 1.0f});
+    s.Rows[0]->GetGameObject()->GetTransform().SetLocalScale({1.25f, 0.75f, 1.0f});
+    bare->GetTransform().SetLocalScale({0.5f, 0.5f, 1.0f});
     s.Root->RebuildLayout();
     std::vector<RectTransform*> all = s.Root->GetGameObject()->GetComponentsInChildren<RectTransform>(true);
     all.push_back(outside);
@@ -314,7 +314,7 @@ TEST_F(UiLayoutUpkeepTest, TheHierarchyStampMovesWithEveryChangeOfShapeAndOnlyTh
     const Step steps[] = {
         {"a position moved",
          [&] {
-             leaf->GetTransform().LocalPosition = {3, 4, 0};
+             leaf->GetTransform().SetLocalPosition({3, 4, 0});
          },
          false},
         {"an object hidden", [&] { leaf->SetActive(false); }, false},

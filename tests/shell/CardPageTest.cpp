@@ -75,7 +75,7 @@ TEST_F(CardPageTest, DrawingWithExactlyTwentyGemsRevealsTheCardAndMarksOnlyAFirs
     EXPECT_FLOAT_EQ(reveal->CardCanvasGroup->Alpha, 1.0f);
     EXPECT_FLOAT_EQ(reveal->NewText->GetColor().a, 1.0f) << "a first copy is new";
     EXPECT_FLOAT_EQ(reveal->DescriptionText->GetColor().a, 1.0f);
-    EXPECT_FLOAT_EQ(reveal->ClaimButtonTransform->LocalScale.x, 1.0f);
+    EXPECT_FLOAT_EQ(reveal->ClaimButtonTransform->LocalScale().x, 1.0f);
     Screenshot("new-card-popup.png");
     Tap(Named("ClaimButton", reveal->GetGameObject()));
     Seconds(0.5f);

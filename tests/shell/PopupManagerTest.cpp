@@ -74,11 +74,11 @@ TEST_F(PopupManagerTest, ShowDimsAndPulses) {
     float peak = 0;
     for (int i = 0; i < 20; ++i) {
         Frames(1);
-        peak = std::max(peak, Popups->ActivePopup()->GetTransform().LocalScale.x);
+        peak = std::max(peak, Popups->ActivePopup()->GetTransform().LocalScale().x);
     }
     EXPECT_NEAR(DarkAlpha(), PopupController::DARK_ALPHA, 1e-4f);
     EXPECT_NEAR(peak, 1.02f, 0.003f);
-    EXPECT_FLOAT_EQ(Popups->ActivePopup()->GetTransform().LocalScale.x, 1.0f);
+    EXPECT_FLOAT_EQ(Popups->ActivePopup()->GetTransform().LocalScale().x, 1.0f);
 }
 
 TEST_F(PopupManagerTest, OpeningBWhileAIsOpenClosesAWithoutItsCallback) {
@@ -88,7 +88,7 @@ TEST_F(PopupManagerTest, OpeningBWhileAIsOpenClosesAWithoutItsCallback) {
     const double asked = Time::TimeSinceStart();
     Popups->Show<PopupB>([&] { ++bCallbacks; });
     EXPECT_EQ(ActiveName(), "A") << "A stays active while it fades";
-    EXPECT_FLOAT_EQ(Popups->ActivePopup()->GetTransform().LocalScale.x, 0.0f) << "but vanishes at once";
+    EXPECT_FLOAT_EQ(Popups->ActivePopup()->GetTransform().LocalScale().x, 0.0f) << "but vanishes at once";
     double shownAt = -1;
     for (int i = 0; i < 30 && shownAt < 0; ++i) {
         Frames(1);

@@ -147,9 +147,9 @@ void Animator::Rebind() {
     for (auto& b : _bindings) {
         if (GameObject* target = b.Target.Get()) {
             Transform& t = target->GetTransform();
-            t.LocalPosition = b.Position;
-            t.LocalRotation = b.Rotation;
-            t.LocalScale = b.Scale;
+            t.SetLocalPosition(b.Position);
+            t.SetLocalRotation(b.Rotation);
+            t.SetLocalScale(b.Scale);
         }
     }
     _bindings.clear();
@@ -204,8 +204,8 @@ void Animator::Bind(const AnimationClip& clip) {
             }
             continue;
         }
-        Binding b{track.Path, Ref<GameObject>(t->GetGameObject()), t->LocalPosition, t->LocalRotation,
-                  t->LocalScale};
+        Binding b{track.Path, Ref<GameObject>(t->GetGameObject()), t->LocalPosition(), t->LocalRotation(),
+                  t->LocalScale()};
         if (it != _bindings.end())
             *it = std::move(b);
         else
@@ -259,8 +259,8 @@ void Animator::ApplyPose() {
         GameObject* target = _bindings[i].Target.Get();
         if (!target) continue;
         Transform& tr = target->GetTransform();
-        tr.LocalPosition = _poses[i].Position;
-        tr.LocalRotation = _poses[i].Rotation;
-        tr.LocalScale = _poses[i].Scale;
+        tr.SetLocalPosition(_poses[i].Position);
+        tr.SetLocalRotation(_poses[i].Rotation);
+        tr.SetLocalScale(_poses[i].Scale);
     }
 }

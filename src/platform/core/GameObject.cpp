@@ -23,6 +23,7 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
     auto* object = scene->Adopt(std::unique_ptr<GameObject>(new GameObject(name, scene)));
     if (parent) {
         object->_transform._parent = parent;
+        object->_transform.PoseChanged();
         parent->_children.push_back(&object->_transform);
         parent->MarkHierarchyChanged();
         object->_activeInHierarchy = parent->GetGameObject()->_activeInHierarchy;

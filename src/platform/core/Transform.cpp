@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <cstring>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -20,31 +21,50 @@ bool IsIdentity(const Quaternion& q) {
 bool IsOne(const Vector3& s) {
     return s.x == 1.0f && s.y == 1.0f && s.z == 1.0f;
 }
+
 }  // namespace
 
-Vector3 Transform::Position() const {
-    return _parent ? _parent->TransformPoint(LocalPosition) : LocalPosition;
+Vector3 Transform::KeepPosition(std::uint64_t stamp) const {
+    _position = ComposePosition();
+    _positionStamp = stamp;
+    return _position;
+}
+
+Quaternion Transform::KeepRotation(std::uint64_t stamp) const {
+    _rotation = ComposeRotation();
+    _rotationStamp = stamp;
+    return _rotation;
+}
+
+Vector3 Transform::KeepLossyScale(std::uint64_t stamp) const {
+    _lossyScale = ComposeLossyScale();
+    _scaleStamp = stamp;
+    return _lossyScale;
+}
+
+Vector3 Transform::ComposePosition() const {
+    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
 }
 
 void Transform::SetPosition(Vector3 world) {
-    LocalPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(world) : world);
 }
 
-Quaternion Transform::Rotation() const {
-    Quaternion q = LocalRotation;
+Quaternion Transform::ComposeRotation() const {
+    Quaternion q = _localRotation;
     for (const Transform* t = _parent; t; t = t->_parent)
-        if (!IsIdentity(t->LocalRotation)) q = t->LocalRotation * q;
+        if (!IsIdentity(t->_localRotation)) q = t->_localRotation * q;
     return q;
 }
 
 void Transform::SetRotation(Quaternion world) {
-    LocalRotation = _parent ? (_parent->Rotation().Inverse() * world).Normalized() : world;
+    SetLocalRotation(_parent ? (_parent->Rotation().Inverse() * world).Normalized() : world);
 }
 
-Vector3 Transform::LossyScale() const {
-    Vector3 scale = LocalScale;
+Vector3 Transform::ComposeLossyScale() const {
+    Vector3 scale = _localScale;
     for (const Transform* t = _parent; t; t = t->_parent)
-        if (!IsOne(t->LocalScale)) scale = Vector3::Scale(t->LocalScale, scale);
+        if (!IsOne(t->_localScale)) scale = Vector3::Scale(t->_localScale, scale);
     return scale;
 }
 
@@ -53,9 +73,9 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
     // battle's objects sit under plain roots, so most levels skip the multiplications.
     Vector3 p = local;
     for (const Transform* t = this; t; t = t->_parent) {
-        if (!IsOne(t->LocalScale)) p = Vector3::Scale(t->LocalScale, p);
-        if (!IsIdentity(t->LocalRotation)) p = t->LocalRotation * p;
-        p += t->LocalPosition;
+        if (!IsOne(t->_localScale)) p = Vector3::Scale(t->_localScale, p);
+        if (!IsIdentity(t->_localRotation)) p = t->_localRotation * p;
+        p += t->_localPosition;
     }
     return p;
 }
@@ -88,6 +108,7 @@ void Transform::DetachFromParent() {
         auto& siblings = _parent->_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
         _parent = nullptr;
+        PoseChanged();
     } else if (_owner->_scene) {
         _owner->_scene->RemoveRoot(this);
     }
@@ -105,6 +126,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Scene* targetScene = parent ? parent->_owner->_scene : _owner->_scene;
     if (targetScene && targetScene != _owner->_scene) _owner->_scene->MoveSubtreeTo(_owner, *targetScene);
     _parent = parent;
+    PoseChanged();
     if (parent)
         parent->_children.push_back(this);
     else if (_owner->_scene)
@@ -115,7 +137,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
         Vector3 ps = parent ? parent->LossyScale() : Vector3::One();
-        LocalScale = {SafeDiv(scale.x, ps.x), SafeDiv(scale.y, ps.y), SafeDiv(scale.z, ps.z)};
+        SetLocalScale({SafeDiv(scale.x, ps.x), SafeDiv(scale.y, ps.y), SafeDiv(scale.z, ps.z)});
     }
     _owner->RefreshActiveInHierarchy();
 }

@@ -112,6 +112,7 @@ void Collider2D::Build() {
     b2World* world = PhysicsHandles::World(*_world);
     Transform& t = GetTransform();
     _scale = t.LossyScale();
+    _syncedStamp = 0;
     _layer = object->Layer;
     _matrixVersion = Physics2D::MatrixVersion();
 
@@ -186,7 +187,11 @@ void Collider2D::Release() {
 void Collider2D::Sync(std::uint32_t matrixVersion) {
     if (!_fixture) return;
     Transform& t = GetTransform();
-    if (t.LossyScale() != _scale) {
+    // A pose stamp that held since the last sync gives the same scale and pose as then, which
+    // that sync left matching the fixture and the rider's body.
+    const std::uint64_t stamp = t.PoseStamp();
+    const bool moved = stamp != _syncedStamp;
+    if (moved && t.LossyScale() != _scale) {
         Refresh();
         return;
     }
@@ -196,7 +201,7 @@ void Collider2D::Sync(std::uint32_t matrixVersion) {
         _matrixVersion = matrixVersion;
         PhysicsHandles::Fixture(_fixture)->Refilter();
     }
-    if (_ownBody) {
+    if (_ownBody && moved) {
         Vector3 p = t.Position();
         float angle = t.Rotation().EulerZ();
         if (std::fabs(p.x - _ownPosition.x) > POSITION_EPSILON ||
@@ -206,6 +211,9 @@ void Collider2D::Sync(std::uint32_t matrixVersion) {
             _ownAngle = angle;
             PhysicsHandles::Body(_ownBody)->SetTransform(b2Vec2(p.x, p.y), angle * DEG_TO_RAD);
         }
+    }
+    _syncedStamp = stamp;
+    if (_ownBody) {
         // A rider is placed, never pushed: whatever it bumped into last step is forgotten.
         b2Body* body = PhysicsHandles::Body(_ownBody);
         if (body->GetType() == b2_dynamicBody) {

@@ -85,5 +85,6 @@ private:
     std::uint32_t _matrixVersion = 0;
     Vector3 _scale{1.0f, 1.0f, 1.0f};
     Vector2 _ownPosition;
-    float _ownAngle = 0.0f;  // degrees
+    float _ownAngle = 0.0f;          // degrees
+    std::uint64_t _syncedStamp = 0;  // the transform's pose stamp at the last sync that matched
 };

@@ -98,6 +98,7 @@ void Rigidbody2D::CreateBody() {
     Vector3 p = t.Position();
     _syncedPosition = p.XY();
     _syncedAngle = t.Rotation().EulerZ();
+    _syncedStamp = 0;
     b2BodyDef def;
     def.type = ToBox2D(_type);
     def.position.Set(p.x, p.y);
@@ -160,6 +161,7 @@ void Rigidbody2D::Teleport() {
     Vector3 p = t.Position();
     _syncedPosition = p.XY();
     _syncedAngle = t.Rotation().EulerZ();
+    _syncedStamp = 0;
     PhysicsHandles::Body(_body)->SetTransform(b2Vec2(p.x, p.y), _syncedAngle * DEG_TO_RAD);
 }
 
@@ -178,6 +180,10 @@ void Rigidbody2D::SyncTransform() {
     b2Body* body = PhysicsHandles::Body(_body);
     if (!body->IsEnabled()) return;
     Transform& t = GetTransform();
+    // While the pose stamp holds and nothing else touched the synced pose, this sync would find
+    // the same pose it matched last time.
+    const std::uint64_t stamp = t.PoseStamp();
+    if (stamp == _syncedStamp) return;
     Vector3 p = t.Position();
     float angle = TransformAngle(t);
     if (std::fabs(p.x - _syncedPosition.x) > POSITION_EPSILON ||
@@ -187,6 +193,7 @@ void Rigidbody2D::SyncTransform() {
         _syncedAngle = angle;
         body->SetTransform(b2Vec2(p.x, p.y), angle * DEG_TO_RAD);
     }
+    _syncedStamp = stamp;
 }
 
 void Rigidbody2D::PreStep(float dt) {
@@ -241,7 +248,11 @@ void Rigidbody2D::PostStep() {
     if (p.x != _syncedPosition.x || p.y != _syncedPosition.y) t.SetPosition({p.x, p.y, t.Position().z});
     // An unchanged angle leaves the transform's quaternion exactly as the game set it.
     if (AngleDistance(angle, _syncedAngle) > 0.0f) t.SetRotation(Quaternion::AngleZ(angle));
-    _syncedPosition = {p.x, p.y};
+    const Vector2 synced{p.x, p.y};
+    if (std::memcmp(&synced, &_syncedPosition, sizeof synced) != 0 ||
+        std::memcmp(&angle, &_syncedAngle, sizeof angle) != 0)
+        _syncedStamp = 0;
+    _syncedPosition = synced;
     _syncedAngle = angle;
 }
 

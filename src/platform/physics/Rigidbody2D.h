@@ -3,6 +3,8 @@
 // static. The world writes the body's position and z rotation back to the transform after each
 // step; a transform moved by hand between steps moves the body (a teleport) before the next.
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector2.h"
@@ -98,8 +100,9 @@ private:
     PhysicsWorld* _world = nullptr;
     PhysicsBodyHandle* _body = nullptr;
     Vector2 _syncedPosition;
-    float _syncedAngle = 0.0f;  // degrees, as last written to or read from the transform
-    Quaternion _angleOf;        // the rotation `_angle` was taken of, when `_angleKnown`
+    float _syncedAngle = 0.0f;       // degrees, as last written to or read from the transform
+    std::uint64_t _syncedStamp = 0;  // the transform's pose stamp when the synced pose last matched it
+    Quaternion _angleOf;             // the rotation `_angle` was taken of, when `_angleKnown`
     float _angle = 0.0f;
     bool _angleKnown = false;
     bool _hasMovePosition = false;

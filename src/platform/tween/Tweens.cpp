@@ -33,12 +33,12 @@ public:
     Vector3 Start;
 
 protected:
-    void Capture() override { Start = Target->LocalScale; }
+    void Capture() override { Start = Target->LocalScale(); }
     void Apply(float p) override {
         // A swing that fades out and ends exactly on the start value.
         float swing = std::sin(p * std::numbers::pi_v<float> * static_cast<float>(Vibrato) * 0.5f);
         float fade = std::pow(1.0f - p, std::max(0.1f, Elasticity));
-        Target->LocalScale = Start + Punch * (swing * fade);
+        Target->SetLocalScale(Start + Punch * (swing * fade));
     }
 };
 }  // namespace
@@ -146,8 +146,8 @@ TweenHandle Tweens::ToColor(std::function<Color()> getter, std::function<void(co
 
 TweenHandle Tweens::MoveLocal(Transform& transform, Vector3 to, float duration) {
     Transform* tr = &transform;
-    auto h = ToVector([tr] { return tr->LocalPosition; }, [tr](const Vector3& v) { tr->LocalPosition = v; },
-                      to, duration);
+    auto h = ToVector([tr] { return tr->LocalPosition(); },
+                      [tr](const Vector3& v) { tr->SetLocalPosition(v); }, to, duration);
     h.SetTarget(*transform.GetGameObject());
     return h;
 }
@@ -162,7 +162,7 @@ TweenHandle Tweens::Move(Transform& transform, Vector3 to, float duration) {
 
 TweenHandle Tweens::Scale(Transform& transform, Vector3 to, float duration) {
     Transform* tr = &transform;
-    auto h = ToVector([tr] { return tr->LocalScale; }, [tr](const Vector3& v) { tr->LocalScale = v; }, to,
+    auto h = ToVector([tr] { return tr->LocalScale(); }, [tr](const Vector3& v) { tr->SetLocalScale(v); }, to,
                       duration);
     h.SetTarget(*transform.GetGameObject());
     return h;

@@ -5,7 +5,7 @@
 #include "platform/ui/Graphic.h"
 
 void Button::Awake() {
-    _restScale = GetTransform().LocalScale.x;
+    _restScale = GetTransform().LocalScale().x;
 }
 
 bool Button::IsInteractable() const {
@@ -29,7 +29,7 @@ void Button::SetPressed(bool pressed) {
     _pressed = pressed;
     if (PressedScale != 1.0f) {
         const float s = pressed ? _restScale * PressedScale : _restScale;
-        GetTransform().LocalScale = {s, s, 1.0f};
+        GetTransform().SetLocalScale({s, s, 1.0f});
     }
     ApplyLook();
 }

@@ -27,7 +27,7 @@ void ChildPlacement(GameObject* node, const Rect& parentLayout, const UiSpace& p
         return;
     }
     layout = rt->ComputeRect(parentLayout);
-    const Vector3 s = node->GetTransform().LocalScale;
+    const Vector3 s = node->GetTransform().LocalScale();
     const Vector2 pivot{layout.x + layout.width * rt->Pivot.x, layout.y + layout.height * rt->Pivot.y};
     space.Offset = {parentSpace.Offset.x + parentSpace.Scale.x * pivot.x * (1.0f - s.x),
                     parentSpace.Offset.y + parentSpace.Scale.y * pivot.y * (1.0f - s.y)};

@@ -92,7 +92,7 @@ Rect RectTransform::NestedLayoutRect() const {
 }
 
 UiSpace RectTransform::InParentSpace(const UiSpace& parent, const Rect& r) const {
-    const Vector3 s = GetGameObject()->GetTransform().LocalScale;
+    const Vector3 s = GetGameObject()->GetTransform().LocalScale();
     const Vector2 pivot{r.x + r.width * Pivot.x, r.y + r.height * Pivot.y};
     UiSpace out;
     out.Offset = {parent.Offset.x + parent.Scale.x * pivot.x * (1.0f - s.x),
