@@ -62,18 +62,20 @@ Overloaded(F...) -> Overloaded<F...>;
 
 // Entry i is episode i + 1. EGF is the strength of the episode's first level as it stands (not a power),
 // LGF the growth from one level to the next within it. A run that falls on level 1 earns nothing, so the
-// first level of each episode rises gently and the level growth carries the difficulty.
+// first level of each episode rises gently and the level growth carries the difficulty. The steps are
+// uneven on purpose: a long episode leaves the profile ahead of the next one, so the episode after it
+// gets a larger step (the simulator's figures are in docs/balance.md).
 const char* const ConfigController::DEFAULT_DIFFICULTY_JSON = R"({"Episodes":[)"
                                                               R"({"EGF":1,"LGF":1.12},)"
-                                                              R"({"EGF":2.8,"LGF":1.2},)"
-                                                              R"({"EGF":4,"LGF":1.28},)"
-                                                              R"({"EGF":7,"LGF":1.36},)"
-                                                              R"({"EGF":12,"LGF":1.42},)"
+                                                              R"({"EGF":2.8,"LGF":1.18},)"
+                                                              R"({"EGF":4,"LGF":1.24},)"
+                                                              R"({"EGF":7,"LGF":1.312},)"
+                                                              R"({"EGF":12,"LGF":1.41},)"
                                                               R"({"EGF":20,"LGF":1.48},)"
-                                                              R"({"EGF":32,"LGF":1.56},)"
-                                                              R"({"EGF":50,"LGF":1.62},)"
-                                                              R"({"EGF":75,"LGF":1.69},)"
-                                                              R"({"EGF":110,"LGF":1.73})"
+                                                              R"({"EGF":32,"LGF":1.65},)"
+                                                              R"({"EGF":50,"LGF":1.718},)"
+                                                              R"({"EGF":90,"LGF":1.95},)"
+                                                              R"({"EGF":200,"LGF":2.06})"
                                                               R"(]})";
 
 ConfigController::ConfigController() {

@@ -11,6 +11,8 @@
 #include "shell/WorkshopUnlockGroupUI.h"
 #include "shell/WorkshopUpgradeElementUI.h"
 
+#include <string>
+
 class WorkshopPageTest : public MenuShopTest {
 protected:
     WorkshopPageUI* Page() const { return MenuSceneController::Instance->WorkshopPageUI; }
@@ -30,6 +32,12 @@ protected:
     int Level(const char* name) const {
         return User().GetCurrentUser().WorkshopLevelDictionary.GetOr(name, -1);
     }
+    static int MaxOf(const char* name) {
+        return ControllerManager::Instance->GameResources->GetWorkshopUpgradeData(name)->MaxLevel;
+    }
+    static std::string LevelLine(const char* name, int level) {
+        return "Level " + std::to_string(level) + "/" + std::to_string(MaxOf(name));
+    }
     BigAmount Price(const char* name, int level) const {
         return MenuSceneController::Instance->EconomyController->GetWorkshopUpgradeCost(
             level, *ControllerManager::Instance->GameResources->GetWorkshopUpgradeData(name));
@@ -48,7 +56,7 @@ TEST_F(WorkshopPageTest, AFreshPlayerOwnsTheStarterGroupsAndEachTabOffersItsNext
         for (const char* name : starters[tab]) {
             ASSERT_NE(Element(name), nullptr) << name;
             EXPECT_EQ(Level(name), 0);
-            EXPECT_EQ(TextOf(Element(name)->LevelText->GetGameObject()), "Level 0/25");
+            EXPECT_EQ(TextOf(Element(name)->LevelText->GetGameObject()), LevelLine(name, 0));
         }
     }
     // Only the selected tab shows.
@@ -85,7 +93,7 @@ TEST_F(WorkshopPageTest, ATapPaysOnceAndEveryPriceOnThePageFollows) {
 
     // Every element and the offer follow the new balance.
     EXPECT_EQ(TextOf(power->CostText->GetGameObject()), "190");
-    EXPECT_EQ(TextOf(power->LevelText->GetGameObject()), "Level 1/25");
+    EXPECT_EQ(TextOf(power->LevelText->GetGameObject()), LevelLine("Power", 1));
     for (WorkshopUpgradeElementUI* element : {power, speed, Element("Health"), Element("CashKillBonus")}) {
         EXPECT_FALSE(element->IsButtonEnabled()) << element->GetGameObject()->Name;
         EXPECT_EQ(UiDriver::ReadColor(element->CostText->GetGameObject()), UiPalette::PRICE_UNAFFORDABLE);
@@ -116,13 +124,13 @@ TEST_F(WorkshopPageTest, TheLastLevelShowsMaxedAndTheButtonStops) {
     OpenMenu([](UserController& user) {
         user.SetCrown(BigAmount(1e12));
         UserController::IntMap levels;
-        levels.Set("Power", 24);
+        levels.Set("Power", MaxOf("Power") - 1);
         user.SetWorkshopUpgradeDataLevels(levels);
     });
     ShowTab(3);
     WorkshopUpgradeElementUI* power = Element("Power");
     Tap(power->Button->GetGameObject());
-    EXPECT_EQ(Level("Power"), 25);
+    EXPECT_EQ(Level("Power"), MaxOf("Power"));
     EXPECT_EQ(TextOf(power->CostText->GetGameObject()), "MAXED");
     EXPECT_EQ(UiDriver::ReadColor(power->CostText->GetGameObject()), UiPalette::PRICE_UNAFFORDABLE);
     EXPECT_FALSE(power->IsButtonEnabled());
@@ -182,7 +190,7 @@ TEST_F(WorkshopPageTest, TheInformationPopupShowsTheLevels) {
     auto* popup = dynamic_cast<WorkshopInformationPopup*>(Popups().ActivePopup());
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(TextOf(popup->CurrentLevelText->GetGameObject()), "Level 6");
-    EXPECT_EQ(TextOf(popup->MaxLevelText->GetGameObject()), "Max 25");
+    EXPECT_EQ(TextOf(popup->MaxLevelText->GetGameObject()), "Max " + std::to_string(MaxOf("AttackSpeed")));
     EXPECT_EQ(TextOf(popup->DescriptionText->GetGameObject()),
               ControllerManager::Instance->GameResources->GetWorkshopUpgradeData("AttackSpeed")->Description);
     Screenshot("workshop-information-popup.png");
@@ -193,7 +201,7 @@ TEST_F(WorkshopPageTest, ScreenshotOfABuiltUpWorkshop) {
         user.SetCrown(BigAmount(2500));
         UserController::IntMap levels;
         levels.Set("Power", 7);
-        levels.Set("AttackSpeed", 25);
+        levels.Set("AttackSpeed", MaxOf("AttackSpeed"));
         user.SetWorkshopUpgradeDataLevels(levels);
         user.SetUnlockedWorkshopUpgradeGroups({"Critical Strikes"});
     });
