@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <variant>
 
@@ -107,13 +108,18 @@ TEST_F(ConfigControllerTest, TheBuiltInDifficultyTableCoversTheTenEpisodesAndOnl
     const DifficultyJSON& table = Config.DifficultyJSON;
     ASSERT_EQ(table.Episodes.size(), 10u);
     EXPECT_EQ(table.ForEpisode(1)->EGF, 1.0f) << "the first episode is the authored levels as they stand";
+    // Level n of an episode is EGF x LGF^(n - 1) times the authored level: every level of an episode is
+    // stronger than the same level of the episode before, and enemies grow from level to level.
+    const auto strength = [](const EpisodeDifficultyJSON& e, int level) {
+        return static_cast<double>(e.EGF) * std::pow(static_cast<double>(e.LGF), level - 1);
+    };
     for (int episode = 2; episode <= 10; ++episode) {
         SCOPED_TRACE(episode);
         const EpisodeDifficultyJSON& before = *table.ForEpisode(episode - 1);
         const EpisodeDifficultyJSON& now = *table.ForEpisode(episode);
-        EXPECT_GT(now.EGF, before.EGF);
-        EXPECT_GE(now.LGF, before.LGF);
-        EXPECT_GT(now.LGF, 1.0f) << "enemies grow from level to level";
+        EXPECT_GT(now.LGF, 1.0f);
+        for (int level = 1; level <= 30; ++level)
+            EXPECT_GT(strength(now, level), strength(before, level)) << "level " << level;
     }
     // A fetched set without the difficulty key keeps it; a fetched table replaces it as a whole.
     Remote.Values = {{"EGF_KEY", 2.0}};
