@@ -32,15 +32,15 @@ protected:
     int Level(const char* name) const {
         return User().GetCurrentUser().WorkshopLevelDictionary.GetOr(name, -1);
     }
-    static int MaxOf(const char* name) {
-        return ControllerManager::Instance->GameResources->GetWorkshopUpgradeData(name)->MaxLevel;
+    static const WorkshopUpgradeData& Data(const char* name) {
+        return *ControllerManager::Instance->GameResources->GetWorkshopUpgradeData(name);
     }
+    static int MaxOf(const char* name) { return Data(name).MaxLevel; }
     static std::string LevelLine(const char* name, int level) {
         return "Level " + std::to_string(level) + "/" + std::to_string(MaxOf(name));
     }
     BigAmount Price(const char* name, int level) const {
-        return MenuSceneController::Instance->EconomyController->GetWorkshopUpgradeCost(
-            level, *ControllerManager::Instance->GameResources->GetWorkshopUpgradeData(name));
+        return MenuSceneController::Instance->EconomyController->GetWorkshopUpgradeCost(level, Data(name));
     }
 };
 
