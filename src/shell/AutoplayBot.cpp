@@ -5,7 +5,6 @@
 #include "battle/UnlockUnitUI.h"
 #include "battle/UpgradeButtonUI.h"
 #include "battle/WorldController.h"
-#include "core/ControllerManager.h"
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
 #include "economy/CardPurchase.h"
@@ -72,7 +71,7 @@ void AutoplayBot::OnDestroy() {
 
 bool AutoplayBot::ShopInMenu() {
     if (BuyProduct.empty() || _buyStep == BuyStep::Done) return false;
-    auto* registry = ControllerManager::Instance;
+    const MenuContext* registry = &_context;
     PurchaseController* purchases = registry ? registry->PurchaseController : nullptr;
     if (!purchases) return false;
     if (_buyStep == BuyStep::Tapped) {
@@ -120,7 +119,7 @@ void AutoplayBot::Update() {
         _workshopTaps = 0;
         _eventTried = false;
     }
-    auto* registry = ControllerManager::Instance;
+    const MenuContext* registry = &_context;
     if (registry && registry->SceneLoadingController && registry->SceneLoadingController->IsTransitioning())
         return;
     if (Time::TimeSinceStart() - _sceneSeenAt < ThinkSeconds) return;
@@ -227,8 +226,8 @@ void AutoplayBot::PlayMenu() {
 
 namespace {
 /// Something in the workshop the crowns pay: a level of an unlocked upgrade or a tab's next group.
-bool CanShopWorkshop() {
-    auto* registry = ControllerManager::Instance;
+bool CanShopWorkshop(const MenuContext& context) {
+    const MenuContext* registry = &context;
     auto* menu = MenuSceneController::Instance;
     if (!registry || !registry->UserController || !registry->GameResources || !menu ||
         !menu->EconomyController)
@@ -243,8 +242,8 @@ bool CanShopWorkshop() {
     return false;
 }
 /// A potion upgrade the potions pay.
-bool CanShopPotions() {
-    auto* registry = ControllerManager::Instance;
+bool CanShopPotions(const MenuContext& context) {
+    const MenuContext* registry = &context;
     if (!registry || !registry->UserController || !registry->GameResources) return false;
     PotionPurchase potions(*registry->UserController, *registry->GameResources);
     for (int tab = 0; tab < GameResources::TOTAL_UNIT; ++tab)
@@ -266,12 +265,12 @@ bool AutoplayBot::Shop() {
     // Between runs a player spends what the last runs brought: the workshop, a card, a potion
     // upgrade, each through its page as a player taps it.
     enum Stage { Workshop, Cards, Potions, Done };
-    auto* registry = ControllerManager::Instance;
+    const MenuContext* registry = &_context;
     while (_shopStage != Done) {
         if (_shopStage == Workshop) {
             GameObject* tab = UiDriver::FindByName("Tab3");
             if (!tab || !UiDriver::IsInteractable(tab) || _workshopTaps >= WORKSHOP_TAPS ||
-                !CanShopWorkshop()) {
+                !CanShopWorkshop(_context)) {
                 ++_shopStage;
                 continue;
             }
@@ -311,7 +310,7 @@ bool AutoplayBot::Shop() {
             }
         } else if (_shopStage == Potions) {
             GameObject* tab = UiDriver::FindByName("Tab4");
-            if (!tab || !UiDriver::IsInteractable(tab) || !CanShopPotions()) {
+            if (!tab || !UiDriver::IsInteractable(tab) || !CanShopPotions(_context)) {
                 ++_shopStage;
                 continue;
             }
@@ -334,7 +333,7 @@ bool AutoplayBot::Shop() {
 bool AutoplayBot::JoinEvent() {
     // A player who may enter an event today for free or with a ticket does so before a default run.
     if (_eventTried) return false;
-    auto* registry = ControllerManager::Instance;
+    const MenuContext* registry = &_context;
     GameObject* tab = UiDriver::FindByName("Tab4");
     const TabElementUI* element = tab ? tab->GetComponent<TabElementUI>() : nullptr;
     if (!registry || !registry->UserController || !registry->GameResources || !tab ||

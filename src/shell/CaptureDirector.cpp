@@ -3,7 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "core/ControllerManager.h"
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
 #include "gameui/PWPopupController.h"
@@ -63,7 +62,7 @@ void CaptureDirector::BeforeFrame() {
 
 bool CaptureDirector::ChooseTarget(Vector2& target, bool& tap) {
     Scene* scene = SceneManager::ActiveScene();
-    auto* registry = ControllerManager::Instance;
+    const MenuContext* registry = &_context;
     if (!scene || !registry) return false;
     if (registry->SceneLoadingController && registry->SceneLoadingController->IsTransitioning()) return false;
     tap = true;

@@ -1,6 +1,5 @@
 #include "shell/EventsPageUI.h"
 
-#include "core/ControllerManager.h"
 #include "economy/EventData.h"
 #include "economy/GameResources.h"
 #include "economy/UserController.h"
@@ -23,12 +22,6 @@
 #include "shell/PotionsPageUI.h"
 
 namespace {
-ControllerManager* Registry() {
-    return ControllerManager::Instance;
-}
-UserController* Profile() {
-    return Registry() ? Registry()->UserController : nullptr;
-}
 constexpr float CARD_WIDTH = 980.0f;
 constexpr float CARD_HEIGHT = 500.0f;
 
@@ -91,7 +84,7 @@ void EventsPageUI::Build() {
     potions->SetStretch(0, 0, 220, 0);
     EventsTabBar->Pages.push_back(potions->GetGameObject());
     EventsTabBar->CanvasGroups.push_back(potions->GetGameObject()->AddComponent<CanvasGroup>());
-    PotionsPage = potions->GetGameObject()->AddComponent<PotionsPageUI>();
+    PotionsPage = potions->GetGameObject()->AddComponent<PotionsPageUI>(_context);
     PotionsPage->Build();
     EventsTabBar->OnTabBarSelected(static_cast<int>(EventPageTab::EventPage));
 }

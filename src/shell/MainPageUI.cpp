@@ -6,7 +6,6 @@
 #include "battle/GameController.h"
 #include "battle/ResumePopup.h"
 #include "battle/RunSave.h"
-#include "core/ControllerManager.h"
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
 #include "economy/UserController.h"
@@ -28,12 +27,6 @@
 #include "shell/RunStatisticsPopup.h"
 #include "shell/TabBarUI.h"
 
-namespace {
-UserController* Profile() {
-    return ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
-}
-}  // namespace
-
 void MainPageUI::Build(EconomyController* economy) {
     Transform* page = &GetTransform();
     Image* crest = UiFactory::CreateIcon("Emblem", page, IconKind::Crown, 300);
@@ -44,7 +37,8 @@ void MainPageUI::Build(EconomyController* economy) {
 
     auto* episode = GameObject::Create("EpisodeButton", page);
     episode->AddComponent<RectTransform>()->SetFixed(RectTransform::Center, {860, 260}, {0, 20});
-    EpisodeButtonUI = episode->AddComponent<::EpisodeButtonUI>();
+    EpisodeButtonUI = episode->AddComponent<::EpisodeButtonUI>(
+        *_context.UserController, *_context.GameResources, *_context.PopupController);
     EpisodeButtonUI->Economy = economy;
     EpisodeButtonUI->Build();
 
@@ -75,7 +69,7 @@ void MainPageUI::OnDestroy() {
 
 void MainPageUI::Start() {
     UserController* user = Profile();
-    auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
+    auto* popups = _context.PopupController;
     // The app was left during a run: offer it back.
     if (user && popups && user->IsUserInGame() && user->GetLevel() != 1) popups->Show<ResumePopup>(nullptr);
     if (EpisodeButtonUI) EpisodeButtonUI->Init();
@@ -84,7 +78,7 @@ void MainPageUI::Start() {
 
 bool MainPageUI::CheckRateUs() {
     UserController* user = Profile();
-    auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
+    auto* popups = _context.PopupController;
     if (!user || !popups) return false;
     if (!user->IsPlayedGameInSession || user->IsRateUsSubmitted() || user->IsRateUsRequestedCurrentSession)
         return false;
@@ -124,12 +118,12 @@ void MainPageUI::Update() {
 
 void MainPageUI::OnStatsButtonClicked() {
     if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
-    auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
+    auto* popups = _context.PopupController;
     if (popups) popups->Show<RunStatisticsPopup>(nullptr);
 }
 
 void MainPageUI::OnPlayButtonClicked() {
-    auto* registry = ControllerManager::Instance;
+    const MenuContext* registry = &_context;
     if (!registry) return;
     if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
     auto* user = registry->UserController;

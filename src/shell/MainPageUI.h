@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "shell/MenuContext.h"
 
 class Button;
 class EconomyController;
@@ -13,6 +14,8 @@ class GameObject;
 
 class MainPageUI : public Component {
 public:
+    explicit MainPageUI(const MenuContext& context) : _context(context) {}
+
     static constexpr const char* WORLD_KEY = "world";
     static constexpr const char* WORLD_HASH_KEY = "world_hash";
     /// The current level from which the level rating request is made.
@@ -38,4 +41,8 @@ public:
 private:
     Subscription _tutorialStarted;
     Subscription _tutorialCompleted;
+
+private:
+    ::UserController* Profile() const { return _context.UserController; }
+    MenuContext _context;
 };

@@ -1,6 +1,5 @@
 #include "shell/MenuTopBar.h"
 
-#include "core/ControllerManager.h"
 #include "economy/Methods.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
@@ -60,7 +59,7 @@ void MenuTopBar::Build() {
 }
 
 void MenuTopBar::Refresh() {
-    auto* user = ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
+    auto* user = _context.UserController;
     if (!user) return;
     if (CrownText) CrownText->SetText("<sprite=0>" + Methods::Notate(user->GetCrown(), 2));
     if (GemText) GemText->SetText("<sprite=0>" + std::to_string(user->GetGem()));
@@ -69,7 +68,7 @@ void MenuTopBar::Refresh() {
 }
 
 void MenuTopBar::OnTabBarSelected(int index) {
-    auto* user = ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
+    auto* user = _context.UserController;
     const bool eventsOpen = user && user->GetHighestEpisode() > 2;
     if (TicketsParent)
         TicketsParent->SetActive(eventsOpen &&
@@ -79,6 +78,6 @@ void MenuTopBar::OnTabBarSelected(int index) {
 
 void MenuTopBar::OnSettingsButtonClicked() {
     if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
-    auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
+    auto* popups = _context.PopupController;
     if (popups) popups->ShowMenuSettingsPopup(nullptr);
 }

@@ -4,12 +4,15 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "shell/MenuContext.h"
 
 class GameObject;
 class Text;
 
 class MenuTopBar : public Component {
 public:
+    explicit MenuTopBar(const MenuContext& context) : _context(context) {}
+
     Text* CrownText = nullptr;
     Text* GemText = nullptr;
     Text* TicketText = nullptr;
@@ -32,4 +35,7 @@ private:
     Subscription _tickets;
     Subscription _potions;
     Subscription _display;
+
+private:
+    MenuContext _context;
 };

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/ControllerManager.h"
 #include "economy/CurrencyCheck.h"
 #include "economy/DescriptionText.h"
 #include "economy/EconomyController.h"
@@ -19,11 +18,11 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 
-PotionUnitUpgradeUI* PotionUnitUpgradeUI::Create(Transform* parent) {
+PotionUnitUpgradeUI* PotionUnitUpgradeUI::Create(const MenuContext& context, Transform* parent) {
     Image* panel = UiFactory::CreatePanel("PotionUnitUpgrade", parent, UiPalette::PANEL_LIGHT, 30.0f);
     panel->GetRectTransform()->SizeDelta = {1040, 250};
     Transform* inside = &panel->GetTransform();
-    auto* ui = panel->GetGameObject()->AddComponent<PotionUnitUpgradeUI>();
+    auto* ui = panel->GetGameObject()->AddComponent<PotionUnitUpgradeUI>(context);
 
     RectTransform* bought = UiFactory::CreateStretch("BoughtParent", inside);
     ui->BoughtParent = bought->GetGameObject();
@@ -88,7 +87,7 @@ void PotionUnitUpgradeUI::SetData(const PotionUnitUpgradeData& data, int order,
 }
 
 void PotionUnitUpgradeUI::UpdateUI() {
-    auto* registry = ControllerManager::Instance;
+    const MenuContext* registry = &_context;
     if (!_data || !registry || !registry->UserController || !registry->GameResources) return;
     UserController& user = *registry->UserController;
     PotionPurchase potions(user, *registry->GameResources);
@@ -146,7 +145,7 @@ void PotionUnitUpgradeUI::UpdateUI() {
 }
 
 void PotionUnitUpgradeUI::OnButtonClicked() {
-    auto* registry = ControllerManager::Instance;
+    const MenuContext* registry = &_context;
     if (!_data || !registry || !registry->UserController || !registry->GameResources) return;
     PotionPurchase potions(*registry->UserController, *registry->GameResources);
     // Too few potions or the top level: nothing happens; the red price already says so.

@@ -1,6 +1,5 @@
 #include "shell/TabBarUI.h"
 
-#include "core/ControllerManager.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "platform/core/GameObject.h"
@@ -15,12 +14,6 @@
 #include "shell/WorkshopHelpPopup.h"
 
 namespace {
-UserController* Profile() {
-    return ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
-}
-PWPopupController* Popups() {
-    return ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
-}
 constexpr Color HINT_COLOR{1.0f, 0.1254902f, 0.1254902f, 0.0f};
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/tween/TweenHandle.h"
+#include "shell/MenuContext.h"
 
 class CanvasGroup;
 class RectTransform;
@@ -16,6 +17,8 @@ class Text;
 
 class TabBarUI : public Component {
 public:
+    explicit TabBarUI(const MenuContext& context) : _context(context) {}
+
     static constexpr int STORE_TAB = 0;
     static constexpr int CARDS_TAB = 1;
     static constexpr int BATTLE_TAB = 2;
@@ -67,4 +70,9 @@ private:
     Subscription _notEnoughGem;
     TweenHandle _hintTween;
     TweenHandle _storeTween;
+
+private:
+    ::UserController* Profile() const { return _context.UserController; }
+    ::PWPopupController* Popups() const { return _context.PopupController; }
+    MenuContext _context;
 };

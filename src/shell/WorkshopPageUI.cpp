@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/ControllerManager.h"
 #include "economy/EconomyController.h"
 #include "economy/GameResources.h"
 #include "economy/GameUtilities.h"
@@ -60,7 +59,7 @@ void WorkshopPageUI::Build() {
 void WorkshopPageUI::Init(MenuSceneController* menuSceneController) {
     _menu = menuSceneController;
     _selectedCategory = WorkshopCategory::Attack;
-    auto* registry = ControllerManager::Instance;
+    const MenuContext* registry = &_context;
     if (registry && registry->UserController && registry->GameResources && _menu &&
         _menu->EconomyController) {
         WorkshopPurchase shop(*registry->UserController, *_menu->EconomyController, *registry->GameResources);
@@ -72,7 +71,7 @@ void WorkshopPageUI::Init(MenuSceneController* menuSceneController) {
 
 void WorkshopPageUI::LoadPage(WorkshopCategory category) {
     const auto index = static_cast<size_t>(category);
-    auto* registry = ControllerManager::Instance;
+    const MenuContext* registry = &_context;
     if (index >= ContentTransforms.size() || !registry || !registry->UserController ||
         !registry->GameResources)
         return;
@@ -104,10 +103,10 @@ void WorkshopPageUI::LoadPage(WorkshopCategory category) {
             }
             const int level =
                 user.WorkshopLevelDictionary.GetOr(WorkshopUpgradeName(upgrade->WorkshopUpgrade), 0);
-            WorkshopUpgradeElementUI::Create(row)->SetData(*upgrade, static_cast<int>(g), level);
+            WorkshopUpgradeElementUI::Create(_context, row)->SetData(*upgrade, static_cast<int>(g), level);
         }
     }
-    if (next) WorkshopUnlockGroupUI::Create(content)->SetData(*next);
+    if (next) WorkshopUnlockGroupUI::Create(_context, content)->SetData(*next);
 }
 
 void WorkshopPageUI::ClearContent(int pageIndex) {

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/ControllerManager.h"
 #include "economy/DescriptionText.h"
 #include "economy/EconomyController.h"
 #include "economy/GameResources.h"
@@ -23,11 +22,11 @@
 #include "shell/MenuSceneController.h"
 #include "shell/WorkshopInformationPopup.h"
 
-WorkshopUpgradeElementUI* WorkshopUpgradeElementUI::Create(Transform* parent) {
+WorkshopUpgradeElementUI* WorkshopUpgradeElementUI::Create(const MenuContext& context, Transform* parent) {
     Image* panel = UiFactory::CreatePanel("WorkshopUpgradeElement", parent, UiPalette::PANEL_LIGHT, 30.0f);
     panel->GetRectTransform()->SizeDelta = {516, 330};
     Transform* inside = &panel->GetTransform();
-    auto* ui = panel->GetGameObject()->AddComponent<WorkshopUpgradeElementUI>();
+    auto* ui = panel->GetGameObject()->AddComponent<WorkshopUpgradeElementUI>(context);
 
     ui->TitleText =
         UiFactory::CreateLabel("Title", inside, "", 42, UiPalette::GOLD_LIGHT, TextAlignH::Left, true);
@@ -94,7 +93,7 @@ void WorkshopUpgradeElementUI::SetData(const WorkshopUpgradeData& workshopUpgrad
 }
 
 void WorkshopUpgradeElementUI::UpdateUI() {
-    auto* registry = ControllerManager::Instance;
+    const MenuContext* registry = &_context;
     auto* menu = MenuSceneController::Instance;
     if (!_data || !registry || !registry->UserController || !menu || !menu->EconomyController) return;
     WorkshopPurchase shop(*registry->UserController, *menu->EconomyController, *registry->GameResources);
@@ -127,7 +126,7 @@ void WorkshopUpgradeElementUI::OnTapped() {
 }
 
 void WorkshopUpgradeElementUI::OnUpgradeButtonClicked() {
-    auto* registry = ControllerManager::Instance;
+    const MenuContext* registry = &_context;
     auto* menu = MenuSceneController::Instance;
     if (!_data || !registry || !registry->UserController || !menu || !menu->EconomyController) return;
     WorkshopPurchase shop(*registry->UserController, *menu->EconomyController, *registry->GameResources);
@@ -140,7 +139,7 @@ void WorkshopUpgradeElementUI::OnUpgradeButtonClicked() {
 }
 
 void WorkshopUpgradeElementUI::OnInformationButtonClicked() {
-    auto* registry = ControllerManager::Instance;
+    const MenuContext* registry = &_context;
     if (!_data || !registry || !registry->PopupController) return;
     registry->PopupController->Show<WorkshopInformationPopup>(nullptr, _data);
 }
