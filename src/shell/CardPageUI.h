@@ -24,7 +24,7 @@ public:
     explicit CardPageUI(const MenuContext& context) : _context(context) {}
 
     /// Raised when a gem purchase cannot be paid; the menu's tab bar answers it with the store.
-    static inline Event<> NotEnoughGem;
+    Event<> NotEnoughGem;
 
     static constexpr float SLOT_WIDTH = 160.0f;
     static constexpr float SLOT_HEIGHT = 224.0f;

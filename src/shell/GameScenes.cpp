@@ -400,12 +400,14 @@ void BuildStarterScene(Scene&, const GameServiceOptions& options) {
     ControllerManager* registry = ControllerManager::Instance;
     if (!VELMORA_EXPECT(registry, "a controller registry for the start-up")) return;
     auto* starter = GameObject::Create("StarterSceneController");
-    starter->AddComponent<StarterSceneController>(StarterCollaborators{
+    auto* sequence = starter->AddComponent<StarterSceneController>(StarterCollaborators{
         *registry->UserController, *registry->GameResources, *registry->AdvertisementController,
         *registry->SessionController, *registry->FunctionsController, *registry->AnalyticsController,
         *registry->ConfigController, *registry->SceneLoadingController});
     auto* loading = GameObject::Create("LoadingCanvas");
-    loading->AddComponent<LoadingUI>()->Build();
+    auto* loadingUi = loading->AddComponent<LoadingUI>();
+    loadingUi->Build();
+    loadingUi->ListenTo(*sequence);
 }
 
 void BuildMenuScene(Scene&) {
@@ -439,7 +441,8 @@ void BuildMenuScene(Scene&) {
     menu->StorePageUI->Build();
     menu->CardPageUI = addPage("CardsPage")->AddComponent<CardPageUI>(context);
     menu->CardPageUI->Build();
-    addPage("BattlePage")->AddComponent<MainPageUI>(context)->Build(menu->EconomyController);
+    auto* mainPage = addPage("BattlePage")->AddComponent<MainPageUI>(context);
+    mainPage->Build(menu->EconomyController);
     menu->WorkshopPageUI = addPage("WorkshopPage")->AddComponent<WorkshopPageUI>(context);
     menu->WorkshopPageUI->Build();
     menu->EventsPageUI = addPage("EventsPage")->AddComponent<EventsPageUI>(context);
@@ -447,10 +450,14 @@ void BuildMenuScene(Scene&) {
 
     auto* top = GameObject::Create("TopBar", &safe->GetTransform());
     top->AddComponent<RectTransform>()->SetHorizontalStretch(1.0f, 140, -90);
-    top->AddComponent<MenuTopBar>(context)->Build();
+    auto* topBar = top->AddComponent<MenuTopBar>(context);
+    topBar->Build();
 
     TabBarUI* bar =
         BuildTabBar(context, &safe->GetTransform(), pageGroups, menu->StorePageUI->ContentTransform);
+    bar->ListenTo(*menu->CardPageUI);
+    topBar->ListenTo(*bar);
+    mainPage->ListenTo(*bar);
     // The store tab's badge: free gems or videos are waiting.
     if (!bar->Items.empty()) {
         Image* badge = UiFactory::CreatePanel("TabBarRewardedNotification",

@@ -53,11 +53,11 @@ void MainPageUI::Build(EconomyController* economy) {
     StatsButton->OnClick.Subscribe([this] { OnStatsButtonClicked(); }).Release();
 }
 
-void MainPageUI::Awake() {
-    _tutorialStarted = TabBarUI::TutorialStarted.Subscribe([this] {
+void MainPageUI::ListenTo(TabBarUI& bar) {
+    _tutorialStarted = bar.TutorialStarted.Subscribe([this] {
         if (PlayButton) PlayButton->Interactable = false;
     });
-    _tutorialCompleted = TabBarUI::TutorialCompleted.Subscribe([this] {
+    _tutorialCompleted = bar.TutorialCompleted.Subscribe([this] {
         if (PlayButton) PlayButton->Interactable = true;
     });
 }

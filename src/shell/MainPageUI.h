@@ -9,6 +9,7 @@
 
 class Button;
 class EconomyController;
+class TabBarUI;
 class EpisodeButtonUI;
 class GameObject;
 
@@ -33,7 +34,8 @@ public:
     /// Shows the rating popup when this session has earned it; true when it did.
     bool CheckRateUs();
 
-    void Awake() override;
+    /// The tab bar, whose tutorials lock the play button while they run.
+    void ListenTo(TabBarUI& bar);
     void Start() override;
     void Update() override;
     void OnDestroy() override;

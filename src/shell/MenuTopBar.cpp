@@ -14,8 +14,11 @@
 #include "services/AudioController.h"
 #include "shell/TabBarUI.h"
 
+void MenuTopBar::ListenTo(TabBarUI& bar) {
+    _tab = bar.OnTabBarSelected.Subscribe([this](int index) { OnTabBarSelected(index); });
+}
+
 void MenuTopBar::Awake() {
-    _tab = TabBarUI::OnTabBarSelected.Subscribe([this](int index) { OnTabBarSelected(index); });
     _crowns = UserController::CrownChanged.Subscribe([this] { Refresh(); });
     _gems = UserController::GemChanged.Subscribe([this] { Refresh(); });
     _tickets = UserController::TicketChanged.Subscribe([this] { Refresh(); });

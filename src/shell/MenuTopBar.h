@@ -7,6 +7,7 @@
 #include "shell/MenuContext.h"
 
 class GameObject;
+class TabBarUI;
 class Text;
 
 class MenuTopBar : public Component {
@@ -22,6 +23,8 @@ public:
 
     void Build();
     void Awake() override;
+    /// The tab bar whose selection retitles the top bar.
+    void ListenTo(TabBarUI& bar);
     void Start() override { Refresh(); }
     void OnDestroy() override;
     void Refresh();

@@ -31,7 +31,7 @@ struct StarterCollaborators {
 class StarterSceneController : public Component {
 public:
     /// Raised once when the game is about to leave the starter scene.
-    static inline Event<> GameReady;
+    Event<> GameReady;
     static constexpr float START_WAIT_SECONDS = 6.0f;
 
     explicit StarterSceneController(const StarterCollaborators& with) : _with(with) {}

@@ -22,8 +22,8 @@ const char* TabBarUI::PageTitle(int index) {
     return index >= 0 && index < TAB_COUNT ? TITLES[index] : "";
 }
 
-void TabBarUI::Awake() {
-    _notEnoughGem = CardPageUI::NotEnoughGem.Subscribe([this] { OnNotEnoughGem(); });
+void TabBarUI::ListenTo(CardPageUI& cards) {
+    _notEnoughGem = cards.NotEnoughGem.Subscribe([this] { OnNotEnoughGem(); });
 }
 
 void TabBarUI::OnDestroy() {

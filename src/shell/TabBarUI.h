@@ -11,6 +11,7 @@
 #include "shell/MenuContext.h"
 
 class CanvasGroup;
+class CardPageUI;
 class RectTransform;
 class TabElementUI;
 class Text;
@@ -30,9 +31,9 @@ public:
     static constexpr float HINT_END_Y = 200.0f;
     static constexpr float STORE_GEMS_Y = 825.0f;
 
-    static inline Event<int> OnTabBarSelected;
-    static inline Event<> TutorialStarted;
-    static inline Event<> TutorialCompleted;
+    Event<int> OnTabBarSelected;
+    Event<> TutorialStarted;
+    Event<> TutorialCompleted;
 
     /// The page titles, in tab order.
     static const char* PageTitle(int index);
@@ -56,7 +57,8 @@ public:
     void PlayLockedText(int index);
     void OnNotEnoughGem();
 
-    void Awake() override;
+    /// The cards page, which sends the player to the store when gems run short.
+    void ListenTo(CardPageUI& cards);
     void Start() override;
     void OnDestroy() override;
 
