@@ -32,11 +32,10 @@ void CardInfoPopup::Init(Action onComplete, ::CardEnum card) {
     WriteCrashLog("CardInfoPopup Opened");
     _callback = std::move(onComplete);
     CardEnum = card;
-    const MenuContext* registry = &_context;
-    if (!registry || !registry->GameResources || !registry->UserController) return;
-    const CardData& data = registry->GameResources->GetCardData(card);
+    if (!_context.GameResources || !_context.UserController) return;
+    const CardData& data = _context.GameResources->GetCardData(card);
     const int copies =
-        registry->UserController->GetCurrentUser().CardCountDictionary.GetOr(CardEnumName(card), 0);
+        _context.UserController->GetCurrentUser().CardCountDictionary.GetOr(CardEnumName(card), 0);
     const int stars = GameUtilities::GetCardStarCount(copies);
 
     EnsureRoot();

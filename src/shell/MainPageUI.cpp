@@ -123,10 +123,8 @@ void MainPageUI::OnStatsButtonClicked() {
 }
 
 void MainPageUI::OnPlayButtonClicked() {
-    const MenuContext* registry = &_context;
-    if (!registry) return;
     if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
-    auto* user = registry->UserController;
+    auto* user = _context.UserController;
     if (user) user->IsPlayedGameInSession = true;
 
     // The old run goes and the profile marks the new one in the same commit: a kill between two
@@ -139,23 +137,23 @@ void MainPageUI::OnPlayButtonClicked() {
         user->SetUserInGame(true);
         user->IncreaseRunCount();
         user->SetLevel(1);
-        if (registry->AnalyticsController && user->GetCurrentEpisode() == user->GetHighestEpisode())
-            registry->AnalyticsController->SendRunStartEvent(user->GetCurrentEpisode(), user->GetRunCount());
+        if (_context.AnalyticsController && user->GetCurrentEpisode() == user->GetHighestEpisode())
+            _context.AnalyticsController->SendRunStartEvent(user->GetCurrentEpisode(), user->GetRunCount());
     }
     if (!store.Flush()) Log::Error("Starting the run could not be saved to disk; will retry");
     GameController::GameType = GameType::Default;
     // The capture mode's pickers start the run themselves.
     if (const CreativeController* creative = CreativeController::Active();
-        creative && registry->PopupController) {
+        creative && _context.PopupController) {
         if (creative->IsUnitSelectPopupEnabled()) {
-            registry->PopupController->Show<CreativeUnitSelectPopup>(nullptr);
+            _context.PopupController->Show<CreativeUnitSelectPopup>(nullptr);
             return;
         }
         if (creative->IsUnitsSelectPopupEnabled()) {
-            registry->PopupController->Show<CreativeUnitsSelectPopup>(nullptr);
+            _context.PopupController->Show<CreativeUnitsSelectPopup>(nullptr);
             return;
         }
     }
-    if (registry->SceneLoadingController)
-        registry->SceneLoadingController->OpenScene(SceneNames::Gameplay, SceneTransition::Black);
+    if (_context.SceneLoadingController)
+        _context.SceneLoadingController->OpenScene(SceneNames::Gameplay, SceneTransition::Black);
 }

@@ -87,10 +87,9 @@ void PotionUnitUpgradeUI::SetData(const PotionUnitUpgradeData& data, int order,
 }
 
 void PotionUnitUpgradeUI::UpdateUI() {
-    const MenuContext* registry = &_context;
-    if (!_data || !registry || !registry->UserController || !registry->GameResources) return;
-    UserController& user = *registry->UserController;
-    PotionPurchase potions(user, *registry->GameResources);
+    if (!_data || !_context.UserController || !_context.GameResources) return;
+    UserController& user = *_context.UserController;
+    PotionPurchase potions(user, *_context.GameResources);
     if (TitleText) TitleText->SetText(_data->Title);
     if (UnlockTitleText) UnlockTitleText->SetText("Unlock " + _data->Title);
 
@@ -145,9 +144,8 @@ void PotionUnitUpgradeUI::UpdateUI() {
 }
 
 void PotionUnitUpgradeUI::OnButtonClicked() {
-    const MenuContext* registry = &_context;
-    if (!_data || !registry || !registry->UserController || !registry->GameResources) return;
-    PotionPurchase potions(*registry->UserController, *registry->GameResources);
+    if (!_data || !_context.UserController || !_context.GameResources) return;
+    PotionPurchase potions(*_context.UserController, *_context.GameResources);
     // Too few potions or the top level: nothing happens; the red price already says so.
     if (potions.Buy(*_data) != PotionPurchase::Result::Success) return;
     PotionUnitUpgraded.Raise();

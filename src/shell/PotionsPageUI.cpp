@@ -48,9 +48,8 @@ void PotionsPageUI::Build() {
 }
 
 std::vector<const PotionUnitUpgradeData*> PotionsPageUI::GetUnitPotionUpgrades(int unitPageTab) const {
-    const MenuContext* registry = &_context;
-    if (!registry || !registry->GameResources) return {};
-    return PotionPurchase::GetUnitPotionUpgrades(*registry->GameResources, unitPageTab);
+    if (!_context.GameResources) return {};
+    return PotionPurchase::GetUnitPotionUpgrades(*_context.GameResources, unitPageTab);
 }
 
 void PotionsPageUI::CreateAllUnitUpgrades() {

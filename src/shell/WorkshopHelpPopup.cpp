@@ -16,10 +16,9 @@ Prefab WorkshopHelpPopup::Template(const MenuContext& context) {
 void WorkshopHelpPopup::Init(Action onComplete) {
     WriteCrashLog("WorkshopHelpPopup Opened");
     _callback = std::move(onComplete);
-    const MenuContext* registry = &_context;
-    if (registry && registry->ConfigController)
+    if (_context.ConfigController)
         _reward = static_cast<std::int32_t>(
-            registry->ConfigController->GetDefaultReal(ConfigController::WS_INITIAL_REWARD_KEY));
+            _context.ConfigController->GetDefaultReal(ConfigController::WS_INITIAL_REWARD_KEY));
     EnsureRoot();
     RewardText = HelpPopupLayout::Build(
         GetGameObject(), "WORKSHOP",

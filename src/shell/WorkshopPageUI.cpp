@@ -59,10 +59,8 @@ void WorkshopPageUI::Build() {
 void WorkshopPageUI::Init(MenuSceneController* menuSceneController) {
     _menu = menuSceneController;
     _selectedCategory = WorkshopCategory::Attack;
-    const MenuContext* registry = &_context;
-    if (registry && registry->UserController && registry->GameResources && _menu &&
-        _menu->EconomyController) {
-        WorkshopPurchase shop(*registry->UserController, *_menu->EconomyController, *registry->GameResources);
+    if (_context.UserController && _context.GameResources && _menu && _menu->EconomyController) {
+        WorkshopPurchase shop(*_context.UserController, *_menu->EconomyController, *_context.GameResources);
         shop.GrantStarterGroups();
     }
     for (int i = 0; i < 3; ++i) LoadPage(static_cast<WorkshopCategory>(i));
@@ -71,13 +69,10 @@ void WorkshopPageUI::Init(MenuSceneController* menuSceneController) {
 
 void WorkshopPageUI::LoadPage(WorkshopCategory category) {
     const auto index = static_cast<size_t>(category);
-    const MenuContext* registry = &_context;
-    if (index >= ContentTransforms.size() || !registry || !registry->UserController ||
-        !registry->GameResources)
-        return;
+    if (index >= ContentTransforms.size() || !_context.UserController || !_context.GameResources) return;
     Transform* content = ContentTransforms[index];
-    const User& user = registry->UserController->GetCurrentUser();
-    const GameResources& resources = *registry->GameResources;
+    const User& user = _context.UserController->GetCurrentUser();
+    const GameResources& resources = *_context.GameResources;
     const auto groups = GameUtilities::GetUnlockedWorkshopUpgradeGroupsByCategory(
         resources, user.UnlockedWorkshopGroups, category);
     const WorkshopUpgradeGroupData* next = GameUtilities::GetNextWorkshopUpgradeGroupCategory(

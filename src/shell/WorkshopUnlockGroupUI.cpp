@@ -11,7 +11,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
-#include "shell/MenuSceneController.h"
 
 WorkshopUnlockGroupUI* WorkshopUnlockGroupUI::Create(const MenuContext& context, Transform* parent) {
     Image* panel = UiFactory::CreatePanel("WorkshopUnlockGroup", parent, UiPalette::PANEL_INSET, 30.0f);
@@ -56,10 +55,8 @@ void WorkshopUnlockGroupUI::SetData(const WorkshopUpgradeGroupData& workshopUpgr
 }
 
 void WorkshopUnlockGroupUI::UpdateUI() {
-    const MenuContext* registry = &_context;
-    auto* menu = MenuSceneController::Instance;
-    if (!_data || !registry || !registry->UserController || !menu || !menu->EconomyController) return;
-    WorkshopPurchase shop(*registry->UserController, *menu->EconomyController, *registry->GameResources);
+    if (!_data || !_context.UserController || !_context.EconomyController) return;
+    WorkshopPurchase shop(*_context.UserController, *_context.EconomyController, *_context.GameResources);
     if (TitleText) TitleText->SetText("Unlock " + _data->Title);
     const bool enabled = shop.CanUnlock(*_data);
     if (CostText) CostText->SetText("<sprite=0>" + Methods::Notate(_data->Cost, 2));
@@ -71,10 +68,8 @@ void WorkshopUnlockGroupUI::UpdateUI() {
 }
 
 void WorkshopUnlockGroupUI::OnButtonClicked() {
-    const MenuContext* registry = &_context;
-    auto* menu = MenuSceneController::Instance;
-    if (!_data || !registry || !registry->UserController || !menu || !menu->EconomyController) return;
-    WorkshopPurchase shop(*registry->UserController, *menu->EconomyController, *registry->GameResources);
+    if (!_data || !_context.UserController || !_context.EconomyController) return;
+    WorkshopPurchase shop(*_context.UserController, *_context.EconomyController, *_context.GameResources);
     if (shop.UnlockGroup(*_data) != WorkshopPurchase::Result::Success) {
         UpdateUI();
         return;

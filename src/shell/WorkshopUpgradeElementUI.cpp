@@ -19,7 +19,6 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "services/AnalyticsController.h"
-#include "shell/MenuSceneController.h"
 #include "shell/WorkshopInformationPopup.h"
 
 WorkshopUpgradeElementUI* WorkshopUpgradeElementUI::Create(const MenuContext& context, Transform* parent) {
@@ -93,10 +92,8 @@ void WorkshopUpgradeElementUI::SetData(const WorkshopUpgradeData& workshopUpgrad
 }
 
 void WorkshopUpgradeElementUI::UpdateUI() {
-    const MenuContext* registry = &_context;
-    auto* menu = MenuSceneController::Instance;
-    if (!_data || !registry || !registry->UserController || !menu || !menu->EconomyController) return;
-    WorkshopPurchase shop(*registry->UserController, *menu->EconomyController, *registry->GameResources);
+    if (!_data || !_context.UserController || !_context.EconomyController) return;
+    WorkshopPurchase shop(*_context.UserController, *_context.EconomyController, *_context.GameResources);
     _level = shop.GetLevel(*_data);
     const BigAmount value = EconomyController::GetWorkshopUpgradeValue(_level, *_data);
     if (ValueText)
@@ -126,11 +123,9 @@ void WorkshopUpgradeElementUI::OnTapped() {
 }
 
 void WorkshopUpgradeElementUI::OnUpgradeButtonClicked() {
-    const MenuContext* registry = &_context;
-    auto* menu = MenuSceneController::Instance;
-    if (!_data || !registry || !registry->UserController || !menu || !menu->EconomyController) return;
-    WorkshopPurchase shop(*registry->UserController, *menu->EconomyController, *registry->GameResources);
-    AnalyticsController* analytics = registry->AnalyticsController;
+    if (!_data || !_context.UserController || !_context.EconomyController) return;
+    WorkshopPurchase shop(*_context.UserController, *_context.EconomyController, *_context.GameResources);
+    AnalyticsController* analytics = _context.AnalyticsController;
     shop.UpgradeBought = [analytics](const WorkshopUpgradeData& upgrade, int newLevel) {
         if (analytics) analytics->SendWorkshopUpgradeEvent(upgrade.WorkshopUpgrade, newLevel);
     };
@@ -139,7 +134,6 @@ void WorkshopUpgradeElementUI::OnUpgradeButtonClicked() {
 }
 
 void WorkshopUpgradeElementUI::OnInformationButtonClicked() {
-    const MenuContext* registry = &_context;
-    if (!_data || !registry || !registry->PopupController) return;
-    registry->PopupController->Show<WorkshopInformationPopup>(nullptr, _data);
+    if (!_data || !_context.PopupController) return;
+    _context.PopupController->Show<WorkshopInformationPopup>(nullptr, _data);
 }
