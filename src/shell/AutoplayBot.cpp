@@ -118,9 +118,9 @@ void AutoplayBot::Update() {
         _workshopTaps = 0;
         _eventTried = false;
     }
-    if (_context.SceneLoadingController && _context.SceneLoadingController->IsTransitioning()) return;
+    if (_context.SceneLoadingController->IsTransitioning()) return;
     if (Time::TimeSinceStart() - _sceneSeenAt < ThinkSeconds) return;
-    if (_context.PopupController && _context.PopupController->IsPopupActive()) {
+    if (_context.PopupController->IsPopupActive()) {
         AnswerPopup(_context.PopupController->ActivePopup());
         return;
     }
@@ -287,8 +287,7 @@ bool AutoplayBot::Shop() {
             ++_shopStage;
         } else if (_shopStage == Cards) {
             GameObject* tab = UiDriver::FindByName("Tab1");
-            const bool canDraw = _context.UserController && _context.GameResources &&
-                                 CardPurchase(*_context.UserController, *_context.GameResources).CanDraw();
+            const bool canDraw = CardPurchase(*_context.UserController, *_context.GameResources).CanDraw();
             if (!tab || !UiDriver::IsInteractable(tab) || !canDraw) {
                 ++_shopStage;
                 continue;
@@ -327,8 +326,7 @@ bool AutoplayBot::JoinEvent() {
     if (_eventTried) return false;
     GameObject* tab = UiDriver::FindByName("Tab4");
     const TabElementUI* element = tab ? tab->GetComponent<TabElementUI>() : nullptr;
-    if (!_context.UserController || !_context.GameResources || !tab || !UiDriver::IsInteractable(tab) ||
-        (element && element->IsLocked())) {
+    if (!tab || !UiDriver::IsInteractable(tab) || (element && element->IsLocked())) {
         _eventTried = true;
         return false;
     }

@@ -63,9 +63,9 @@ void CaptureDirector::BeforeFrame() {
 bool CaptureDirector::ChooseTarget(Vector2& target, bool& tap) {
     Scene* scene = SceneManager::ActiveScene();
     if (!scene) return false;
-    if (_context.SceneLoadingController && _context.SceneLoadingController->IsTransitioning()) return false;
+    if (_context.SceneLoadingController->IsTransitioning()) return false;
     tap = true;
-    if (_context.PopupController && _context.PopupController->IsPopupActive()) {
+    if (_context.PopupController->IsPopupActive()) {
         Popup* popup = _context.PopupController->ActivePopup();
         if (!popup || popup->IsHiding()) return false;
         for (const char* name : {"StartButton", "ResumeButton", "LaterButton", "CloseButton"})

@@ -25,7 +25,7 @@ void CardHelpPopup::Init(Action onComplete) {
 }
 
 void CardHelpPopup::OnClaimButtonClicked() {
-    if (auto* popups = _context.PopupController) popups->CloseActivePopup(true, _callback);
+    if (auto* popups = Manager()) popups->CloseActivePopup(true, _callback);
 }
 
 void CardHelpPopup::OnHide() {

@@ -32,7 +32,6 @@ void CardInfoPopup::Init(Action onComplete, ::CardEnum card) {
     WriteCrashLog("CardInfoPopup Opened");
     _callback = std::move(onComplete);
     CardEnum = card;
-    if (!_context.GameResources || !_context.UserController) return;
     const CardData& data = _context.GameResources->GetCardData(card);
     const int copies =
         _context.UserController->GetCurrentUser().CardCountDictionary.GetOr(CardEnumName(card), 0);

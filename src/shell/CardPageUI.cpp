@@ -246,7 +246,7 @@ void CardPageUI::OnNewCardButtonClicked() {
     for (CardElementUI* slot : _slots)
         if (slot->Data() && slot->Data()->Card == card) slot->UpdateUI();
     UpdatePrices();
-    if (auto* popups = _context.PopupController) popups->Show<NewCardPopup>(nullptr, card);
+    _context.PopupController->Show<NewCardPopup>(nullptr, card);
 }
 
 void CardPageUI::OnUnlockNewSlotButtonClicked() {
@@ -322,5 +322,5 @@ void CardPageUI::OnCardLongPressed(CardElementUI* element) {
     CardPurchase cards(*user, *resources);
     const CardEnum card = element->Data()->Card;
     if (InventoryElement(card) == element && !cards.IsOwned(card)) return;
-    if (auto* popups = _context.PopupController) popups->Show<CardInfoPopup>(nullptr, card);
+    _context.PopupController->Show<CardInfoPopup>(nullptr, card);
 }

@@ -137,7 +137,7 @@ void MainPageUI::OnPlayButtonClicked() {
         user->SetUserInGame(true);
         user->IncreaseRunCount();
         user->SetLevel(1);
-        if (_context.AnalyticsController && user->GetCurrentEpisode() == user->GetHighestEpisode())
+        if (user->GetCurrentEpisode() == user->GetHighestEpisode())
             _context.AnalyticsController->SendRunStartEvent(user->GetCurrentEpisode(), user->GetRunCount());
     }
     if (!store.Flush()) Log::Error("Starting the run could not be saved to disk; will retry");

@@ -40,7 +40,6 @@ void MenuSceneController::Update() {
     // Development keys: a pile of crowns and gems, and a fresh menu.
     if (Input::GetKeyDown(Key::C)) GrantDeveloperCurrency(false);
     if (Input::GetKeyDown(Key::R)) {
-        if (auto* loader = _context.SceneLoadingController)
-            loader->OpenScene(SceneNames::Menu, SceneTransition::Black);
+        _context.SceneLoadingController->OpenScene(SceneNames::Menu, SceneTransition::Black);
     }
 }

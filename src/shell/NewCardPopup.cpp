@@ -46,7 +46,6 @@ void NewCardPopup::Init(Action onComplete, CardEnum card) {
     WriteCrashLog("NewCardPopup Opened");
     _callback = std::move(onComplete);
     Card = card;
-    if (!_context.GameResources || !_context.UserController) return;
     const CardData& data = _context.GameResources->GetCardData(card);
     const int copies =
         _context.UserController->GetCurrentUser().CardCountDictionary.GetOr(CardEnumName(card), 0);

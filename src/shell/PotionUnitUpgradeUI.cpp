@@ -87,7 +87,7 @@ void PotionUnitUpgradeUI::SetData(const PotionUnitUpgradeData& data, int order,
 }
 
 void PotionUnitUpgradeUI::UpdateUI() {
-    if (!_data || !_context.UserController || !_context.GameResources) return;
+    if (!_data) return;
     UserController& user = *_context.UserController;
     PotionPurchase potions(user, *_context.GameResources);
     if (TitleText) TitleText->SetText(_data->Title);
@@ -144,7 +144,7 @@ void PotionUnitUpgradeUI::UpdateUI() {
 }
 
 void PotionUnitUpgradeUI::OnButtonClicked() {
-    if (!_data || !_context.UserController || !_context.GameResources) return;
+    if (!_data) return;
     PotionPurchase potions(*_context.UserController, *_context.GameResources);
     // Too few potions or the top level: nothing happens; the red price already says so.
     if (potions.Buy(*_data) != PotionPurchase::Result::Success) return;

@@ -48,7 +48,6 @@ void PotionsPageUI::Build() {
 }
 
 std::vector<const PotionUnitUpgradeData*> PotionsPageUI::GetUnitPotionUpgrades(int unitPageTab) const {
-    if (!_context.GameResources) return {};
     return PotionPurchase::GetUnitPotionUpgrades(*_context.GameResources, unitPageTab);
 }
 

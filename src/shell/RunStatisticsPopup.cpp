@@ -136,5 +136,5 @@ void RunStatisticsPopup::Init(Action onComplete) {
 
 void RunStatisticsPopup::OnCloseClicked() {
     if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
-    if (auto* popups = _context.PopupController) popups->CloseActivePopup(true, _callback);
+    if (auto* popups = Manager()) popups->CloseActivePopup(true, _callback);
 }

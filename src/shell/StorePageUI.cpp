@@ -378,7 +378,7 @@ void StorePageUI::RewardedGemButtonClicked() {
 }
 
 void StorePageUI::StoreButtonClicked(const std::string& productId) {
-    if (auto* audio = _context.AudioController) audio->PlayAudioClick();
+    _context.AudioController->PlayAudioClick();
     IAPManager::IsRestoreTransactionsTriggered = false;
     if (_purchaseController) _purchaseController->OnPurchaseClicked(productId);
 }

@@ -30,7 +30,7 @@ void WorkshopHelpPopup::Init(Action onComplete) {
 }
 
 void WorkshopHelpPopup::OnClaimButtonClicked() {
-    if (auto* popups = _context.PopupController) popups->CloseActivePopup(true, _callback);
+    if (auto* popups = Manager()) popups->CloseActivePopup(true, _callback);
 }
 
 void WorkshopHelpPopup::OnHide() {

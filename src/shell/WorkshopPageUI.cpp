@@ -59,7 +59,7 @@ void WorkshopPageUI::Build() {
 void WorkshopPageUI::Init(MenuSceneController* menuSceneController) {
     _menu = menuSceneController;
     _selectedCategory = WorkshopCategory::Attack;
-    if (_context.UserController && _context.GameResources && _menu && _menu->EconomyController) {
+    if (_menu && _menu->EconomyController) {
         WorkshopPurchase shop(*_context.UserController, *_menu->EconomyController, *_context.GameResources);
         shop.GrantStarterGroups();
     }
@@ -69,7 +69,7 @@ void WorkshopPageUI::Init(MenuSceneController* menuSceneController) {
 
 void WorkshopPageUI::LoadPage(WorkshopCategory category) {
     const auto index = static_cast<size_t>(category);
-    if (index >= ContentTransforms.size() || !_context.UserController || !_context.GameResources) return;
+    if (index >= ContentTransforms.size()) return;
     Transform* content = ContentTransforms[index];
     const User& user = _context.UserController->GetCurrentUser();
     const GameResources& resources = *_context.GameResources;

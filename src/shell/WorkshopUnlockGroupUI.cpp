@@ -55,7 +55,7 @@ void WorkshopUnlockGroupUI::SetData(const WorkshopUpgradeGroupData& workshopUpgr
 }
 
 void WorkshopUnlockGroupUI::UpdateUI() {
-    if (!_data || !_context.UserController || !_context.EconomyController) return;
+    if (!_data || !_context.EconomyController) return;
     WorkshopPurchase shop(*_context.UserController, *_context.EconomyController, *_context.GameResources);
     if (TitleText) TitleText->SetText("Unlock " + _data->Title);
     const bool enabled = shop.CanUnlock(*_data);
@@ -68,7 +68,7 @@ void WorkshopUnlockGroupUI::UpdateUI() {
 }
 
 void WorkshopUnlockGroupUI::OnButtonClicked() {
-    if (!_data || !_context.UserController || !_context.EconomyController) return;
+    if (!_data || !_context.EconomyController) return;
     WorkshopPurchase shop(*_context.UserController, *_context.EconomyController, *_context.GameResources);
     if (shop.UnlockGroup(*_data) != WorkshopPurchase::Result::Success) {
         UpdateUI();

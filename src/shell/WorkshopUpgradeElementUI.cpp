@@ -92,7 +92,7 @@ void WorkshopUpgradeElementUI::SetData(const WorkshopUpgradeData& workshopUpgrad
 }
 
 void WorkshopUpgradeElementUI::UpdateUI() {
-    if (!_data || !_context.UserController || !_context.EconomyController) return;
+    if (!_data || !_context.EconomyController) return;
     WorkshopPurchase shop(*_context.UserController, *_context.EconomyController, *_context.GameResources);
     _level = shop.GetLevel(*_data);
     const BigAmount value = EconomyController::GetWorkshopUpgradeValue(_level, *_data);
@@ -123,7 +123,7 @@ void WorkshopUpgradeElementUI::OnTapped() {
 }
 
 void WorkshopUpgradeElementUI::OnUpgradeButtonClicked() {
-    if (!_data || !_context.UserController || !_context.EconomyController) return;
+    if (!_data || !_context.EconomyController) return;
     WorkshopPurchase shop(*_context.UserController, *_context.EconomyController, *_context.GameResources);
     AnalyticsController* analytics = _context.AnalyticsController;
     shop.UpgradeBought = [analytics](const WorkshopUpgradeData& upgrade, int newLevel) {
@@ -134,6 +134,6 @@ void WorkshopUpgradeElementUI::OnUpgradeButtonClicked() {
 }
 
 void WorkshopUpgradeElementUI::OnInformationButtonClicked() {
-    if (!_data || !_context.PopupController) return;
+    if (!_data) return;
     _context.PopupController->Show<WorkshopInformationPopup>(nullptr, _data);
 }
