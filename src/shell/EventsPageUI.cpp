@@ -142,7 +142,7 @@ EventsPageUI::Card EventsPageUI::BuildCard(Transform* parent, EventTypeEnum type
 }
 
 const EventData* EventsPageUI::Record(EventTypeEnum type) const {
-    return Registry() && Registry()->GameResources ? Registry()->GameResources->GetEventData(type) : nullptr;
+    return _context.GameResources->GetEventData(type);
 }
 
 void EventsPageUI::Init(MenuSceneController* menu) {
@@ -192,8 +192,8 @@ void EventsPageUI::UpdateEventAvailability() {
 
 void EventsPageUI::UpdateFreeJoins() {
     UserController* user = Profile();
-    if (!user || !Registry()->GameResources) return;
-    EventOccurrences::UpdateFreeJoins(*user, *Registry()->GameResources, EventCalendar(),
+    if (!user) return;
+    EventOccurrences::UpdateFreeJoins(*user, *_context.GameResources, EventCalendar(),
                                       KeyValueStore::Instance());
 }
 
@@ -244,8 +244,8 @@ void EventsPageUI::UpdateEventTimes() {
 }
 
 void EventsPageUI::OnEventButtonClicked(int eventType) {
-    auto* popups = Registry() ? Registry()->PopupController : nullptr;
-    if (!popups || (eventType != 0 && eventType != 1)) return;
+    auto* popups = _context.PopupController;
+    if (eventType != 0 && eventType != 1) return;
     if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
     Ref<EventsPageUI> alive(this);
     popups->Show<EventJoinPopup>(

@@ -83,7 +83,6 @@ private:
     bool _isReady = false;
 
 private:
-    const MenuContext* Registry() const { return &_context; }
     UserController* Profile() const { return _context.UserController; }
     MenuContext _context;
 };
