@@ -194,7 +194,7 @@ void ArmyPageUI::OnUnlockNewUnitClicked() {
     if (!world->CanSpawnUnit()) return;
     game->PauseGame(true);
     Ref<GameController> alive(game);
-    popups->ShowUnlockBallPopup([alive] {
+    popups->ShowUnlockBallPopup<UnlockUnitPopup>([alive] {
         if (alive) alive->PauseGame(false);
     });
 }

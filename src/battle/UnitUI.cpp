@@ -68,5 +68,5 @@ void UnitUI::Init(int unitId) {
 
 void UnitUI::OnUnitImageButtonClicked() {
     auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
-    if (popups && _unitId >= 0) popups->ShowUnitPopup(_unitId, nullptr);
+    if (popups && _unitId >= 0) popups->ShowUnitPopup<UnitPopup>(_unitId, nullptr);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/ControllerManager.h"
 #include "economy/ConfigController.h"
 #include "economy/StoreHash.h"
 #include "economy/UserBounds.h"
@@ -52,9 +51,7 @@ User UserController::LoadUser() {
 
 void UserController::InitUser() {
     _user = LoadUser();
-    const GameResources* resources =
-        ControllerManager::Instance ? ControllerManager::Instance->GameResources : nullptr;
-    for (const std::string& change : UserBounds::Apply(_user, resources))
+    for (const std::string& change : UserBounds::Apply(_user, _resources.Get()))
         Log::Warning("Stored user out of bounds, " + change);
     if (_user.SessionCount != 0) {
         _user.IsFirstSession = false;

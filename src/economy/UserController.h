@@ -12,6 +12,9 @@
 #include "economy/User.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Optional.h"
+
+class GameResources;
 
 class UserController : public Component {
 public:
@@ -42,6 +45,9 @@ public:
     /// Loads the profile (fresh when missing, tampered or unreadable) and sets the first-session
     /// fields. Does not save, unless the episode fields needed a repair.
     void InitUser();
+    /// The design data InitUser holds the loaded profile within; absent where there is none (bare
+    /// profile tests, the fuzz build), and then only the data-free bounds apply.
+    void SetResources(Optional<const GameResources> resources) { _resources = resources; }
     /// Brings the episode fields back in range: highest and current episode at least 1, the current
     /// one not past the highest, and one best level and one attempt count per reached episode.
     /// Each repair is logged; the record is stored when anything changed. True when it did.
@@ -236,6 +242,7 @@ public:
     const std::string& GetCountry() const { return _user.Country; }
 
 private:
+    Optional<const GameResources> _resources;
     void StoreAndSchedule() { SaveCurrentUser(true); }
     void Store() { SaveCurrentUser(false); }
     static User LoadUser();

@@ -6,5 +6,6 @@
 
 class MenuSettingsPopup : public SettingsPopup {
 public:
-    static Prefab Template();
+    using SettingsPopup::SettingsPopup;
+    static Prefab Template(SettingsController& settings, Optional<PurchaseRestorer> restorer);
 };

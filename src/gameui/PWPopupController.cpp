@@ -13,8 +13,9 @@ void PWPopupController::ShowMenuSettingsPopup(Action onComplete) {
     Show<MenuSettingsPopup>(std::move(onComplete));
 }
 
-void PWPopupController::RegisterBuiltInTemplates() {
-    Register<RateUsPopup>(RateUsPopup::Template());
-    Register<SettingsPopup>(SettingsPopup::Template());
-    Register<MenuSettingsPopup>(MenuSettingsPopup::Template());
+void PWPopupController::RegisterBuiltInTemplates(SettingsController& settings, UserController& user,
+                                                 Optional<PurchaseRestorer> restorer) {
+    Register<RateUsPopup>(RateUsPopup::Template(user));
+    Register<SettingsPopup>(SettingsPopup::Template(settings, restorer));
+    Register<MenuSettingsPopup>(MenuSettingsPopup::Template(settings, restorer));
 }

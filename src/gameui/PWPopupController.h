@@ -8,25 +8,31 @@
 
 #include "gameui/Popup.h"
 #include "gameui/PopupController.h"
+#include "platform/core/Optional.h"
 
-class UnitPopup;
-class UnlockUnitPopup;
+class PurchaseRestorer;
+class SettingsController;
+class UserController;
 
 class PWPopupController : public PopupController {
 public:
+    using PopupController::PopupController;
+
     void ShowSettingsPopup(Action onComplete);
     void ShowMenuSettingsPopup(Action onComplete);
-    // The battle's kinds: these wrappers are compiled where the kind is complete (the battle).
-    template <class P = UnlockUnitPopup>
+    // The battle's kinds, which this layer cannot name: the battle passes its popup type
+    // (`ShowUnitPopup<UnitPopup>(id, done)`).
+    template <class P>
     void ShowUnlockBallPopup(Action onComplete) {
         Show<P>(std::move(onComplete));
     }
-    template <class P = UnitPopup>
+    template <class P>
     void ShowUnitPopup(int unitId, Action onComplete) {
         Show<P>(std::move(onComplete), unitId);
     }
 
-    /// Registers the popup kinds of this layer (rating, settings); every other kind registers
-    /// itself where its screens are built.
-    void RegisterBuiltInTemplates();
+    /// Registers the popup kinds of this layer (rating, settings) with what they use; every other
+    /// kind registers itself where its screens are built.
+    void RegisterBuiltInTemplates(SettingsController& settings, UserController& user,
+                                  Optional<PurchaseRestorer> restorer);
 };

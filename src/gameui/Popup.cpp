@@ -1,6 +1,6 @@
 #include "gameui/Popup.h"
 
-#include "core/ControllerManager.h"
+#include "gameui/PopupController.h"
 #include "platform/core/DisplayOptions.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/AnalyticsService.h"
@@ -9,10 +9,8 @@
 #include "platform/ui/RectTransform.h"
 #include "services/AnalyticsController.h"
 
-void Popup::WriteCrashLog(const std::string& line) {
-    auto* registry = ControllerManager::Instance;
-    if (registry && registry->AnalyticsController && registry->AnalyticsController->Service())
-        registry->AnalyticsController->Service()->CrashLog(line);
+void Popup::WriteCrashLog(const std::string& line) const {
+    if (_manager && _manager->Analytics().Service()) _manager->Analytics().Service()->CrashLog(line);
 }
 
 void Popup::EnsureRoot() {

@@ -10,6 +10,7 @@
 #include "platform/tween/TweenHandle.h"
 
 class CanvasGroup;
+class PopupController;
 
 class Popup : public Component {
 public:
@@ -32,8 +33,13 @@ public:
     /// Sets the popup up and stores `onComplete` as its callback.
     virtual void Init(Action onComplete) = 0;
 
-    /// Writes a line straight to the crash log of the analytics service.
-    static void WriteCrashLog(const std::string& line);
+    /// Writes a line straight to the crash log of the analytics service (nothing before the
+    /// manager has opened the popup).
+    void WriteCrashLog(const std::string& line) const;
+    /// The manager that opened this popup, which closes it and opens the next; it hands itself to
+    /// the popup before Init. Null only for a popup made outside a manager.
+    void SetManager(PopupController& manager) { _manager = &manager; }
+    PopupController* Manager() const { return _manager; }
 
 protected:
     /// Builds an empty popup root: a full-screen rect with a canvas group, for subclasses to fill.
@@ -42,6 +48,7 @@ protected:
     CanvasGroup* _canvasGroup = nullptr;
 
 private:
+    PopupController* _manager = nullptr;
     bool _scale = false;
     bool _hiding = false;
     std::vector<Action> _hideCallbacks;

@@ -1,7 +1,6 @@
 #include "gameui/PopupController.h"
 
 #include <cxxabi.h>
-#include "core/ControllerManager.h"
 
 #include <cstdlib>
 
@@ -27,10 +26,6 @@ public:
     }
 };
 
-void CrashLog(const std::string& line) {
-    auto* registry = ControllerManager::Instance;
-    if (registry && registry->AnalyticsController) registry->AnalyticsController->SendCrashLog(line);
-}
 }  // namespace
 
 void PopupController::BuildCanvas() {
@@ -48,7 +43,7 @@ void PopupController::BuildCanvas() {
 }
 
 void PopupController::CloseActivePopup(bool /*closeDark*/, Action onComplete) {
-    CrashLog("CloseActivePopup");
+    _analytics.SendCrashLog("CloseActivePopup");
     Popup* active = _activePopup.Get();
     if (!active) {
         if (onComplete) onComplete();
@@ -121,6 +116,7 @@ void PopupController::Open(const Prefab& prefab, const InitStep& init, Action on
         if (object) GameObject::Destroy(object);
         return;
     }
+    popup->SetManager(*this);
     if (init) {
         init(*popup, std::move(onComplete));
     } else {
@@ -135,7 +131,7 @@ void PopupController::ShowRateUsPopup(Action onComplete) {
 }
 
 void PopupController::KillActivePopup() {
-    CrashLog("KillActivePopup");
+    _analytics.SendCrashLog("KillActivePopup");
     Popup* active = _activePopup.Get();
     if (!active) return;
     _darkTween.Kill(false);

@@ -15,6 +15,7 @@
 #include "platform/pool/Prefab.h"
 #include "platform/tween/TweenHandle.h"
 
+class AnalyticsController;
 class Canvas;
 class Image;
 class Popup;
@@ -24,6 +25,10 @@ public:
     using Action = std::function<void()>;
     static constexpr float DARK_ALPHA = 0.49f;
     static constexpr float FADE_SECONDS = 0.2f;
+
+    /// `analytics`: where the manager and every popup it opens write their crash-log lines.
+    explicit PopupController(AnalyticsController& analytics) : _analytics(analytics) {}
+    AnalyticsController& Analytics() const { return _analytics; }
 
     /// The canvas popups are created under, and the full-screen dimming image on it.
     Canvas* PopupCanvas = nullptr;
@@ -80,6 +85,7 @@ protected:
 private:
     void Open(const Prefab& prefab, const InitStep& init, Action onComplete);
 
+    AnalyticsController& _analytics;
     std::map<std::type_index, Prefab> _templates;
 
     Ref<Popup> _activePopup;

@@ -1,6 +1,5 @@
 #include "gameui/RateUsPopup.h"
 
-#include "core/ControllerManager.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/PopupLayout.h"
@@ -17,14 +16,8 @@
 #include "services/AppLinks.h"
 #include "services/AudioController.h"
 
-namespace {
-PopupController* Popups() {
-    return ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
-}
-}  // namespace
-
-Prefab RateUsPopup::Template() {
-    return PopupTemplate<RateUsPopup>("RateUsPopup");
+Prefab RateUsPopup::Template(UserController& user) {
+    return PopupTemplate<RateUsPopup>("RateUsPopup", user);
 }
 
 void RateUsPopup::Init(Action onComplete) {
@@ -32,8 +25,7 @@ void RateUsPopup::Init(Action onComplete) {
     CloseOnClickDark = true;
     _callback = std::move(onComplete);
     // The menu's rating check stays quiet for the rest of the session.
-    if (auto* registry = ControllerManager::Instance; registry && registry->UserController)
-        registry->UserController->IsRateUsRequestedCurrentSession = true;
+    _user.IsRateUsRequestedCurrentSession = true;
     Build();
 }
 
@@ -79,15 +71,14 @@ void RateUsPopup::OnRateUsStarClicked(int starId) {
 
 void RateUsPopup::OnRateButtonClicked() {
     if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
-    if (auto* popups = Popups()) popups->CloseActivePopup(true, _callback);
+    if (auto* popups = Manager()) popups->CloseActivePopup(true, _callback);
     // Four or five stars go to the store page; fewer leave the player unrated, to be asked again.
     if (_rateValue > 3) {
         Application::OpenURL(AppLinks::Current().StorePageLink());
-        if (auto* registry = ControllerManager::Instance; registry && registry->UserController)
-            registry->UserController->SetIsRateUsSubmitted(true);
+        _user.SetIsRateUsSubmitted(true);
     }
 }
 
 void RateUsPopup::OnLaterButtonClicked() {
-    if (auto* popups = Popups()) popups->CloseActivePopup(true, _callback);
+    if (auto* popups = Manager()) popups->CloseActivePopup(true, _callback);
 }

@@ -10,10 +10,13 @@
 
 class Button;
 class RateUsStarBehaviour;
+class UserController;
 
 class RateUsPopup : public Popup {
 public:
-    static Prefab Template();
+    /// `user`: the profile that remembers the request and the rating.
+    explicit RateUsPopup(UserController& user) : _user(user) {}
+    static Prefab Template(UserController& user);
 
     void Init(Action onComplete) override;
     void OnRateUsStarClicked(int starId);
@@ -24,6 +27,7 @@ public:
 
 private:
     void Build();
+    UserController& _user;
     std::vector<RateUsStarBehaviour*> _rateUsStars;
     std::vector<Subscription> _starClicks;
     Button* _rateButton = nullptr;

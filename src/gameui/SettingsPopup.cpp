@@ -2,7 +2,6 @@
 
 #include "gameui/MenuSettingsPopup.h"
 
-#include "core/ControllerManager.h"
 #include "economy/NotationStyle.h"
 #include "economy/SettingsController.h"
 #include "gameui/PWPopupController.h"
@@ -21,29 +20,24 @@
 
 namespace {
 template <class P>
-Prefab MakeTemplate(const char* name, bool menu) {
-    return {name, [menu, name](Transform* parent) {
+Prefab MakeTemplate(const char* name, bool menu, SettingsController& settings,
+                    Optional<PurchaseRestorer> restorer) {
+    return {name, [menu, name, &settings, restorer](Transform* parent) {
                 auto* object = GameObject::Create(name, parent);
-                auto* popup = object->AddComponent<P>();
+                auto* popup = object->AddComponent<P>(settings, restorer);
                 popup->IsMenu = menu;
                 return object;
             }};
-}
-SettingsController* SettingsOwner() {
-    return ControllerManager::Instance ? ControllerManager::Instance->SettingsController : nullptr;
-}
-PWPopupController* Popups() {
-    return ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
 }
 constexpr float ROW_HEIGHT = 118.0f;
 constexpr float ROW_STEP = 138.0f;
 }  // namespace
 
-Prefab SettingsPopup::Template() {
-    return MakeTemplate<SettingsPopup>("SettingsPopup", false);
+Prefab SettingsPopup::Template(SettingsController& settings, Optional<PurchaseRestorer> restorer) {
+    return MakeTemplate<SettingsPopup>("SettingsPopup", false, settings, restorer);
 }
-Prefab MenuSettingsPopup::Template() {
-    return MakeTemplate<MenuSettingsPopup>("MenuSettingsPopup", true);
+Prefab MenuSettingsPopup::Template(SettingsController& settings, Optional<PurchaseRestorer> restorer) {
+    return MakeTemplate<MenuSettingsPopup>("MenuSettingsPopup", true, settings, restorer);
 }
 
 void SettingsPopup::Init(Action onComplete) {
@@ -140,12 +134,11 @@ void SettingsPopup::Build() {
 }
 
 void SettingsPopup::RefreshLabels() {
-    auto* settings = SettingsOwner();
-    const bool soundMuted = settings && settings->GetSettings().IsSoundMuted;
-    const bool vibrationMuted = settings && settings->GetSettings().IsVibrateMuted;
+    SettingsController* settings = &_settings;
+    const bool soundMuted = settings->GetSettings().IsSoundMuted;
+    const bool vibrationMuted = settings->GetSettings().IsVibrateMuted;
     if (_soundLabel) _soundLabel->SetText(soundMuted ? "SOUND: OFF" : "SOUND: ON");
     if (_vibrationLabel) _vibrationLabel->SetText(vibrationMuted ? "VIBRATION: OFF" : "VIBRATION: ON");
-    if (!settings) return;
     const Settings& s = settings->GetSettings();
     if (_notationLabel)
         _notationLabel->SetText(std::string("NUMBERS: ") + NotationStyles::Caption(settings->Notation()));
@@ -176,17 +169,17 @@ void SettingsPopup::CycleNotation() {
 
 void SettingsPopup::DisplayChange(const std::function<void(SettingsController&)>& change) {
     if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
-    if (auto* settings = SettingsOwner()) change(*settings);
+    change(_settings);
     RefreshLabels();
 }
 
 void SettingsPopup::ToggleMusic() {
-    if (auto* settings = SettingsOwner()) settings->MuteSound();
+    _settings.MuteSound();
     RefreshLabels();
 }
 
 void SettingsPopup::ToggleVibration() {
-    if (auto* settings = SettingsOwner()) settings->ToggleVibrate();
+    _settings.ToggleVibrate();
     RefreshLabels();
 }
 
@@ -197,7 +190,7 @@ void SettingsPopup::OnEndRoundButtonClicked() {
 void SettingsPopup::OpenRateUs() {
     Log::Info("Open Rate Us");
     if (_callback) _callback();
-    if (auto* popups = Popups()) popups->ShowRateUsPopup(nullptr);
+    if (auto* popups = Manager()) popups->ShowRateUsPopup(nullptr);
 }
 
 void SettingsPopup::OpenWriteUs() {
@@ -217,7 +210,7 @@ void SettingsPopup::OnDiscordButtonClicked() {
 }
 
 void SettingsPopup::OnRestoreTransactionsClicked() {
-    auto* restorer = ControllerManager::Instance ? ControllerManager::Instance->PurchaseRestorer : nullptr;
+    PurchaseRestorer* restorer = _restorer.Get();
     if (IsMenu) PurchaseRestorer::IsRestoreTransactionsTriggered = true;
     if (!restorer) {
         Log::Warning("Restore purchases: no store is connected");
@@ -229,5 +222,5 @@ void SettingsPopup::OnRestoreTransactionsClicked() {
 void SettingsPopup::OnCloseClicked() {
     if (!IsMenu)
         if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
-    if (auto* popups = Popups()) popups->CloseActivePopup(true, _callback);
+    if (auto* popups = Manager()) popups->CloseActivePopup(true, _callback);
 }

@@ -7,9 +7,11 @@
 
 #include "gameui/Popup.h"
 #include "platform/core/Event.h"
+#include "platform/core/Optional.h"
 #include "platform/pool/Prefab.h"
 
 class GameObject;
+class PurchaseRestorer;
 class SettingsController;
 class Text;
 
@@ -26,7 +28,12 @@ public:
     /// The parent of the restore button; hidden in the menu.
     GameObject* RestoreTransactionsParent = nullptr;
 
-    static Prefab Template();
+    /// `settings`: the player's switches it shows and changes; `restorer`: the store's restore,
+    /// absent when no store is connected.
+    SettingsPopup(SettingsController& settings, Optional<PurchaseRestorer> restorer)
+        : _settings(settings), _restorer(restorer) {}
+
+    static Prefab Template(SettingsController& settings, Optional<PurchaseRestorer> restorer);
 
     void Init(Action onComplete) override;
     void Update() override;
@@ -49,6 +56,8 @@ public:
 private:
     void Build();
     void RefreshLabels();
+    SettingsController& _settings;
+    Optional<PurchaseRestorer> _restorer;
     Text* _soundLabel = nullptr;
     Text* _vibrationLabel = nullptr;
     Text* _notationLabel = nullptr;

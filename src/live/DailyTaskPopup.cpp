@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/ControllerManager.h"
 #include "economy/DailyTaskData.h"
 #include "economy/GameResources.h"
 #include "economy/Methods.h"
@@ -21,9 +20,6 @@
 #include "platform/ui/UiFactory.h"
 
 namespace {
-ControllerManager* Registry() {
-    return ControllerManager::Instance;
-}
 std::string ReplaceValue(std::string text, const std::string& value) {
     const size_t at = text.find("(v)");
     if (at == std::string::npos) return text + " " + value;
@@ -31,8 +27,8 @@ std::string ReplaceValue(std::string text, const std::string& value) {
 }
 }  // namespace
 
-Prefab DailyTaskPopup::Template() {
-    return PopupTemplate<DailyTaskPopup>("DailyTaskPopup");
+Prefab DailyTaskPopup::Template(UserController& user, const GameResources& resources) {
+    return PopupTemplate<DailyTaskPopup>("DailyTaskPopup", user, resources);
 }
 
 void DailyTaskPopup::Awake() {
@@ -78,13 +74,13 @@ void DailyTaskPopup::Build() {
 }
 
 void DailyTaskPopup::UpdateUI() {
-    UserController* user = Registry() ? Registry()->UserController : nullptr;
-    const GameResources* resources = Registry() ? Registry()->GameResources : nullptr;
-    const int i = user ? user->GetFinishedDailyTaskCount() : DailyTaskDraw::TASK_COUNT;
+    UserController* user = &_user;
+    const GameResources* resources = &_resources;
+    const int i = user->GetFinishedDailyTaskCount();
     TitleText->SetText("Daily " + std::to_string(i + 1) + "/5");
     bool reached = false;
     std::string description = "All of today's tasks are done";
-    if (user && resources && i >= 0 && i < DailyTaskDraw::TASK_COUNT) {
+    if (i >= 0 && i < DailyTaskDraw::TASK_COUNT) {
         const User& profile = user->GetCurrentUser();
         if (static_cast<size_t>(i) < profile.DailyTasks.size() &&
             static_cast<size_t>(i) < profile.DailyTaskProgresses.size()) {
@@ -105,8 +101,8 @@ void DailyTaskPopup::UpdateUI() {
 }
 
 void DailyTaskPopup::OnClaimButtonClicked() {
-    UserController* user = Registry() ? Registry()->UserController : nullptr;
-    if (!user || _claimed || !ClaimButton->Interactable) return;
+    UserController* user = &_user;
+    if (_claimed || !ClaimButton->Interactable) return;
     _claimed = true;
     user->SetFinishedDailyTaskCount(user->GetFinishedDailyTaskCount() + 1);
     user->SetGem(user->GetGem() + CLAIM_GEMS);
@@ -120,6 +116,5 @@ void DailyTaskPopup::OnCloseButtonClicked() {
 }
 
 void DailyTaskPopup::Close() {
-    if (auto* popups = Registry() ? Registry()->PopupController : nullptr)
-        popups->CloseActivePopup(true, _callback);
+    if (auto* popups = Manager()) popups->CloseActivePopup(true, _callback);
 }

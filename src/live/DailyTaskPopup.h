@@ -8,11 +8,16 @@
 #include "platform/pool/Prefab.h"
 
 class Button;
+class GameResources;
 class Text;
+class UserController;
 
 class DailyTaskPopup : public Popup {
 public:
-    static Prefab Template();
+    /// `user`: the profile whose tasks it shows and pays; `resources`: the tasks' texts.
+    DailyTaskPopup(UserController& user, const GameResources& resources)
+        : _user(user), _resources(resources) {}
+    static Prefab Template(UserController& user, const GameResources& resources);
     /// Raised after a claim has been paid.
     static inline Event<> DailyTaskClaimed;
     static constexpr int CLAIM_GEMS = 10;
@@ -32,6 +37,8 @@ public:
 private:
     void Build();
     void Close();
+    UserController& _user;
+    const GameResources& _resources;
     bool _claimed = false;
     Subscription _taskValue;
 };

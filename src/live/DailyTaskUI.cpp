@@ -4,7 +4,6 @@
 #include "battle/LevelController.h"
 #include "battle/WorldController.h"
 #include "combat/Character.h"
-#include "core/ControllerManager.h"
 #include "core/GameSession.h"
 #include "economy/ConfigController.h"
 #include "economy/GameResources.h"
@@ -24,15 +23,6 @@
 #include "platform/ui/UiFactory.h"
 #include "services/AdvertisementController.h"
 #include "services/AudioController.h"
-
-namespace {
-ControllerManager* Registry() {
-    return ControllerManager::Instance;
-}
-const GameResources* Resources() {
-    return Registry() ? Registry()->GameResources : nullptr;
-}
-}  // namespace
 
 void DailyTaskUI::Awake() {
     _claimed = DailyTaskPopup::DailyTaskClaimed.Subscribe([this] { OnDailyTaskClaimed(); });
@@ -67,18 +57,16 @@ void DailyTaskUI::Build() {
 
 void DailyTaskUI::Init(GameController* gameController) {
     _worldController = gameController ? gameController->WorldController : nullptr;
-    _user = Registry() ? Registry()->UserController : nullptr;
+    _user = &_profile;
     // The switch as remote configuration left it when the battle began.
-    const ConfigController* config = Registry() ? Registry()->ConfigController : nullptr;
-    _featureEnabled = config && config->IsDailyTaskEnabled;
+    _featureEnabled = _config.IsDailyTaskEnabled;
     UpdateDailyTasks();
     UpdateUI();
     RegisterTaskEvent();
 }
 
 void DailyTaskUI::OnButtonClicked() {
-    auto* popups = Registry() ? Registry()->PopupController : nullptr;
-    if (!popups) return;
+    PopupController* popups = &_popups;
     if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
     Ref<DailyTaskUI> alive(this);
     popups->Show<DailyTaskPopup>([alive] {
@@ -102,8 +90,8 @@ void DailyTaskUI::UpdateDailyTasks() {
 }
 
 void DailyTaskUI::AssignRandomDailyTask() {
-    const GameResources* resources = Resources();
-    if (!_user || !resources) return;
+    const GameResources* resources = &_resources;
+    if (!_user) return;
     DailyTaskDraw draw = DailyTaskDraw::AssignRandomDailyTask(*resources, _user->GetCurrentEpisode());
     _user->SetDailyTasks(draw.Tasks);
     _user->SetDailyTaskProgresses(draw.Progresses);
@@ -136,8 +124,7 @@ void DailyTaskUI::RegisterTaskEvent() {
     };
     switch (task) {
         case DailyTask::WatchAds:
-            if (auto* ads = Registry() ? Registry()->AdvertisementController : nullptr)
-                _taskEvent = ads->OnRewardedAdRewarded.Subscribe([this] { IncreaseTaskValue(BigAmount(1)); });
+            _taskEvent = _ads.OnRewardedAdRewarded.Subscribe([this] { IncreaseTaskValue(BigAmount(1)); });
             break;
         case DailyTask::SpawnWarrior:
             _taskEvent = spawnedWhen([](int id) { return id == 0; });
@@ -230,8 +217,7 @@ void DailyTaskUI::UpdateUI() {
         }
     }
     _claimable = claimable;
-    const GameResources* resources = Resources();
-    _sprite = resources ? (claimable ? resources->BlueButtonSprite() : resources->DefaultButtonSprite()) : "";
+    _sprite = claimable ? _resources.BlueButtonSprite() : _resources.DefaultButtonSprite();
     if (_face) _face->SetColor(UiFactory::StyleColor(claimable ? ButtonStyle::Blue : ButtonStyle::Gold));
     if (Button)
         if (auto* edge = Button->GetGameObject()->GetComponent<Image>())

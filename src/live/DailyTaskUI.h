@@ -14,8 +14,12 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
+class AdvertisementController;
 class Button;
+class ConfigController;
+class GameResources;
 class Image;
+class PopupController;
 class RectTransform;
 class Text;
 class UserController;
@@ -29,6 +33,12 @@ public:
     static constexpr float HIDDEN_HEIGHT = -15.0f;
     /// The button shows from this many runs on.
     static constexpr int MIN_RUN_COUNT = 3;
+
+    /// `user`: the profile holding the day's tasks; `config`: the feature switch; `resources`: the
+    /// task records; `popups`: opens the claim popup; `ads`: the rewarded adverts a task counts.
+    DailyTaskUI(UserController& user, const ConfigController& config, const GameResources& resources,
+                PopupController& popups, AdvertisementController& ads)
+        : _profile(user), _config(config), _resources(resources), _popups(popups), _ads(ads) {}
 
     RectTransform* ButtonRectTransform = nullptr;
     Text* DailyTaskCountText = nullptr;
@@ -64,7 +74,13 @@ public:
 private:
     void OnCollect(const BigAmount& amount, BigAmount& baseline);
 
+    UserController& _profile;
+    const ConfigController& _config;
+    const GameResources& _resources;
+    PopupController& _popups;
+    AdvertisementController& _ads;
     WorldController* _worldController = nullptr;
+    /// The profile once the battle has begun (Init); the button does nothing before.
     UserController* _user = nullptr;
     bool _registered = false;
     bool _featureEnabled = false;

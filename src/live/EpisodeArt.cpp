@@ -1,6 +1,5 @@
 #include "live/EpisodeArt.h"
 
-#include "core/ControllerManager.h"
 #include "economy/BigAmount.h"
 #include "economy/EconomyController.h"
 #include "economy/GameResources.h"
@@ -9,12 +8,10 @@
 
 namespace EpisodeArt {
 
-void Paint(Image* picture, int episode) {
+void Paint(Image* picture, const GameResources& resources, int episode) {
     if (!picture) return;
-    auto* registry = ControllerManager::Instance;
-    const GameResources* resources = registry ? registry->GameResources : nullptr;
-    if (!resources || resources->EpisodeDatas().empty() || episode < 1) return;
-    const auto& records = resources->EpisodeDatas();
+    if (resources.EpisodeDatas().empty() || episode < 1) return;
+    const auto& records = resources.EpisodeDatas();
     picture->SetColor(records[static_cast<size_t>(episode - 1) % records.size()].EnemyColor);
 }
 

@@ -5,11 +5,12 @@
 #include <string>
 
 class EconomyController;
+class GameResources;
 class Image;
 
 namespace EpisodeArt {
-/// Tints `picture` with the episode's colour (records repeat past the last one).
-void Paint(Image* picture, int episode);
+/// Tints `picture` with the episode's colour from `resources` (records repeat past the last one).
+void Paint(Image* picture, const GameResources& resources, int episode);
 /// "<sprite=0> x " and the episode's crown multiplier.
 std::string CrownMultiplierText(const EconomyController* economy, int episode);
 }  // namespace EpisodeArt

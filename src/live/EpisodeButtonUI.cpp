@@ -1,6 +1,5 @@
 #include "live/EpisodeButtonUI.h"
 
-#include "core/ControllerManager.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "live/EpisodeArt.h"
@@ -42,19 +41,17 @@ void EpisodeButtonUI::Init() {
 }
 
 void EpisodeButtonUI::UpdateUI() {
-    auto* user = ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
-    if (!user) return;
+    const UserController* user = &_user;
     const int episode = user->GetCurrentEpisode();
     const auto& best = user->GetCurrentUser().EpisodeHighestLevels;
     const int level =
         static_cast<size_t>(episode - 1) < best.size() ? best[static_cast<size_t>(episode - 1)] : 1;
     if (HighestLevelText) HighestLevelText->SetText("Highest Level: " + std::to_string(level));
     if (EpisodeTitleText) EpisodeTitleText->SetText("EPISODE " + std::to_string(episode));
-    EpisodeArt::Paint(EpisodeImage, episode);
+    EpisodeArt::Paint(EpisodeImage, _resources, episode);
     if (CrownMultiplierText) CrownMultiplierText->SetText(EpisodeArt::CrownMultiplierText(Economy, episode));
 }
 
 void EpisodeButtonUI::OnButtonClicked() {
-    auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
-    if (popups) popups->Show<EpisodePopup>([this] { UpdateUI(); }, Economy);
+    _popups.Show<EpisodePopup>([this] { UpdateUI(); }, Economy);
 }

@@ -6,11 +6,18 @@
 
 class Button;
 class EconomyController;
+class GameResources;
 class Image;
+class PopupController;
 class Text;
+class UserController;
 
 class EpisodeButtonUI : public Component {
 public:
+    /// `user`: the profile's current episode; `resources`: its picture; `popups`: opens the picker.
+    EpisodeButtonUI(const UserController& user, const GameResources& resources, PopupController& popups)
+        : _user(user), _resources(resources), _popups(popups) {}
+
     Text* EpisodeTitleText = nullptr;
     Text* HighestLevelText = nullptr;
     Text* CrownMultiplierText = nullptr;
@@ -24,4 +31,9 @@ public:
     void Init();
     void UpdateUI();
     void OnButtonClicked();
+
+private:
+    const UserController& _user;
+    const GameResources& _resources;
+    PopupController& _popups;
 };

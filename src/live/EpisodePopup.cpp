@@ -1,6 +1,5 @@
 #include "live/EpisodePopup.h"
 
-#include "core/ControllerManager.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/PopupLayout.h"
@@ -14,14 +13,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 
-namespace {
-UserController* Profile() {
-    return ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
-}
-}  // namespace
-
-Prefab EpisodePopup::Template() {
-    return PopupTemplate<EpisodePopup>("EpisodePopup");
+Prefab EpisodePopup::Template(UserController& user, const GameResources& resources) {
+    return PopupTemplate<EpisodePopup>("EpisodePopup", user, resources);
 }
 
 void EpisodePopup::Init(Action onComplete, EconomyController* economy) {
@@ -95,7 +88,7 @@ void EpisodePopup::UpdateUI() {
         HighestLevelText->SetText("Highest Level: " + std::to_string(level));
     }
     EpisodeTitleText->SetText("EPISODE " + std::to_string(c));
-    EpisodeArt::Paint(EpisodeImage, c);
+    EpisodeArt::Paint(EpisodeImage, _resources, c);
     CrownMultiplierText->SetText(EpisodeArt::CrownMultiplierText(_economy, c));
 }
 
@@ -113,11 +106,9 @@ void EpisodePopup::OnSelectButtonClicked() {
         return;
     }
     user->SetCurrentEpisode(_cursor);
-    if (auto* popups = ControllerManager::Instance->PopupController)
-        popups->CloseActivePopup(true, _callback);
+    if (auto* popups = Manager()) popups->CloseActivePopup(true, _callback);
 }
 
 void EpisodePopup::OnCloseButtonClicked() {
-    if (auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr)
-        popups->CloseActivePopup(true, _callback);
+    if (auto* popups = Manager()) popups->CloseActivePopup(true, _callback);
 }

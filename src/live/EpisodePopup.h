@@ -8,12 +8,16 @@
 class Button;
 class EconomyController;
 class GameObject;
+class GameResources;
+class UserController;
 class Image;
 class Text;
 
 class EpisodePopup : public Popup {
 public:
-    static Prefab Template();
+    /// `user`: the profile whose episode it changes; `resources`: the episodes' pictures.
+    EpisodePopup(UserController& user, const GameResources& resources) : _user(user), _resources(resources) {}
+    static Prefab Template(UserController& user, const GameResources& resources);
 
     Image* EpisodeImage = nullptr;
     Button* RightButton = nullptr;
@@ -36,6 +40,9 @@ public:
 private:
     void Build();
     void UpdateUI();
+    UserController* Profile() const { return &_user; }
+    UserController& _user;
+    const GameResources& _resources;
     EconomyController* _economy = nullptr;
     int _cursor = 1;
 };

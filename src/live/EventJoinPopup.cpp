@@ -1,6 +1,5 @@
 #include "live/EventJoinPopup.h"
 
-#include "core/ControllerManager.h"
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
 #include "economy/EventData.h"
@@ -27,21 +26,17 @@
 #include "services/AudioController.h"
 
 namespace {
-ControllerManager* Registry() {
-    return ControllerManager::Instance;
-}
-UserController* Profile() {
-    return Registry() ? Registry()->UserController : nullptr;
-}
-const EventData* Record(EventTypeEnum type) {
-    return Registry() && Registry()->GameResources ? Registry()->GameResources->GetEventData(type) : nullptr;
-}
 constexpr float PANEL_WIDTH = 940.0f;
 constexpr float PANEL_HEIGHT = 1360.0f;
 }  // namespace
 
-Prefab EventJoinPopup::Template() {
-    return PopupTemplate<EventJoinPopup>("EventJoinPopup");
+Prefab EventJoinPopup::Template(UserController& user, const GameResources& resources,
+                                SceneLoadingController& loader, AdvertisementController& ads) {
+    return PopupTemplate<EventJoinPopup>("EventJoinPopup", user, resources, loader, ads);
+}
+
+const EventData* EventJoinPopup::Record(EventTypeEnum type) const {
+    return _resources.GetEventData(type);
 }
 
 void EventJoinPopup::OnDestroy() {
@@ -57,7 +52,7 @@ void EventJoinPopup::Init(Action onComplete) {
     WriteCrashLog("EventJoinPopup Opened");
     _callback = std::move(onComplete);
     // Tickets come from a rewarded video only: no interstitial stands in here.
-    _offer = std::make_unique<RewardedVideoOffer>(EventEntry::AdvertTypeOf(EventType), false);
+    _offer = std::make_unique<RewardedVideoOffer>(_ads, EventEntry::AdvertTypeOf(EventType), false);
     _offer->ListenForLoads(
         [this] {
             if (!_offer->IsShowing()) UpdateUI();
@@ -221,8 +216,7 @@ void EventJoinPopup::OnEnterButtonClicked() {
     }
     _isEntering = true;
     EnterButton->Interactable = false;
-    if (auto* loader = Registry()->SceneLoadingController)
-        loader->OpenScene(SceneNames::Gameplay, SceneTransition::Black);
+    _loader.OpenScene(SceneNames::Gameplay, SceneTransition::Black);
     Close();
 }
 
@@ -267,6 +261,5 @@ void EventJoinPopup::OnCloseButtonClicked() {
 }
 
 void EventJoinPopup::Close() {
-    if (auto* popups = Registry() ? Registry()->PopupController : nullptr)
-        popups->CloseActivePopup(true, _callback);
+    if (auto* popups = Manager()) popups->CloseActivePopup(true, _callback);
 }

@@ -13,18 +13,29 @@
 #include "platform/tween/TweenHandle.h"
 #include "services/RewardedVideoOffer.h"
 
+class AdvertisementController;
 class Button;
+struct EventData;
 class EventProgressUI;
 class EventRewardUI;
 class GameObject;
+class GameResources;
 class Image;
 class RectTransform;
+class SceneLoadingController;
 class Text;
 class Transform;
+class UserController;
 
 class EventJoinPopup : public Popup {
 public:
-    static Prefab Template();
+    /// `user`: the profile that pays the entry and gets the tickets; `resources`: the events' records;
+    /// `loader`: opens the battle; `ads`: the ticket advert.
+    EventJoinPopup(UserController& user, const GameResources& resources, SceneLoadingController& loader,
+                   AdvertisementController& ads)
+        : _user(user), _resources(resources), _loader(loader), _ads(ads) {}
+    static Prefab Template(UserController& user, const GameResources& resources,
+                           SceneLoadingController& loader, AdvertisementController& ads);
 
     /// Set by the popup manager before Init.
     EventTypeEnum EventType = EventTypeEnum::Boss;
@@ -66,6 +77,13 @@ public:
 private:
     void Build();
     void Close();
+    UserController* Profile() const { return &_user; }
+    const EventData* Record(EventTypeEnum type) const;
+
+    UserController& _user;
+    const GameResources& _resources;
+    SceneLoadingController& _loader;
+    AdvertisementController& _ads;
 
     bool _hasTicket = false;
     bool _hasFreeJoin = false;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/ControllerManager.h"
 #include "economy/ConfigController.h"
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
@@ -14,10 +13,13 @@ std::string ErrorText(const AdError& error) {
 }
 }  // namespace
 
+AdvertisementController::AdvertisementController(ConfigController& config, AnalyticsController& analytics)
+    : _analytics(analytics), _config(config) {}
+
 void AdvertisementController::Awake() {
     RewardedAdRequestTime = -1.0f;
-    _remoteConfig = AnalyticsController::RemoteConfigFetched.Subscribe(
-        [this](bool fetched) { OnRemoteConfigFetched(fetched); });
+    _remoteConfig =
+        _analytics.RemoteConfigFetched.Subscribe([this](bool fetched) { OnRemoteConfigFetched(fetched); });
 }
 
 void AdvertisementController::Start() {
@@ -33,11 +35,7 @@ void AdvertisementController::OnDestroy() {
 void AdvertisementController::Init() {
     if (_initialised) return;
     _initialised = true;
-    if (auto* registry = ControllerManager::Instance) {
-        _configController = registry->ConfigController;
-        _userController = registry->UserController;
-        _analyticsController = registry->AnalyticsController;
-    }
+    _analyticsController = &_analytics;
     Delay(SDK_START_DELAY, [this] { StartSdk(); });
     Log::Info("AdvertisementController Start Complete");
 }
@@ -70,10 +68,7 @@ void AdvertisementController::OnSdkInitialized() {
 
 void AdvertisementController::OnRemoteConfigFetched(bool) {
     // The switch is read from the built-in defaults: a fetched value does not change it.
-    auto* config = _configController;
-    if (!config && ControllerManager::Instance) config = ControllerManager::Instance->ConfigController;
-    if (!config) return;
-    IsInterstitialFillEnabled = config->GetDefaultBool(ConfigController::INTERSTITIAL_FILL_KEY);
+    IsInterstitialFillEnabled = _config.GetDefaultBool(ConfigController::INTERSTITIAL_FILL_KEY);
     if (IsInterstitialFillEnabled && IsSdkStarted()) LoadInterstitial();
 }
 

@@ -15,12 +15,14 @@
 
 class AnalyticsController;
 class ConfigController;
-class UserController;
 
 class AdvertisementController : public Component, public AdMediationListener {
 public:
+    /// The tuning (its interstitial fill switch) and the analytics the adverts report to.
+    AdvertisementController(ConfigController& config, AnalyticsController& analytics);
+
     /// Raised with true once the ad SDK has started; attribution and social start on it.
-    static inline Event<bool> TrackingEnabled;
+    Event<bool> TrackingEnabled;
     /// Seconds since app start of the latest rewarded-video load request; -1 before the first.
     static inline float RewardedAdRequestTime = -1.0f;
     /// Seconds without a loaded rewarded video after a request before the speed button takes an
@@ -112,9 +114,10 @@ private:
     static std::string RewardedLine(const char* prefix, const AdInfo& info);
 
     std::shared_ptr<AdMediationService> _service;
+    AnalyticsController& _analytics;
+    ConfigController& _config;
+    /// The analytics once Init has run; nothing is reported before.
     AnalyticsController* _analyticsController = nullptr;
-    ConfigController* _configController = nullptr;
-    UserController* _userController = nullptr;
     std::vector<std::function<void()>> _nextFrame;
     Subscription _remoteConfig;
     bool _isBannerLoaded = false;

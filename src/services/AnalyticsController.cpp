@@ -1,8 +1,8 @@
 #include "services/AnalyticsController.h"
 
-#include "core/ControllerManager.h"
 #include "economy/UserController.h"
 #include "economy/WorkshopUpgrade.h"
+#include "platform/core/Expect.h"
 #include "platform/log/Log.h"
 #include "platform/services/AdMediationService.h"
 #include "platform/services/GameAnalyticsService.h"
@@ -22,8 +22,13 @@ AnalyticsParameter Text(const char* name, std::string value) {
 }
 }  // namespace
 
-SocialController* AnalyticsController::Social() {
-    return ControllerManager::Instance ? ControllerManager::Instance->SocialController : nullptr;
+void AnalyticsController::SetCollaborators(SocialController& social, UserController& user,
+                                           AdvertisementController& ads,
+                                           LevelAnalyticsController& levelAnalytics) {
+    _social = &social;
+    _user = &user;
+    _ads = &ads;
+    _levelAnalytics = &levelAnalytics;
 }
 
 void AnalyticsController::Init() {
@@ -39,9 +44,8 @@ void AnalyticsController::Init() {
 }
 
 void AnalyticsController::Start() {
-    auto* registry = ControllerManager::Instance;
-    if (!registry || !registry->AdvertisementController) return;
-    AdvertisementController* ads = registry->AdvertisementController;
+    AdvertisementController* ads = _ads;
+    if (!VELMORA_EXPECT(ads, "analytics wired to the adverts")) return;
     _interstitialOpened = ads->OnInterstitialAdOpened.Subscribe([this] { CountInterstitial(); });
     _rewardedRewarded = ads->OnRewardedAdRewarded.Subscribe([this] { CountRewarded(); });
     _adRevenue =
@@ -180,10 +184,7 @@ AnalyticsParameter TextParameter(const char* name, const std::string& text) {
 
 void AnalyticsController::SendAdEvent(const std::string& action, const std::string& adType,
                                       const std::string& sdkName, const std::string& placement) {
-    auto* registry = ControllerManager::Instance;
-    GameAnalyticsService* sdk = registry && registry->LevelAnalyticsController
-                                    ? registry->LevelAnalyticsController->Service()
-                                    : nullptr;
+    GameAnalyticsService* sdk = _levelAnalytics ? _levelAnalytics->Service() : nullptr;
     if (!sdk) return;
     using Sdk = GameAnalyticsService;
     const Sdk::AdAction adAction = action == "Show"         ? Sdk::AdAction::Show
@@ -206,8 +207,7 @@ void AnalyticsController::SendAdRevenueEvents(const AdInfo& info) {
 }
 
 void AnalyticsController::CountInterstitial() {
-    auto* registry = ControllerManager::Instance;
-    UserController* user = registry ? registry->UserController : nullptr;
+    UserController* user = _user;
     if (!user) return;
     user->SetInterstitialCount(user->GetInterstitialCount() + 1);
     user->SaveCurrentUser(false);
@@ -215,8 +215,7 @@ void AnalyticsController::CountInterstitial() {
 }
 
 void AnalyticsController::CountRewarded() {
-    auto* registry = ControllerManager::Instance;
-    UserController* user = registry ? registry->UserController : nullptr;
+    UserController* user = _user;
     if (!user) return;
     user->SetRewardedCount(user->GetRewardedCount() + 1);
     user->SaveCurrentUser(false);

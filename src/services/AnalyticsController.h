@@ -14,14 +14,17 @@
 #include "platform/services/AnalyticsService.h"
 
 struct AdInfo;
+class AdvertisementController;
+class LevelAnalyticsController;
 class SocialController;
+class UserController;
 enum class WorkshopUpgrade;
 
 class AnalyticsController : public Component {
 public:
     /// Raised once per start-up when remote configuration has settled: true when fresh values
     /// were fetched and activated.
-    static inline Event<bool> RemoteConfigFetched;
+    Event<bool> RemoteConfigFetched;
     /// The service's standard purchase event.
     static constexpr const char* PURCHASE_EVENT = "purchase";
 
@@ -34,6 +37,11 @@ public:
     std::function<void(const AnalyticsService&)> ApplyConfig;
     /// Whether the player is in their first session (from the profile).
     std::function<bool()> IsFirstSession;
+
+    /// The controllers made after this one that it reports to and counts in: the social SDK's
+    /// mirror, the profile, the adverts it counts and the game-analytics SDK of the ad events.
+    void SetCollaborators(SocialController& social, UserController& user, AdvertisementController& ads,
+                          LevelAnalyticsController& levelAnalytics);
 
     void Init();
     bool IsAvailable() const { return _status == AnalyticsService::DependencyStatus::Available; }
@@ -77,9 +85,13 @@ private:
     void ConfigureRemoteConfig();
     void Settle(bool fetched);
     void SendPending();
-    static SocialController* Social();
+    SocialController* Social() const { return _social; }
 
     std::shared_ptr<AnalyticsService> _service;
+    SocialController* _social = nullptr;
+    UserController* _user = nullptr;
+    AdvertisementController* _ads = nullptr;
+    LevelAnalyticsController* _levelAnalytics = nullptr;
     AnalyticsService::DependencyStatus _status = AnalyticsService::DependencyStatus::UnavailableOther;
     std::vector<std::string> _failedEventList;
     bool _isRemoteConfigFetched = false;

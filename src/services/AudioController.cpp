@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/ControllerManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -18,8 +17,8 @@ namespace {
 constexpr std::uint64_t PITCH_SEED = 0x5EED0A0D10ull;
 }  // namespace
 
-AudioController* AudioController::Shared() {
-    return ControllerManager::Instance ? ControllerManager::Instance->AudioController : nullptr;
+void AudioController::OnDestroy() {
+    if (_shared == this) _shared = nullptr;
 }
 
 void AudioController::Awake() {

@@ -42,11 +42,16 @@ public:
     const AudioClip* AudioBoxOpen = nullptr;
     const AudioClip* AudioBonus = nullptr;
 
-    /// The registry's controller, or null (tools, bare tests).
-    static AudioController* Shared();
+    /// The app's one sound player, for the sound effects of every screen and of the battle's
+    /// units; null before the start-up has made one (tools, bare tests). Process-wide like the
+    /// audio device behind it.
+    static AudioController* Shared() { return _shared; }
+    /// Made the app's sound player by the start-up; it stops being one when destroyed.
+    static void SetShared(AudioController* audio) { _shared = audio; }
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
     /// The button click, once, at full volume on the UI source.
     void PlayAudioClick();
@@ -79,4 +84,6 @@ private:
         double At;
     };
     std::vector<LastStart> _lastStarts;
+
+    static inline AudioController* _shared = nullptr;
 };

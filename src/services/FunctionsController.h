@@ -9,6 +9,8 @@ class UserController;
 
 class FunctionsController : public Component {
 public:
+    FunctionsController(UserController& user, NetworkController& network) : User(&user), Network(&network) {}
+
     void Init();
     bool IsInitialised() const { return _initialised; }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/ControllerManager.h"
 #include "economy/UserController.h"
 #include "platform/log/Log.h"
 #include "platform/services/GameAnalyticsService.h"
@@ -13,7 +12,6 @@ using Status = GameAnalyticsService::ProgressionStatus;
 
 void LevelAnalyticsController::Awake() {
     _awake = true;
-    if (auto* registry = ControllerManager::Instance) _userController = registry->UserController;
     InitializeSdk();
 }
 
@@ -30,22 +28,12 @@ void LevelAnalyticsController::InitializeSdk() {
     _service->ListenToAdImpressions();
 }
 
-namespace {
-const UserController* Profile(const UserController* own) {
-    if (own) return own;
-    return ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
-}
-}  // namespace
-
 int LevelAnalyticsController::CurrentEpisode() const {
-    const UserController* user = Profile(_userController);
-    return user ? user->GetCurrentEpisode() : 1;
+    return _user.GetCurrentEpisode();
 }
 
 int LevelAnalyticsController::CurrentEpisodeAttempts() const {
-    const UserController* user = Profile(_userController);
-    if (!user) return 0;
-    const auto& profile = user->GetCurrentUser();
+    const auto& profile = _user.GetCurrentUser();
     const auto index = static_cast<std::size_t>(std::max(0, profile.CurrentEpisode - 1));
     return index < profile.EpisodeAttemptCounts.size() ? profile.EpisodeAttemptCounts[index] : 0;
 }

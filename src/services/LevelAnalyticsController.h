@@ -12,6 +12,9 @@ class UserController;
 
 class LevelAnalyticsController : public Component {
 public:
+    /// `user`: the profile whose episode and attempts the battle reports.
+    explicit LevelAnalyticsController(const UserController& user) : _user(user) {}
+
     /// The SDK this controller talks to; it is initialised as soon as the controller exists.
     void SetService(std::shared_ptr<GameAnalyticsService> service);
     /// The SDK, for the ad controller's own ad events.
@@ -31,7 +34,7 @@ private:
     void InitializeSdk();
 
     std::shared_ptr<GameAnalyticsService> _service;
-    UserController* _userController = nullptr;
+    const UserController& _user;
     bool _awake = false;
     bool _sdkInitialised = false;
 };

@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/ControllerManager.h"
 #include "economy/ConfigController.h"
 #include "economy/UserController.h"
 #include "platform/json/BoundedJson.h"
@@ -110,11 +109,6 @@ void NetworkController::SetHosts(std::string backendHost, std::string conversion
 void NetworkController::Init() {
     if (_initialised) return;
     _initialised = true;
-    if (auto* registry = ControllerManager::Instance) {
-        _userController = registry->UserController;
-        _analyticsController = registry->AnalyticsController;
-        _configController = registry->ConfigController;
-    }
     EnsureClient();
     ReachabilitySettings settings = _reachabilitySettings;
     if (settings.ProbeUrl.empty()) settings.ProbeUrl = UrlText::Join(_backendHost, REACHABILITY_PATH);

@@ -45,7 +45,11 @@ public:
     /// How reachability is probed; its address is the backend's unless given.
     void SetReachability(ReachabilitySettings settings) { _reachabilitySettings = std::move(settings); }
 
-    /// Takes the collaborators from the registry and starts tracking reachability.
+    /// The profile and tuning the requests carry, and the analytics their failures are logged to.
+    NetworkController(UserController& user, AnalyticsController& analytics, ConfigController& config)
+        : _userController(&user), _analyticsController(&analytics), _configController(&config) {}
+
+    /// Starts tracking reachability.
     void Init();
 
     void VerifyIAPRequest(const std::string& type, const std::string& transactionId,

@@ -1,6 +1,5 @@
 #include "services/PurchaseController.h"
 
-#include "core/ControllerManager.h"
 #include "economy/UserController.h"
 #include "platform/log/Log.h"
 #include "platform/services/StorePurchasingService.h"
@@ -28,7 +27,9 @@ const PurchaseController::Grant* PurchaseController::FindGrant(const std::string
     return nullptr;
 }
 
-PurchaseController::PurchaseController() = default;
+PurchaseController::PurchaseController(TrackingController& tracking, UserController& user,
+                                       ServicesCoreController& servicesCore)
+    : _trackingController(&tracking), _userController(&user), _servicesCoreController(&servicesCore) {}
 PurchaseController::~PurchaseController() = default;
 
 void PurchaseController::Awake() {
@@ -47,11 +48,6 @@ void PurchaseController::OnDestroy() {
 }
 
 void PurchaseController::Start() {
-    if (auto* registry = ControllerManager::Instance) {
-        _trackingController = registry->TrackingController;
-        _userController = registry->UserController;
-        _servicesCoreController = registry->ServicesCoreController;
-    }
     // The store needs the gaming-services core; look again every 2 s until it is ready.
     StartRoutine(0.0f, [this] {
         if (_servicesCoreController && _servicesCoreController->IsServicesCoreInitialized()) {
@@ -103,7 +99,6 @@ void PurchaseController::ProcessPurchase(const StorePurchase& purchase) {
     const std::string& productId = purchase.Product.Id;
     const std::string& transactionId = purchase.TransactionId;
     UserController* user = _userController;
-    if (!user && ControllerManager::Instance) user = ControllerManager::Instance->UserController;
     const Grant* grant = FindGrant(productId);
     if (!grant || !user) {
         Log::Warning("Purchase of unknown product " + productId + " is refused");
@@ -150,7 +145,6 @@ void PurchaseController::ProcessPurchase(const StorePurchase& purchase) {
     }
     _purchasedProducts.push_back(id);
     TrackingController* tracking = _trackingController;
-    if (!tracking && ControllerManager::Instance) tracking = ControllerManager::Instance->TrackingController;
     if (!tracking) {
         Log::Warning("Purchase " + transactionId + " is not verified: no tracking controller");
         return;

@@ -63,7 +63,10 @@ public:
     /// keeps the triple-speed offer hidden until the next start.
     static inline bool IsGameSpeedBoughtThisSession = false;
 
-    PurchaseController();
+    /// Purchases are verified through `tracking`, granted through `user`, and the store waits for
+    /// `servicesCore`.
+    PurchaseController(TrackingController& tracking, UserController& user,
+                       ServicesCoreController& servicesCore);
     ~PurchaseController() override;
 
     /// The store purchasing service the IAPManager will register with.

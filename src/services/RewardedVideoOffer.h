@@ -15,6 +15,9 @@ public:
     /// `acceptsInterstitialFill`: the end-of-run popup, the speed button and the offer popup take an
     /// interstitial when no rewarded video is loaded (opening it counts as watching); the store page
     /// and the event join popup do not.
+    RewardedVideoOffer(AdvertisementController& ads, RewardedType type, bool acceptsInterstitialFill);
+    /// The same offer with the registry's ad controller, looked up when used; kept for the battle's
+    /// screens until they are handed theirs.
     RewardedVideoOffer(RewardedType type, bool acceptsInterstitialFill);
     RewardedVideoOffer(const RewardedVideoOffer&) = delete;
     RewardedVideoOffer& operator=(const RewardedVideoOffer&) = delete;
@@ -41,9 +44,10 @@ public:
     void Cancel();
 
 private:
-    static AdvertisementController* Ads();
+    AdvertisementController* Ads() const;
     void Finish();
 
+    AdvertisementController* _ads = nullptr;
     RewardedType _type;
     bool _acceptsFill;
     bool _rewarded = false;

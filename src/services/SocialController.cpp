@@ -1,21 +1,15 @@
 #include "services/SocialController.h"
 
-#include "core/ControllerManager.h"
 #include "platform/log/Log.h"
 #include "platform/services/SocialService.h"
 #include "services/AdvertisementController.h"
 
-void SocialController::Awake() {
-    _trackingEnabled =
-        AdvertisementController::TrackingEnabled.Subscribe([this](bool e) { OnTrackingEnabled(e); });
+void SocialController::SetCollaborators(AdvertisementController& ads) {
+    _trackingEnabled = ads.TrackingEnabled.Subscribe([this](bool e) { OnTrackingEnabled(e); });
 }
 
 void SocialController::OnDestroy() {
     _trackingEnabled.Reset();
-}
-
-void SocialController::Start() {
-    if (auto* registry = ControllerManager::Instance) _userController = registry->UserController;
 }
 
 void SocialController::Update() {

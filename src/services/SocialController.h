@@ -14,7 +14,7 @@
 #include "platform/services/AnalyticsService.h"
 
 class SocialService;
-class UserController;
+class AdvertisementController;
 
 class SocialController : public Component {
 public:
@@ -35,8 +35,9 @@ public:
                      double valueToSum);
     void LogAddedToCartEvent(double value, const std::string& currency);
 
-    void Awake() override;
-    void Start() override;
+    /// The ad controller, made after this one: the SDK initialises when the ad SDK has started.
+    void SetCollaborators(AdvertisementController& ads);
+
     void Update() override;
     void OnDestroy() override;
     void OnApplicationFocus(bool hasFocus) override;
@@ -48,7 +49,6 @@ private:
                   const std::vector<AnalyticsParameter>& parameters);
 
     std::shared_ptr<SocialService> _service;
-    UserController* _userController = nullptr;
     bool _initialising = false;
     std::vector<std::function<void(bool)>> _waiting;
     Subscription _trackingEnabled;

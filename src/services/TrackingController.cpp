@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/ControllerManager.h"
 #include "platform/json/BoundedJson.h"
 #include "platform/log/Log.h"
 #include "platform/services/AdMediationService.h"
@@ -42,21 +41,14 @@ void TrackingController::SetTokens(std::string appToken,
 }
 
 void TrackingController::Awake() {
-    _trackingEnabled =
-        AdvertisementController::TrackingEnabled.Subscribe([this](bool e) { OnTrackingEnabled(e); });
+    _trackingEnabled = _ads.TrackingEnabled.Subscribe([this](bool e) { OnTrackingEnabled(e); });
 }
 
 void TrackingController::Start() {
-    auto* registry = ControllerManager::Instance;
-    if (!registry) return;
-    _analyticsController = registry->AnalyticsController;
-    _networkController = registry->NetworkController;
-    _userController = registry->UserController;
-    if (registry->AdvertisementController)
-        _adRevenue =
-            registry->AdvertisementController->OnAdRevenuePaidEvent.Subscribe([this](const AdInfo& info) {
-                OnAdRevenuePaid(info.NetworkName, info.AdUnitIdentifier, info.Placement, info.Revenue);
-            });
+    // After the analytics has subscribed in its own Start, so revenue reaches it first.
+    _adRevenue = _ads.OnAdRevenuePaidEvent.Subscribe([this](const AdInfo& info) {
+        OnAdRevenuePaid(info.NetworkName, info.AdUnitIdentifier, info.Placement, info.Revenue);
+    });
 }
 
 void TrackingController::OnDestroy() {
@@ -99,13 +91,7 @@ std::string TrackingController::RewriteReceipt(const std::string& receipt) {
 void TrackingController::VerifyInAppPurchase(double priceDouble, const std::string& productIdentifier,
                                              const std::string& /*price*/, const std::string& currency,
                                              const std::string& receipt, const std::string& transactionId) {
-    NetworkController* network = _networkController;
-    if (!network && ControllerManager::Instance) network = ControllerManager::Instance->NetworkController;
-    if (!network) {
-        Log::Error("VerifyInAppPurchase: no network controller");
-        return;
-    }
-    network->VerifyIAPRequest("google", transactionId, RewriteReceipt(receipt),
+    _network.VerifyIAPRequest("google", transactionId, RewriteReceipt(receipt),
                               [this, priceDouble, productIdentifier, currency,
                                transactionId](const VerifyIAPResponseDTO& response) {
                                   if (response.Code != 200) {
@@ -124,11 +110,7 @@ void TrackingController::VerifyInAppPurchase(double priceDouble, const std::stri
                                       event.TransactionId = transactionId;
                                       _service->TrackEvent(event);
                                   }
-                                  AnalyticsController* analytics = _analyticsController;
-                                  if (!analytics && ControllerManager::Instance)
-                                      analytics = ControllerManager::Instance->AnalyticsController;
-                                  if (analytics)
-                                      analytics->SendRevenueEvent(currency, priceDouble, productIdentifier);
+                                  _analytics.SendRevenueEvent(currency, priceDouble, productIdentifier);
                               });
 }
 

@@ -11,10 +11,10 @@
 #include "platform/core/Event.h"
 #include "platform/core/Subscription.h"
 
+class AdvertisementController;
 class AnalyticsController;
 class AttributionService;
 class NetworkController;
-class UserController;
 
 class TrackingController : public Component {
 public:
@@ -26,6 +26,12 @@ public:
     // Declared for listeners; nothing raises them.
     static inline Event<> OnPurchaseVerifySuccess;
     static inline Event<> OnPurchaseVerifyFailed;
+
+    /// The analytics a verified purchase is reported to, the backend that verifies it, and the
+    /// adverts whose start and revenue the attribution hears.
+    TrackingController(AnalyticsController& analytics, NetworkController& network,
+                       AdvertisementController& ads)
+        : _analytics(analytics), _network(network), _ads(ads) {}
 
     void SetService(std::shared_ptr<AttributionService> service) { _service = std::move(service); }
     AttributionService* Service() const { return _service.get(); }
@@ -65,9 +71,9 @@ private:
     std::map<std::string, std::string> _eventTokens;
     std::string _purchaseToken;
     bool _started = false;
-    AnalyticsController* _analyticsController = nullptr;
-    NetworkController* _networkController = nullptr;
-    UserController* _userController = nullptr;
+    AnalyticsController& _analytics;
+    NetworkController& _network;
+    AdvertisementController& _ads;
     Subscription _trackingEnabled;
     Subscription _adRevenue;
 };

@@ -1,6 +1,5 @@
 #include "services/VibrationController.h"
 
-#include "core/ControllerManager.h"
 #include "economy/SettingsController.h"
 #include "platform/time/Time.h"
 
@@ -8,13 +7,6 @@ void VibrationController::SetService(std::shared_ptr<HapticsService> service) {
     if (_service) _service->Release();
     _service = std::move(service);
     if (_service) _service->Initialize();
-}
-
-void VibrationController::Start() {
-    if (auto* registry = ControllerManager::Instance) {
-        _settingsController = registry->SettingsController;
-        _configController = registry->ConfigController;
-    }
 }
 
 void VibrationController::OnDisable() {

@@ -13,6 +13,10 @@ class ConfigController;
 
 class VibrationController : public Component {
 public:
+    /// The player's vibration switch and the tuning's haptics settings.
+    VibrationController(SettingsController& settings, ConfigController& config)
+        : _settingsController(&settings), _configController(&config) {}
+
     /// The pulse of TriggerHaptic.
     static constexpr int PULSE_MILLISECONDS = 20;
     static constexpr int PULSE_AMPLITUDE = 120;
@@ -21,7 +25,6 @@ public:
     void SetService(std::shared_ptr<HapticsService> service);
     HapticsService* Service() const { return _service.get(); }
 
-    void Start() override;
     void OnDisable() override;
 
     /// A 20 ms pulse at amplitude 120, unless vibration is off or the last pulse was less than

@@ -5,7 +5,6 @@
 #include "battle/UnlockUnitUI.h"
 #include "battle/UpgradeButtonUI.h"
 #include "battle/WorldController.h"
-#include "core/ControllerManager.h"
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
 #include "economy/CardPurchase.h"
@@ -72,8 +71,7 @@ void AutoplayBot::OnDestroy() {
 
 bool AutoplayBot::ShopInMenu() {
     if (BuyProduct.empty() || _buyStep == BuyStep::Done) return false;
-    auto* registry = ControllerManager::Instance;
-    PurchaseController* purchases = registry ? registry->PurchaseController : nullptr;
+    PurchaseController* purchases = _context.PurchaseController;
     if (!purchases) return false;
     if (_buyStep == BuyStep::Tapped) {
         // The store answers in its own time; a player gives up after half a minute.
@@ -120,12 +118,10 @@ void AutoplayBot::Update() {
         _workshopTaps = 0;
         _eventTried = false;
     }
-    auto* registry = ControllerManager::Instance;
-    if (registry && registry->SceneLoadingController && registry->SceneLoadingController->IsTransitioning())
-        return;
+    if (_context.SceneLoadingController->IsTransitioning()) return;
     if (Time::TimeSinceStart() - _sceneSeenAt < ThinkSeconds) return;
-    if (registry && registry->PopupController && registry->PopupController->IsPopupActive()) {
-        AnswerPopup(registry->PopupController->ActivePopup());
+    if (_context.PopupController->IsPopupActive()) {
+        AnswerPopup(_context.PopupController->ActivePopup());
         return;
     }
     _popup = nullptr;
@@ -227,13 +223,10 @@ void AutoplayBot::PlayMenu() {
 
 namespace {
 /// Something in the workshop the crowns pay: a level of an unlocked upgrade or a tab's next group.
-bool CanShopWorkshop() {
-    auto* registry = ControllerManager::Instance;
+bool CanShopWorkshop(const MenuContext& context) {
     auto* menu = MenuSceneController::Instance;
-    if (!registry || !registry->UserController || !registry->GameResources || !menu ||
-        !menu->EconomyController)
-        return false;
-    WorkshopPurchase shop(*registry->UserController, *menu->EconomyController, *registry->GameResources);
+    if (!context.UserController || !context.GameResources || !menu || !menu->EconomyController) return false;
+    WorkshopPurchase shop(*context.UserController, *menu->EconomyController, *context.GameResources);
     for (const WorkshopUpgradeData* upgrade : shop.GetUnlockedUpgrades())
         if (shop.CanBuy(*upgrade)) return true;
     for (WorkshopCategory c :
@@ -243,10 +236,9 @@ bool CanShopWorkshop() {
     return false;
 }
 /// A potion upgrade the potions pay.
-bool CanShopPotions() {
-    auto* registry = ControllerManager::Instance;
-    if (!registry || !registry->UserController || !registry->GameResources) return false;
-    PotionPurchase potions(*registry->UserController, *registry->GameResources);
+bool CanShopPotions(const MenuContext& context) {
+    if (!context.UserController || !context.GameResources) return false;
+    PotionPurchase potions(*context.UserController, *context.GameResources);
     for (int tab = 0; tab < GameResources::TOTAL_UNIT; ++tab)
         for (const PotionUnitUpgradeData* upgrade : potions.GetChain(tab))
             if (potions.CanBuy(*upgrade)) return true;
@@ -266,12 +258,11 @@ bool AutoplayBot::Shop() {
     // Between runs a player spends what the last runs brought: the workshop, a card, a potion
     // upgrade, each through its page as a player taps it.
     enum Stage { Workshop, Cards, Potions, Done };
-    auto* registry = ControllerManager::Instance;
     while (_shopStage != Done) {
         if (_shopStage == Workshop) {
             GameObject* tab = UiDriver::FindByName("Tab3");
             if (!tab || !UiDriver::IsInteractable(tab) || _workshopTaps >= WORKSHOP_TAPS ||
-                !CanShopWorkshop()) {
+                !CanShopWorkshop(_context)) {
                 ++_shopStage;
                 continue;
             }
@@ -296,8 +287,7 @@ bool AutoplayBot::Shop() {
             ++_shopStage;
         } else if (_shopStage == Cards) {
             GameObject* tab = UiDriver::FindByName("Tab1");
-            const bool canDraw = registry && registry->UserController && registry->GameResources &&
-                                 CardPurchase(*registry->UserController, *registry->GameResources).CanDraw();
+            const bool canDraw = CardPurchase(*_context.UserController, *_context.GameResources).CanDraw();
             if (!tab || !UiDriver::IsInteractable(tab) || !canDraw) {
                 ++_shopStage;
                 continue;
@@ -311,7 +301,7 @@ bool AutoplayBot::Shop() {
             }
         } else if (_shopStage == Potions) {
             GameObject* tab = UiDriver::FindByName("Tab4");
-            if (!tab || !UiDriver::IsInteractable(tab) || !CanShopPotions()) {
+            if (!tab || !UiDriver::IsInteractable(tab) || !CanShopPotions(_context)) {
                 ++_shopStage;
                 continue;
             }
@@ -334,19 +324,17 @@ bool AutoplayBot::Shop() {
 bool AutoplayBot::JoinEvent() {
     // A player who may enter an event today for free or with a ticket does so before a default run.
     if (_eventTried) return false;
-    auto* registry = ControllerManager::Instance;
     GameObject* tab = UiDriver::FindByName("Tab4");
     const TabElementUI* element = tab ? tab->GetComponent<TabElementUI>() : nullptr;
-    if (!registry || !registry->UserController || !registry->GameResources || !tab ||
-        !UiDriver::IsInteractable(tab) || (element && element->IsLocked())) {
+    if (!tab || !UiDriver::IsInteractable(tab) || (element && element->IsLocked())) {
         _eventTried = true;
         return false;
     }
     const EventCalendar calendar;
     const char* button = nullptr;
     for (EventTypeEnum type : {EventTypeEnum::Boss, EventTypeEnum::Dungeon}) {
-        const EventData* data = registry->GameResources->GetEventData(type);
-        if (data && calendar.IsActiveToday(*data) && EventEntry::CanEnter(*registry->UserController, type)) {
+        const EventData* data = _context.GameResources->GetEventData(type);
+        if (data && calendar.IsActiveToday(*data) && EventEntry::CanEnter(*_context.UserController, type)) {
             button = type == EventTypeEnum::Boss ? "BossEventButton" : "DungeonEventButton";
             break;
         }

@@ -13,12 +13,15 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/math/Vector2.h"
+#include "shell/MenuContext.h"
 
 class Popup;
 class UnlockUnitPopup;
 
 class AutoplayBot : public Component {
 public:
+    explicit AutoplayBot(const MenuContext& context) : _context(context) {}
+
     /// Seconds the bot waits on a screen before it taps, as a player would look first.
     float ThinkSeconds = 1.0f;
     /// Seconds between two taps on the army panel during a battle.
@@ -72,4 +75,7 @@ private:
     double _buyTappedAt = 0.0;
     Subscription _bought;
     Subscription _buyFailed;
+
+private:
+    MenuContext _context;
 };

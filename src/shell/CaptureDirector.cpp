@@ -3,7 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "core/ControllerManager.h"
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
 #include "gameui/PWPopupController.h"
@@ -63,12 +62,11 @@ void CaptureDirector::BeforeFrame() {
 
 bool CaptureDirector::ChooseTarget(Vector2& target, bool& tap) {
     Scene* scene = SceneManager::ActiveScene();
-    auto* registry = ControllerManager::Instance;
-    if (!scene || !registry) return false;
-    if (registry->SceneLoadingController && registry->SceneLoadingController->IsTransitioning()) return false;
+    if (!scene) return false;
+    if (_context.SceneLoadingController->IsTransitioning()) return false;
     tap = true;
-    if (registry->PopupController && registry->PopupController->IsPopupActive()) {
-        Popup* popup = registry->PopupController->ActivePopup();
+    if (_context.PopupController->IsPopupActive()) {
+        Popup* popup = _context.PopupController->ActivePopup();
         if (!popup || popup->IsHiding()) return false;
         for (const char* name : {"StartButton", "ResumeButton", "LaterButton", "CloseButton"})
             if (GameObject* button = UiDriver::FindByName(name, popup->GetGameObject());

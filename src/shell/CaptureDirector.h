@@ -5,9 +5,12 @@
 
 #include "platform/core/Component.h"
 #include "platform/math/Vector2.h"
+#include "shell/MenuContext.h"
 
 class CaptureDirector : public Component {
 public:
+    explicit CaptureDirector(const MenuContext& context) : _context(context) {}
+
     /// Window pixels the pointer travels per second.
     float PointerSpeed = 900.0f;
     /// Seconds the director rests between two taps.
@@ -25,4 +28,7 @@ private:
     double _restUntil = 0.0;
     int _battleStep = 0;
     bool _moving = false;
+
+private:
+    MenuContext _context;
 };

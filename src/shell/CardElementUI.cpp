@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "core/ControllerManager.h"
 #include "economy/CardData.h"
 #include "economy/GameUtilities.h"
 #include "economy/UserController.h"
@@ -75,11 +74,12 @@ Color CardElementUI::RarityColor(CardRarity rarity) {
     return UiPalette::TEXT_WHITE;
 }
 
-CardElementUI* CardElementUI::Create(Transform* parent, const char* name, float width, float height) {
+CardElementUI* CardElementUI::Create(const MenuContext& context, Transform* parent, const char* name,
+                                     float width, float height) {
     RectTransform* rt = UiFactory::CreateRect(name, parent);
     rt->SizeDelta = {width, height};
     GameObject* go = rt->GetGameObject();
-    auto* ui = go->AddComponent<CardElementUI>();
+    auto* ui = go->AddComponent<CardElementUI>(context);
     ui->BackgroundImage = go->AddComponent<Image>();
     ui->BackgroundImage->Shape = ImageShape::Rounded;
     ui->BackgroundImage->CornerRadius = 22.0f;
@@ -164,7 +164,7 @@ void CardElementUI::UpdateUI() {
         InitStars(0);
         return;
     }
-    auto* user = ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
+    auto* user = _context.UserController;
     const int copies =
         user ? user->GetCurrentUser().CardCountDictionary.GetOr(CardEnumName(_data->Card), 0) : 0;
     InitStars(GameUtilities::GetCardStarCount(copies));

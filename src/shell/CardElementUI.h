@@ -11,6 +11,7 @@
 #include "platform/core/Event.h"
 #include "platform/math/Color.h"
 #include "platform/ui/IconKind.h"
+#include "shell/MenuContext.h"
 
 class Button;
 class ButtonLongPress;
@@ -22,6 +23,8 @@ struct CardData;
 
 class CardElementUI : public Component {
 public:
+    explicit CardElementUI(const MenuContext& context) : _context(context) {}
+
     static inline Event<CardElementUI*> CardSelected;
     static inline Event<CardElementUI*> CardLongPressed;
 
@@ -43,7 +46,8 @@ public:
     Transform* StarParent = nullptr;
 
     /// Builds an element of `size` under `parent`.
-    static CardElementUI* Create(Transform* parent, const char* name, float width, float height);
+    static CardElementUI* Create(const MenuContext& context, Transform* parent, const char* name, float width,
+                                 float height);
     /// The picture drawn for a card, and the colour of its rarity.
     static IconKind CardIcon(CardEnum card);
     static Color RarityColor(CardRarity rarity);
@@ -72,4 +76,7 @@ private:
     bool _countEnabled = true;
     float _starSize = 30.0f;
     std::vector<GameObject*> _stars;
+
+private:
+    MenuContext _context;
 };

@@ -1,6 +1,5 @@
 #include "shell/CardHelpPopup.h"
 
-#include "core/ControllerManager.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/PopupTemplate.h"
@@ -8,8 +7,8 @@
 #include "platform/ui/Text.h"
 #include "shell/HelpPopupLayout.h"
 
-Prefab CardHelpPopup::Template() {
-    return PopupTemplate<CardHelpPopup>("CardHelpPopup");
+Prefab CardHelpPopup::Template(const MenuContext& context) {
+    return PopupTemplate<CardHelpPopup>("CardHelpPopup", MenuContext(context));
 }
 
 void CardHelpPopup::Init(Action onComplete) {
@@ -26,12 +25,11 @@ void CardHelpPopup::Init(Action onComplete) {
 }
 
 void CardHelpPopup::OnClaimButtonClicked() {
-    if (auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr)
-        popups->CloseActivePopup(true, _callback);
+    if (auto* popups = Manager()) popups->CloseActivePopup(true, _callback);
 }
 
 void CardHelpPopup::OnHide() {
-    auto* user = ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
+    auto* user = _context.UserController;
     if (_paid || !user) return;
     _paid = true;
     user->SetGem(user->GetGem() + REWARD_GEMS);

@@ -4,11 +4,14 @@
 
 #include "gameui/Popup.h"
 #include "platform/pool/Prefab.h"
+#include "shell/MenuContext.h"
 
 class CardHelpPopup : public Popup {
 public:
+    explicit CardHelpPopup(const MenuContext& context) : _context(context) {}
+
     static constexpr int REWARD_GEMS = 40;
-    static Prefab Template();
+    static Prefab Template(const MenuContext& context);
 
     void Init(Action onComplete) override;
     void OnClaimButtonClicked();
@@ -16,4 +19,7 @@ public:
 
 private:
     bool _paid = false;
+
+private:
+    MenuContext _context;
 };

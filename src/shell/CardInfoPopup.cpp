@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/ControllerManager.h"
 #include "economy/CardData.h"
 #include "economy/DescriptionText.h"
 #include "economy/EconomyController.h"
@@ -21,8 +20,8 @@
 #include "platform/ui/UiFactory.h"
 #include "shell/CardElementUI.h"
 
-Prefab CardInfoPopup::Template() {
-    return PopupTemplate<CardInfoPopup>("CardInfoPopup");
+Prefab CardInfoPopup::Template(const MenuContext& context) {
+    return PopupTemplate<CardInfoPopup>("CardInfoPopup", MenuContext(context));
 }
 
 void CardInfoPopup::Init(Action onComplete) {
@@ -33,11 +32,9 @@ void CardInfoPopup::Init(Action onComplete, ::CardEnum card) {
     WriteCrashLog("CardInfoPopup Opened");
     _callback = std::move(onComplete);
     CardEnum = card;
-    auto* registry = ControllerManager::Instance;
-    if (!registry || !registry->GameResources || !registry->UserController) return;
-    const CardData& data = registry->GameResources->GetCardData(card);
+    const CardData& data = _context.GameResources->GetCardData(card);
     const int copies =
-        registry->UserController->GetCurrentUser().CardCountDictionary.GetOr(CardEnumName(card), 0);
+        _context.UserController->GetCurrentUser().CardCountDictionary.GetOr(CardEnumName(card), 0);
     const int stars = GameUtilities::GetCardStarCount(copies);
 
     EnsureRoot();
@@ -75,6 +72,6 @@ void CardInfoPopup::Init(Action onComplete, ::CardEnum card) {
 }
 
 void CardInfoPopup::OnCloseButtonClicked() {
-    auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
+    auto* popups = _context.PopupController;
     if (popups) popups->CloseActivePopup(true, _callback);
 }

@@ -8,12 +8,15 @@
 #include "gameui/Popup.h"
 #include "platform/math/Color.h"
 #include "platform/pool/Prefab.h"
+#include "shell/MenuContext.h"
 
 class Image;
 class Text;
 
 class CardInfoPopup : public Popup {
 public:
+    explicit CardInfoPopup(const MenuContext& context) : _context(context) {}
+
     static constexpr int STAR_ROWS = 7;
     static constexpr Color RowGreyColor = Color::Rgb8(171, 171, 171);
     static constexpr Color CurrentValueColor = Color::Rgb8(37, 242, 255);
@@ -25,9 +28,12 @@ public:
     std::array<Text*, STAR_ROWS> LevelTexts{};
     std::array<Text*, STAR_ROWS> ValueTexts{};
 
-    static Prefab Template();
+    static Prefab Template(const MenuContext& context);
 
     void Init(Action onComplete) override;
     void Init(Action onComplete, ::CardEnum card);
     void OnCloseButtonClicked();
+
+private:
+    MenuContext _context;
 };

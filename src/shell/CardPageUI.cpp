@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/ControllerManager.h"
 #include "economy/CardData.h"
 #include "economy/CardPurchase.h"
 #include "economy/GameResources.h"
@@ -27,12 +26,6 @@ constexpr int CARD_COLUMNS = 5;
 constexpr int CARD_VALUES = 20;
 constexpr float GRID_SPACING = 14.0f;
 
-UserController* Users() {
-    return ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
-}
-GameResources* Resources() {
-    return ControllerManager::Instance ? ControllerManager::Instance->GameResources : nullptr;
-}
 float GridHeight(int count, int columns, float cell) {
     const int rows = (count + columns - 1) / columns;
     return rows <= 0 ? 0.0f : static_cast<float>(rows) * cell + static_cast<float>(rows - 1) * GRID_SPACING;
@@ -143,7 +136,7 @@ void CardPageUI::UpdateUI() {
 
     for (int value = 0; value < CARD_VALUES; ++value) {
         const auto card = static_cast<CardEnum>(value);
-        CardElementUI* element = CardElementUI::Create(InventoryContentTransform,
+        CardElementUI* element = CardElementUI::Create(_context, InventoryContentTransform,
                                                        (std::string("Card_") + CardEnumName(card)).c_str(),
                                                        CARD_WIDTH, CARD_HEIGHT);
         _inventory[card] = element;
@@ -166,7 +159,7 @@ void CardPageUI::AddSlotElement(int index) {
     if (!user || !resources) return;
     CardPurchase cards(*user, *resources);
     CardElementUI* slot = CardElementUI::Create(
-        SlotsContentTransform, ("Slot" + std::to_string(index)).c_str(), SLOT_WIDTH, SLOT_HEIGHT);
+        _context, SlotsContentTransform, ("Slot" + std::to_string(index)).c_str(), SLOT_WIDTH, SLOT_HEIGHT);
     const CardEnum card = cards.GetSlotCard(index);
     const bool empty = card == CardEnum::None;
     slot->SetData(empty ? nullptr : &resources->GetCardData(card));
@@ -253,8 +246,7 @@ void CardPageUI::OnNewCardButtonClicked() {
     for (CardElementUI* slot : _slots)
         if (slot->Data() && slot->Data()->Card == card) slot->UpdateUI();
     UpdatePrices();
-    if (auto* popups = ControllerManager::Instance->PopupController)
-        popups->Show<NewCardPopup>(nullptr, card);
+    _context.PopupController->Show<NewCardPopup>(nullptr, card);
 }
 
 void CardPageUI::OnUnlockNewSlotButtonClicked() {
@@ -330,6 +322,5 @@ void CardPageUI::OnCardLongPressed(CardElementUI* element) {
     CardPurchase cards(*user, *resources);
     const CardEnum card = element->Data()->Card;
     if (InventoryElement(card) == element && !cards.IsOwned(card)) return;
-    if (auto* popups = ControllerManager::Instance->PopupController)
-        popups->Show<CardInfoPopup>(nullptr, card);
+    _context.PopupController->Show<CardInfoPopup>(nullptr, card);
 }

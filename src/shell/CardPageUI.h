@@ -10,6 +10,7 @@
 #include "gameui/DoubleTapGuard.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "shell/MenuContext.h"
 
 class Button;
 class CardElementUI;
@@ -20,8 +21,10 @@ class Transform;
 
 class CardPageUI : public Component {
 public:
+    explicit CardPageUI(const MenuContext& context) : _context(context) {}
+
     /// Raised when a gem purchase cannot be paid; the menu's tab bar answers it with the store.
-    static inline Event<> NotEnoughGem;
+    Event<> NotEnoughGem;
 
     static constexpr float SLOT_WIDTH = 160.0f;
     static constexpr float SLOT_HEIGHT = 224.0f;
@@ -67,4 +70,9 @@ private:
     Subscription _selected;
     Subscription _longPressed;
     Subscription _gems;
+
+private:
+    ::UserController* Users() const { return _context.UserController; }
+    ::GameResources* Resources() const { return _context.GameResources; }
+    MenuContext _context;
 };

@@ -1,6 +1,5 @@
 #include "shell/EventsPageUI.h"
 
-#include "core/ControllerManager.h"
 #include "economy/EventData.h"
 #include "economy/GameResources.h"
 #include "economy/UserController.h"
@@ -23,12 +22,6 @@
 #include "shell/PotionsPageUI.h"
 
 namespace {
-ControllerManager* Registry() {
-    return ControllerManager::Instance;
-}
-UserController* Profile() {
-    return Registry() ? Registry()->UserController : nullptr;
-}
 constexpr float CARD_WIDTH = 980.0f;
 constexpr float CARD_HEIGHT = 500.0f;
 
@@ -91,7 +84,7 @@ void EventsPageUI::Build() {
     potions->SetStretch(0, 0, 220, 0);
     EventsTabBar->Pages.push_back(potions->GetGameObject());
     EventsTabBar->CanvasGroups.push_back(potions->GetGameObject()->AddComponent<CanvasGroup>());
-    PotionsPage = potions->GetGameObject()->AddComponent<PotionsPageUI>();
+    PotionsPage = potions->GetGameObject()->AddComponent<PotionsPageUI>(_context);
     PotionsPage->Build();
     EventsTabBar->OnTabBarSelected(static_cast<int>(EventPageTab::EventPage));
 }
@@ -149,7 +142,7 @@ EventsPageUI::Card EventsPageUI::BuildCard(Transform* parent, EventTypeEnum type
 }
 
 const EventData* EventsPageUI::Record(EventTypeEnum type) const {
-    return Registry() && Registry()->GameResources ? Registry()->GameResources->GetEventData(type) : nullptr;
+    return _context.GameResources->GetEventData(type);
 }
 
 void EventsPageUI::Init(MenuSceneController* menu) {
@@ -199,8 +192,8 @@ void EventsPageUI::UpdateEventAvailability() {
 
 void EventsPageUI::UpdateFreeJoins() {
     UserController* user = Profile();
-    if (!user || !Registry()->GameResources) return;
-    EventOccurrences::UpdateFreeJoins(*user, *Registry()->GameResources, EventCalendar(),
+    if (!user) return;
+    EventOccurrences::UpdateFreeJoins(*user, *_context.GameResources, EventCalendar(),
                                       KeyValueStore::Instance());
 }
 
@@ -251,8 +244,8 @@ void EventsPageUI::UpdateEventTimes() {
 }
 
 void EventsPageUI::OnEventButtonClicked(int eventType) {
-    auto* popups = Registry() ? Registry()->PopupController : nullptr;
-    if (!popups || (eventType != 0 && eventType != 1)) return;
+    auto* popups = _context.PopupController;
+    if (eventType != 0 && eventType != 1) return;
     if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
     Ref<EventsPageUI> alive(this);
     popups->Show<EventJoinPopup>(

@@ -8,6 +8,7 @@
 
 #include "economy/EventTypeEnum.h"
 #include "platform/core/Component.h"
+#include "shell/MenuContext.h"
 
 class Button;
 class EventsTabBar;
@@ -20,6 +21,8 @@ struct EventData;
 
 class EventsPageUI : public Component {
 public:
+    explicit EventsPageUI(const MenuContext& context) : _context(context) {}
+
     /// Seconds between two checks of the calendar while the page exists.
     static constexpr float REFRESH_SECONDS = 60.0f;
 
@@ -78,4 +81,8 @@ private:
     bool _isBossEventActive = false;
     bool _isDungeonEventActive = false;
     bool _isReady = false;
+
+private:
+    UserController* Profile() const { return _context.UserController; }
+    MenuContext _context;
 };

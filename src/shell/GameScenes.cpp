@@ -39,6 +39,7 @@
 #include "live/DailyTaskUI.h"
 #include "live/EpisodePopup.h"
 #include "live/EventJoinPopup.h"
+#include "platform/core/Expect.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Scene.h"
@@ -89,6 +90,7 @@
 #include "shell/EventsPageUI.h"
 #include "shell/LoadingUI.h"
 #include "shell/MainPageUI.h"
+#include "shell/MenuContext.h"
 #include "shell/MenuSceneController.h"
 #include "shell/MenuTopBar.h"
 #include "shell/NewCardPopup.h"
@@ -173,6 +175,25 @@ LocalStoreSettings StoreSettings(const GameServiceOptions& options) {
     if (options.StoreInitFails) settings.InitSucceeds = false;
     settings.Folder = options.StoreFolder;
     return settings;
+}
+/// The app-wide part of what the menu's pages and popups are made with.
+MenuContext AppContext(const ControllerManager& registry) {
+    MenuContext context;
+    context.UserController = registry.UserController;
+    context.GameResources = registry.GameResources;
+    context.PopupController = registry.PopupController;
+    context.ConfigController = registry.ConfigController;
+    context.SceneLoadingController = registry.SceneLoadingController;
+    context.SettingsController = registry.SettingsController;
+    context.AudioController = registry.AudioController;
+    context.AdvertisementController = registry.AdvertisementController;
+    context.AnalyticsController = registry.AnalyticsController;
+    context.VibrationController = registry.VibrationController;
+    context.NetworkController = registry.NetworkController;
+    context.PurchaseController = registry.PurchaseController;
+    context.PurchaseRestorer = registry.PurchaseRestorer;
+    VELMORA_EXPECT(context.IsWired(), "the menu's app-wide controllers");
+    return context;
 }
 /// A scene's economy takes the catalogue, profile and tuning from the registry and folds the
 /// player's cards, potions and workshop levels into its modifiers.
@@ -271,35 +292,31 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     registry->SceneLoadingController->BuildOverlay();
     registry->SettingsController = object->AddComponent<SettingsController>();
     registry->AudioController = object->AddComponent<AudioController>();
+    AudioController::SetShared(registry->AudioController);
 
-    auto* popups = object->AddComponent<PWPopupController>();
+    auto* popups = object->AddComponent<PWPopupController>(*registry->AnalyticsController);
     popups->BuildCanvas();
-    popups->RegisterBuiltInTemplates();
     popups->Register<EndGamePopup>(EndGamePopup::Template());
     popups->Register<ResumePopup>(ResumePopup::Template());
     popups->Register<OfferPopup>(OfferPopup::Template());
-    popups->Register<EpisodePopup>(EpisodePopup::Template());
-    popups->Register<WorkshopHelpPopup>(WorkshopHelpPopup::Template());
-    popups->Register<CardHelpPopup>(CardHelpPopup::Template());
-    popups->Register<RunStatisticsPopup>(RunStatisticsPopup::Template());
-    popups->Register<WorkshopInformationPopup>(WorkshopInformationPopup::Template());
-    popups->Register<NewCardPopup>(NewCardPopup::Template());
-    popups->Register<CardInfoPopup>(CardInfoPopup::Template());
-    popups->Register<DailyTaskPopup>(DailyTaskPopup::Template());
-    popups->Register<EventJoinPopup>(EventJoinPopup::Template());
     registry->PopupController = popups;
 
     const LocalAdSettings ads = AdSettings(options);
-    registry->AdvertisementController = object->AddComponent<AdvertisementController>();
+    registry->AdvertisementController =
+        object->AddComponent<AdvertisementController>(*config, *registry->AnalyticsController);
+    // Social hears the ad SDK start before attribution does.
+    registry->SocialController->SetCollaborators(*registry->AdvertisementController);
     registry->AdvertisementController->SetService(std::make_shared<LocalAdMediationService>(ads));
     registry->AdvertisementController->SdkKey = ads.SdkKey;
     registry->AdvertisementController->InterstitialAdUnitId = ads.InterstitialAdUnitId;
     registry->AdvertisementController->RewardedAdUnitId = ads.RewardedAdUnitId;
     registry->AdvertisementController->BannerAdUnitId = ads.BannerAdUnitId;
-    registry->VibrationController = object->AddComponent<VibrationController>();
+    registry->VibrationController =
+        object->AddComponent<VibrationController>(*registry->SettingsController, *config);
     registry->VibrationController->SetService(MakeHaptics(options));
 
-    registry->NetworkController = object->AddComponent<NetworkController>();
+    registry->NetworkController =
+        object->AddComponent<NetworkController>(*user, *registry->AnalyticsController, *config);
     registry->NetworkController->SetHttpClient(http);
     registry->NetworkController->SetHosts(online.BackendHost, online.ConversionHost);
     ReachabilitySettings reachability;
@@ -315,7 +332,8 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     // The capture mode exists only in a capture build, which hands its settings in.
     if (options.Capture) CreativeController::Install(*object, popups, *options.Capture);
 
-    registry->TrackingController = object->AddComponent<TrackingController>();
+    registry->TrackingController = object->AddComponent<TrackingController>(
+        *registry->AnalyticsController, *network, *registry->AdvertisementController);
     registry->TrackingController->SetService(std::make_shared<LocalAttributionService>(journal));
     registry->TrackingController->SetTokens(online.AppToken, online.EventTokens, online.PurchaseToken);
 
@@ -324,16 +342,21 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     registry->CountryFlagController->UnknownFlag =
         std::make_shared<const PixelImage>(FlagPainter::PaintUnknown());
 
-    registry->LevelAnalyticsController = object->AddComponent<LevelAnalyticsController>();
+    registry->LevelAnalyticsController = object->AddComponent<LevelAnalyticsController>(*user);
     registry->LevelAnalyticsController->SetService(std::make_shared<LocalGameAnalyticsService>(journal));
 
-    registry->SessionController = object->AddComponent<SessionController>();
-    registry->FunctionsController = object->AddComponent<FunctionsController>();
+    registry->SessionController =
+        object->AddComponent<SessionController>(*user, *registry->AnalyticsController);
+    registry->FunctionsController = object->AddComponent<FunctionsController>(*user, *network);
+    registry->AnalyticsController->SetCollaborators(*registry->SocialController, *user,
+                                                    *registry->AdvertisementController,
+                                                    *registry->LevelAnalyticsController);
 
     registry->GameResources = object->AddComponent<GameResources>();
     if (auto loaded = registry->GameResources->Load(Paths::DataDir()); !loaded)
         Log::Error("Design data: " + loaded.Error);
     UnitPrefabs::Build(*registry->GameResources);
+    user->SetResources(registry->GameResources);
 
     registry->ServicesCoreController = object->AddComponent<ServicesCoreController>();
     registry->ServicesCoreController->environment = online.ServicesEnvironment;
@@ -341,17 +364,32 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     core.InitSeconds = online.ServicesInitSeconds;
     core.InitSucceeds = online.ServicesInitSucceeds;
     registry->ServicesCoreController->SetService(std::make_shared<LocalGamingServicesCore>(core, journal));
-    registry->PurchaseController = object->AddComponent<PurchaseController>();
+    registry->PurchaseController = object->AddComponent<PurchaseController>(
+        *registry->TrackingController, *user, *registry->ServicesCoreController);
     registry->PurchaseController->SetService(
         std::make_shared<LocalStorePurchasingService>(StoreSettings(options), journal));
     registry->PurchaseRestorer = registry->PurchaseController;
+    // The popups of the menu and the live features, made with what they use, now that it all exists.
+    popups->RegisterBuiltInTemplates(*registry->SettingsController, *user, registry->PurchaseRestorer);
+    const MenuContext app = AppContext(*registry);
+    GameResources& resources = *registry->GameResources;
+    popups->Register<EpisodePopup>(EpisodePopup::Template(*user, resources));
+    popups->Register<WorkshopHelpPopup>(WorkshopHelpPopup::Template(app));
+    popups->Register<CardHelpPopup>(CardHelpPopup::Template(app));
+    popups->Register<RunStatisticsPopup>(RunStatisticsPopup::Template(app));
+    popups->Register<WorkshopInformationPopup>(WorkshopInformationPopup::Template(app));
+    popups->Register<NewCardPopup>(NewCardPopup::Template(app));
+    popups->Register<CardInfoPopup>(CardInfoPopup::Template(app));
+    popups->Register<DailyTaskPopup>(DailyTaskPopup::Template(*user, resources));
+    popups->Register<EventJoinPopup>(EventJoinPopup::Template(
+        *user, resources, *registry->SceneLoadingController, *registry->AdvertisementController));
 
     if (options.Autoplay) {
-        auto* bot = object->AddComponent<AutoplayBot>();
+        auto* bot = object->AddComponent<AutoplayBot>(app);
         bot->BattleGold = options.AutoplayGold;
         bot->BuyProduct = options.AutoplayBuy;
     }
-    if (options.CaptureDirector) object->AddComponent<CaptureDirector>();
+    if (options.CaptureDirector) object->AddComponent<CaptureDirector>(app);
     // The registry's last set-up step: connectivity tracking.
     registry->NetworkController->Init();
     return object;
@@ -359,17 +397,28 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
 
 void BuildStarterScene(Scene&, const GameServiceOptions& options) {
     BuildRegistry(options);
+    ControllerManager* registry = ControllerManager::Instance;
+    if (!VELMORA_EXPECT(registry, "a controller registry for the start-up")) return;
     auto* starter = GameObject::Create("StarterSceneController");
-    starter->AddComponent<StarterSceneController>();
+    auto* sequence = starter->AddComponent<StarterSceneController>(StarterCollaborators{
+        *registry->UserController, *registry->GameResources, *registry->AdvertisementController,
+        *registry->SessionController, *registry->FunctionsController, *registry->AnalyticsController,
+        *registry->ConfigController, *registry->SceneLoadingController});
     auto* loading = GameObject::Create("LoadingCanvas");
-    loading->AddComponent<LoadingUI>()->Build();
+    auto* loadingUi = loading->AddComponent<LoadingUI>();
+    loadingUi->Build();
+    loadingUi->ListenTo(*sequence);
 }
 
 void BuildMenuScene(Scene&) {
+    ControllerManager* registry = ControllerManager::Instance;
+    if (!VELMORA_EXPECT(registry, "a controller registry for the menu")) return;
+    MenuContext context = AppContext(*registry);
     auto* controllers = GameObject::Create("MenuSceneController");
-    auto* menu = controllers->AddComponent<MenuSceneController>();
+    auto* menu = controllers->AddComponent<MenuSceneController>(context);
     menu->EconomyController = controllers->AddComponent<EconomyController>();
     WireEconomy(menu->EconomyController);
+    context.EconomyController = menu->EconomyController;
 
     Canvas* canvas = UiFactory::CreateCanvas("MenuCanvas");
     Transform* root = &canvas->GetTransform();
@@ -388,21 +437,27 @@ void BuildMenuScene(Scene&) {
         pageGroups.push_back(page->AddComponent<CanvasGroup>());
         return page;
     };
-    menu->StorePageUI = addPage("StorePage")->AddComponent<StorePageUI>();
+    menu->StorePageUI = addPage("StorePage")->AddComponent<StorePageUI>(context);
     menu->StorePageUI->Build();
-    menu->CardPageUI = addPage("CardsPage")->AddComponent<CardPageUI>();
+    menu->CardPageUI = addPage("CardsPage")->AddComponent<CardPageUI>(context);
     menu->CardPageUI->Build();
-    addPage("BattlePage")->AddComponent<MainPageUI>()->Build(menu->EconomyController);
-    menu->WorkshopPageUI = addPage("WorkshopPage")->AddComponent<WorkshopPageUI>();
+    auto* mainPage = addPage("BattlePage")->AddComponent<MainPageUI>(context);
+    mainPage->Build(menu->EconomyController);
+    menu->WorkshopPageUI = addPage("WorkshopPage")->AddComponent<WorkshopPageUI>(context);
     menu->WorkshopPageUI->Build();
-    menu->EventsPageUI = addPage("EventsPage")->AddComponent<EventsPageUI>();
+    menu->EventsPageUI = addPage("EventsPage")->AddComponent<EventsPageUI>(context);
     menu->EventsPageUI->Build();
 
     auto* top = GameObject::Create("TopBar", &safe->GetTransform());
     top->AddComponent<RectTransform>()->SetHorizontalStretch(1.0f, 140, -90);
-    top->AddComponent<MenuTopBar>()->Build();
+    auto* topBar = top->AddComponent<MenuTopBar>(context);
+    topBar->Build();
 
-    TabBarUI* bar = BuildTabBar(&safe->GetTransform(), pageGroups, menu->StorePageUI->ContentTransform);
+    TabBarUI* bar =
+        BuildTabBar(context, &safe->GetTransform(), pageGroups, menu->StorePageUI->ContentTransform);
+    bar->ListenTo(*menu->CardPageUI);
+    topBar->ListenTo(*bar);
+    mainPage->ListenTo(*bar);
     // The store tab's badge: free gems or videos are waiting.
     if (!bar->Items.empty()) {
         Image* badge = UiFactory::CreatePanel("TabBarRewardedNotification",
@@ -416,7 +471,7 @@ void BuildMenuScene(Scene&) {
     SaveNoticeUI::Create();
 }
 
-TabBarUI* BuildTabBar(Transform* parent, const std::vector<CanvasGroup*>& pages,
+TabBarUI* BuildTabBar(const MenuContext& context, Transform* parent, const std::vector<CanvasGroup*>& pages,
                       RectTransform* storeContent) {
     // The menu canvas is laid out for a 1080-unit wide screen.
     constexpr float BAR_WIDTH = 1080.0f;
@@ -427,7 +482,7 @@ TabBarUI* BuildTabBar(Transform* parent, const std::vector<CanvasGroup*>& pages,
                                                            "Clear Episode 2 to unlock"};
     Image* barImage = UiFactory::CreateImage("TabBar", parent, UiPalette::BACKGROUND_DEEP);
     barImage->GetRectTransform()->SetHorizontalStretch(0.0f, TAB_BAR_HEIGHT, 0);
-    auto* bar = barImage->GetGameObject()->AddComponent<TabBarUI>();
+    auto* bar = barImage->GetGameObject()->AddComponent<TabBarUI>(context);
     bar->Pages = pages;
     bar->StoreContentTransform = storeContent;
     Transform* barTransform = &barImage->GetTransform();
@@ -496,8 +551,9 @@ TabBarUI* BuildTabBar(Transform* parent, const std::vector<CanvasGroup*>& pages,
 }
 
 void BuildGameplayScene(Scene&) {
+    ControllerManager* registry = ControllerManager::Instance;
     // The battle's own popup kinds.
-    if (auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr) {
+    if (auto* popups = registry ? registry->PopupController : nullptr) {
         popups->Register<UnlockUnitPopup>(UnlockUnitPopup::Template());
         popups->Register<UnitPopup>(UnitPopup::Template());
     }
@@ -535,8 +591,11 @@ void BuildGameplayScene(Scene&) {
     auto* hud = GameObject::Create("GameplayCanvas");
     game->GameplayUI = hud->AddComponent<GameplayUI>();
     game->GameplayUI->Build();
-    if (GameObject* slot = game->GameplayUI->DailyTaskSlot) {
-        auto* daily = slot->AddComponent<DailyTaskUI>();
+    GameObject* slot = game->GameplayUI->DailyTaskSlot;
+    if (slot && VELMORA_EXPECT(registry, "a controller registry for the daily tasks")) {
+        auto* daily = slot->AddComponent<DailyTaskUI>(*registry->UserController, *registry->ConfigController,
+                                                      *registry->GameResources, *registry->PopupController,
+                                                      *registry->AdvertisementController);
         daily->Build();
         game->GameplayUI->DailyTaskUI = daily;
     }

@@ -11,6 +11,7 @@
 
 class CanvasGroup;
 class GameObject;
+struct MenuContext;
 class RectTransform;
 class Scene;
 class TabBarUI;
@@ -79,6 +80,7 @@ void BuildMenuScene(Scene& scene);
 /// Height of the menu's bottom tab bar, in canvas units.
 inline constexpr float TAB_BAR_HEIGHT = 170.0f;
 /// The menu's bottom bar of five tabs over `pages` (in tab order).
-TabBarUI* BuildTabBar(Transform* parent, const std::vector<CanvasGroup*>& pages, RectTransform* storeContent);
+TabBarUI* BuildTabBar(const MenuContext& context, Transform* parent, const std::vector<CanvasGroup*>& pages,
+                      RectTransform* storeContent);
 void BuildGameplayScene(Scene& scene);
 }  // namespace GameScenes

@@ -9,8 +9,8 @@
 #include "platform/ui/UiFactory.h"
 #include "shell/StarterSceneController.h"
 
-void LoadingUI::Awake() {
-    _gameReady = StarterSceneController::GameReady.Subscribe([this] {
+void LoadingUI::ListenTo(StarterSceneController& starter) {
+    _gameReady = starter.GameReady.Subscribe([this] {
         _sequence.Kill(false);
         SetFill(1.0f);
     });

@@ -8,6 +8,7 @@
 
 class Canvas;
 class RectTransform;
+class StarterSceneController;
 class Text;
 
 class LoadingUI : public Component {
@@ -19,7 +20,8 @@ public:
     ::Canvas* Canvas = nullptr;
     Text* LoadingText = nullptr;
 
-    void Awake() override;
+    /// The start-up sequence whose end fills the bar.
+    void ListenTo(StarterSceneController& starter);
     void Start() override;
     void OnDestroy() override;
 

@@ -6,7 +6,6 @@
 #include "battle/GameController.h"
 #include "battle/ResumePopup.h"
 #include "battle/RunSave.h"
-#include "core/ControllerManager.h"
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
 #include "economy/UserController.h"
@@ -28,12 +27,6 @@
 #include "shell/RunStatisticsPopup.h"
 #include "shell/TabBarUI.h"
 
-namespace {
-UserController* Profile() {
-    return ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
-}
-}  // namespace
-
 void MainPageUI::Build(EconomyController* economy) {
     Transform* page = &GetTransform();
     Image* crest = UiFactory::CreateIcon("Emblem", page, IconKind::Crown, 300);
@@ -44,7 +37,8 @@ void MainPageUI::Build(EconomyController* economy) {
 
     auto* episode = GameObject::Create("EpisodeButton", page);
     episode->AddComponent<RectTransform>()->SetFixed(RectTransform::Center, {860, 260}, {0, 20});
-    EpisodeButtonUI = episode->AddComponent<::EpisodeButtonUI>();
+    EpisodeButtonUI = episode->AddComponent<::EpisodeButtonUI>(
+        *_context.UserController, *_context.GameResources, *_context.PopupController);
     EpisodeButtonUI->Economy = economy;
     EpisodeButtonUI->Build();
 
@@ -59,11 +53,11 @@ void MainPageUI::Build(EconomyController* economy) {
     StatsButton->OnClick.Subscribe([this] { OnStatsButtonClicked(); }).Release();
 }
 
-void MainPageUI::Awake() {
-    _tutorialStarted = TabBarUI::TutorialStarted.Subscribe([this] {
+void MainPageUI::ListenTo(TabBarUI& bar) {
+    _tutorialStarted = bar.TutorialStarted.Subscribe([this] {
         if (PlayButton) PlayButton->Interactable = false;
     });
-    _tutorialCompleted = TabBarUI::TutorialCompleted.Subscribe([this] {
+    _tutorialCompleted = bar.TutorialCompleted.Subscribe([this] {
         if (PlayButton) PlayButton->Interactable = true;
     });
 }
@@ -75,7 +69,7 @@ void MainPageUI::OnDestroy() {
 
 void MainPageUI::Start() {
     UserController* user = Profile();
-    auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
+    auto* popups = _context.PopupController;
     // The app was left during a run: offer it back.
     if (user && popups && user->IsUserInGame() && user->GetLevel() != 1) popups->Show<ResumePopup>(nullptr);
     if (EpisodeButtonUI) EpisodeButtonUI->Init();
@@ -84,7 +78,7 @@ void MainPageUI::Start() {
 
 bool MainPageUI::CheckRateUs() {
     UserController* user = Profile();
-    auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
+    auto* popups = _context.PopupController;
     if (!user || !popups) return false;
     if (!user->IsPlayedGameInSession || user->IsRateUsSubmitted() || user->IsRateUsRequestedCurrentSession)
         return false;
@@ -124,15 +118,13 @@ void MainPageUI::Update() {
 
 void MainPageUI::OnStatsButtonClicked() {
     if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
-    auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
+    auto* popups = _context.PopupController;
     if (popups) popups->Show<RunStatisticsPopup>(nullptr);
 }
 
 void MainPageUI::OnPlayButtonClicked() {
-    auto* registry = ControllerManager::Instance;
-    if (!registry) return;
     if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
-    auto* user = registry->UserController;
+    auto* user = _context.UserController;
     if (user) user->IsPlayedGameInSession = true;
 
     // The old run goes and the profile marks the new one in the same commit: a kill between two
@@ -145,23 +137,23 @@ void MainPageUI::OnPlayButtonClicked() {
         user->SetUserInGame(true);
         user->IncreaseRunCount();
         user->SetLevel(1);
-        if (registry->AnalyticsController && user->GetCurrentEpisode() == user->GetHighestEpisode())
-            registry->AnalyticsController->SendRunStartEvent(user->GetCurrentEpisode(), user->GetRunCount());
+        if (user->GetCurrentEpisode() == user->GetHighestEpisode())
+            _context.AnalyticsController->SendRunStartEvent(user->GetCurrentEpisode(), user->GetRunCount());
     }
     if (!store.Flush()) Log::Error("Starting the run could not be saved to disk; will retry");
     GameController::GameType = GameType::Default;
     // The capture mode's pickers start the run themselves.
     if (const CreativeController* creative = CreativeController::Active();
-        creative && registry->PopupController) {
+        creative && _context.PopupController) {
         if (creative->IsUnitSelectPopupEnabled()) {
-            registry->PopupController->Show<CreativeUnitSelectPopup>(nullptr);
+            _context.PopupController->Show<CreativeUnitSelectPopup>(nullptr);
             return;
         }
         if (creative->IsUnitsSelectPopupEnabled()) {
-            registry->PopupController->Show<CreativeUnitsSelectPopup>(nullptr);
+            _context.PopupController->Show<CreativeUnitsSelectPopup>(nullptr);
             return;
         }
     }
-    if (registry->SceneLoadingController)
-        registry->SceneLoadingController->OpenScene(SceneNames::Gameplay, SceneTransition::Black);
+    if (_context.SceneLoadingController)
+        _context.SceneLoadingController->OpenScene(SceneNames::Gameplay, SceneTransition::Black);
 }

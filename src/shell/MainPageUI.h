@@ -5,14 +5,18 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "shell/MenuContext.h"
 
 class Button;
 class EconomyController;
+class TabBarUI;
 class EpisodeButtonUI;
 class GameObject;
 
 class MainPageUI : public Component {
 public:
+    explicit MainPageUI(const MenuContext& context) : _context(context) {}
+
     static constexpr const char* WORLD_KEY = "world";
     static constexpr const char* WORLD_HASH_KEY = "world_hash";
     /// The current level from which the level rating request is made.
@@ -30,7 +34,8 @@ public:
     /// Shows the rating popup when this session has earned it; true when it did.
     bool CheckRateUs();
 
-    void Awake() override;
+    /// The tab bar, whose tutorials lock the play button while they run.
+    void ListenTo(TabBarUI& bar);
     void Start() override;
     void Update() override;
     void OnDestroy() override;
@@ -38,4 +43,8 @@ public:
 private:
     Subscription _tutorialStarted;
     Subscription _tutorialCompleted;
+
+private:
+    ::UserController* Profile() const { return _context.UserController; }
+    MenuContext _context;
 };

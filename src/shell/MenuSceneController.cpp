@@ -1,6 +1,5 @@
 #include "shell/MenuSceneController.h"
 
-#include "core/ControllerManager.h"
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
 #include "economy/BigAmount.h"
@@ -12,10 +11,7 @@
 
 void MenuSceneController::Awake() {
     Instance = this;
-    if (auto* registry = ControllerManager::Instance) {
-        _userController = registry->UserController;
-        _popupController = registry->PopupController;
-    }
+    _userController = _context.UserController;
     IsGameStarted = true;
 }
 
@@ -44,8 +40,6 @@ void MenuSceneController::Update() {
     // Development keys: a pile of crowns and gems, and a fresh menu.
     if (Input::GetKeyDown(Key::C)) GrantDeveloperCurrency(false);
     if (Input::GetKeyDown(Key::R)) {
-        if (auto* loader =
-                ControllerManager::Instance ? ControllerManager::Instance->SceneLoadingController : nullptr)
-            loader->OpenScene(SceneNames::Menu, SceneTransition::Black);
+        _context.SceneLoadingController->OpenScene(SceneNames::Menu, SceneTransition::Black);
     }
 }

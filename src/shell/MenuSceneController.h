@@ -3,17 +3,18 @@
 // workshop, card and events pages, and handles the menu's development keys.
 
 #include "platform/core/Component.h"
+#include "shell/MenuContext.h"
 
 class CardPageUI;
 class EconomyController;
 class EventsPageUI;
 class StorePageUI;
 class WorkshopPageUI;
-class PWPopupController;
-class UserController;
 
 class MenuSceneController : public Component {
 public:
+    explicit MenuSceneController(const MenuContext& context) : _context(context) {}
+
     static inline MenuSceneController* Instance = nullptr;
     /// Set once the menu scene has come up in this app run.
     static inline bool IsGameStarted = false;
@@ -39,6 +40,6 @@ public:
     void GrantDeveloperCurrency(bool withPotions);
 
 private:
+    MenuContext _context;
     UserController* _userController = nullptr;
-    PWPopupController* _popupController = nullptr;
 };

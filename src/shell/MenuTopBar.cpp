@@ -1,6 +1,5 @@
 #include "shell/MenuTopBar.h"
 
-#include "core/ControllerManager.h"
 #include "economy/Methods.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
@@ -15,8 +14,11 @@
 #include "services/AudioController.h"
 #include "shell/TabBarUI.h"
 
+void MenuTopBar::ListenTo(TabBarUI& bar) {
+    _tab = bar.OnTabBarSelected.Subscribe([this](int index) { OnTabBarSelected(index); });
+}
+
 void MenuTopBar::Awake() {
-    _tab = TabBarUI::OnTabBarSelected.Subscribe([this](int index) { OnTabBarSelected(index); });
     _crowns = UserController::CrownChanged.Subscribe([this] { Refresh(); });
     _gems = UserController::GemChanged.Subscribe([this] { Refresh(); });
     _tickets = UserController::TicketChanged.Subscribe([this] { Refresh(); });
@@ -60,7 +62,7 @@ void MenuTopBar::Build() {
 }
 
 void MenuTopBar::Refresh() {
-    auto* user = ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
+    auto* user = _context.UserController;
     if (!user) return;
     if (CrownText) CrownText->SetText("<sprite=0>" + Methods::Notate(user->GetCrown(), 2));
     if (GemText) GemText->SetText("<sprite=0>" + std::to_string(user->GetGem()));
@@ -69,7 +71,7 @@ void MenuTopBar::Refresh() {
 }
 
 void MenuTopBar::OnTabBarSelected(int index) {
-    auto* user = ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
+    auto* user = _context.UserController;
     const bool eventsOpen = user && user->GetHighestEpisode() > 2;
     if (TicketsParent)
         TicketsParent->SetActive(eventsOpen &&
@@ -79,6 +81,6 @@ void MenuTopBar::OnTabBarSelected(int index) {
 
 void MenuTopBar::OnSettingsButtonClicked() {
     if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
-    auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
+    auto* popups = _context.PopupController;
     if (popups) popups->ShowMenuSettingsPopup(nullptr);
 }

@@ -4,12 +4,16 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "shell/MenuContext.h"
 
 class GameObject;
+class TabBarUI;
 class Text;
 
 class MenuTopBar : public Component {
 public:
+    explicit MenuTopBar(const MenuContext& context) : _context(context) {}
+
     Text* CrownText = nullptr;
     Text* GemText = nullptr;
     Text* TicketText = nullptr;
@@ -19,6 +23,8 @@ public:
 
     void Build();
     void Awake() override;
+    /// The tab bar whose selection retitles the top bar.
+    void ListenTo(TabBarUI& bar);
     void Start() override { Refresh(); }
     void OnDestroy() override;
     void Refresh();
@@ -32,4 +38,7 @@ private:
     Subscription _tickets;
     Subscription _potions;
     Subscription _display;
+
+private:
+    MenuContext _context;
 };

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/ControllerManager.h"
 #include "economy/CardData.h"
 #include "economy/CardRarity.h"
 #include "economy/DescriptionText.h"
@@ -35,8 +34,8 @@ TweenHandle Fade(Graphic* graphic, float to, float seconds) {
 }
 }  // namespace
 
-Prefab NewCardPopup::Template() {
-    return PopupTemplate<NewCardPopup>("NewCardPopup");
+Prefab NewCardPopup::Template(const MenuContext& context) {
+    return PopupTemplate<NewCardPopup>("NewCardPopup", MenuContext(context));
 }
 
 void NewCardPopup::Init(Action onComplete) {
@@ -47,11 +46,9 @@ void NewCardPopup::Init(Action onComplete, CardEnum card) {
     WriteCrashLog("NewCardPopup Opened");
     _callback = std::move(onComplete);
     Card = card;
-    auto* registry = ControllerManager::Instance;
-    if (!registry || !registry->GameResources || !registry->UserController) return;
-    const CardData& data = registry->GameResources->GetCardData(card);
+    const CardData& data = _context.GameResources->GetCardData(card);
     const int copies =
-        registry->UserController->GetCurrentUser().CardCountDictionary.GetOr(CardEnumName(card), 0);
+        _context.UserController->GetCurrentUser().CardCountDictionary.GetOr(CardEnumName(card), 0);
     _starCount = GameUtilities::GetCardStarCount(copies);
 
     EnsureRoot();
@@ -141,7 +138,7 @@ void NewCardPopup::PlayReveal(bool isFirstCopy) {
 }
 
 void NewCardPopup::OnClaimButtonClicked() {
-    auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
+    auto* popups = _context.PopupController;
     if (popups) popups->CloseActivePopup(true, _callback);
 }
 

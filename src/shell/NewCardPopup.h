@@ -8,6 +8,7 @@
 #include "gameui/Popup.h"
 #include "platform/pool/Prefab.h"
 #include "platform/tween/TweenHandle.h"
+#include "shell/MenuContext.h"
 
 class Button;
 class CanvasGroup;
@@ -17,6 +18,8 @@ class Transform;
 
 class NewCardPopup : public Popup {
 public:
+    explicit NewCardPopup(const MenuContext& context) : _context(context) {}
+
     static constexpr float RarityTextStartY = -40.0f;
     static constexpr float RarityTextEndY = 40.0f;
 
@@ -31,7 +34,7 @@ public:
     CanvasGroup* CardCanvasGroup = nullptr;
     Transform* ClaimButtonTransform = nullptr;
 
-    static Prefab Template();
+    static Prefab Template(const MenuContext& context);
 
     void Init(Action onComplete) override;
     void Init(Action onComplete, CardEnum card);
@@ -47,4 +50,7 @@ private:
     SequenceHandle _sequence;
     bool _revealComplete = false;
     int _starCount = 0;
+
+private:
+    MenuContext _context;
 };

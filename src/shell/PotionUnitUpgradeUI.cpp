@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/ControllerManager.h"
 #include "economy/CurrencyCheck.h"
 #include "economy/DescriptionText.h"
 #include "economy/EconomyController.h"
@@ -19,11 +18,11 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 
-PotionUnitUpgradeUI* PotionUnitUpgradeUI::Create(Transform* parent) {
+PotionUnitUpgradeUI* PotionUnitUpgradeUI::Create(const MenuContext& context, Transform* parent) {
     Image* panel = UiFactory::CreatePanel("PotionUnitUpgrade", parent, UiPalette::PANEL_LIGHT, 30.0f);
     panel->GetRectTransform()->SizeDelta = {1040, 250};
     Transform* inside = &panel->GetTransform();
-    auto* ui = panel->GetGameObject()->AddComponent<PotionUnitUpgradeUI>();
+    auto* ui = panel->GetGameObject()->AddComponent<PotionUnitUpgradeUI>(context);
 
     RectTransform* bought = UiFactory::CreateStretch("BoughtParent", inside);
     ui->BoughtParent = bought->GetGameObject();
@@ -88,10 +87,9 @@ void PotionUnitUpgradeUI::SetData(const PotionUnitUpgradeData& data, int order,
 }
 
 void PotionUnitUpgradeUI::UpdateUI() {
-    auto* registry = ControllerManager::Instance;
-    if (!_data || !registry || !registry->UserController || !registry->GameResources) return;
-    UserController& user = *registry->UserController;
-    PotionPurchase potions(user, *registry->GameResources);
+    if (!_data) return;
+    UserController& user = *_context.UserController;
+    PotionPurchase potions(user, *_context.GameResources);
     if (TitleText) TitleText->SetText(_data->Title);
     if (UnlockTitleText) UnlockTitleText->SetText("Unlock " + _data->Title);
 
@@ -146,9 +144,8 @@ void PotionUnitUpgradeUI::UpdateUI() {
 }
 
 void PotionUnitUpgradeUI::OnButtonClicked() {
-    auto* registry = ControllerManager::Instance;
-    if (!_data || !registry || !registry->UserController || !registry->GameResources) return;
-    PotionPurchase potions(*registry->UserController, *registry->GameResources);
+    if (!_data) return;
+    PotionPurchase potions(*_context.UserController, *_context.GameResources);
     // Too few potions or the top level: nothing happens; the red price already says so.
     if (potions.Buy(*_data) != PotionPurchase::Result::Success) return;
     PotionUnitUpgraded.Raise();

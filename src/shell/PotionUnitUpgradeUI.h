@@ -7,6 +7,7 @@
 #include "gameui/DoubleTapGuard.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "shell/MenuContext.h"
 
 class Button;
 class GameObject;
@@ -16,6 +17,8 @@ struct PotionUnitUpgradeData;
 
 class PotionUnitUpgradeUI : public Component {
 public:
+    explicit PotionUnitUpgradeUI(const MenuContext& context) : _context(context) {}
+
     /// Raised after every purchase; every element refreshes.
     static inline Event<> PotionUnitUpgraded;
 
@@ -30,7 +33,7 @@ public:
     GameObject* NotBoughtParent = nullptr;
     GameObject* BoughtParent = nullptr;
 
-    static PotionUnitUpgradeUI* Create(Transform* parent);
+    static PotionUnitUpgradeUI* Create(const MenuContext& context, Transform* parent);
 
     /// Binds the element to an upgrade, its place in the chain and the one before it; refreshes.
     void SetData(const PotionUnitUpgradeData& data, int order, const PotionUnitUpgradeData* previousData);
@@ -59,4 +62,7 @@ private:
     DoubleTapGuard _tapGuard;
     Subscription _upgraded;
     Subscription _potions;
+
+private:
+    MenuContext _context;
 };

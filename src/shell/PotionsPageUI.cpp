@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/ControllerManager.h"
 #include "economy/BigAmount.h"
 #include "economy/GameResources.h"
 #include "economy/PotionPurchase.h"
@@ -49,9 +48,7 @@ void PotionsPageUI::Build() {
 }
 
 std::vector<const PotionUnitUpgradeData*> PotionsPageUI::GetUnitPotionUpgrades(int unitPageTab) const {
-    auto* registry = ControllerManager::Instance;
-    if (!registry || !registry->GameResources) return {};
-    return PotionPurchase::GetUnitPotionUpgrades(*registry->GameResources, unitPageTab);
+    return PotionPurchase::GetUnitPotionUpgrades(*_context.GameResources, unitPageTab);
 }
 
 void PotionsPageUI::CreateAllUnitUpgrades() {
@@ -63,8 +60,8 @@ void PotionsPageUI::CreateUnitUpgrades(int unitPageTab) {
     Transform* content = ContentTransforms[static_cast<size_t>(unitPageTab)];
     const std::vector<const PotionUnitUpgradeData*> chain = GetUnitPotionUpgrades(unitPageTab);
     for (size_t order = 0; order < chain.size(); ++order) {
-        PotionUnitUpgradeUI::Create(content)->SetData(*chain[order], static_cast<int>(order),
-                                                      order > 0 ? chain[order - 1] : nullptr);
+        PotionUnitUpgradeUI::Create(_context, content)
+            ->SetData(*chain[order], static_cast<int>(order), order > 0 ? chain[order - 1] : nullptr);
         if (order + 1 < chain.size()) {
             Image* line = UiFactory::CreateImage("Line", content, UiPalette::PANEL_OUTLINE);
             line->GetRectTransform()->SizeDelta = {0, 4};
@@ -100,6 +97,6 @@ void PotionsPageUI::SelectUnitTab(int unitPageTab) {
 
 void PotionsPageUI::Update() {
     if (!Input::GetKeyDown(Key::P)) return;
-    auto* user = ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
+    auto* user = _context.UserController;
     if (user) user->SetPotion(user->GetPotion() + BigAmount(MenuSceneController::DEVELOPER_POTIONS));
 }

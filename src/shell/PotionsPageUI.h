@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "shell/MenuContext.h"
 
 class Button;
 class GameObject;
@@ -13,6 +14,8 @@ struct PotionUnitUpgradeData;
 
 class PotionsPageUI : public Component {
 public:
+    explicit PotionsPageUI(const MenuContext& context) : _context(context) {}
+
     /// One container per unit kind, indexed by unit tab (0 Warrior ... 4 Healer).
     std::vector<Transform*> ContentTransforms;
     std::vector<Button*> UnitTabButtons;
@@ -34,4 +37,7 @@ public:
 private:
     std::vector<GameObject*> _pages;
     int _selectedTab = 0;
+
+private:
+    MenuContext _context;
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/ControllerManager.h"
 #include "economy/GameResources.h"
 #include "economy/Methods.h"
 #include "economy/UnitData.h"
@@ -24,9 +23,7 @@ constexpr float PLOT_WIDTH = 820.0f;
 constexpr float PLOT_HEIGHT = 330.0f;
 constexpr float ROW_HEIGHT = 118.0f;
 
-std::string KindName(int unitId) {
-    const auto* resources =
-        ControllerManager::Instance ? ControllerManager::Instance->GameResources : nullptr;
+std::string KindName(const GameResources* resources, int unitId) {
     if (resources)
         for (const UnitData& data : resources->UnitDatas())
             if (data.UnitId == unitId) return data.Name;
@@ -34,15 +31,15 @@ std::string KindName(int unitId) {
 }
 }  // namespace
 
-Prefab RunStatisticsPopup::Template() {
-    return PopupTemplate<RunStatisticsPopup>("RunStatisticsPopup");
+Prefab RunStatisticsPopup::Template(const MenuContext& context) {
+    return PopupTemplate<RunStatisticsPopup>("RunStatisticsPopup", MenuContext(context));
 }
 
-std::string RunStatisticsPopup::KindsLine(const RunRecord& run) {
+std::string RunStatisticsPopup::KindsLine(const RunRecord& run) const {
     std::string line;
     for (const auto& kind : run.Kinds) {
         if (!line.empty()) line += "  ";
-        line += KindName(kind.UnitId) + " " +
+        line += KindName(_context.GameResources, kind.UnitId) + " " +
                 std::to_string(static_cast<int>(std::lround(kind.DamageShare * 100.0))) + "%";
     }
     return line;
@@ -139,6 +136,5 @@ void RunStatisticsPopup::Init(Action onComplete) {
 
 void RunStatisticsPopup::OnCloseClicked() {
     if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
-    if (auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr)
-        popups->CloseActivePopup(true, _callback);
+    if (auto* popups = Manager()) popups->CloseActivePopup(true, _callback);
 }

@@ -8,15 +8,18 @@
 #include "economy/RunHistory.h"
 #include "gameui/Popup.h"
 #include "platform/pool/Prefab.h"
+#include "shell/MenuContext.h"
 
 class Image;
 class Text;
 
 class RunStatisticsPopup : public Popup {
 public:
+    explicit RunStatisticsPopup(const MenuContext& context) : _context(context) {}
+
     /// Runs listed below the plot (the plot shows every stored run).
     static constexpr int LISTED_RUNS = 6;
-    static Prefab Template();
+    static Prefab Template(const MenuContext& context);
 
     void Init(Action onComplete) override;
     void OnCloseClicked();
@@ -27,5 +30,8 @@ public:
     Text* EmptyText = nullptr;
 
     /// "Warrior 62% · Archer 38%": the kinds of a run with their damage shares.
-    static std::string KindsLine(const RunRecord& run);
+    std::string KindsLine(const RunRecord& run) const;
+
+private:
+    MenuContext _context;
 };

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/ControllerManager.h"
 #include "economy/UserController.h"
 #include "platform/time/WallClock.h"
 #include "services/AnalyticsController.h"
@@ -15,10 +14,6 @@ std::string SessionController::RetentionEventName(std::int64_t nowUtc, std::int6
 }
 
 void SessionController::Init() {
-    if (auto* registry = ControllerManager::Instance) {
-        User = registry->UserController;
-        Analytics = registry->AnalyticsController;
-    }
     _initialised = true;
     StartRoutine(PLAY_TIME_INTERVAL, [this] {
         if (Analytics) Analytics->SendCustomEvent("playTime30secs");

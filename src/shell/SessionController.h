@@ -11,6 +11,9 @@ class SessionController : public Component {
 public:
     static constexpr float PLAY_TIME_INTERVAL = 30.0f;
 
+    SessionController(UserController& user, AnalyticsController& analytics)
+        : User(&user), Analytics(&analytics) {}
+
     void Init();
     void OnApplicationFocus(bool hasFocus) override;
     /// "D0" during the first 24 hours after registration, "D1" the next, and so on.

@@ -1,6 +1,5 @@
 #include "shell/StarterSceneController.h"
 
-#include "core/ControllerManager.h"
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
 #include "economy/ConfigController.h"
@@ -16,8 +15,7 @@
 #include "shell/SessionController.h"
 
 void StarterSceneController::Awake() {
-    _remoteConfig =
-        AnalyticsController::RemoteConfigFetched.Subscribe([this](bool f) { OnRemoteConfigReady(f); });
+    _remoteConfig = _with.Analytics.RemoteConfigFetched.Subscribe([this](bool f) { OnRemoteConfigReady(f); });
 }
 
 void StarterSceneController::OnDestroy() {
@@ -25,32 +23,18 @@ void StarterSceneController::OnDestroy() {
 }
 
 void StarterSceneController::Start() {
-    auto* registry = ControllerManager::Instance;
-    if (!registry) {
-        Log::Error("StarterSceneController: no controller registry");
-        return;
-    }
-    _userController = registry->UserController;
-    _analyticsController = registry->AnalyticsController;
-    _configController = registry->ConfigController;
-    _networkController = registry->NetworkController;
-    _levelAnalyticsController = registry->LevelAnalyticsController;
-    _functionsController = registry->FunctionsController;
-    _sessionController = registry->SessionController;
+    _userController = &_with.User;
+    _analyticsController = &_with.Analytics;
 
-    if (_userController) {
-        _userController->InitUser();
-        // Collection and upgrade entries the design data cannot explain are mended before any screen reads
-        // them.
-        if (registry->GameResources) {
-            ProgressRepair::Repair(*_userController, *registry->GameResources);
-            LiveProgressRepair::Repair(*_userController, *registry->GameResources, WallClock::UtcNow());
-        }
-    }
-    if (registry->AdvertisementController) registry->AdvertisementController->Init();
-    if (_sessionController) _sessionController->Init();
-    if (_functionsController) _functionsController->Init();
-    if (_analyticsController) _analyticsController->Init();
+    _userController->InitUser();
+    // Collection and upgrade entries the design data cannot explain are mended before any screen reads
+    // them.
+    ProgressRepair::Repair(*_userController, _with.Resources);
+    LiveProgressRepair::Repair(*_userController, _with.Resources, WallClock::UtcNow());
+    _with.Ads.Init();
+    _with.Session.Init();
+    _with.Functions.Init();
+    _analyticsController->Init();
     _startWait = Delay(START_WAIT_SECONDS, [this] {
         Log::Info("Game Started - Waited 6 seconds");
         StartGame();
@@ -66,10 +50,8 @@ void StarterSceneController::OnRemoteConfigReady(bool isFetched) {
     }
 }
 
-bool StarterSceneController::IsOnboardingEnabled() {
-    auto* registry = ControllerManager::Instance;
-    return registry && registry->ConfigController &&
-           registry->ConfigController->GetDefaultBool(ConfigController::ONBOARDING_KEY);
+bool StarterSceneController::IsOnboardingEnabled() const {
+    return _with.Config.GetDefaultBool(ConfigController::ONBOARDING_KEY);
 }
 
 void StarterSceneController::StartGame() {
@@ -88,8 +70,6 @@ void StarterSceneController::StartGame() {
                                                     _userController->GetRunCount());
         target = SceneNames::Gameplay;
     }
-    if (auto* loader =
-            ControllerManager::Instance ? ControllerManager::Instance->SceneLoadingController : nullptr)
-        loader->OpenScene(target, SceneTransition::Black);
+    _with.SceneLoading.OpenScene(target, SceneTransition::Black);
     if (_userController) _userController->IncreaseSessionCount();
 }

@@ -7,19 +7,34 @@
 #include "platform/core/Event.h"
 #include "platform/core/TimerHandle.h"
 
+class AdvertisementController;
 class AnalyticsController;
 class ConfigController;
 class FunctionsController;
-class LevelAnalyticsController;
-class NetworkController;
+class GameResources;
+class SceneLoadingController;
 class SessionController;
 class UserController;
+
+/// The app-wide controllers the start-up sequence starts, in the order it starts them.
+struct StarterCollaborators {
+    UserController& User;
+    GameResources& Resources;
+    AdvertisementController& Ads;
+    SessionController& Session;
+    FunctionsController& Functions;
+    AnalyticsController& Analytics;
+    ConfigController& Config;
+    SceneLoadingController& SceneLoading;
+};
 
 class StarterSceneController : public Component {
 public:
     /// Raised once when the game is about to leave the starter scene.
-    static inline Event<> GameReady;
+    Event<> GameReady;
     static constexpr float START_WAIT_SECONDS = 6.0f;
+
+    explicit StarterSceneController(const StarterCollaborators& with) : _with(with) {}
 
     void Awake() override;
     void Start() override;
@@ -30,15 +45,12 @@ public:
 
 private:
     void StartGame();
-    static bool IsOnboardingEnabled();
+    bool IsOnboardingEnabled() const;
 
+    StarterCollaborators _with;
+    // Set when the sequence starts.
     UserController* _userController = nullptr;
     AnalyticsController* _analyticsController = nullptr;
-    ConfigController* _configController = nullptr;
-    NetworkController* _networkController = nullptr;
-    LevelAnalyticsController* _levelAnalyticsController = nullptr;
-    FunctionsController* _functionsController = nullptr;
-    SessionController* _sessionController = nullptr;
     Subscription _remoteConfig;
     TimerHandle _startWait;
     bool _gameStarted = false;

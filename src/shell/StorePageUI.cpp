@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "core/ControllerManager.h"
 #include "economy/UserController.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
@@ -45,8 +44,9 @@ Text* SectionTitle(const std::string& name, Transform* content, const std::strin
 }
 }  // namespace
 
-StorePageUI::StorePageUI() = default;
 StorePageUI::~StorePageUI() = default;
+
+StorePageUI::StorePageUI(const MenuContext& context) : _context(context) {}
 
 void StorePageUI::Build() {
     Transform* page = &GetTransform();
@@ -245,7 +245,8 @@ void StorePageUI::Awake() {
     _purchaseSuccessful =
         PurchaseController::PurchaseSuccessful.Subscribe([this](const std::string&) { UpdateLayout(); });
     _purchaseFailed = PurchaseController::PurchaseFailed.Subscribe([this] { UpdateLayout(); });
-    _offer = std::make_unique<RewardedVideoOffer>(RewardedType::StoreGem, false);
+    _offer = std::make_unique<RewardedVideoOffer>(*_context.AdvertisementController, RewardedType::StoreGem,
+                                                  false);
     _offer->ListenForLoads([this] { UpdateRewardedGemSection(); }, false);
 }
 
@@ -257,11 +258,9 @@ void StorePageUI::OnDestroy() {
 }
 
 void StorePageUI::Start() {
-    if (auto* registry = ControllerManager::Instance) {
-        _userController = registry->UserController;
-        _purchaseController = registry->PurchaseController;
-        _advertisementController = registry->AdvertisementController;
-    }
+    _userController = _context.UserController;
+    _purchaseController = _context.PurchaseController;
+    _advertisementController = _context.AdvertisementController;
     if (_purchaseController && _purchaseController->IsInitialized()) SetPriceLabels();
     UpdateLayout();
     UpdateRewardedGemSection();
@@ -379,8 +378,7 @@ void StorePageUI::RewardedGemButtonClicked() {
 }
 
 void StorePageUI::StoreButtonClicked(const std::string& productId) {
-    if (auto* audio = ControllerManager::Instance ? ControllerManager::Instance->AudioController : nullptr)
-        audio->PlayAudioClick();
+    _context.AudioController->PlayAudioClick();
     IAPManager::IsRestoreTransactionsTriggered = false;
     if (_purchaseController) _purchaseController->OnPurchaseClicked(productId);
 }

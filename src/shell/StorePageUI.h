@@ -12,6 +12,7 @@
 #include "platform/core/Event.h"
 #include "platform/tween/TweenHandle.h"
 #include "services/PurchaseController.h"
+#include "shell/MenuContext.h"
 
 class AdvertisementController;
 class Button;
@@ -23,6 +24,8 @@ class UserController;
 
 class StorePageUI : public Component {
 public:
+    explicit StorePageUI(const MenuContext& context);
+
     static constexpr std::int32_t FREE_GEMS = 5;
     static constexpr std::int32_t REWARDED_GEMS = 20;
     static constexpr std::int32_t REWARDED_VIDEOS_PER_DAY = 2;
@@ -77,7 +80,6 @@ public:
     /// The same rectangle, as the tab bar knows it.
     RectTransform* ContentTransform = nullptr;
 
-    StorePageUI();
     ~StorePageUI() override;
 
     void Build();
@@ -108,4 +110,7 @@ private:
     Subscription _purchaseSuccessful;
     Subscription _purchaseFailed;
     TweenHandle _scrollTween;
+
+private:
+    MenuContext _context;
 };

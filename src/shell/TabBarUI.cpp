@@ -1,6 +1,5 @@
 #include "shell/TabBarUI.h"
 
-#include "core/ControllerManager.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "platform/core/GameObject.h"
@@ -15,12 +14,6 @@
 #include "shell/WorkshopHelpPopup.h"
 
 namespace {
-UserController* Profile() {
-    return ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
-}
-PWPopupController* Popups() {
-    return ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
-}
 constexpr Color HINT_COLOR{1.0f, 0.1254902f, 0.1254902f, 0.0f};
 }  // namespace
 
@@ -29,8 +22,8 @@ const char* TabBarUI::PageTitle(int index) {
     return index >= 0 && index < TAB_COUNT ? TITLES[index] : "";
 }
 
-void TabBarUI::Awake() {
-    _notEnoughGem = CardPageUI::NotEnoughGem.Subscribe([this] { OnNotEnoughGem(); });
+void TabBarUI::ListenTo(CardPageUI& cards) {
+    _notEnoughGem = cards.NotEnoughGem.Subscribe([this] { OnNotEnoughGem(); });
 }
 
 void TabBarUI::OnDestroy() {

@@ -8,14 +8,18 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/tween/TweenHandle.h"
+#include "shell/MenuContext.h"
 
 class CanvasGroup;
+class CardPageUI;
 class RectTransform;
 class TabElementUI;
 class Text;
 
 class TabBarUI : public Component {
 public:
+    explicit TabBarUI(const MenuContext& context) : _context(context) {}
+
     static constexpr int STORE_TAB = 0;
     static constexpr int CARDS_TAB = 1;
     static constexpr int BATTLE_TAB = 2;
@@ -27,9 +31,9 @@ public:
     static constexpr float HINT_END_Y = 200.0f;
     static constexpr float STORE_GEMS_Y = 825.0f;
 
-    static inline Event<int> OnTabBarSelected;
-    static inline Event<> TutorialStarted;
-    static inline Event<> TutorialCompleted;
+    Event<int> OnTabBarSelected;
+    Event<> TutorialStarted;
+    Event<> TutorialCompleted;
 
     /// The page titles, in tab order.
     static const char* PageTitle(int index);
@@ -53,7 +57,8 @@ public:
     void PlayLockedText(int index);
     void OnNotEnoughGem();
 
-    void Awake() override;
+    /// The cards page, which sends the player to the store when gems run short.
+    void ListenTo(CardPageUI& cards);
     void Start() override;
     void OnDestroy() override;
 
@@ -67,4 +72,9 @@ private:
     Subscription _notEnoughGem;
     TweenHandle _hintTween;
     TweenHandle _storeTween;
+
+private:
+    ::UserController* Profile() const { return _context.UserController; }
+    ::PWPopupController* Popups() const { return _context.PopupController; }
+    MenuContext _context;
 };

@@ -1,6 +1,5 @@
 #include "shell/WorkshopHelpPopup.h"
 
-#include "core/ControllerManager.h"
 #include "economy/BigAmount.h"
 #include "economy/ConfigController.h"
 #include "economy/UserController.h"
@@ -10,17 +9,16 @@
 #include "platform/ui/Text.h"
 #include "shell/HelpPopupLayout.h"
 
-Prefab WorkshopHelpPopup::Template() {
-    return PopupTemplate<WorkshopHelpPopup>("WorkshopHelpPopup");
+Prefab WorkshopHelpPopup::Template(const MenuContext& context) {
+    return PopupTemplate<WorkshopHelpPopup>("WorkshopHelpPopup", MenuContext(context));
 }
 
 void WorkshopHelpPopup::Init(Action onComplete) {
     WriteCrashLog("WorkshopHelpPopup Opened");
     _callback = std::move(onComplete);
-    auto* registry = ControllerManager::Instance;
-    if (registry && registry->ConfigController)
+    if (_context.ConfigController)
         _reward = static_cast<std::int32_t>(
-            registry->ConfigController->GetDefaultReal(ConfigController::WS_INITIAL_REWARD_KEY));
+            _context.ConfigController->GetDefaultReal(ConfigController::WS_INITIAL_REWARD_KEY));
     EnsureRoot();
     RewardText = HelpPopupLayout::Build(
         GetGameObject(), "WORKSHOP",
@@ -32,12 +30,11 @@ void WorkshopHelpPopup::Init(Action onComplete) {
 }
 
 void WorkshopHelpPopup::OnClaimButtonClicked() {
-    if (auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr)
-        popups->CloseActivePopup(true, _callback);
+    if (auto* popups = Manager()) popups->CloseActivePopup(true, _callback);
 }
 
 void WorkshopHelpPopup::OnHide() {
-    auto* user = ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
+    auto* user = _context.UserController;
     if (_paid || !user) return;
     _paid = true;
     user->SetCrown(user->GetCrown() + BigAmount(_reward));

@@ -6,12 +6,15 @@
 
 #include "gameui/Popup.h"
 #include "platform/pool/Prefab.h"
+#include "shell/MenuContext.h"
 
 class Text;
 
 class WorkshopHelpPopup : public Popup {
 public:
-    static Prefab Template();
+    explicit WorkshopHelpPopup(const MenuContext& context) : _context(context) {}
+
+    static Prefab Template(const MenuContext& context);
 
     Text* RewardText = nullptr;
 
@@ -23,4 +26,7 @@ public:
 private:
     std::int32_t _reward = 100;
     bool _paid = false;
+
+private:
+    MenuContext _context;
 };

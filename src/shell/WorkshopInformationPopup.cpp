@@ -1,6 +1,5 @@
 #include "shell/WorkshopInformationPopup.h"
 
-#include "core/ControllerManager.h"
 #include "economy/UserController.h"
 #include "economy/WorkshopUpgrade.h"
 #include "economy/WorkshopUpgradeData.h"
@@ -14,8 +13,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 
-Prefab WorkshopInformationPopup::Template() {
-    return PopupTemplate<WorkshopInformationPopup>("WorkshopInformationPopup");
+Prefab WorkshopInformationPopup::Template(const MenuContext& context) {
+    return PopupTemplate<WorkshopInformationPopup>("WorkshopInformationPopup", MenuContext(context));
 }
 
 void WorkshopInformationPopup::Init(Action onComplete) {
@@ -32,8 +31,7 @@ void WorkshopInformationPopup::Init(Action onComplete, const WorkshopUpgradeData
     Transform* inside = &panel->GetTransform();
     close->OnClick.Subscribe([this] { OnCloseButtonClicked(); }).Release();
     int level = 0;
-    if (auto* user = ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
-        user && Data)
+    if (auto* user = _context.UserController; user && Data)
         level = user->GetCurrentUser().WorkshopLevelDictionary.GetOr(
             WorkshopUpgradeName(Data->WorkshopUpgrade), 0);
 
@@ -55,6 +53,6 @@ void WorkshopInformationPopup::Init(Action onComplete, const WorkshopUpgradeData
 }
 
 void WorkshopInformationPopup::OnCloseButtonClicked() {
-    auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
+    auto* popups = _context.PopupController;
     if (popups) popups->CloseActivePopup(true, _callback);
 }

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/ControllerManager.h"
 #include "economy/EconomyController.h"
 #include "economy/GameResources.h"
 #include "economy/GameUtilities.h"
@@ -60,10 +59,8 @@ void WorkshopPageUI::Build() {
 void WorkshopPageUI::Init(MenuSceneController* menuSceneController) {
     _menu = menuSceneController;
     _selectedCategory = WorkshopCategory::Attack;
-    auto* registry = ControllerManager::Instance;
-    if (registry && registry->UserController && registry->GameResources && _menu &&
-        _menu->EconomyController) {
-        WorkshopPurchase shop(*registry->UserController, *_menu->EconomyController, *registry->GameResources);
+    if (_menu && _menu->EconomyController) {
+        WorkshopPurchase shop(*_context.UserController, *_menu->EconomyController, *_context.GameResources);
         shop.GrantStarterGroups();
     }
     for (int i = 0; i < 3; ++i) LoadPage(static_cast<WorkshopCategory>(i));
@@ -72,13 +69,10 @@ void WorkshopPageUI::Init(MenuSceneController* menuSceneController) {
 
 void WorkshopPageUI::LoadPage(WorkshopCategory category) {
     const auto index = static_cast<size_t>(category);
-    auto* registry = ControllerManager::Instance;
-    if (index >= ContentTransforms.size() || !registry || !registry->UserController ||
-        !registry->GameResources)
-        return;
+    if (index >= ContentTransforms.size()) return;
     Transform* content = ContentTransforms[index];
-    const User& user = registry->UserController->GetCurrentUser();
-    const GameResources& resources = *registry->GameResources;
+    const User& user = _context.UserController->GetCurrentUser();
+    const GameResources& resources = *_context.GameResources;
     const auto groups = GameUtilities::GetUnlockedWorkshopUpgradeGroupsByCategory(
         resources, user.UnlockedWorkshopGroups, category);
     const WorkshopUpgradeGroupData* next = GameUtilities::GetNextWorkshopUpgradeGroupCategory(
@@ -104,10 +98,10 @@ void WorkshopPageUI::LoadPage(WorkshopCategory category) {
             }
             const int level =
                 user.WorkshopLevelDictionary.GetOr(WorkshopUpgradeName(upgrade->WorkshopUpgrade), 0);
-            WorkshopUpgradeElementUI::Create(row)->SetData(*upgrade, static_cast<int>(g), level);
+            WorkshopUpgradeElementUI::Create(_context, row)->SetData(*upgrade, static_cast<int>(g), level);
         }
     }
-    if (next) WorkshopUnlockGroupUI::Create(content)->SetData(*next);
+    if (next) WorkshopUnlockGroupUI::Create(_context, content)->SetData(*next);
 }
 
 void WorkshopPageUI::ClearContent(int pageIndex) {

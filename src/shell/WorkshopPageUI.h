@@ -8,6 +8,7 @@
 #include "economy/WorkshopCategory.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "shell/MenuContext.h"
 
 class MenuSceneController;
 class Transform;
@@ -15,6 +16,8 @@ class WorkshopTabBar;
 
 class WorkshopPageUI : public Component {
 public:
+    explicit WorkshopPageUI(const MenuContext& context) : _context(context) {}
+
     /// The tab bar, and one content container per category in category order.
     ::WorkshopTabBar* WorkshopTabBar = nullptr;
     std::vector<Transform*> ContentTransforms;
@@ -38,4 +41,7 @@ private:
     MenuSceneController* _menu = nullptr;
     Subscription _tabSelected;
     Subscription _groupUnlocked;
+
+private:
+    MenuContext _context;
 };

@@ -1,6 +1,5 @@
 #include "shell/WorkshopUnlockGroupUI.h"
 
-#include "core/ControllerManager.h"
 #include "economy/GameResources.h"
 #include "economy/Methods.h"
 #include "economy/UserController.h"
@@ -12,15 +11,14 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
-#include "shell/MenuSceneController.h"
 
-WorkshopUnlockGroupUI* WorkshopUnlockGroupUI::Create(Transform* parent) {
+WorkshopUnlockGroupUI* WorkshopUnlockGroupUI::Create(const MenuContext& context, Transform* parent) {
     Image* panel = UiFactory::CreatePanel("WorkshopUnlockGroup", parent, UiPalette::PANEL_INSET, 30.0f);
     panel->OutlineColor = UiPalette::GOLD_DARK;
     panel->OutlineWidth = 4.0f;
     panel->GetRectTransform()->SizeDelta = {1040, 210};
     Transform* inside = &panel->GetTransform();
-    auto* ui = panel->GetGameObject()->AddComponent<WorkshopUnlockGroupUI>();
+    auto* ui = panel->GetGameObject()->AddComponent<WorkshopUnlockGroupUI>(context);
     Image* lock = UiFactory::CreateIcon("Lock", inside, IconKind::Lock, 90);
     lock->GetRectTransform()->SetFixed(RectTransform::Left, {90, 90}, {40, 0});
     lock->SetColor(UiPalette::GOLD_LIGHT);
@@ -57,10 +55,8 @@ void WorkshopUnlockGroupUI::SetData(const WorkshopUpgradeGroupData& workshopUpgr
 }
 
 void WorkshopUnlockGroupUI::UpdateUI() {
-    auto* registry = ControllerManager::Instance;
-    auto* menu = MenuSceneController::Instance;
-    if (!_data || !registry || !registry->UserController || !menu || !menu->EconomyController) return;
-    WorkshopPurchase shop(*registry->UserController, *menu->EconomyController, *registry->GameResources);
+    if (!_data || !_context.EconomyController) return;
+    WorkshopPurchase shop(*_context.UserController, *_context.EconomyController, *_context.GameResources);
     if (TitleText) TitleText->SetText("Unlock " + _data->Title);
     const bool enabled = shop.CanUnlock(*_data);
     if (CostText) CostText->SetText("<sprite=0>" + Methods::Notate(_data->Cost, 2));
@@ -72,10 +68,8 @@ void WorkshopUnlockGroupUI::UpdateUI() {
 }
 
 void WorkshopUnlockGroupUI::OnButtonClicked() {
-    auto* registry = ControllerManager::Instance;
-    auto* menu = MenuSceneController::Instance;
-    if (!_data || !registry || !registry->UserController || !menu || !menu->EconomyController) return;
-    WorkshopPurchase shop(*registry->UserController, *menu->EconomyController, *registry->GameResources);
+    if (!_data || !_context.EconomyController) return;
+    WorkshopPurchase shop(*_context.UserController, *_context.EconomyController, *_context.GameResources);
     if (shop.UnlockGroup(*_data) != WorkshopPurchase::Result::Success) {
         UpdateUI();
         return;

@@ -4,6 +4,7 @@
 #include "gameui/DoubleTapGuard.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "shell/MenuContext.h"
 
 class Button;
 class Text;
@@ -12,6 +13,8 @@ struct WorkshopUpgradeGroupData;
 
 class WorkshopUnlockGroupUI : public Component {
 public:
+    explicit WorkshopUnlockGroupUI(const MenuContext& context) : _context(context) {}
+
     /// Raised after a group was unlocked; the page rebuilds the selected tab.
     static inline Event<> WorkshopGroupElementUnlocked;
 
@@ -19,7 +22,7 @@ public:
     Text* CostText = nullptr;
     ::Button* Button = nullptr;
 
-    static WorkshopUnlockGroupUI* Create(Transform* parent);
+    static WorkshopUnlockGroupUI* Create(const MenuContext& context, Transform* parent);
 
     void SetData(const WorkshopUpgradeGroupData& workshopUpgradeGroupData);
     void UpdateUI();
@@ -38,4 +41,7 @@ private:
     /// second tap of a double tap must not unlock that one too.
     static inline DoubleTapGuard TapGuard;
     Subscription _crowns;
+
+private:
+    MenuContext _context;
 };

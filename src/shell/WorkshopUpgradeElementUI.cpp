@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/ControllerManager.h"
 #include "economy/DescriptionText.h"
 #include "economy/EconomyController.h"
 #include "economy/GameResources.h"
@@ -20,14 +19,13 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "services/AnalyticsController.h"
-#include "shell/MenuSceneController.h"
 #include "shell/WorkshopInformationPopup.h"
 
-WorkshopUpgradeElementUI* WorkshopUpgradeElementUI::Create(Transform* parent) {
+WorkshopUpgradeElementUI* WorkshopUpgradeElementUI::Create(const MenuContext& context, Transform* parent) {
     Image* panel = UiFactory::CreatePanel("WorkshopUpgradeElement", parent, UiPalette::PANEL_LIGHT, 30.0f);
     panel->GetRectTransform()->SizeDelta = {516, 330};
     Transform* inside = &panel->GetTransform();
-    auto* ui = panel->GetGameObject()->AddComponent<WorkshopUpgradeElementUI>();
+    auto* ui = panel->GetGameObject()->AddComponent<WorkshopUpgradeElementUI>(context);
 
     ui->TitleText =
         UiFactory::CreateLabel("Title", inside, "", 42, UiPalette::GOLD_LIGHT, TextAlignH::Left, true);
@@ -94,10 +92,8 @@ void WorkshopUpgradeElementUI::SetData(const WorkshopUpgradeData& workshopUpgrad
 }
 
 void WorkshopUpgradeElementUI::UpdateUI() {
-    auto* registry = ControllerManager::Instance;
-    auto* menu = MenuSceneController::Instance;
-    if (!_data || !registry || !registry->UserController || !menu || !menu->EconomyController) return;
-    WorkshopPurchase shop(*registry->UserController, *menu->EconomyController, *registry->GameResources);
+    if (!_data || !_context.EconomyController) return;
+    WorkshopPurchase shop(*_context.UserController, *_context.EconomyController, *_context.GameResources);
     _level = shop.GetLevel(*_data);
     const BigAmount value = EconomyController::GetWorkshopUpgradeValue(_level, *_data);
     if (ValueText)
@@ -127,11 +123,9 @@ void WorkshopUpgradeElementUI::OnTapped() {
 }
 
 void WorkshopUpgradeElementUI::OnUpgradeButtonClicked() {
-    auto* registry = ControllerManager::Instance;
-    auto* menu = MenuSceneController::Instance;
-    if (!_data || !registry || !registry->UserController || !menu || !menu->EconomyController) return;
-    WorkshopPurchase shop(*registry->UserController, *menu->EconomyController, *registry->GameResources);
-    AnalyticsController* analytics = registry->AnalyticsController;
+    if (!_data || !_context.EconomyController) return;
+    WorkshopPurchase shop(*_context.UserController, *_context.EconomyController, *_context.GameResources);
+    AnalyticsController* analytics = _context.AnalyticsController;
     shop.UpgradeBought = [analytics](const WorkshopUpgradeData& upgrade, int newLevel) {
         if (analytics) analytics->SendWorkshopUpgradeEvent(upgrade.WorkshopUpgrade, newLevel);
     };
@@ -140,7 +134,6 @@ void WorkshopUpgradeElementUI::OnUpgradeButtonClicked() {
 }
 
 void WorkshopUpgradeElementUI::OnInformationButtonClicked() {
-    auto* registry = ControllerManager::Instance;
-    if (!_data || !registry || !registry->PopupController) return;
-    registry->PopupController->Show<WorkshopInformationPopup>(nullptr, _data);
+    if (!_data) return;
+    _context.PopupController->Show<WorkshopInformationPopup>(nullptr, _data);
 }

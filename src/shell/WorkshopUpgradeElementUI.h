@@ -6,6 +6,7 @@
 #include "gameui/DoubleTapGuard.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "shell/MenuContext.h"
 
 class Button;
 class PressButtonUI;
@@ -15,6 +16,8 @@ struct WorkshopUpgradeData;
 
 class WorkshopUpgradeElementUI : public Component {
 public:
+    explicit WorkshopUpgradeElementUI(const MenuContext& context) : _context(context) {}
+
     Text* TitleText = nullptr;
     Text* ValueText = nullptr;
     Text* CostText = nullptr;
@@ -24,7 +27,7 @@ public:
     ::Button* InformationButton = nullptr;
 
     /// Builds an element under `parent` (a two-column row of the page).
-    static WorkshopUpgradeElementUI* Create(Transform* parent);
+    static WorkshopUpgradeElementUI* Create(const MenuContext& context, Transform* parent);
 
     /// Binds the element to an upgrade, the group's index on the page and its level, and refreshes it.
     void SetData(const WorkshopUpgradeData& workshopUpgradeData, int index, int level);
@@ -55,4 +58,7 @@ private:
     DoubleTapGuard _tapGuard;
     Subscription _crowns;
     Subscription _hold;
+
+private:
+    MenuContext _context;
 };

@@ -32,7 +32,7 @@ TEST_F(AdTest, SdkStartsAfterTheWaitAndLoadsARewardedVideo) {
     ControllerManager* registry = Registry(QuickAds());
     registry->UserController->InitUser();
     bool tracking = false;
-    Subscription t = AdvertisementController::TrackingEnabled.Subscribe([&](bool on) { tracking = on; });
+    Subscription t = Ads()->TrackingEnabled.Subscribe([&](bool on) { tracking = on; });
     Frames(1);
     Ads()->Init();
     EXPECT_TRUE(Log::WasCaptured("AdvertisementController Start Complete"));
@@ -293,7 +293,7 @@ TEST_F(AdTest, AlreadyStartedSdkIsReusedWithoutAStart) {
     ASSERT_TRUE(stand->IsInitialized());
     Ads()->SetService(stand);
     bool tracking = false;
-    Subscription t = AdvertisementController::TrackingEnabled.Subscribe([&](bool on) { tracking = on; });
+    Subscription t = Ads()->TrackingEnabled.Subscribe([&](bool on) { tracking = on; });
     Ads()->Init();
     Seconds(2.1f);
     EXPECT_TRUE(Log::WasCaptured("Ad SDK already started"));

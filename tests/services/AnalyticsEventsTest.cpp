@@ -176,3 +176,18 @@ TEST_F(AnalyticsEventsTest, AFirstSessionWithAFailedFetchSendsNoRc) {
     EXPECT_NE(Find("FIRST_SESSION_NORC"), nullptr);
     EXPECT_EQ(Find("FIRST_SESSION_RC"), nullptr);
 }
+
+#ifndef NDEBUG
+// A controller built without the collaborators it reports to is a wiring error, not a quiet skip.
+using AnalyticsWiringDeathTest = EngineTest;
+
+TEST_F(AnalyticsWiringDeathTest, StartingWithoutTheAdvertsItCountsStopsTheDebugBuild) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            GameObject::Create("Analytics")->AddComponent<AnalyticsController>();
+            Frames(1);
+        },
+        "Wiring error: analytics wired to the adverts");
+}
+#endif

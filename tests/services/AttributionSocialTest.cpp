@@ -45,8 +45,8 @@ TEST_F(AttributionTest, AdRevenueBeforeTheStartIsStillReportedAndTheStartHappens
     EXPECT_EQ(record.Network, "Google AdMob");
     EXPECT_EQ(record.AdUnit, "0123456789abcdef");
     EXPECT_EQ(record.Placement, "StoreGem");
-    AdvertisementController::TrackingEnabled.Raise(false);  // whatever its value
-    AdvertisementController::TrackingEnabled.Raise(true);
+    ControllerManager::Instance->AdvertisementController->TrackingEnabled.Raise(false);  // whatever its value
+    ControllerManager::Instance->AdvertisementController->TrackingEnabled.Raise(true);
     EXPECT_TRUE(Tracking()->IsStarted());
     EXPECT_EQ(Sdk()->StartCount(), 1);
     EXPECT_TRUE(Journal().Contains("attribution", "start"));
@@ -160,11 +160,12 @@ TEST_F(SocialTest, EventsWaitForTheInitialisationAndAFailedOneIsTriedAgain) {
 
 TEST_F(SocialTest, ActivationsOnTheAdSdkStartAndOnEveryReturnToTheApp) {
     Online();
-    AdvertisementController::TrackingEnabled.Raise(true);  // initialises, no activation yet
+    ControllerManager::Instance->AdvertisementController->TrackingEnabled.Raise(
+        true);  // initialises, no activation yet
     Seconds(1.0f);
     EXPECT_TRUE(Sdk()->IsInitialized());
     EXPECT_EQ(Sdk()->Activations(), 0);
-    AdvertisementController::TrackingEnabled.Raise(true);
+    ControllerManager::Instance->AdvertisementController->TrackingEnabled.Raise(true);
     EXPECT_EQ(Sdk()->Activations(), 1);
     Controller()->OnApplicationFocus(false);
     Controller()->OnApplicationFocus(true);

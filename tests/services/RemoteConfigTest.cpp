@@ -8,7 +8,8 @@ protected:
     ConfigController* Config() const { return ControllerManager::Instance->ConfigController; }
     int Fetched = -1;
     Subscription Watch() {
-        return AnalyticsController::RemoteConfigFetched.Subscribe([this](bool f) { Fetched = f ? 1 : 0; });
+        return ControllerManager::Instance->AnalyticsController->RemoteConfigFetched.Subscribe(
+            [this](bool f) { Fetched = f ? 1 : 0; });
     }
 };
 

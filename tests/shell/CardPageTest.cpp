@@ -94,7 +94,7 @@ TEST_F(CardPageTest, TooFewGemsChangeNothingAndSendThePlayerToTheStore) {
     OpenMenu([](UserController& user) { user.SetGem(19); });
     ShowTab(1);
     int raised = 0;
-    Subscription s = CardPageUI::NotEnoughGem.Subscribe([&] { ++raised; });
+    Subscription s = Page()->NotEnoughGem.Subscribe([&] { ++raised; });
     EXPECT_EQ(UiDriver::ReadColor(Page()->NewCardCostText->GetGameObject()), UiPalette::PRICE_UNAFFORDABLE);
     Tap(Page()->NewCardButton->GetGameObject());
     EXPECT_EQ(raised, 1);

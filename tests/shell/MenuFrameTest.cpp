@@ -35,8 +35,12 @@ protected:
         StartGame({});
         Seconds(3.0f);
         ASSERT_EQ(ActiveSceneName(), SceneNames::Menu);
-        Selected = TabBarUI::OnTabBarSelected.Subscribe([this](int i) { SelectedTabs.push_back(i); });
-        Started = TabBarUI::TutorialStarted.Subscribe([this] { ++TutorialsStarted; });
+        Listen();
+    }
+    /// Hears the tab bar of the menu now open.
+    void Listen() {
+        Selected = Bar()->OnTabBarSelected.Subscribe([this](int i) { SelectedTabs.push_back(i); });
+        Started = Bar()->TutorialStarted.Subscribe([this] { ++TutorialsStarted; });
     }
     UserController* User() const { return ControllerManager::Instance->UserController; }
     PWPopupController* Popups() const { return ControllerManager::Instance->PopupController; }
@@ -46,6 +50,7 @@ protected:
         TutorialsStarted = 0;
         SceneManager::LoadScene(SceneNames::Menu);
         SceneManager::CommitPendingLoad();
+        Listen();
         Frames(2);
     }
     TabBarUI* Bar() const { return UiDriver::FindByName("TabBar")->GetComponent<TabBarUI>(); }
@@ -233,7 +238,7 @@ TEST_F(MenuFrameTest, ShortOfGemsTheCardsPageSendsThePlayerToTheStore) {
     Veteran();
     ReloadMenu();
     ASSERT_TRUE(ClickTab(TabBarUI::CARDS_TAB));
-    CardPageUI::NotEnoughGem.Raise();
+    UiDriver::FindByName("CardsPage")->GetComponent<CardPageUI>()->NotEnoughGem.Raise();
     EXPECT_EQ(Bar()->SelectedIndex(), TabBarUI::STORE_TAB);
     Seconds(0.6f);
     EXPECT_NEAR(Bar()->StoreContentTransform->AnchoredPosition.y, 825.0f, 1.0f);

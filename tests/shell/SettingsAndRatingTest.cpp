@@ -36,6 +36,9 @@ protected:
         Audio::SetDevice(Device);
         Reg = Registry();
         Reg->PurchaseRestorer = &Restorer;
+        // The settings popups are made with the restorer they use.
+        Reg->PopupController->RegisterBuiltInTemplates(*Reg->SettingsController, *Reg->UserController,
+                                                       &Restorer);
         PurchaseRestorer::IsRestoreTransactionsTriggered = false;
         Application::SetUrlHandler([this](const std::string& url, std::string* why) {
             Opened.push_back(url);
@@ -184,9 +187,13 @@ TEST_F(SettingsAndRatingTest, RestoreFromBothPopups) {
     EXPECT_TRUE(Restorer.FlagAtCall);
 
     // Without a store nothing breaks: the request is logged.
-    Reg->PurchaseRestorer = nullptr;
-    menu->OnRestoreTransactionsClicked();
+    Reg->PopupController->KillActivePopup();
+    Reg->PopupController->RegisterBuiltInTemplates(*Reg->SettingsController, *Reg->UserController, {});
+    auto* storeless = Open(true);
+    ASSERT_NE(storeless, nullptr);
+    storeless->OnRestoreTransactionsClicked();
     EXPECT_TRUE(Log::WasCaptured("Restore purchases: no store is connected"));
+    EXPECT_EQ(Restorer.Calls, 2);
 }
 
 TEST_F(SettingsAndRatingTest, WriteUsAndNicknameLogAndRunTheCompletionOnly) {
