@@ -12,8 +12,8 @@ const char* PurchaseResultName(PurchaseResult result) {
     switch (result) {
         case PurchaseResult::Success:
             return "Success";
-        case PurchaseResult::NotEnoughGold:
-            return "NotEnoughGold";
+        case PurchaseResult::NotEnough:
+            return "NotEnough";
         case PurchaseResult::UnknownUnit:
             return "UnknownUnit";
         case PurchaseResult::ArmyFull:
@@ -59,7 +59,7 @@ PurchaseResult CheckNewUnit(const WorldModel& run, const EconomyRules* economy, 
     if (unitId < 0 || unitId >= GameResources::TOTAL_UNIT || run.ContainsUnitId(unitId))
         return PurchaseResult::UnknownUnit;
     if (run.ArmySize() >= ArmyLimit(economy)) return PurchaseResult::ArmyFull;
-    if (gold < NewUnitCost(run)) return PurchaseResult::NotEnoughGold;
+    if (gold < NewUnitCost(run)) return PurchaseResult::NotEnough;
     return PurchaseResult::Success;
 }
 
@@ -71,7 +71,7 @@ PurchaseResult CheckUpgrade(const WorldModel& run, const EconomyRules* economy, 
         return PurchaseResult::UnknownUnit;
     if (upgradeType == UpgradeType::Unit && run.ArmySize() >= ArmyLimit(economy))
         return PurchaseResult::ArmyFull;
-    if (gold < UpgradeCost(economy, unitId, upgradeType)) return PurchaseResult::NotEnoughGold;
+    if (gold < UpgradeCost(economy, unitId, upgradeType)) return PurchaseResult::NotEnough;
     return PurchaseResult::Success;
 }
 

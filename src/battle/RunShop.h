@@ -14,7 +14,7 @@ namespace RunShop {
 /// What a purchase came to; only Success changed anything.
 enum class PurchaseResult {
     Success,
-    NotEnoughGold,
+    NotEnough,
     /// The kind is not in the army (upgrades) or already is (unlock), or the id is unknown.
     UnknownUnit,
     /// The army is at its size limit (extra units, and a new kind's first unit).

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "economy/CurrencyCheck.h"
 #include "economy/EconomyController.h"
 #include "economy/GameResources.h"
 #include "economy/PotionUnitUpgradeData.h"
@@ -45,11 +44,11 @@ const PotionUnitUpgradeData* PotionPurchase::GetPrevious(const PotionUnitUpgrade
 }
 
 bool PotionPurchase::IsBought(const PotionUnitUpgradeData& upgrade) const {
-    return _user.GetCurrentUser().PotionUpgradeLevelsDictionary.Contains(PotionUpgradeName(upgrade.Upgrade));
+    return _user.GetCurrentUser().HasPotionLevel(PotionUpgradeName(upgrade.Upgrade));
 }
 
 int PotionPurchase::GetLevel(const PotionUnitUpgradeData& upgrade) const {
-    return _user.GetCurrentUser().PotionUpgradeLevelsDictionary.GetOr(PotionUpgradeName(upgrade.Upgrade), 0);
+    return _user.GetCurrentUser().PotionLevel(PotionUpgradeName(upgrade.Upgrade));
 }
 
 bool PotionPurchase::IsMaxed(const PotionUnitUpgradeData& upgrade) const {
@@ -68,18 +67,17 @@ BigAmount PotionPurchase::GetCost(const PotionUnitUpgradeData& upgrade) const {
 }
 
 bool PotionPurchase::CanBuy(const PotionUnitUpgradeData& upgrade) const {
-    return IsAvailable(upgrade) && !IsMaxed(upgrade) &&
-           CurrencyCheck::CanAfford(_user.GetPotion(), GetCost(upgrade));
+    return IsAvailable(upgrade) && !IsMaxed(upgrade) && _user.CanAfford(CURRENCY, GetCost(upgrade));
 }
 
 PotionPurchase::Result PotionPurchase::Buy(const PotionUnitUpgradeData& upgrade) {
     if (!IsAvailable(upgrade)) return Result::NotAvailable;
     if (IsMaxed(upgrade)) return Result::Maxed;
     const BigAmount price = GetCost(upgrade);
-    if (!CurrencyCheck::CanAfford(_user.GetPotion(), price)) return Result::NotEnoughPotions;
-    UserController::IntMap levels = _user.GetPotionUpgradeLevelsDictionary();
-    levels.Set(PotionUpgradeName(upgrade.Upgrade), GetLevel(upgrade) + 1);
-    _user.SetPotion(CurrencyCheck::Pay(_user.GetPotion(), price));
-    _user.SetPotionUpgradeLevelsDictionary(levels);
+    if (!_user.CanAfford(CURRENCY, price)) return Result::NotEnough;
+    PotionLevels levels = _user.GetCurrentUser();
+    levels.RaisePotionLevel(PotionUpgradeName(upgrade.Upgrade));
+    _user.Pay(CURRENCY, price);
+    _user.SetPotionUpgradeLevelsDictionary(levels.PotionUpgradeLevelsDictionary);
     return Result::Success;
 }

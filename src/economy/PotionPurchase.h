@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "economy/BigAmount.h"
+#include "economy/Currency.h"
 
 class GameResources;
 class UserController;
@@ -15,10 +16,12 @@ class PotionPurchase {
 public:
     /// Level the previous upgrade of a chain must pass (be above) for the next one to open.
     static constexpr int UNLOCK_PREVIOUS_LEVEL = 2;
+    /// What potion upgrades are paid with.
+    static constexpr Currency CURRENCY = Currency::Potion;
 
     enum class Result {
         Success,
-        NotEnoughPotions,
+        NotEnough,
         Maxed,
         /// The previous upgrade of the chain is below level 3.
         NotAvailable,

@@ -236,7 +236,7 @@ void CardPageUI::OnNewCardButtonClicked() {
     switch (cards.DrawCard(&card)) {
         case CardPurchase::Result::Success:
             break;
-        case CardPurchase::Result::NotEnoughGems:
+        case CardPurchase::Result::NotEnough:
             NotEnoughGem.Raise();
             return;
         default:
@@ -263,7 +263,7 @@ void CardPageUI::OnUnlockNewSlotButtonClicked() {
     if (!user || !resources) return;
     CardPurchase cards(*user, *resources);
     const CardPurchase::Result result = cards.BuySlot();
-    if (result == CardPurchase::Result::NotEnoughGems) {
+    if (result == CardPurchase::Result::NotEnough) {
         NotEnoughGem.Raise();
         return;
     }

@@ -105,7 +105,7 @@ TEST_F(CollectionPurchaseTest, DrawingCostsTwentyGemsAndAddsOneCopy) {
     CardPurchase cards(*Users, *Resources);
     OnlyDrawable(CardEnum::Range);
     Users->SetGem(19);
-    EXPECT_EQ(cards.DrawCard(), CardPurchase::Result::NotEnoughGems);
+    EXPECT_EQ(cards.DrawCard(), CardPurchase::Result::NotEnough);
     EXPECT_EQ(Users->GetGem(), 19);
     EXPECT_EQ(Copies("Range"), 0);
 
@@ -129,7 +129,7 @@ TEST_F(CollectionPurchaseTest, SlotsCostTheirTableAndStopAtSeventeen) {
     EXPECT_EQ(cards.GetSlotCount(), 1);
     EXPECT_EQ(cards.GetSlotCost(), 50);
     Users->SetGem(49);
-    EXPECT_EQ(cards.BuySlot(), CardPurchase::Result::NotEnoughGems);
+    EXPECT_EQ(cards.BuySlot(), CardPurchase::Result::NotEnough);
     EXPECT_EQ(cards.GetSlotCount(), 1);
 
     int paid = 0;
@@ -205,7 +205,7 @@ TEST_F(CollectionPurchaseTest, PotionChainsOpenAtLevelThreeAndDoubleTheirPrices)
     EXPECT_EQ(PotionLevel("ArcherPower"), 3);
     EXPECT_TRUE(potions.IsAvailable(second));
     EXPECT_EQ(potions.GetCost(second), BigAmount(800));
-    EXPECT_EQ(potions.Buy(second), PotionPurchase::Result::NotEnoughPotions);
+    EXPECT_EQ(potions.Buy(second), PotionPurchase::Result::NotEnough);
     EXPECT_EQ(PotionLevel("ArcherHealth"), -1) << "an unpaid purchase leaves no entry";
 
     UserController::IntMap levels = Users->GetPotionUpgradeLevelsDictionary();
