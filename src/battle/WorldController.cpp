@@ -180,7 +180,7 @@ bool WorldController::CanSpawnUnit() const {
 }
 
 std::vector<int> WorldController::GetLockedUnitIds() const {
-    return RunShop::LockedUnitIds(WorldModel);
+    return RunShop::LockedUnitIds(WorldModel, _economyController);
 }
 
 bool WorldController::IsRunOver() const {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "economy/BigAmountJson.h"
+#include "economy/UnitPortraits.h"
 #include "platform/json/BoundedJson.h"
 #include "platform/log/Log.h"
 
@@ -218,6 +219,26 @@ std::optional<std::string> ReadFromDir(const std::string& dir, const std::string
 }  // namespace
 
 namespace {
+// The player's kinds are the ids 0 to n - 1, each marked `Player`; every other id is an enemy.
+// Everything that buys, lists or stores kinds by id (the army panel, the run state, the potion
+// pages) relies on that.
+void CheckPlayerKinds(const std::vector<UnitData>& units, int& count) {
+    std::set<int> playerIds;
+    for (const UnitData& unit : units)
+        if (unit.UnitType == UnitType::Player) playerIds.insert(unit.UnitId);
+    if (playerIds.empty())
+        Fail(std::string(GameResources::UNITS_FILE) + ": needs at least one player unit kind");
+    const int n = static_cast<int>(playerIds.size());
+    for (int id = 0; id < n; ++id)
+        if (!playerIds.count(id))
+            Fail(std::string(GameResources::UNITS_FILE) + ": player unit kind " + std::to_string(id) +
+                 " missing (the " + std::to_string(n) + " player kinds take the ids 0 to " +
+                 std::to_string(n - 1) + ")");
+    count = n;
+}
+}  // namespace
+
+namespace {
 /// The last catalogue read whole from a data folder, with the text of every file it read. The
 /// design data stays the same for the life of a process; one that sets the game up many times (the
 /// test executables) reads the files each time but parses them again only when one has changed.
@@ -269,6 +290,7 @@ DataLoadResult GameResources::Load(const std::string& dataDir) {
 
 void GameResources::CopyTablesFrom(const GameResources& other) {
     _loaded = other._loaded;
+    _totalUnit = other._totalUnit;
     _unitDatas = other._unitDatas;
     _dailyTaskDatas = other._dailyTaskDatas;
     _workshopUpgradeDatas = other._workshopUpgradeDatas;
@@ -298,10 +320,12 @@ void GameResources::CopyTablesFrom(const GameResources& other) {
         for (const UnitData*& enemy : episode.Enemies) enemy = rebase(enemy, other._unitDatas, _unitDatas);
     for (DungeonEventData& stage : _dungeonEventDatas)
         for (const UnitData*& enemy : stage.Enemies) enemy = rebase(enemy, other._unitDatas, _unitDatas);
+    UnitPortraits::Bind(_unitDatas);
 }
 
 void GameResources::Clear() {
     _loaded = false;
+    _totalUnit = 0;
     _unitDatas.clear();
     _dailyTaskDatas.clear();
     _workshopUpgradeDatas.clear();
@@ -382,15 +406,14 @@ DataLoadResult GameResources::Load(const FileReader& read, const std::string& wh
                     u.Prefab = r.String("Prefab");
                     u.ProjectilePrefab = r.String("ProjectilePrefab");
                     u.CharacterType = r.Enum<::CharacterType>("CharacterType", TryParseCharacterType);
+                    u.UnitType = r.Enum<::UnitType>("UnitType", TryParseUnitType);
                     if (u.BaseHealth <= 0.0f) r.Error("BaseHealth", "must be above 0");
                     if (u.Prefab.empty()) r.Error("Prefab", "must name a character template");
                     r.Finish();
                     _unitDatas.push_back(std::move(u));
                 });
             if (errors.size() != before) return;
-            for (int id = 0; id < TOTAL_UNIT; ++id)
-                if (!ids.count(id))
-                    Fail(std::string(UNITS_FILE) + ": player unit kind " + std::to_string(id) + " missing");
+            CheckPlayerKinds(_unitDatas, _totalUnit);
         });
 
         auto unitList = [&](RecordReader& r, const char* field) {
@@ -687,6 +710,7 @@ DataLoadResult GameResources::Load(const FileReader& read, const std::string& wh
         return DataLoadResult::Failures(std::move(errors));
     }
     _loaded = true;
+    UnitPortraits::Bind(_unitDatas);
     return DataLoadResult::Success();
 }
 
@@ -720,6 +744,15 @@ const EventData* GameResources::GetEventData(EventTypeEnum eventType) const {
     for (const auto& e : _eventDatas)
         if (e.EventType == eventType) return &e;
     return nullptr;
+}
+
+int GameResources::GetPotionUnitId(PotionUpgrade potionUpgrade) const {
+    const std::string_view upgrade = PotionUpgradeName(potionUpgrade);
+    for (int id = 0; id < _totalUnit; ++id) {
+        const std::string& name = GetUnitData(id).Name;
+        if (!name.empty() && upgrade.substr(0, name.size()) == name) return id;
+    }
+    return -1;
 }
 
 const PotionUnitUpgradeData* GameResources::GetPotionUnitUpgradeData(PotionUpgrade potionUpgrade) const {

@@ -1,6 +1,6 @@
 #include "economy/PotionPurchase.h"
 
-#include <cstring>
+#include <string>
 
 #include "economy/EconomyController.h"
 #include "economy/GameResources.h"
@@ -8,25 +8,22 @@
 #include "economy/PotionUpgrade.h"
 #include "economy/UserController.h"
 
-const char* PotionPurchase::UnitPrefix(int unitPageTab) {
-    static constexpr const char* NAMES[] = {"Warrior", "Archer", "Blade", "Wizard", "Healer"};
-    if (unitPageTab < 0 || unitPageTab >= GameResources::TOTAL_UNIT) return "";
-    return NAMES[unitPageTab];
+std::string PotionPurchase::UnitPrefix(const GameResources& resources, int unitPageTab) {
+    if (!resources.IsPlayerUnit(unitPageTab)) return "";
+    return resources.GetUnitData(unitPageTab).Name;
 }
 
 std::vector<const PotionUnitUpgradeData*> PotionPurchase::GetUnitPotionUpgrades(
     const GameResources& resources, int unitPageTab) {
     std::vector<const PotionUnitUpgradeData*> chain;
-    const char* prefix = UnitPrefix(unitPageTab);
-    if (!*prefix) return chain;
+    if (!resources.IsPlayerUnit(unitPageTab)) return chain;
     for (const PotionUnitUpgradeData& data : resources.PotionUnitUpgradeDatas())
-        if (std::strncmp(PotionUpgradeName(data.Upgrade), prefix, std::strlen(prefix)) == 0)
-            chain.push_back(&data);
+        if (resources.GetPotionUnitId(data.Upgrade) == unitPageTab) chain.push_back(&data);
     return chain;
 }
 
 int PotionPurchase::GetOrder(const PotionUnitUpgradeData& upgrade) const {
-    for (int tab = 0; tab < GameResources::TOTAL_UNIT; ++tab) {
+    for (int tab = 0; tab < _resources.TotalUnit(); ++tab) {
         const std::vector<const PotionUnitUpgradeData*> chain = GetChain(tab);
         for (size_t i = 0; i < chain.size(); ++i)
             if (chain[i] == &upgrade) return static_cast<int>(i);
@@ -35,7 +32,7 @@ int PotionPurchase::GetOrder(const PotionUnitUpgradeData& upgrade) const {
 }
 
 const PotionUnitUpgradeData* PotionPurchase::GetPrevious(const PotionUnitUpgradeData& upgrade) const {
-    for (int tab = 0; tab < GameResources::TOTAL_UNIT; ++tab) {
+    for (int tab = 0; tab < _resources.TotalUnit(); ++tab) {
         const std::vector<const PotionUnitUpgradeData*> chain = GetChain(tab);
         for (size_t i = 1; i < chain.size(); ++i)
             if (chain[i] == &upgrade) return chain[i - 1];

@@ -3,6 +3,7 @@
 // chain of upgrades in catalogue order, an upgrade opening once the one before it has reached level 3,
 // and buying one level for potions at the economy's potion price.
 
+#include <string>
 #include <vector>
 
 #include "economy/BigAmount.h"
@@ -30,8 +31,8 @@ public:
     PotionPurchase(UserController& user, const GameResources& resources)
         : _user(user), _resources(resources) {}
 
-    /// The unit kind's name ("Warrior", "Archer", "Blade", "Wizard", "Healer" for tabs 0 to 4).
-    static const char* UnitPrefix(int unitPageTab);
+    /// The player kind's name from the catalogue (tab i is unit id i); "" for a tab with no kind.
+    static std::string UnitPrefix(const GameResources& resources, int unitPageTab);
     /// The potion upgrades of a unit kind, in catalogue order: those whose name begins with its name.
     static std::vector<const PotionUnitUpgradeData*> GetUnitPotionUpgrades(const GameResources& resources,
                                                                            int unitPageTab);

@@ -247,7 +247,7 @@ bool CanShopPotions() {
     auto* registry = ControllerManager::Instance;
     if (!registry || !registry->UserController || !registry->GameResources) return false;
     PotionPurchase potions(*registry->UserController, *registry->GameResources);
-    for (int tab = 0; tab < GameResources::TOTAL_UNIT; ++tab)
+    for (int tab = 0; tab < registry->GameResources->TotalUnit(); ++tab)
         for (const PotionUnitUpgradeData* upgrade : potions.GetChain(tab))
             if (potions.CanBuy(*upgrade)) return true;
     return false;

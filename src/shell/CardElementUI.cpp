@@ -5,7 +5,9 @@
 
 #include "core/ControllerManager.h"
 #include "economy/CardData.h"
+#include "economy/CurrencyIcons.h"
 #include "economy/GameUtilities.h"
+#include "economy/UnitPortraits.h"
 #include "economy/UserController.h"
 #include "gameui/ButtonLongPress.h"
 #include "platform/core/GameObject.h"
@@ -19,7 +21,7 @@
 IconKind CardElementUI::CardIcon(CardEnum card) {
     switch (card) {
         case CardEnum::Power:
-            return IconKind::Blade;
+            return UnitPortrait("Units/Blade");
         case CardEnum::AttackSpeed:
             return IconKind::Lightning;
         case CardEnum::Health:
@@ -27,23 +29,23 @@ IconKind CardElementUI::CardIcon(CardEnum card) {
         case CardEnum::HealthRegen:
             return IconKind::Plus;
         case CardEnum::Range:
-            return IconKind::Archer;
+            return UnitPortrait("Units/Archer");
         case CardEnum::Cash:
-            return IconKind::GoldCoin;
+            return CurrencyIcon(Currency::Gold);
         case CardEnum::Crowns:
-            return IconKind::Crown;
+            return CurrencyIcon(Currency::Crown);
         case CardEnum::CriticalChance:
             return IconKind::Star;
         case CardEnum::ExtraDefense:
-            return IconKind::Warrior;
+            return UnitPortrait("Units/Warrior");
         case CardEnum::Shield:
             return IconKind::Check;
         case CardEnum::MaxUnit:
-            return IconKind::Healer;
+            return UnitPortrait("Units/Healer");
         case CardEnum::FreeUpgrades:
             return IconKind::Cog;
         case CardEnum::CriticalCrown:
-            return IconKind::Crown;
+            return CurrencyIcon(Currency::Crown);
         case CardEnum::Accelerator:
             return IconKind::Play;
         case CardEnum::StunChance:
@@ -51,11 +53,11 @@ IconKind CardElementUI::CardIcon(CardEnum card) {
         case CardEnum::Resurrection:
             return IconKind::Heart;
         case CardEnum::DeathRay:
-            return IconKind::Wizard;
+            return UnitPortrait("Units/Wizard");
         case CardEnum::SuperUnit:
-            return IconKind::Warrior;
+            return UnitPortrait("Units/Warrior");
         case CardEnum::Inferno:
-            return IconKind::Potion;
+            return CurrencyIcon(Currency::Potion);
         case CardEnum::HeroMode:
             return IconKind::Star;
         default:

@@ -5,6 +5,7 @@
 #include "core/ControllerManager.h"
 #include "economy/CardData.h"
 #include "economy/CardPurchase.h"
+#include "economy/CurrencyIcons.h"
 #include "economy/GameResources.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
@@ -93,7 +94,7 @@ void CardPageUI::Build() {
                                UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     UiFactory::FitAmount(UnlockSlotGemCostText);
     UnlockSlotGemCostText->GetRectTransform()->SetHorizontalStretch(0.0f, 60, 20, 6, 6);
-    UnlockSlotGemCostText->SpriteIcon = IconKind::Gem;
+    UnlockSlotGemCostText->SpriteIcon = CurrencyIcon(Currency::Gem);
     UnlockSlotGemCostText->BestFit = true;
     BuyNewSlotButton->OnClick
         .Subscribe([this] {
@@ -112,7 +113,7 @@ void CardPageUI::Build() {
                                              "", 44, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     UiFactory::FitAmount(NewCardCostText);
     NewCardCostText->GetRectTransform()->SetHorizontalStretch(0.0f, 56, 14, 16, 16);
-    NewCardCostText->SpriteIcon = IconKind::Gem;
+    NewCardCostText->SpriteIcon = CurrencyIcon(Currency::Gem);
     NewCardButton->OnClick
         .Subscribe([this] {
             if (_drawGuard.Accept()) OnNewCardButtonClicked();

@@ -4,6 +4,7 @@
 
 #include "core/ControllerManager.h"
 #include "economy/CurrencyCheck.h"
+#include "economy/CurrencyIcons.h"
 #include "economy/DescriptionText.h"
 #include "economy/EconomyController.h"
 #include "economy/GameResources.h"
@@ -41,7 +42,8 @@ PotionUnitUpgradeUI* PotionUnitUpgradeUI::Create(Transform* parent) {
 
     RectTransform* notBought = UiFactory::CreateStretch("NotBoughtParent", inside);
     ui->NotBoughtParent = notBought->GetGameObject();
-    Image* lock = UiFactory::CreateIcon("Lock", &notBought->GetTransform(), IconKind::Potion, 110);
+    Image* lock =
+        UiFactory::CreateIcon("Lock", &notBought->GetTransform(), CurrencyIcon(Currency::Potion), 110);
     lock->GetRectTransform()->SetFixed(RectTransform::Left, {110, 110}, {36, 0});
     ui->UnlockTitleText = UiFactory::CreateLabel("UnlockTitle", &notBought->GetTransform(), "", 48,
                                                  UiPalette::TEXT_WHITE, TextAlignH::Left, true);
@@ -52,12 +54,12 @@ PotionUnitUpgradeUI* PotionUnitUpgradeUI::Create(Transform* parent) {
     UiFactory::RectOf(ui->Button)->SetFixed(RectTransform::Right, {330, 130}, {-30, 0});
     Transform* face = &UiFactory::ButtonFace(ui->Button)->GetTransform();
     ui->CostText = UiFactory::ButtonLabel(ui->Button);
-    ui->CostText->SpriteIcon = IconKind::Potion;
+    ui->CostText->SpriteIcon = CurrencyIcon(Currency::Potion);
     ui->UnlockCostText =
         UiFactory::CreateLabel("UnlockCost", face, "", 50, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     UiFactory::FitAmount(ui->UnlockCostText);
     ui->UnlockCostText->GetRectTransform()->SetStretch(16, 16, 4, 4);
-    ui->UnlockCostText->SpriteIcon = IconKind::Potion;
+    ui->UnlockCostText->SpriteIcon = CurrencyIcon(Currency::Potion);
     ui->UnlockCostText->BestFit = true;
     ui->Button->OnClick
         .Subscribe([ui] {

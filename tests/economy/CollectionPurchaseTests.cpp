@@ -176,15 +176,16 @@ TEST_F(CollectionPurchaseTest, OnlyOwnedCardsGoIntoFreeSlotsOnceEach) {
 TEST_F(CollectionPurchaseTest, PotionChainsOpenAtLevelThreeAndDoubleTheirPrices) {
     PotionPurchase potions(*Users, *Resources);
     size_t total = 0;
-    for (int tab = 0; tab < GameResources::TOTAL_UNIT; ++tab) {
+    ASSERT_EQ(Resources->TotalUnit(), 5);
+    for (int tab = 0; tab < Resources->TotalUnit(); ++tab) {
         const auto chain = potions.GetChain(tab);
         ASSERT_FALSE(chain.empty()) << tab;
         total += chain.size();
         for (size_t order = 0; order < chain.size(); ++order) {
             const PotionUnitUpgradeData& upgrade = *chain[order];
-            EXPECT_EQ(
-                std::string(PotionUpgradeName(upgrade.Upgrade)).rfind(PotionPurchase::UnitPrefix(tab), 0),
-                0u);
+            EXPECT_EQ(std::string(PotionUpgradeName(upgrade.Upgrade))
+                          .rfind(PotionPurchase::UnitPrefix(*Resources, tab), 0),
+                      0u);
             EXPECT_EQ(potions.GetOrder(upgrade), static_cast<int>(order));
             EXPECT_EQ(potions.IsAvailable(upgrade), order == 0);
             // A waiting upgrade shows its first price: 400 doubled per place in the chain.
