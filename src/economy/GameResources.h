@@ -21,6 +21,8 @@
 #include "economy/WorkshopUpgradeGroupData.h"
 #include "platform/core/Component.h"
 
+struct CatalogueLoad;
+
 class GameResources : public Component {
 public:
     /// Enemies one dungeon stage may send: what a battle frame carries comfortably.
@@ -97,6 +99,18 @@ public:
     const WorkshopUpgradeGroupData* GetWorkshopUpgradeGroupData(const std::string& key) const;
 
 private:
+    // One step of Load each: a data file read into its table, then the indexes.
+    void ReadUnits(CatalogueLoad& load);
+    void ReadDailyTasks(CatalogueLoad& load);
+    /// The upgrades, then the groups that list them.
+    void ReadWorkshop(CatalogueLoad& load);
+    void ReadCards(CatalogueLoad& load);
+    void ReadEvents(CatalogueLoad& load);
+    void ReadPotionUpgrades(CatalogueLoad& load);
+    void ReadDungeonStages(CatalogueLoad& load);
+    void ReadEpisodes(CatalogueLoad& load);
+    void ReadButtonImages(CatalogueLoad& load);
+    void IndexAndResolve(CatalogueLoad& load);
     void Clear();
     /// Every table of `other`, with the pointers between tables pointing into this one's.
     void CopyTablesFrom(const GameResources& other);
