@@ -42,8 +42,6 @@ public:
     void SetWorld(const RunEconomySource* world) { _world = world; }
     /// The catalogue's number of player unit kinds; 0 without a catalogue.
     int TotalUnit() const;
-    void SetGameType(GameType gameType) { _gameType = gameType; }
-    GameType GetGameType() const { return _gameType; }
     void SetDungeonEnemyIndexSource(std::function<int()> enemyIndex) {
         _dungeonEnemyIndex = std::move(enemyIndex);
     }

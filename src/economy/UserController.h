@@ -219,8 +219,6 @@ public:
     void RecordGrantedTransaction(const std::string& transactionId);
 
     // --- Balances, by currency ---
-    /// The balances as one plain record.
-    const Wallet& GetWallet() const { return _user; }
     BigAmount GetBalance(Currency currency) const { return _user.Balance(currency); }
     bool CanAfford(Currency currency, const BigAmount& price) const {
         return _user.CanAfford(currency, price);

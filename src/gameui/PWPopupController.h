@@ -12,11 +12,13 @@
 class UnitPopup;
 class UnlockUnitPopup;
 
+// "PW" is the game's prefix for its own popup manager, kept as the name every screen knows it by.
 class PWPopupController : public PopupController {
 public:
     void ShowSettingsPopup(Action onComplete);
     void ShowMenuSettingsPopup(Action onComplete);
     // The battle's kinds: these wrappers are compiled where the kind is complete (the battle).
+    /// The new-unit offer, whose cards are called balls.
     template <class P = UnlockUnitPopup>
     void ShowUnlockBallPopup(Action onComplete) {
         Show<P>(std::move(onComplete));

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/ControllerManager.h"
-#include "economy/CurrencyCheck.h"
 #include "economy/CurrencyIcons.h"
 #include "economy/DescriptionText.h"
 #include "economy/EconomyController.h"
@@ -137,7 +136,7 @@ void PotionUnitUpgradeUI::UpdateUI() {
         CostText->SetText("MAXED");
         if (Button) Button->Interactable = false;
     }
-    const bool affordable = _available && !maxed && CurrencyCheck::CanAfford(user.GetPotion(), _price);
+    const bool affordable = _available && !maxed && user.CanAfford(PotionPurchase::CURRENCY, _price);
     _affordable = affordable;
     const Color color = affordable ? UiPalette::PRICE_AFFORDABLE : UiPalette::PRICE_UNAFFORDABLE;
     CostText->SetColor(color);
