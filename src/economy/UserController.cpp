@@ -222,6 +222,9 @@ void UserController::RaiseNamedEvent(Currency currency) const {
             return PotionChanged.Raise();
         case Currency::Ticket:
             return TicketChanged.Raise();
+        default:
+            // A currency added later has its CurrencyChanged only.
+            return;
     }
 }
 

@@ -17,36 +17,36 @@ std::int32_t ToWhole(const BigAmount& value) {
     return static_cast<std::int32_t>(std::clamp(d, INT32_LOW, INT32_HIGH));
 }
 
+// Where each currency's balance is stored: a whole count or a big amount. One line per currency.
+struct BalanceField {
+    Currency Kind;
+    std::int32_t Wallet::*Whole;
+    BigAmount Wallet::*Big;
+};
+constexpr BalanceField FIELDS[] = {
+    {Currency::Gold, &Wallet::Gold, nullptr},     {Currency::Gem, &Wallet::Gem, nullptr},
+    {Currency::Crown, nullptr, &Wallet::Crown},   {Currency::Potion, nullptr, &Wallet::Potion},
+    {Currency::Ticket, &Wallet::Ticket, nullptr},
+};
+static_assert(std::size(FIELDS) == CURRENCY_COUNT, "one stored balance per currency");
+
+const BalanceField* FieldOf(Currency currency) {
+    for (const BalanceField& field : FIELDS)
+        if (field.Kind == currency) return &field;
+    return nullptr;
+}
+
 // The stored count of a whole currency; null for big amounts.
 template <class W>
 auto WholeField(W& wallet, Currency currency) -> decltype(&wallet.Gold) {
-    switch (currency) {
-        case Currency::Gold:
-            return &wallet.Gold;
-        case Currency::Gem:
-            return &wallet.Gem;
-        case Currency::Ticket:
-            return &wallet.Ticket;
-        case Currency::Crown:
-        case Currency::Potion:
-            return nullptr;
-    }
-    return nullptr;
+    const BalanceField* field = FieldOf(currency);
+    return field && field->Whole ? &(wallet.*(field->Whole)) : nullptr;
 }
 
 template <class W>
 auto BigField(W& wallet, Currency currency) -> decltype(&wallet.Crown) {
-    switch (currency) {
-        case Currency::Crown:
-            return &wallet.Crown;
-        case Currency::Potion:
-            return &wallet.Potion;
-        case Currency::Gold:
-        case Currency::Gem:
-        case Currency::Ticket:
-            return nullptr;
-    }
-    return nullptr;
+    const BalanceField* field = FieldOf(currency);
+    return field && field->Big ? &(wallet.*(field->Big)) : nullptr;
 }
 }  // namespace
 

@@ -1,7 +1,5 @@
 #include "live/EventEntry.h"
 
-#include <vector>
-
 #include "core/GameSession.h"
 #include "economy/UserController.h"
 #include "platform/log/Log.h"

@@ -56,6 +56,12 @@ TEST(CurrencyTest, EveryCurrencyHasItsRowAndNamesReadBack) {
         EXPECT_EQ(Currencies::FromName(row.Name), row.Kind);
     }
     EXPECT_EQ(Currencies::All().front(), Currency::Gold);
+    // The table's whole-or-big agrees with where the wallet stores each balance.
+    for (Currency c : Currencies::All()) {
+        Wallet wallet;
+        wallet.SetBalance(c, BigAmount(0.25));
+        EXPECT_EQ(wallet.Balance(c) == BigAmount(0), Currencies::IsWhole(c)) << Currencies::Name(c);
+    }
     EXPECT_FALSE(Currencies::FromName("gem")) << "names are exact";
     EXPECT_FALSE(Currencies::FromName("Gems")) << "a label is not a name";
 }
