@@ -147,7 +147,9 @@ void ArmyPageUI::AddRow(int unitId) {
     _unitUIs.push_back(row);
     if (UnlockNewUnitTransform) {
         UnlockNewUnitTransform->SetAsLastSibling();
-        const bool allKinds = static_cast<int>(_unitUIs.size()) >= GameResources::TOTAL_UNIT;
+        // Every kind of the catalogue has its row once none is left to unlock.
+        WorldController* world = World();
+        const bool allKinds = world && world->GetLockedUnitIds().empty();
         UnlockNewUnitTransform->GetGameObject()->SetActive(!allKinds);
     }
 }

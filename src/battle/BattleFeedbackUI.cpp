@@ -7,6 +7,7 @@
 #include "battle/LevelController.h"
 #include "battle/WorldController.h"
 #include "combat/Character.h"
+#include "economy/CurrencyIcons.h"
 #include "platform/core/DisplayOptions.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -79,8 +80,9 @@ void BattleFeedbackUI::OnCharacterDied(Character* character) {
     if (!camera || !canvas) return;
     const Vector3 screen = camera->WorldToScreenPoint(character->GetTransform().Position());
     const Vector2 from = canvas->WindowToCanvas({screen.x, screen.y});
-    Fly(IconKind::GoldCoin, from, GoldTarget, 1);
-    if (GameController::GameType == GameType::Default) Fly(IconKind::Crown, from, CrownTarget, 1);
+    Fly(CurrencyIcon(Currency::Gold), from, GoldTarget, 1);
+    if (GameController::GameType == GameType::Default)
+        Fly(CurrencyIcon(Currency::Crown), from, CrownTarget, 1);
 }
 
 void BattleFeedbackUI::ShowLevelCleared(int level) {
@@ -90,8 +92,8 @@ void BattleFeedbackUI::ShowLevelCleared(int level) {
     _bannerElapsed = 0.0f;
     UpdateBanner(0.0f);
     const Vector2 from = CanvasCentre(BannerText);
-    Fly(IconKind::GoldCoin, from, GoldTarget, LEVEL_COINS);
-    Fly(IconKind::Crown, from, CrownTarget, LEVEL_CROWNS);
+    Fly(CurrencyIcon(Currency::Gold), from, GoldTarget, LEVEL_COINS);
+    Fly(CurrencyIcon(Currency::Crown), from, CrownTarget, LEVEL_CROWNS);
 }
 
 BattleFeedbackUI::Flyer* BattleFeedbackUI::TakeFlyer(IconKind icon) {

@@ -61,7 +61,9 @@ std::string ReadIds(const Json& v, std::vector<int>& out, int min, int max) {
     out = std::move(values);
     return "";
 }
-constexpr int LAST_PLAYER_UNIT = EconomyRules::PLAYER_UNIT_KINDS - 1;
+// The capture settings are read before the catalogue, so they check ids against the shipped player
+// kinds (0 Warrior to 4 Healer); a recording with a new kind widens this.
+constexpr int LAST_PLAYER_UNIT = 4;
 Reader UnitIds(std::vector<int> CreativeSettings::*field) {
     return [field](const Json& v, CreativeSettings& s) { return ReadIds(v, s.*field, 0, LAST_PLAYER_UNIT); };
 }

@@ -7,6 +7,7 @@
 #include "battle/CreativeUpgradeButtonUI.h"
 #include "battle/GameController.h"
 #include "battle/WorldController.h"
+#include "economy/CurrencyIcons.h"
 #include "economy/Methods.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -70,10 +71,10 @@ void CreativeUI::Build() {
     CashText->GetGameObject()->Name = "CashText";
     FoodParent = group("Food", RectTransform::Top, {0, -40}, FoodText);
     FoodText->GetGameObject()->Name = "FoodText";
-    FoodText->SpriteIcon = IconKind::GoldCoin;
+    FoodText->SpriteIcon = CurrencyIcon(Currency::Gold);
     FoodProgressParent = group("FoodProgress", RectTransform::TopRight, {-24, -40}, FoodProgressText);
     FoodProgressText->GetGameObject()->Name = "FoodProgressText";
-    FoodProgressText->SpriteIcon = IconKind::GoldCoin;
+    FoodProgressText->SpriteIcon = CurrencyIcon(Currency::Gold);
     FoodFillImage = UiFactory::CreateImage("FoodFillImage", &FoodProgressParent->GetTransform(),
                                            UiPalette::GOLD.WithAlpha(0.6f));
     FoodFillImage->GetRectTransform()->SetHorizontalStretch(0.0f, 12, 6, 16, 16);

@@ -8,6 +8,7 @@
 #include "economy/GameResources.h"
 #include "economy/Methods.h"
 #include "economy/UnitData.h"
+#include "economy/UnitPortraits.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"

@@ -1,5 +1,6 @@
 #include "battle/CreativeUnitSliderUI.h"
 
+#include "economy/CurrencyIcons.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/IconKind.h"
 #include "platform/ui/Image.h"
@@ -14,7 +15,8 @@ Slider* CreativeUnitSliderUI::MakeSlider(Transform* parent, const std::string& n
     ::Image* fill = UiFactory::CreatePanel("Fill", &track->GetTransform(), UiPalette::GOLD, 20.0f);
     fill->GetRectTransform()->SetStretch();
     fill->RaycastTarget = false;
-    ::Image* handle = UiFactory::CreateIcon("Handle", &track->GetTransform(), IconKind::GoldCoin, 70);
+    ::Image* handle =
+        UiFactory::CreateIcon("Handle", &track->GetTransform(), CurrencyIcon(Currency::Gold), 70);
     handle->RaycastTarget = false;
     auto* slider = track->GetGameObject()->AddComponent<::Slider>();
     slider->FillRect = fill->GetRectTransform();

@@ -10,6 +10,7 @@
 #include "core/SceneNames.h"
 #include "economy/GameResources.h"
 #include "economy/UnitData.h"
+#include "economy/UnitPortraits.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/PopupLayout.h"
 #include "gameui/PopupTemplate.h"

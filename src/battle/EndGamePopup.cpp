@@ -11,6 +11,7 @@
 #include "core/ControllerManager.h"
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
+#include "economy/CurrencyIcons.h"
 #include "economy/Methods.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
@@ -81,9 +82,9 @@ EventScreen BuildEventScreen(const char* prefix, Transform* panel) {
         Label((p + "RewardText").c_str(), inside, "REWARDS", 52, UiPalette::TEXT_MUTED, {700, 70}, {0, 120});
     s.Potion =
         Label((p + "RewardPotionText").c_str(), inside, "", 72, UiPalette::TEXT_WHITE, {700, 100}, {0, 10});
-    s.Potion->SpriteIcon = IconKind::Potion;
+    s.Potion->SpriteIcon = CurrencyIcon(Currency::Potion);
     s.Gem = Label((p + "GemText").c_str(), inside, "", 72, UiPalette::TEXT_WHITE, {700, 100}, {0, -110});
-    s.Gem->SpriteIcon = IconKind::Gem;
+    s.Gem->SpriteIcon = CurrencyIcon(Currency::Gem);
     return s;
 }
 }  // namespace
@@ -157,7 +158,7 @@ void EndGamePopup::Build() {
     RewardCrownText = UiFactory::CreateLabel("RewardCrownText", &crownPanel->GetTransform(), "", 80,
                                              UiPalette::GOLD, TextAlignH::Center, true);
     RewardCrownText->GetRectTransform()->SetStretch(20, 20, 10, 10);
-    RewardCrownText->SpriteIcon = IconKind::Crown;
+    RewardCrownText->SpriteIcon = CurrencyIcon(Currency::Crown);
     UiFactory::FitAmount(RewardCrownText);
 
     EventScreen dungeon = BuildEventScreen("Dungeon", panel);

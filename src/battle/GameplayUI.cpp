@@ -16,6 +16,7 @@
 #include "battle/WorldController.h"
 #include "combat/Character.h"
 #include "core/ControllerManager.h"
+#include "economy/CurrencyIcons.h"
 #include "economy/GameResources.h"
 #include "economy/Methods.h"
 #include "economy/UnitData.h"
@@ -126,8 +127,8 @@ void GameplayUI::Build() {
         text->SpriteIcon = icon;
         return text;
     };
-    CrownText = pill("CrownText", IconKind::Crown, 24);
-    PotionText = pill("PotionText", IconKind::Potion, 24);
+    CrownText = pill("CrownText", CurrencyIcon(Currency::Crown), 24);
+    PotionText = pill("PotionText", CurrencyIcon(Currency::Potion), 24);
     DungeonProgressText = UiFactory::CreateLabel("DungeonProgressText", &safe->GetTransform(), "", 44,
                                                  UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     DungeonProgressText->GetRectTransform()->SetHorizontalStretch(1.0f, 70, -290);

@@ -116,7 +116,7 @@ DataLoadResult LevelLibrary::Parse(const std::string& path, const std::string& t
             if (!e.contains("UnitId") || !e["UnitId"].is_number_integer())
                 return fail(record, "UnitId must be a whole number");
             const long long id = e["UnitId"].get<long long>();
-            if (id < GameResources::TOTAL_UNIT || id > 1000000 ||
+            if (id < 0 || id > 1000000 || resources.IsPlayerUnit(static_cast<int>(id)) ||
                 !resources.HasUnitData(static_cast<int>(id)))
                 return fail(record,
                             "UnitId " + std::to_string(id) + " is not an enemy kind of the catalogue");

@@ -1,5 +1,6 @@
 #include "battle/LuckyUnitElementUI.h"
 
+#include "economy/UnitPortraits.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/IconKind.h"

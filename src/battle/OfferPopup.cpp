@@ -6,6 +6,7 @@
 #include "battle/WorldController.h"
 #include "core/ControllerManager.h"
 #include "economy/ConfigController.h"
+#include "economy/CurrencyIcons.h"
 #include "economy/Methods.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
@@ -82,8 +83,8 @@ void OfferPopup::Build() {
         parent->SetActive(false);
         return parent;
     };
-    GemParent = reward("GemParent", IconKind::Gem, &GemText);
-    CashParent = reward("CashParent", IconKind::GoldCoin, &CashText);
+    GemParent = reward("GemParent", CurrencyIcon(Currency::Gem), &GemText);
+    CashParent = reward("CashParent", CurrencyIcon(Currency::Gold), &CashText);
 
     Button* loading =
         UiFactory::CreateButton("LoadingButton", inside, "Loading...", ButtonStyle::Grey, {460, 150});

@@ -51,7 +51,7 @@ std::string Validate(const WorldModel& model, int maxUnitCount, const GameResour
     std::set<int> seen;
     for (const UnitModel& m : model.UnitModels) {
         const std::string unit = "unit " + std::to_string(m.UnitId);
-        if (m.UnitId < 0 || m.UnitId >= GameResources::TOTAL_UNIT || !resources.HasUnitData(m.UnitId))
+        if (!resources.IsPlayerUnit(m.UnitId) || !resources.HasUnitData(m.UnitId))
             return unit + " is not a player kind of the catalogue";
         if (!seen.insert(m.UnitId).second) return unit + " is listed twice";
         for (int level : m.UpgradeLevels) {
@@ -79,7 +79,7 @@ std::string Validate(const WorldModel& model, int maxUnitCount, const GameResour
     if (!IsFiniteAmount(model.Gold) || model.Gold < BigAmount(0)) return "the gold is negative";
     if (model.Level < 1 || model.Level > LevelController::EPISODE_LEVELS)
         return "level " + std::to_string(model.Level) + " is outside the episode";
-    if (model.DamageDictionary.Size() > static_cast<size_t>(GameResources::TOTAL_UNIT))
+    if (model.DamageDictionary.Size() > static_cast<size_t>(resources.TotalUnit()))
         return "the damage tally lists more kinds than there are";
     // A bad unlock offer does not cost the run: the unlock popup draws a new one in its place.
     for (const auto& [id, damage] : model.DamageDictionary)

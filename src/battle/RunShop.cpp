@@ -12,8 +12,8 @@ const char* PurchaseResultName(PurchaseResult result) {
     switch (result) {
         case PurchaseResult::Success:
             return "Success";
-        case PurchaseResult::NotEnoughGold:
-            return "NotEnoughGold";
+        case PurchaseResult::NotEnough:
+            return "NotEnough";
         case PurchaseResult::UnknownUnit:
             return "UnknownUnit";
         case PurchaseResult::ArmyFull:
@@ -44,9 +44,10 @@ int ArmyLimit(const EconomyRules* economy) {
     return limit >= static_cast<double>(MAX_ARMY) ? MAX_ARMY : static_cast<int>(limit);
 }
 
-std::vector<int> LockedUnitIds(const WorldModel& run) {
+std::vector<int> LockedUnitIds(const WorldModel& run, const EconomyRules* economy) {
     std::vector<int> out;
-    for (int id = 0; id < GameResources::TOTAL_UNIT; ++id)
+    const int kinds = economy ? economy->TotalUnit() : 0;
+    for (int id = 0; id < kinds; ++id)
         if (!run.ContainsUnitId(id)) out.push_back(id);
     return out;
 }
@@ -54,12 +55,12 @@ std::vector<int> LockedUnitIds(const WorldModel& run) {
 PurchaseResult CheckNewUnit(const WorldModel& run, const EconomyRules* economy, int unitId,
                             const BigAmount& gold) {
     if (run.UnitModels.empty()) return PurchaseResult::NotReady;
-    if (LockedUnitIds(run).empty()) return PurchaseResult::NothingToUnlock;
+    if (LockedUnitIds(run, economy).empty()) return PurchaseResult::NothingToUnlock;
     // Only a kind of the catalogue that is not yet in the army can join it.
-    if (unitId < 0 || unitId >= GameResources::TOTAL_UNIT || run.ContainsUnitId(unitId))
+    if (unitId < 0 || unitId >= economy->TotalUnit() || run.ContainsUnitId(unitId))
         return PurchaseResult::UnknownUnit;
     if (run.ArmySize() >= ArmyLimit(economy)) return PurchaseResult::ArmyFull;
-    if (gold < NewUnitCost(run)) return PurchaseResult::NotEnoughGold;
+    if (gold < NewUnitCost(run)) return PurchaseResult::NotEnough;
     return PurchaseResult::Success;
 }
 
@@ -71,7 +72,7 @@ PurchaseResult CheckUpgrade(const WorldModel& run, const EconomyRules* economy, 
         return PurchaseResult::UnknownUnit;
     if (upgradeType == UpgradeType::Unit && run.ArmySize() >= ArmyLimit(economy))
         return PurchaseResult::ArmyFull;
-    if (gold < UpgradeCost(economy, unitId, upgradeType)) return PurchaseResult::NotEnoughGold;
+    if (gold < UpgradeCost(economy, unitId, upgradeType)) return PurchaseResult::NotEnough;
     return PurchaseResult::Success;
 }
 

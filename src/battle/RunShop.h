@@ -14,7 +14,7 @@ namespace RunShop {
 /// What a purchase came to; only Success changed anything.
 enum class PurchaseResult {
     Success,
-    NotEnoughGold,
+    NotEnough,
     /// The kind is not in the army (upgrades) or already is (unlock), or the id is unknown.
     UnknownUnit,
     /// The army is at its size limit (extra units, and a new kind's first unit).
@@ -36,8 +36,8 @@ BigAmount UpgradeCost(const EconomyRules* economy, int unitId, UpgradeType upgra
 int ArmyLimit(const EconomyRules* economy);
 /// The largest army any workshop level can buy room for.
 inline constexpr int MAX_ARMY = 1000;
-/// Kinds that could still be unlocked, in id order.
-std::vector<int> LockedUnitIds(const WorldModel& run);
+/// Kinds of the catalogue (`economy`'s) that could still be unlocked, in id order; none without one.
+std::vector<int> LockedUnitIds(const WorldModel& run, const EconomyRules* economy);
 /// Whether `unitId` may join the army now for `gold`; its first unit needs room in the army.
 PurchaseResult CheckNewUnit(const WorldModel& run, const EconomyRules* economy, int unitId,
                             const BigAmount& gold);

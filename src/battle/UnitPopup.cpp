@@ -9,6 +9,7 @@
 #include "economy/GameResources.h"
 #include "economy/Methods.h"
 #include "economy/UnitData.h"
+#include "economy/UnitPortraits.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/PopupLayout.h"
 #include "gameui/PopupTemplate.h"

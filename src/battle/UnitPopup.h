@@ -32,6 +32,7 @@ public:
     /// The manager's typed entry: the kind first, then the plain Init.
     void Init(Action onComplete, int unitId);
     void Refresh();
+    /// The destroy button: removes one unit of the kind (a "ball" of the army).
     void OnDestroyBallClicked();
     void OnCloseButtonClicked();
     /// Whether the destroy button may remove a unit of the kind now.

@@ -4,6 +4,7 @@
 #include "battle/UpgradeButtonUI.h"
 #include "core/ControllerManager.h"
 #include "economy/GameResources.h"
+#include "economy/UnitPortraits.h"
 #include "gameui/PWPopupController.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"

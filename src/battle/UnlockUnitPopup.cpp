@@ -59,7 +59,9 @@ void UnlockUnitPopup::OnDestroy() {
 
 std::vector<int> UnlockUnitPopup::AvailableUnits(const WorldModel& model) {
     std::vector<int> out;
-    for (int id = 0; id < GameResources::TOTAL_UNIT; ++id)
+    const GameResources* resources = Resources();
+    const int kinds = resources ? resources->TotalUnit() : 0;
+    for (int id = 0; id < kinds; ++id)
         if (!model.ContainsUnitId(id)) out.push_back(id);
     return out;
 }
@@ -83,7 +85,7 @@ std::string UnlockUnitPopup::StoredOfferFault(const WorldModel& model) {
     const GameResources* resources = Resources();
     std::set<int> seen;
     for (int id : model.LastBallOrders) {
-        if (id < 0 || id >= GameResources::TOTAL_UNIT || (resources && !resources->HasUnitData(id)))
+        if (!resources || !resources->IsPlayerUnit(id) || !resources->HasUnitData(id))
             return "it names unknown unit " + std::to_string(id);
         if (model.ContainsUnitId(id)) return "unit " + std::to_string(id) + " is in the army already";
         if (!seen.insert(id).second) return "it names unit " + std::to_string(id) + " twice";

@@ -3,6 +3,7 @@
 #include "core/ControllerManager.h"
 #include "economy/GameResources.h"
 #include "economy/UnitData.h"
+#include "economy/UnitPortraits.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/IconKind.h"

@@ -180,7 +180,7 @@ bool WorldController::CanSpawnUnit() const {
 }
 
 std::vector<int> WorldController::GetLockedUnitIds() const {
-    return RunShop::LockedUnitIds(WorldModel);
+    return RunShop::LockedUnitIds(WorldModel, _economyController);
 }
 
 bool WorldController::IsRunOver() const {
@@ -191,7 +191,7 @@ WorldController::PurchaseResult WorldController::AddNewUnit(int unitId) {
     Log::Info("WorldController AddNewUnit " + std::to_string(unitId));
     if (IsRunOver()) return PurchaseResult::RunEnded;
     const PurchaseResult result = RunShop::CheckNewUnit(WorldModel, _economyController, unitId, Gold);
-    if (result == PurchaseResult::NotEnoughGold)
+    if (result == PurchaseResult::NotEnough)
         Log::Info("Error no gold WorldController AddNewUnit " + std::to_string(unitId));
     if (result != PurchaseResult::Success) return result;
     Log::Info("Success WorldController AddNewUnit " + std::to_string(unitId));

@@ -15,6 +15,8 @@ class WorldModel {
 public:
     std::vector<UnitModel> UnitModels;
     BigAmount Gold;
+    // A "ball" is a card of the new-unit offer (UnlockUnitPopup): the kinds last offered, and the
+    // number of kinds the army had when they were drawn.
     std::vector<int> LastBallOrders;
     int LastBallOrderIndex = 0;
     OrderedMap<int, BigAmount> DamageDictionary;

@@ -33,7 +33,7 @@ class VibrationController;
 class ControllerManager : public Component {
 public:
     static inline ControllerManager* Instance = nullptr;
-    /// Screen size in pixels as found at start, before any change.
+    /// Screen size in pixels as found at start, before any change ("Orginal" is the name's old spelling).
     static inline Vector2 OrginalResolution{};
 
     // App-wide controllers, set by the starter scene's builder, in the start-up order.

@@ -122,11 +122,6 @@ public:
         r._mantissa = -r._mantissa;
         return r;
     }
-    BigAmount Abs() const {
-        BigAmount r = *this;
-        r._mantissa = std::fabs(r._mantissa);
-        return r;
-    }
 
     friend BigAmount operator+(const BigAmount& a, const BigAmount& b) {
         const bool aIsBig = a._exponent >= b._exponent;
@@ -202,23 +197,11 @@ public:
         if (_exponent < MAX_SIGNIFICANT_DIGITS) return BigAmount(std::floor(ToDouble()));
         return *this;
     }
-    /// Smallest whole amount not below this one.
-    BigAmount Ceiling() const {
-        if (_mantissa == 0.0) return *this;
-        if (_exponent < -1) return _mantissa > 0 ? BigAmount(1) : BigAmount();
-        if (_exponent < MAX_SIGNIFICANT_DIGITS) return BigAmount(std::ceil(ToDouble()));
-        return *this;
-    }
     /// Nearest whole amount, halves to even; below 0.1 in size that is 0, from 10^17 up it is whole already.
     BigAmount Round() const {
         if (_exponent < -1) return BigAmount();
         if (_exponent < MAX_SIGNIFICANT_DIGITS) return BigAmount(BigAmountDetail::NearestWhole(ToDouble()));
         return *this;
-    }
-    /// log10(|this|) as a real; -inf for zero.
-    double Log10() const {
-        if (_mantissa == 0.0) return -std::numeric_limits<double>::infinity();
-        return static_cast<double>(_exponent) + std::log10(std::fabs(_mantissa));
     }
 
     static BigAmount Max(const BigAmount& a, const BigAmount& b) { return a < b ? b : a; }

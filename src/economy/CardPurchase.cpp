@@ -7,33 +7,24 @@
 #include "economy/UserController.h"
 
 int CardPurchase::GetCopies(CardEnum card) const {
-    return _user.GetCurrentUser().CardCountDictionary.GetOr(CardEnumName(card), 0);
+    return _user.GetCurrentUser().CopiesOf(CardEnumName(card));
 }
 
 bool CardPurchase::IsOwned(CardEnum card) const {
-    return card != CardEnum::None && _user.GetCurrentUser().CardCountDictionary.Contains(CardEnumName(card));
+    return card != CardEnum::None && _user.GetCurrentUser().Owns(CardEnumName(card));
 }
 
 int CardPurchase::GetSlotOf(CardEnum card) const {
     if (card == CardEnum::None) return -1;
-    const std::vector<std::string>& slots = _user.GetCurrentUser().SelectedCardList;
-    for (size_t i = 0; i < slots.size(); ++i)
-        if (slots[i] == CardEnumName(card)) return static_cast<int>(i);
-    return -1;
+    return _user.GetCurrentUser().SlotOf(CardEnumName(card));
 }
 
 int CardPurchase::GetFreeSlot() const {
-    const std::vector<std::string>& slots = _user.GetCurrentUser().SelectedCardList;
-    for (size_t i = 0; i < slots.size(); ++i)
-        if (slots[i] == EMPTY_SLOT) return static_cast<int>(i);
-    return -1;
+    return _user.GetCurrentUser().FreeSlot();
 }
 
 int CardPurchase::GetActiveCount() const {
-    int count = 0;
-    for (const std::string& entry : _user.GetCurrentUser().SelectedCardList)
-        if (entry != EMPTY_SLOT) ++count;
-    return count;
+    return _user.GetCurrentUser().ActiveCount();
 }
 
 int CardPurchase::GetSlotCount() const {
@@ -53,18 +44,18 @@ bool CardPurchase::HasDrawableCard() const {
 }
 
 bool CardPurchase::CanDraw() const {
-    return _user.GetGem() >= NEW_CARD_GEM_COST && HasDrawableCard();
+    return _user.CanAfford(CURRENCY, NEW_CARD_GEM_COST) && HasDrawableCard();
 }
 
 CardPurchase::Result CardPurchase::DrawCard(CardEnum* drawn) {
-    if (_user.GetGem() < NEW_CARD_GEM_COST) return Result::NotEnoughGems;
+    if (!_user.CanAfford(CURRENCY, NEW_CARD_GEM_COST)) return Result::NotEnough;
     // Checked before paying: a complete collection must not swallow the gems.
     if (!HasDrawableCard()) return Result::NoCardLeft;
-    _user.SetGem(_user.GetGem() - NEW_CARD_GEM_COST);
+    _user.Pay(CURRENCY, NEW_CARD_GEM_COST);
     const CardEnum card = GameUtilities::GetRandomNewCard(_user.GetCurrentUser().CardCountDictionary);
-    UserController::IntMap counts = _user.GetCardCountDictionary();
-    counts.Set(CardEnumName(card), counts.GetOr(CardEnumName(card), 0) + 1);
-    _user.SetCardCounts(counts);
+    CardCollection cards = _user.GetCurrentUser();
+    cards.AddCopy(CardEnumName(card));
+    _user.SetCardCounts(cards.CardCountDictionary);
     if (drawn) *drawn = card;
     return Result::Success;
 }
@@ -74,18 +65,17 @@ int CardPurchase::GetSlotCost() const {
 }
 
 bool CardPurchase::CanBuySlot() const {
-    return HasSlotOffer() && _user.GetGem() >= GetSlotCost();
+    return HasSlotOffer() && _user.CanAfford(CURRENCY, GetSlotCost());
 }
 
 CardPurchase::Result CardPurchase::BuySlot() {
     if (!HasSlotOffer()) return Result::NoSlotLeft;
     const int price = GetSlotCost();
-    if (_user.GetGem() < price) return Result::NotEnoughGems;
-    _user.SetGem(_user.GetGem() - price);
-    std::vector<std::string> slots = _user.GetSelectedCardList();
-    slots.emplace_back(EMPTY_SLOT);
-    _user.SetSelectedCards(slots);
-    _user.SetUnlockedSlotCount(GetSlotCount() + 1);
+    if (_user.Pay(CURRENCY, price) == PaymentResult::NotEnough) return Result::NotEnough;
+    CardCollection cards = _user.GetCurrentUser();
+    cards.AddSlot();
+    _user.SetSelectedCards(cards.SelectedCardList);
+    _user.SetUnlockedSlotCount(cards.UnlockedSlotCount);
     return Result::Success;
 }
 

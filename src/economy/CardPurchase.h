@@ -5,23 +5,27 @@
 
 #include <string>
 
+#include "economy/CardCollection.h"
 #include "economy/CardEnum.h"
+#include "economy/Currency.h"
 
 class GameResources;
 class UserController;
 
 class CardPurchase {
 public:
+    /// What cards and slots are paid with.
+    static constexpr Currency CURRENCY = Currency::Gem;
     /// Gem price of one drawn card.
     static constexpr int NEW_CARD_GEM_COST = 20;
     /// Slots a player can own at most; the slot offer shows while fewer than this are unlocked.
     static constexpr int MAX_SLOT_COUNT = 17;
     /// The marker of an empty slot in the selected-card list.
-    static constexpr const char* EMPTY_SLOT = "None";
+    static constexpr const char* EMPTY_SLOT = CardCollection::EMPTY_SLOT;
 
     enum class Result {
         Success,
-        NotEnoughGems,
+        NotEnough,
         /// Every drawable card is complete (80 copies): nothing is drawn and nothing is paid.
         NoCardLeft,
         /// Every slot is unlocked already.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "economy/CardData.h"
 #include "economy/CardEnum.h"
@@ -471,10 +472,13 @@ void EconomyRules::ApplyWorkshop() {
     if (valueOf(W::StartCash, v)) Workshop.StartCash = v;
 }
 
+int EconomyRules::TotalUnit() const {
+    const GameResources* resources = _resources.Get();
+    return resources ? resources->TotalUnit() : 0;
+}
+
 const PotionModifiers& EconomyRules::Potion(int unitId) const {
-    static const PotionModifiers NONE;
-    if (unitId < 0 || unitId >= PLAYER_UNIT_KINDS) return NONE;
-    return Potions[static_cast<size_t>(unitId)];
+    return std::as_const(Potions)[unitId];
 }
 
 const BigAmount& EconomyRules::GetPotionPowerMultiplier(int unitId) const {
@@ -486,39 +490,39 @@ const BigAmount& EconomyRules::GetPotionHealthMultiplier(int unitId) const {
 }
 
 namespace {
-// Where each potion upgrade's value goes: the unit kind it belongs to and the field it sets.
+// Which of its kind's values each potion upgrade sets. The kind is the catalogue's, by name
+// (GameResources::GetPotionUnitId); the field is the ability the kind's character reads.
 struct PotionSlot {
     PotionUpgrade Upgrade;
-    int UnitId;
     BigAmount PotionModifiers::*Field;
 };
 using P = PotionModifiers;
 constexpr PotionSlot POTION_SLOTS[] = {
-    {PotionUpgrade::WarriorPower, 0, &P::PowerMultiplier},
-    {PotionUpgrade::WarriorHealth, 0, &P::HealthMultiplier},
-    {PotionUpgrade::WarriorSplashDamage, 0, &P::SplashDamage},
-    {PotionUpgrade::WarriorShield, 0, &P::ShieldInterval},
-    {PotionUpgrade::WarriorUnlimitedShield, 0, &P::ShieldPercentage},
-    {PotionUpgrade::ArcherPower, 1, &P::PowerMultiplier},
-    {PotionUpgrade::ArcherHealth, 1, &P::HealthMultiplier},
-    {PotionUpgrade::ArcherTimeBomb, 1, &P::TimeBombInterval},
-    {PotionUpgrade::ArcherTimeBombExpansion, 1, &P::TimeBombAreaRadius},
-    {PotionUpgrade::ArcherProgrammedTimeBomb, 1, &P::TimeBombDamagePercentage},
-    {PotionUpgrade::BladePower, 2, &P::PowerMultiplier},
-    {PotionUpgrade::BladeHealth, 2, &P::HealthMultiplier},
-    {PotionUpgrade::BladeSplashDamage, 2, &P::SplashDamage},
-    {PotionUpgrade::BladeStun, 2, &P::StunInterval},
-    {PotionUpgrade::BladeStunDuration, 2, &P::StunDuration},
-    {PotionUpgrade::WizardPower, 3, &P::PowerMultiplier},
-    {PotionUpgrade::WizardHealth, 3, &P::HealthMultiplier},
-    {PotionUpgrade::WizardPoison, 3, &P::PoisonInterval},
-    {PotionUpgrade::WizardPoisonPower, 3, &P::PoisonPower},
-    {PotionUpgrade::WizardStun, 3, &P::StunInterval},
-    {PotionUpgrade::WizardStunDuration, 3, &P::StunDuration},
-    {PotionUpgrade::HealerPower, 4, &P::PowerMultiplier},
-    {PotionUpgrade::HealerHealth, 4, &P::HealthMultiplier},
-    {PotionUpgrade::HealerTeamHeal, 4, &P::TeamHealInterval},
-    {PotionUpgrade::HealerTeamHealPower, 4, &P::TeamHealPower},
+    {PotionUpgrade::WarriorPower, &P::PowerMultiplier},
+    {PotionUpgrade::WarriorHealth, &P::HealthMultiplier},
+    {PotionUpgrade::WarriorSplashDamage, &P::SplashDamage},
+    {PotionUpgrade::WarriorShield, &P::ShieldInterval},
+    {PotionUpgrade::WarriorUnlimitedShield, &P::ShieldPercentage},
+    {PotionUpgrade::ArcherPower, &P::PowerMultiplier},
+    {PotionUpgrade::ArcherHealth, &P::HealthMultiplier},
+    {PotionUpgrade::ArcherTimeBomb, &P::TimeBombInterval},
+    {PotionUpgrade::ArcherTimeBombExpansion, &P::TimeBombAreaRadius},
+    {PotionUpgrade::ArcherProgrammedTimeBomb, &P::TimeBombDamagePercentage},
+    {PotionUpgrade::BladePower, &P::PowerMultiplier},
+    {PotionUpgrade::BladeHealth, &P::HealthMultiplier},
+    {PotionUpgrade::BladeSplashDamage, &P::SplashDamage},
+    {PotionUpgrade::BladeStun, &P::StunInterval},
+    {PotionUpgrade::BladeStunDuration, &P::StunDuration},
+    {PotionUpgrade::WizardPower, &P::PowerMultiplier},
+    {PotionUpgrade::WizardHealth, &P::HealthMultiplier},
+    {PotionUpgrade::WizardPoison, &P::PoisonInterval},
+    {PotionUpgrade::WizardPoisonPower, &P::PoisonPower},
+    {PotionUpgrade::WizardStun, &P::StunInterval},
+    {PotionUpgrade::WizardStunDuration, &P::StunDuration},
+    {PotionUpgrade::HealerPower, &P::PowerMultiplier},
+    {PotionUpgrade::HealerHealth, &P::HealthMultiplier},
+    {PotionUpgrade::HealerTeamHeal, &P::TeamHealInterval},
+    {PotionUpgrade::HealerTeamHealPower, &P::TeamHealPower},
 };
 }  // namespace
 
@@ -528,9 +532,10 @@ void EconomyRules::ApplyPotions() {
         if (!TryParsePotionUpgrade(name, upgrade)) continue;
         const PotionUnitUpgradeData* data = _resources->GetPotionUnitUpgradeData(upgrade);
         if (!data) continue;
+        const int unitId = _resources->GetPotionUnitId(upgrade);
+        if (unitId < 0) continue;
         for (const PotionSlot& slot : POTION_SLOTS)
-            if (slot.Upgrade == upgrade)
-                Potions[static_cast<size_t>(slot.UnitId)].*slot.Field = GetPotionUpgradeValue(level, *data);
+            if (slot.Upgrade == upgrade) Potions[unitId].*slot.Field = GetPotionUpgradeValue(level, *data);
     }
 }
 

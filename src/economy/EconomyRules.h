@@ -12,6 +12,7 @@
 #include "economy/BigAmount.h"
 #include "economy/CardModifiers.h"
 #include "economy/PotionModifiers.h"
+#include "economy/PotionTable.h"
 #include "economy/UpgradeType.h"
 #include "economy/WorkshopModifiers.h"
 #include "platform/core/Object.h"
@@ -28,22 +29,19 @@ struct WorkshopUpgradeData;
 
 class EconomyRules {
 public:
-    /// Player unit kinds (ids 0 Warrior, 1 Archer, 2 Blade, 3 Wizard, 4 Healer).
-    static constexpr int PLAYER_UNIT_KINDS = 5;
-
     // Permanent modifiers, folded from the profile by FoldModifiers.
     WorkshopModifiers Workshop;
     CardModifiers Cards;
     /// Potion values by player unit id.
-    std::array<PotionModifiers, PLAYER_UNIT_KINDS> Potions;
+    PotionTable Potions;
 
     /// The catalogue, profile owner and tuning values the formulas read; any may be null (no
     /// catalogue: empty stats; no profile: a fresh one; no tuning: the built-in defaults).
     void SetSources(GameResources* resources, UserController* userController, ConfigController* config);
     /// The run the in-run formulas read (levels and counts), which must outlive these rules.
     void SetWorld(const RunEconomySource* world) { _world = world; }
-    void SetGameType(GameType gameType) { _gameType = gameType; }
-    GameType GetGameType() const { return _gameType; }
+    /// The catalogue's number of player unit kinds; 0 without a catalogue.
+    int TotalUnit() const;
     void SetDungeonEnemyIndexSource(std::function<int()> enemyIndex) {
         _dungeonEnemyIndex = std::move(enemyIndex);
     }

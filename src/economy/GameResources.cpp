@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "economy/BigAmountJson.h"
+#include "economy/UnitPortraits.h"
 #include "platform/json/BoundedJson.h"
 #include "platform/log/Log.h"
 
@@ -218,6 +219,26 @@ std::optional<std::string> ReadFromDir(const std::string& dir, const std::string
 }  // namespace
 
 namespace {
+// The player's kinds are the ids 0 to n - 1, each marked `Player`; every other id is an enemy.
+// Everything that buys, lists or stores kinds by id (the army panel, the run state, the potion
+// pages) relies on that.
+void CheckPlayerKinds(const std::vector<UnitData>& units, int& count) {
+    std::set<int> playerIds;
+    for (const UnitData& unit : units)
+        if (unit.UnitType == UnitType::Player) playerIds.insert(unit.UnitId);
+    if (playerIds.empty())
+        Fail(std::string(GameResources::UNITS_FILE) + ": needs at least one player unit kind");
+    const int n = static_cast<int>(playerIds.size());
+    for (int id = 0; id < n; ++id)
+        if (!playerIds.count(id))
+            Fail(std::string(GameResources::UNITS_FILE) + ": player unit kind " + std::to_string(id) +
+                 " missing (the " + std::to_string(n) + " player kinds take the ids 0 to " +
+                 std::to_string(n - 1) + ")");
+    count = n;
+}
+}  // namespace
+
+namespace {
 /// The last catalogue read whole from a data folder, with the text of every file it read. The
 /// design data stays the same for the life of a process; one that sets the game up many times (the
 /// test executables) reads the files each time but parses them again only when one has changed.
@@ -269,6 +290,7 @@ DataLoadResult GameResources::Load(const std::string& dataDir) {
 
 void GameResources::CopyTablesFrom(const GameResources& other) {
     _loaded = other._loaded;
+    _totalUnit = other._totalUnit;
     _unitDatas = other._unitDatas;
     _dailyTaskDatas = other._dailyTaskDatas;
     _workshopUpgradeDatas = other._workshopUpgradeDatas;
@@ -298,10 +320,12 @@ void GameResources::CopyTablesFrom(const GameResources& other) {
         for (const UnitData*& enemy : episode.Enemies) enemy = rebase(enemy, other._unitDatas, _unitDatas);
     for (DungeonEventData& stage : _dungeonEventDatas)
         for (const UnitData*& enemy : stage.Enemies) enemy = rebase(enemy, other._unitDatas, _unitDatas);
+    UnitPortraits::Bind(_unitDatas);
 }
 
 void GameResources::Clear() {
     _loaded = false;
+    _totalUnit = 0;
     _unitDatas.clear();
     _dailyTaskDatas.clear();
     _workshopUpgradeDatas.clear();
@@ -322,372 +346,445 @@ void GameResources::Clear() {
     _blueButtonPressedSprite.clear();
 }
 
+// What the reading of one catalogue shares across its files: the errors so far, the unit ids and
+// workshop upgrades read (later files check their references against them), and the enemy lists
+// resolved once every file is read.
+struct CatalogueLoad {
+    CatalogueLoad(const GameResources::FileReader& read, const std::string& where)
+        : Read(read), Where(where) {}
+
+    const GameResources::FileReader& Read;
+    const std::string& Where;
+    std::vector<std::string> Errors;
+    std::set<int> UnitIds;
+    bool UnitsRead = false;
+    std::set<int> UpgradeKeys;
+    bool UpgradesClean = false;  // every upgrade record read, none missing
+    std::vector<std::vector<int>> EpisodeEnemies;
+    std::vector<std::vector<int>> DungeonEnemies;
+
+    /// Runs `body`; a data error it throws is listed and answered with false.
+    template <class Body>
+    bool Attempt(const Body& body) {
+        try {
+            body();
+            return true;
+        } catch (const DataError& error) {
+            Errors.push_back(error.Message);
+            return false;
+        }
+    }
+    Json Parse(const char* file) const {
+        std::optional<std::string> text = Read(file);
+        if (!text) Fail(std::string(file) + ": cannot be read" + (Where.empty() ? "" : " from " + Where));
+        return ParseFile(file, *text);
+    }
+    static std::vector<int> UnitList(RecordReader& r, const char* field) {
+        std::vector<int> ids = r.IntList(field);
+        if (ids.empty()) r.Error(field, "needs at least one unit kind");
+        return ids;
+    }
+    /// Every id names a unit kind (checked only when the units file was read).
+    void CheckUnits(const std::vector<int>& ids, RecordReader& r, const char* field) const {
+        if (!UnitsRead) return;
+        for (int id : ids)
+            if (!UnitIds.count(id)) r.Error(field, "unknown unit id " + std::to_string(id));
+    }
+};
+
 DataLoadResult GameResources::Load(const FileReader& read, const std::string& where) {
     Clear();
     // Every file is read and every record checked, so one pass names all the errors: a record's first
     // error ends that record, a file-wide error ends that file. Checks that would only repeat an
     // earlier error (kinds missing from a file with a broken record, references into a file that
     // could not be read) are left out.
-    std::vector<std::string> errors;
-    auto attempt = [&errors](const auto& body) {
-        try {
-            body();
-            return true;
-        } catch (const DataError& error) {
-            errors.push_back(error.Message);
-            return false;
-        }
-    };
-    std::set<int> unitIds;
-    bool unitsRead = false;
-    std::set<int> upgradeKeys;
-    bool upgradesClean = false;  // every upgrade record read, none missing
+    CatalogueLoad load(read, where);
     try {
-        auto parse = [&](const char* file) {
-            std::optional<std::string> text = read(file);
-            if (!text) Fail(std::string(file) + ": cannot be read" + (where.empty() ? "" : " from " + where));
-            return ParseFile(file, *text);
-        };
-
-        // Units.
-        attempt([&] {
-            const Json root = parse(UNITS_FILE);
-            std::set<int>& ids = unitIds;
-            const size_t before = errors.size();
-            int index = 0;
-            const Json& records = RecordList(root, UNITS_FILE);
-            unitsRead = true;
-            for (const auto& item : records)
-                attempt([&] {
-                    RecordReader r(item, UNITS_FILE, index++);
-                    UnitData u;
-                    u.UnitId = r.Int("UnitId");
-                    r.SetKey("UnitId " + std::to_string(u.UnitId));
-                    CheckUnique(ids, u.UnitId, r, "UnitId", std::to_string(u.UnitId));
-                    u.Name = r.String("Name");
-                    u.Description = r.String("Description");
-                    // Sane ranges: a body of 1e30 or a speed of 1e9 breaks the geometry and physics.
-                    u.Radius = r.Float("Radius", 0.05f, 5.0f);
-                    u.BasePower = r.Float("BasePower", 0.0f, 1e6f);
-                    u.BaseHealth = r.Float("BaseHealth", 0.0f, 1e6f);
-                    u.BaseAttackSpeed = r.Float("BaseAttackSpeed", 0.0f, 20.0f);
-                    u.MoveSpeed = r.Float("MoveSpeed", 0.0f, 50.0f);
-                    u.RotateSpeed = r.Float("RotateSpeed", 0.0f, 10000.0f);
-                    u.AttackDistance = r.Float("AttackDistance", 0.0f, 50.0f);
-                    u.ProjectileSpeed = r.Float("ProjectileSpeed", 0.0f, 100.0f);
-                    u.AreaDamageRadius = r.Float("AreaDamageRadius", 0.0f, 10.0f);
-                    if (u.BasePower > 0.0f && u.BaseAttackSpeed <= 0.0f)
-                        r.Error("BaseAttackSpeed", "must be above 0 for a unit that attacks");
-                    u.Sprite = r.String("Sprite");
-                    u.Prefab = r.String("Prefab");
-                    u.ProjectilePrefab = r.String("ProjectilePrefab");
-                    u.CharacterType = r.Enum<::CharacterType>("CharacterType", TryParseCharacterType);
-                    if (u.BaseHealth <= 0.0f) r.Error("BaseHealth", "must be above 0");
-                    if (u.Prefab.empty()) r.Error("Prefab", "must name a character template");
-                    r.Finish();
-                    _unitDatas.push_back(std::move(u));
-                });
-            if (errors.size() != before) return;
-            for (int id = 0; id < TOTAL_UNIT; ++id)
-                if (!ids.count(id))
-                    Fail(std::string(UNITS_FILE) + ": player unit kind " + std::to_string(id) + " missing");
-        });
-
-        auto unitList = [&](RecordReader& r, const char* field) {
-            std::vector<int> ids = r.IntList(field);
-            if (ids.empty()) r.Error(field, "needs at least one unit kind");
-            return ids;
-        };
-        std::vector<std::vector<int>> episodeEnemies;
-        std::vector<std::vector<int>> dungeonEnemies;
-        auto checkUnits = [&](const std::vector<int>& ids, RecordReader& r, const char* field) {
-            if (!unitsRead) return;
-            for (int id : ids)
-                if (!unitIds.count(id)) r.Error(field, "unknown unit id " + std::to_string(id));
-        };
-
-        // Daily tasks.
-        attempt([&] {
-            const Json root = parse(DAILY_TASKS_FILE);
-            std::set<int> keys;
-            const size_t before = errors.size();
-            int index = 0;
-            for (const auto& item : RecordList(root, DAILY_TASKS_FILE))
-                attempt([&] {
-                    RecordReader r(item, DAILY_TASKS_FILE, index++);
-                    DailyTaskData d;
-                    d.Task = r.Enum<DailyTask>("Task", TryParseDailyTask);
-                    r.SetKey(DailyTaskName(d.Task));
-                    if (d.Task == DailyTask::Max) r.Error("Task", "Max is a count, not a task");
-                    CheckUnique(keys, static_cast<int>(d.Task), r, "Task", DailyTaskName(d.Task));
-                    d.Description = r.String("Description");
-                    d.MinValue = r.Int("MinValue");
-                    d.MaxValue = r.Int("MaxValue");
-                    d.ValueType = r.Enum<DailyTaskValueType>("ValueType", TryParseDailyTaskValueType);
-                    d.IsEpisodeMultiplyEnabled = r.Bool("IsEpisodeMultiplyEnabled");
-                    if (d.MaxValue <= d.MinValue) r.Error("MaxValue", "must be above MinValue");
-                    r.Finish();
-                    _dailyTaskDatas.push_back(std::move(d));
-                });
-            if (errors.size() != before) return;
-            for (int t = 0; t < static_cast<int>(DailyTask::Max); ++t)
-                if (!keys.count(t))
-                    Fail(std::string(DAILY_TASKS_FILE) + ": task \"" +
-                         DailyTaskName(static_cast<DailyTask>(t)) + "\" missing");
-        });
-
-        // Workshop upgrades, then their groups.
-        attempt([&] {
-            const Json root = parse(WORKSHOP_UPGRADES_FILE);
-            std::set<int>& keys = upgradeKeys;
-            const size_t before = errors.size();
-            int index = 0;
-            for (const auto& item : RecordList(root, WORKSHOP_UPGRADES_FILE))
-                attempt([&] {
-                    RecordReader r(item, WORKSHOP_UPGRADES_FILE, index++);
-                    WorkshopUpgradeData w;
-                    w.WorkshopUpgrade = r.Enum<::WorkshopUpgrade>("WorkshopUpgrade", TryParseWorkshopUpgrade);
-                    r.SetKey(WorkshopUpgradeName(w.WorkshopUpgrade));
-                    CheckUnique(keys, static_cast<int>(w.WorkshopUpgrade), r, "WorkshopUpgrade",
-                                WorkshopUpgradeName(w.WorkshopUpgrade));
-                    w.IsOverrideCost = r.Bool("IsOverrideCost");
-                    w.Title = r.String("Title");
-                    w.Description = r.String("Description");
-                    w.ValueFormat = r.String("ValueFormat");
-                    w.CostPolynomailData = r.Polynomial("CostPolynomailData");
-                    w.ValuePolynomialData = r.Polynomial("ValuePolynomialData");
-                    w.MaxLevel = r.Int("MaxLevel");
-                    if (w.MaxLevel < 1) r.Error("MaxLevel", "must be at least 1");
-                    r.Finish();
-                    _workshopUpgradeDatas.push_back(std::move(w));
-                });
-            if (errors.size() != before) return;
-            for (int k = 0; k <= static_cast<int>(WorkshopUpgrade::StartCash); ++k)
-                if (!keys.count(k))
-                    Fail(std::string(WORKSHOP_UPGRADES_FILE) + ": upgrade \"" +
-                         WorkshopUpgradeName(static_cast<WorkshopUpgrade>(k)) + "\" missing");
-            upgradesClean = true;
-        });
-        attempt([&] {
-            const Json root = parse(WORKSHOP_GROUPS_FILE);
-            std::set<std::string> titles, assets;
-            std::set<int> grouped;
-            int index = 0;
-            for (const auto& item : RecordList(root, WORKSHOP_GROUPS_FILE))
-                attempt([&] {
-                    RecordReader r(item, WORKSHOP_GROUPS_FILE, index++);
-                    WorkshopUpgradeGroupData g;
-                    g.AssetName = r.String("AssetName");
-                    r.SetKey(g.AssetName);
-                    CheckUnique(assets, g.AssetName, r, "AssetName", "\"" + g.AssetName + "\"");
-                    g.WorkshopCategory =
-                        r.Enum<::WorkshopCategory>("WorkshopCategory", TryParseWorkshopCategory);
-                    g.Title = r.String("Title");
-                    CheckUnique(titles, g.Title, r, "Title", "\"" + g.Title + "\"");
-                    g.Cost = r.Amount("Cost");
-                    for (const auto& name : r.StringList("WorkshopUpgradeDatas")) {
-                        const WorkshopUpgradeData* w = nullptr;
-                        for (const auto& data : _workshopUpgradeDatas)
-                            if (name == WorkshopUpgradeName(data.WorkshopUpgrade)) w = &data;
-                        // An upgrade whose own record is broken was reported there already.
-                        ::WorkshopUpgrade named{};
-                        if (!w && !upgradesClean && TryParseWorkshopUpgrade(name, named)) continue;
-                        if (!w) r.Error("WorkshopUpgradeDatas", "unknown upgrade \"" + name + "\"");
-                        if (!grouped.insert(static_cast<int>(w->WorkshopUpgrade)).second)
-                            r.Error("WorkshopUpgradeDatas",
-                                    "upgrade \"" + name + "\" already belongs to a group");
-                        g.WorkshopUpgradeDatas.push_back(w);
-                    }
-                    if (g.WorkshopUpgradeDatas.empty())
-                        r.Error("WorkshopUpgradeDatas", "needs at least one upgrade");
-                    r.Finish();
-                    _workshopUpgradeGroups.push_back(std::move(g));
-                });
-        });
-
-        // Cards.
-        attempt([&] {
-            const Json root = parse(CARDS_FILE);
-            std::set<int> keys;
-            const size_t before = errors.size();
-            int index = 0;
-            for (const auto& item : RecordList(root, CARDS_FILE))
-                attempt([&] {
-                    RecordReader r(item, CARDS_FILE, index++);
-                    CardData c;
-                    c.Card = r.Enum<CardEnum>("Card", TryParseCardEnum);
-                    r.SetKey(CardEnumName(c.Card));
-                    if (c.Card == CardEnum::None || c.Card == CardEnum::MaxCardCount)
-                        r.Error("Card", std::string(CardEnumName(c.Card)) + " is not a card");
-                    CheckUnique(keys, static_cast<int>(c.Card), r, "Card", CardEnumName(c.Card));
-                    c.Title = r.String("Title");
-                    c.Description = r.String("Description");
-                    c.Rarity = r.Enum<CardRarity>("Rarity", TryParseCardRarity);
-                    c.ValuePolynomialData = r.Polynomial("ValuePolynomialData");
-                    c.ValueFraction = r.Int("ValueFraction");
-                    c.Sprite = r.String("Sprite");
-                    r.Finish();
-                    _cardDatas.push_back(std::move(c));
-                });
-            if (errors.size() != before) return;
-            for (int k = 0; k < static_cast<int>(CardEnum::MaxCardCount); ++k)
-                if (!keys.count(k))
-                    Fail(std::string(CARDS_FILE) + ": card \"" + CardEnumName(static_cast<CardEnum>(k)) +
-                         "\" missing");
-        });
-
-        // Events.
-        attempt([&] {
-            const Json root = parse(EVENTS_FILE);
-            std::set<int> keys;
-            const size_t before = errors.size();
-            int index = 0;
-            for (const auto& item : RecordList(root, EVENTS_FILE))
-                attempt([&] {
-                    RecordReader r(item, EVENTS_FILE, index++);
-                    EventData e;
-                    e.EventType = r.Enum<EventTypeEnum>("EventType", TryParseEventTypeEnum);
-                    r.SetKey(EventTypeEnumName(e.EventType));
-                    CheckUnique(keys, static_cast<int>(e.EventType), r, "EventType",
-                                EventTypeEnumName(e.EventType));
-                    e.Color = r.Color("Color");
-                    e.Sprite = r.String("Sprite");
-                    e.Title = r.String("Title");
-                    e.MaxLevel = r.Int("MaxLevel");
-                    if (e.MaxLevel < 1) r.Error("MaxLevel", "must be at least 1");
-                    std::set<int> days;
-                    for (const auto& name : r.StringList("EventDays")) {
-                        DayOfWeek day{};
-                        if (!TryParseDayOfWeek(name, day))
-                            r.Error("EventDays", "unknown name \"" + name + "\"");
-                        if (!days.insert(static_cast<int>(day)).second)
-                            r.Error("EventDays", "day \"" + name + "\" listed twice");
-                        e.EventDays.push_back(day);
-                    }
-                    r.Finish();
-                    _eventDatas.push_back(std::move(e));
-                });
-            if (errors.size() != before) return;
-            for (int k = 0; k <= static_cast<int>(EventTypeEnum::Dungeon); ++k)
-                if (!keys.count(k))
-                    Fail(std::string(EVENTS_FILE) + ": event \"" +
-                         EventTypeEnumName(static_cast<EventTypeEnum>(k)) + "\" missing");
-        });
-
-        // Potion upgrades.
-        attempt([&] {
-            const Json root = parse(POTION_UPGRADES_FILE);
-            std::set<int> keys;
-            const size_t before = errors.size();
-            int index = 0;
-            for (const auto& item : RecordList(root, POTION_UPGRADES_FILE))
-                attempt([&] {
-                    RecordReader r(item, POTION_UPGRADES_FILE, index++);
-                    PotionUnitUpgradeData p;
-                    p.Upgrade = r.Enum<PotionUpgrade>("Upgrade", TryParsePotionUpgrade);
-                    r.SetKey(PotionUpgradeName(p.Upgrade));
-                    CheckUnique(keys, static_cast<int>(p.Upgrade), r, "Upgrade",
-                                PotionUpgradeName(p.Upgrade));
-                    p.Title = r.String("Title");
-                    p.Description = r.String("Description");
-                    p.ValuePolynomialData = r.Polynomial("ValuePolynomialData");
-                    p.MaxLevel = r.Int("MaxLevel");
-                    if (p.MaxLevel < 1) r.Error("MaxLevel", "must be at least 1");
-                    r.Finish();
-                    _potionUnitUpgradeDatas.push_back(std::move(p));
-                });
-            if (errors.size() != before) return;
-            for (int k = 0; k <= static_cast<int>(PotionUpgrade::HealerTeamHealPower); ++k)
-                if (!keys.count(k))
-                    Fail(std::string(POTION_UPGRADES_FILE) + ": upgrade \"" +
-                         PotionUpgradeName(static_cast<PotionUpgrade>(k)) + "\" missing");
-        });
-
-        // Dungeon stages.
-        attempt([&] {
-            const Json root = parse(DUNGEON_FILE);
-            const size_t before = errors.size();
-            int index = 0;
-            for (const auto& item : RecordList(root, DUNGEON_FILE))
-                attempt([&] {
-                    const int stage = index++;
-                    RecordReader r(item, DUNGEON_FILE, stage);
-                    r.SetKey("stage " + std::to_string(stage + 1));
-                    DungeonEventData d;
-                    d.EnemyColor = r.Color("EnemyColor");
-                    dungeonEnemies.push_back(unitList(r, "Enemies"));
-                    checkUnits(dungeonEnemies.back(), r, "Enemies");
-                    d.StartHP = r.Amount("StartHP");
-                    if (d.StartHP.Sign() <= 0) r.Error("StartHP", "must be above 0");
-                    d.EnemyCount = r.Int("EnemyCount");
-                    if (d.EnemyCount < 1 || d.EnemyCount > MAX_STAGE_ENEMIES)
-                        r.Error("EnemyCount", "must be from 1 to " + std::to_string(MAX_STAGE_ENEMIES));
-                    r.Finish();
-                    _dungeonEventDatas.push_back(std::move(d));
-                });
-            if (errors.size() == before && _dungeonEventDatas.empty())
-                Fail(std::string(DUNGEON_FILE) + ": needs at least one stage");
-        });
-
-        // Episodes.
-        attempt([&] {
-            const Json root = parse(EPISODES_FILE);
-            const size_t before = errors.size();
-            int index = 0;
-            for (const auto& item : RecordList(root, EPISODES_FILE))
-                attempt([&] {
-                    const int episode = index++;
-                    RecordReader r(item, EPISODES_FILE, episode);
-                    r.SetKey("episode " + std::to_string(episode + 1));
-                    EpisodeData e;
-                    e.EnemyColor = r.Color("EnemyColor");
-                    episodeEnemies.push_back(unitList(r, "Enemies"));
-                    checkUnits(episodeEnemies.back(), r, "Enemies");
-                    e.Sprite = r.String("Sprite");
-                    r.Finish();
-                    _episodeDatas.push_back(std::move(e));
-                });
-            if (errors.size() == before && _episodeDatas.empty())
-                Fail(std::string(EPISODES_FILE) + ": needs at least one episode");
-        });
-
-        // Shared button images.
-        attempt([&] {
-            const Json root = parse(UI_FILE);
-            RecordReader r(root, UI_FILE, 0);
-            r.SetKey("buttons");
-            _defaultButtonPressedSprite = r.String("DefaultButtonPressedSprite");
-            _defaultButtonSprite = r.String("DefaultButtonSprite");
-            _disabledButtonSprite = r.String("DisabledButtonSprite");
-            _twoButtonSprite = r.String("TwoButtonSprite");
-            _disabledTwoButtonSprite = r.String("DisabledTwoButtonSprite");
-            _blueButtonSprite = r.String("BlueButtonSprite");
-            _blueButtonPressedSprite = r.String("BlueButtonPressedSprite");
-            r.Finish();
-        });
-        if (!errors.empty()) throw DataError{};
-
-        // The lists are complete: index them and resolve the unit references.
-        for (size_t i = 0; i < _unitDatas.size(); ++i) _unitIndex[_unitDatas[i].UnitId] = i;
-        for (size_t i = 0; i < _cardDatas.size(); ++i) _cardIndex[static_cast<int>(_cardDatas[i].Card)] = i;
-        for (size_t i = 0; i < _episodeDatas.size(); ++i)
-            for (int id : episodeEnemies[i])
-                _episodeDatas[i].Enemies.push_back(&_unitDatas[_unitIndex.at(id)]);
-        for (size_t i = 0; i < _dungeonEventDatas.size(); ++i)
-            for (int id : dungeonEnemies[i])
-                _dungeonEventDatas[i].Enemies.push_back(&_unitDatas[_unitIndex.at(id)]);
+        ReadUnits(load);
+        ReadDailyTasks(load);
+        ReadWorkshop(load);
+        ReadCards(load);
+        ReadEvents(load);
+        ReadPotionUpgrades(load);
+        ReadDungeonStages(load);
+        ReadEpisodes(load);
+        ReadButtonImages(load);
+        if (!load.Errors.empty()) throw DataError{};
+        IndexAndResolve(load);
     } catch (const DataError& error) {
-        if (!error.Message.empty()) errors.push_back(error.Message);
+        if (!error.Message.empty()) load.Errors.push_back(error.Message);
     } catch (const std::exception& error) {
-        errors.push_back(std::string("design data: ") + error.what());
+        load.Errors.push_back(std::string("design data: ") + error.what());
     }
-    if (!errors.empty()) {
+    if (!load.Errors.empty()) {
         Clear();
-        for (const std::string& error : errors) Log::Error(error);
-        return DataLoadResult::Failures(std::move(errors));
+        for (const std::string& error : load.Errors) Log::Error(error);
+        return DataLoadResult::Failures(std::move(load.Errors));
     }
     _loaded = true;
+    UnitPortraits::Bind(_unitDatas);
     return DataLoadResult::Success();
+}
+
+void GameResources::ReadUnits(CatalogueLoad& load) {
+    std::vector<std::string>& errors = load.Errors;
+    auto attempt = [&load](const auto& body) { return load.Attempt(body); };
+    auto parse = [&load](const char* file) { return load.Parse(file); };
+    std::set<int>& unitIds = load.UnitIds;
+    bool& unitsRead = load.UnitsRead;
+    attempt([&] {
+        const Json root = parse(UNITS_FILE);
+        std::set<int>& ids = unitIds;
+        const size_t before = errors.size();
+        int index = 0;
+        const Json& records = RecordList(root, UNITS_FILE);
+        unitsRead = true;
+        for (const auto& item : records)
+            attempt([&] {
+                RecordReader r(item, UNITS_FILE, index++);
+                UnitData u;
+                u.UnitId = r.Int("UnitId");
+                r.SetKey("UnitId " + std::to_string(u.UnitId));
+                CheckUnique(ids, u.UnitId, r, "UnitId", std::to_string(u.UnitId));
+                u.Name = r.String("Name");
+                u.Description = r.String("Description");
+                // Sane ranges: a body of 1e30 or a speed of 1e9 breaks the geometry and physics.
+                u.Radius = r.Float("Radius", 0.05f, 5.0f);
+                u.BasePower = r.Float("BasePower", 0.0f, 1e6f);
+                u.BaseHealth = r.Float("BaseHealth", 0.0f, 1e6f);
+                u.BaseAttackSpeed = r.Float("BaseAttackSpeed", 0.0f, 20.0f);
+                u.MoveSpeed = r.Float("MoveSpeed", 0.0f, 50.0f);
+                u.RotateSpeed = r.Float("RotateSpeed", 0.0f, 10000.0f);
+                u.AttackDistance = r.Float("AttackDistance", 0.0f, 50.0f);
+                u.ProjectileSpeed = r.Float("ProjectileSpeed", 0.0f, 100.0f);
+                u.AreaDamageRadius = r.Float("AreaDamageRadius", 0.0f, 10.0f);
+                if (u.BasePower > 0.0f && u.BaseAttackSpeed <= 0.0f)
+                    r.Error("BaseAttackSpeed", "must be above 0 for a unit that attacks");
+                u.Sprite = r.String("Sprite");
+                u.Prefab = r.String("Prefab");
+                u.ProjectilePrefab = r.String("ProjectilePrefab");
+                u.CharacterType = r.Enum<::CharacterType>("CharacterType", TryParseCharacterType);
+                u.UnitType = r.Enum<::UnitType>("UnitType", TryParseUnitType);
+                if (u.BaseHealth <= 0.0f) r.Error("BaseHealth", "must be above 0");
+                if (u.Prefab.empty()) r.Error("Prefab", "must name a character template");
+                r.Finish();
+                _unitDatas.push_back(std::move(u));
+            });
+        if (errors.size() != before) return;
+        CheckPlayerKinds(_unitDatas, _totalUnit);
+    });
+}
+
+void GameResources::ReadDailyTasks(CatalogueLoad& load) {
+    std::vector<std::string>& errors = load.Errors;
+    auto attempt = [&load](const auto& body) { return load.Attempt(body); };
+    auto parse = [&load](const char* file) { return load.Parse(file); };
+    attempt([&] {
+        const Json root = parse(DAILY_TASKS_FILE);
+        std::set<int> keys;
+        const size_t before = errors.size();
+        int index = 0;
+        for (const auto& item : RecordList(root, DAILY_TASKS_FILE))
+            attempt([&] {
+                RecordReader r(item, DAILY_TASKS_FILE, index++);
+                DailyTaskData d;
+                d.Task = r.Enum<DailyTask>("Task", TryParseDailyTask);
+                r.SetKey(DailyTaskName(d.Task));
+                if (d.Task == DailyTask::Max) r.Error("Task", "Max is a count, not a task");
+                CheckUnique(keys, static_cast<int>(d.Task), r, "Task", DailyTaskName(d.Task));
+                d.Description = r.String("Description");
+                d.MinValue = r.Int("MinValue");
+                d.MaxValue = r.Int("MaxValue");
+                d.ValueType = r.Enum<DailyTaskValueType>("ValueType", TryParseDailyTaskValueType);
+                d.IsEpisodeMultiplyEnabled = r.Bool("IsEpisodeMultiplyEnabled");
+                if (d.MaxValue <= d.MinValue) r.Error("MaxValue", "must be above MinValue");
+                r.Finish();
+                _dailyTaskDatas.push_back(std::move(d));
+            });
+        if (errors.size() != before) return;
+        for (int t = 0; t < static_cast<int>(DailyTask::Max); ++t)
+            if (!keys.count(t))
+                Fail(std::string(DAILY_TASKS_FILE) + ": task \"" + DailyTaskName(static_cast<DailyTask>(t)) +
+                     "\" missing");
+    });
+}
+
+void GameResources::ReadWorkshop(CatalogueLoad& load) {
+    std::vector<std::string>& errors = load.Errors;
+    auto attempt = [&load](const auto& body) { return load.Attempt(body); };
+    auto parse = [&load](const char* file) { return load.Parse(file); };
+    std::set<int>& upgradeKeys = load.UpgradeKeys;
+    bool& upgradesClean = load.UpgradesClean;
+    attempt([&] {
+        const Json root = parse(WORKSHOP_UPGRADES_FILE);
+        std::set<int>& keys = upgradeKeys;
+        const size_t before = errors.size();
+        int index = 0;
+        for (const auto& item : RecordList(root, WORKSHOP_UPGRADES_FILE))
+            attempt([&] {
+                RecordReader r(item, WORKSHOP_UPGRADES_FILE, index++);
+                WorkshopUpgradeData w;
+                w.WorkshopUpgrade = r.Enum<::WorkshopUpgrade>("WorkshopUpgrade", TryParseWorkshopUpgrade);
+                r.SetKey(WorkshopUpgradeName(w.WorkshopUpgrade));
+                CheckUnique(keys, static_cast<int>(w.WorkshopUpgrade), r, "WorkshopUpgrade",
+                            WorkshopUpgradeName(w.WorkshopUpgrade));
+                w.IsOverrideCost = r.Bool("IsOverrideCost");
+                w.Title = r.String("Title");
+                w.Description = r.String("Description");
+                w.ValueFormat = r.String("ValueFormat");
+                w.CostPolynomailData = r.Polynomial("CostPolynomailData");
+                w.ValuePolynomialData = r.Polynomial("ValuePolynomialData");
+                w.MaxLevel = r.Int("MaxLevel");
+                if (w.MaxLevel < 1) r.Error("MaxLevel", "must be at least 1");
+                r.Finish();
+                _workshopUpgradeDatas.push_back(std::move(w));
+            });
+        if (errors.size() != before) return;
+        for (int k = 0; k <= static_cast<int>(WorkshopUpgrade::StartCash); ++k)
+            if (!keys.count(k))
+                Fail(std::string(WORKSHOP_UPGRADES_FILE) + ": upgrade \"" +
+                     WorkshopUpgradeName(static_cast<WorkshopUpgrade>(k)) + "\" missing");
+        upgradesClean = true;
+    });
+    attempt([&] {
+        const Json root = parse(WORKSHOP_GROUPS_FILE);
+        std::set<std::string> titles, assets;
+        std::set<int> grouped;
+        int index = 0;
+        for (const auto& item : RecordList(root, WORKSHOP_GROUPS_FILE))
+            attempt([&] {
+                RecordReader r(item, WORKSHOP_GROUPS_FILE, index++);
+                WorkshopUpgradeGroupData g;
+                g.AssetName = r.String("AssetName");
+                r.SetKey(g.AssetName);
+                CheckUnique(assets, g.AssetName, r, "AssetName", "\"" + g.AssetName + "\"");
+                g.WorkshopCategory = r.Enum<::WorkshopCategory>("WorkshopCategory", TryParseWorkshopCategory);
+                g.Title = r.String("Title");
+                CheckUnique(titles, g.Title, r, "Title", "\"" + g.Title + "\"");
+                g.Cost = r.Amount("Cost");
+                for (const auto& name : r.StringList("WorkshopUpgradeDatas")) {
+                    const WorkshopUpgradeData* w = nullptr;
+                    for (const auto& data : _workshopUpgradeDatas)
+                        if (name == WorkshopUpgradeName(data.WorkshopUpgrade)) w = &data;
+                    // An upgrade whose own record is broken was reported there already.
+                    ::WorkshopUpgrade named{};
+                    if (!w && !upgradesClean && TryParseWorkshopUpgrade(name, named)) continue;
+                    if (!w) r.Error("WorkshopUpgradeDatas", "unknown upgrade \"" + name + "\"");
+                    if (!grouped.insert(static_cast<int>(w->WorkshopUpgrade)).second)
+                        r.Error("WorkshopUpgradeDatas",
+                                "upgrade \"" + name + "\" already belongs to a group");
+                    g.WorkshopUpgradeDatas.push_back(w);
+                }
+                if (g.WorkshopUpgradeDatas.empty())
+                    r.Error("WorkshopUpgradeDatas", "needs at least one upgrade");
+                r.Finish();
+                _workshopUpgradeGroups.push_back(std::move(g));
+            });
+    });
+}
+
+void GameResources::ReadCards(CatalogueLoad& load) {
+    std::vector<std::string>& errors = load.Errors;
+    auto attempt = [&load](const auto& body) { return load.Attempt(body); };
+    auto parse = [&load](const char* file) { return load.Parse(file); };
+    attempt([&] {
+        const Json root = parse(CARDS_FILE);
+        std::set<int> keys;
+        const size_t before = errors.size();
+        int index = 0;
+        for (const auto& item : RecordList(root, CARDS_FILE))
+            attempt([&] {
+                RecordReader r(item, CARDS_FILE, index++);
+                CardData c;
+                c.Card = r.Enum<CardEnum>("Card", TryParseCardEnum);
+                r.SetKey(CardEnumName(c.Card));
+                if (c.Card == CardEnum::None || c.Card == CardEnum::MaxCardCount)
+                    r.Error("Card", std::string(CardEnumName(c.Card)) + " is not a card");
+                CheckUnique(keys, static_cast<int>(c.Card), r, "Card", CardEnumName(c.Card));
+                c.Title = r.String("Title");
+                c.Description = r.String("Description");
+                c.Rarity = r.Enum<CardRarity>("Rarity", TryParseCardRarity);
+                c.ValuePolynomialData = r.Polynomial("ValuePolynomialData");
+                c.ValueFraction = r.Int("ValueFraction");
+                c.Sprite = r.String("Sprite");
+                r.Finish();
+                _cardDatas.push_back(std::move(c));
+            });
+        if (errors.size() != before) return;
+        for (int k = 0; k < static_cast<int>(CardEnum::MaxCardCount); ++k)
+            if (!keys.count(k))
+                Fail(std::string(CARDS_FILE) + ": card \"" + CardEnumName(static_cast<CardEnum>(k)) +
+                     "\" missing");
+    });
+}
+
+void GameResources::ReadEvents(CatalogueLoad& load) {
+    std::vector<std::string>& errors = load.Errors;
+    auto attempt = [&load](const auto& body) { return load.Attempt(body); };
+    auto parse = [&load](const char* file) { return load.Parse(file); };
+    attempt([&] {
+        const Json root = parse(EVENTS_FILE);
+        std::set<int> keys;
+        const size_t before = errors.size();
+        int index = 0;
+        for (const auto& item : RecordList(root, EVENTS_FILE))
+            attempt([&] {
+                RecordReader r(item, EVENTS_FILE, index++);
+                EventData e;
+                e.EventType = r.Enum<EventTypeEnum>("EventType", TryParseEventTypeEnum);
+                r.SetKey(EventTypeEnumName(e.EventType));
+                CheckUnique(keys, static_cast<int>(e.EventType), r, "EventType",
+                            EventTypeEnumName(e.EventType));
+                e.Color = r.Color("Color");
+                e.Sprite = r.String("Sprite");
+                e.Title = r.String("Title");
+                e.MaxLevel = r.Int("MaxLevel");
+                if (e.MaxLevel < 1) r.Error("MaxLevel", "must be at least 1");
+                std::set<int> days;
+                for (const auto& name : r.StringList("EventDays")) {
+                    DayOfWeek day{};
+                    if (!TryParseDayOfWeek(name, day)) r.Error("EventDays", "unknown name \"" + name + "\"");
+                    if (!days.insert(static_cast<int>(day)).second)
+                        r.Error("EventDays", "day \"" + name + "\" listed twice");
+                    e.EventDays.push_back(day);
+                }
+                r.Finish();
+                _eventDatas.push_back(std::move(e));
+            });
+        if (errors.size() != before) return;
+        for (int k = 0; k <= static_cast<int>(EventTypeEnum::Dungeon); ++k)
+            if (!keys.count(k))
+                Fail(std::string(EVENTS_FILE) + ": event \"" +
+                     EventTypeEnumName(static_cast<EventTypeEnum>(k)) + "\" missing");
+    });
+}
+
+void GameResources::ReadPotionUpgrades(CatalogueLoad& load) {
+    std::vector<std::string>& errors = load.Errors;
+    auto attempt = [&load](const auto& body) { return load.Attempt(body); };
+    auto parse = [&load](const char* file) { return load.Parse(file); };
+    attempt([&] {
+        const Json root = parse(POTION_UPGRADES_FILE);
+        std::set<int> keys;
+        const size_t before = errors.size();
+        int index = 0;
+        for (const auto& item : RecordList(root, POTION_UPGRADES_FILE))
+            attempt([&] {
+                RecordReader r(item, POTION_UPGRADES_FILE, index++);
+                PotionUnitUpgradeData p;
+                p.Upgrade = r.Enum<PotionUpgrade>("Upgrade", TryParsePotionUpgrade);
+                r.SetKey(PotionUpgradeName(p.Upgrade));
+                CheckUnique(keys, static_cast<int>(p.Upgrade), r, "Upgrade", PotionUpgradeName(p.Upgrade));
+                p.Title = r.String("Title");
+                p.Description = r.String("Description");
+                p.ValuePolynomialData = r.Polynomial("ValuePolynomialData");
+                p.MaxLevel = r.Int("MaxLevel");
+                if (p.MaxLevel < 1) r.Error("MaxLevel", "must be at least 1");
+                r.Finish();
+                _potionUnitUpgradeDatas.push_back(std::move(p));
+            });
+        if (errors.size() != before) return;
+        for (int k = 0; k <= static_cast<int>(PotionUpgrade::HealerTeamHealPower); ++k)
+            if (!keys.count(k))
+                Fail(std::string(POTION_UPGRADES_FILE) + ": upgrade \"" +
+                     PotionUpgradeName(static_cast<PotionUpgrade>(k)) + "\" missing");
+    });
+}
+
+void GameResources::ReadDungeonStages(CatalogueLoad& load) {
+    std::vector<std::string>& errors = load.Errors;
+    auto attempt = [&load](const auto& body) { return load.Attempt(body); };
+    auto parse = [&load](const char* file) { return load.Parse(file); };
+    auto unitList = [](RecordReader& r, const char* field) { return CatalogueLoad::UnitList(r, field); };
+    auto checkUnits = [&load](const std::vector<int>& ids, RecordReader& r, const char* field) {
+        load.CheckUnits(ids, r, field);
+    };
+    std::vector<std::vector<int>>& dungeonEnemies = load.DungeonEnemies;
+    attempt([&] {
+        const Json root = parse(DUNGEON_FILE);
+        const size_t before = errors.size();
+        int index = 0;
+        for (const auto& item : RecordList(root, DUNGEON_FILE))
+            attempt([&] {
+                const int stage = index++;
+                RecordReader r(item, DUNGEON_FILE, stage);
+                r.SetKey("stage " + std::to_string(stage + 1));
+                DungeonEventData d;
+                d.EnemyColor = r.Color("EnemyColor");
+                dungeonEnemies.push_back(unitList(r, "Enemies"));
+                checkUnits(dungeonEnemies.back(), r, "Enemies");
+                d.StartHP = r.Amount("StartHP");
+                if (d.StartHP.Sign() <= 0) r.Error("StartHP", "must be above 0");
+                d.EnemyCount = r.Int("EnemyCount");
+                if (d.EnemyCount < 1 || d.EnemyCount > MAX_STAGE_ENEMIES)
+                    r.Error("EnemyCount", "must be from 1 to " + std::to_string(MAX_STAGE_ENEMIES));
+                r.Finish();
+                _dungeonEventDatas.push_back(std::move(d));
+            });
+        if (errors.size() == before && _dungeonEventDatas.empty())
+            Fail(std::string(DUNGEON_FILE) + ": needs at least one stage");
+    });
+}
+
+void GameResources::ReadEpisodes(CatalogueLoad& load) {
+    std::vector<std::string>& errors = load.Errors;
+    auto attempt = [&load](const auto& body) { return load.Attempt(body); };
+    auto parse = [&load](const char* file) { return load.Parse(file); };
+    auto unitList = [](RecordReader& r, const char* field) { return CatalogueLoad::UnitList(r, field); };
+    auto checkUnits = [&load](const std::vector<int>& ids, RecordReader& r, const char* field) {
+        load.CheckUnits(ids, r, field);
+    };
+    std::vector<std::vector<int>>& episodeEnemies = load.EpisodeEnemies;
+    attempt([&] {
+        const Json root = parse(EPISODES_FILE);
+        const size_t before = errors.size();
+        int index = 0;
+        for (const auto& item : RecordList(root, EPISODES_FILE))
+            attempt([&] {
+                const int episode = index++;
+                RecordReader r(item, EPISODES_FILE, episode);
+                r.SetKey("episode " + std::to_string(episode + 1));
+                EpisodeData e;
+                e.EnemyColor = r.Color("EnemyColor");
+                episodeEnemies.push_back(unitList(r, "Enemies"));
+                checkUnits(episodeEnemies.back(), r, "Enemies");
+                e.Sprite = r.String("Sprite");
+                r.Finish();
+                _episodeDatas.push_back(std::move(e));
+            });
+        if (errors.size() == before && _episodeDatas.empty())
+            Fail(std::string(EPISODES_FILE) + ": needs at least one episode");
+    });
+}
+
+void GameResources::ReadButtonImages(CatalogueLoad& load) {
+    auto attempt = [&load](const auto& body) { return load.Attempt(body); };
+    auto parse = [&load](const char* file) { return load.Parse(file); };
+    attempt([&] {
+        const Json root = parse(UI_FILE);
+        RecordReader r(root, UI_FILE, 0);
+        r.SetKey("buttons");
+        _defaultButtonPressedSprite = r.String("DefaultButtonPressedSprite");
+        _defaultButtonSprite = r.String("DefaultButtonSprite");
+        _disabledButtonSprite = r.String("DisabledButtonSprite");
+        _twoButtonSprite = r.String("TwoButtonSprite");
+        _disabledTwoButtonSprite = r.String("DisabledTwoButtonSprite");
+        _blueButtonSprite = r.String("BlueButtonSprite");
+        _blueButtonPressedSprite = r.String("BlueButtonPressedSprite");
+        r.Finish();
+    });
+}
+
+// The lists are complete: index them and resolve the unit references.
+void GameResources::IndexAndResolve(CatalogueLoad& load) {
+    for (size_t i = 0; i < _unitDatas.size(); ++i) _unitIndex[_unitDatas[i].UnitId] = i;
+    for (size_t i = 0; i < _cardDatas.size(); ++i) _cardIndex[static_cast<int>(_cardDatas[i].Card)] = i;
+    for (size_t i = 0; i < _episodeDatas.size(); ++i)
+        for (int id : load.EpisodeEnemies[i])
+            _episodeDatas[i].Enemies.push_back(&_unitDatas[_unitIndex.at(id)]);
+    for (size_t i = 0; i < _dungeonEventDatas.size(); ++i)
+        for (int id : load.DungeonEnemies[i])
+            _dungeonEventDatas[i].Enemies.push_back(&_unitDatas[_unitIndex.at(id)]);
 }
 
 const UnitData& GameResources::GetUnitData(int characterId) const {
@@ -720,6 +817,15 @@ const EventData* GameResources::GetEventData(EventTypeEnum eventType) const {
     for (const auto& e : _eventDatas)
         if (e.EventType == eventType) return &e;
     return nullptr;
+}
+
+int GameResources::GetPotionUnitId(PotionUpgrade potionUpgrade) const {
+    const std::string_view upgrade = PotionUpgradeName(potionUpgrade);
+    for (int id = 0; id < _totalUnit; ++id) {
+        const std::string& name = GetUnitData(id).Name;
+        if (!name.empty() && upgrade.substr(0, name.size()) == name) return id;
+    }
+    return -1;
 }
 
 const PotionUnitUpgradeData* GameResources::GetPotionUnitUpgradeData(PotionUpgrade potionUpgrade) const {

@@ -21,10 +21,10 @@
 #include "economy/WorkshopUpgradeGroupData.h"
 #include "platform/core/Component.h"
 
+struct CatalogueLoad;
+
 class GameResources : public Component {
 public:
-    /// Number of player unit kinds (ids 0 to TOTAL_UNIT - 1).
-    static constexpr int TOTAL_UNIT = 5;
     /// Enemies one dungeon stage may send: what a battle frame carries comfortably.
     static constexpr int MAX_STAGE_ENEMIES = 300;
 
@@ -51,6 +51,14 @@ public:
     bool IsLoaded() const { return _loaded; }
 
     const std::vector<UnitData>& UnitDatas() const { return _unitDatas; }
+    /// Number of the player's unit kinds: the records of units.json whose `UnitType` is `Player`,
+    /// which hold the ids 0 to TotalUnit() - 1 (the data check refuses gaps). 0 before a load.
+    int TotalUnit() const { return _totalUnit; }
+    /// A player kind's id: 0 <= unitId < TotalUnit().
+    bool IsPlayerUnit(int unitId) const { return unitId >= 0 && unitId < _totalUnit; }
+    /// The player kind whose name begins the potion upgrade's name ("Warrior" for `WarriorPower`):
+    /// the kind the upgrade strengthens; -1 when no kind's name does.
+    int GetPotionUnitId(PotionUpgrade potionUpgrade) const;
     const std::vector<DailyTaskData>& DailyTaskDatas() const { return _dailyTaskDatas; }
     const std::vector<WorkshopUpgradeData>& WorkshopUpgradeDatas() const { return _workshopUpgradeDatas; }
     const std::vector<WorkshopUpgradeGroupData>& WorkshopUpgradeGroups() const {
@@ -91,11 +99,24 @@ public:
     const WorkshopUpgradeGroupData* GetWorkshopUpgradeGroupData(const std::string& key) const;
 
 private:
+    // One step of Load each: a data file read into its table, then the indexes.
+    void ReadUnits(CatalogueLoad& load);
+    void ReadDailyTasks(CatalogueLoad& load);
+    /// The upgrades, then the groups that list them.
+    void ReadWorkshop(CatalogueLoad& load);
+    void ReadCards(CatalogueLoad& load);
+    void ReadEvents(CatalogueLoad& load);
+    void ReadPotionUpgrades(CatalogueLoad& load);
+    void ReadDungeonStages(CatalogueLoad& load);
+    void ReadEpisodes(CatalogueLoad& load);
+    void ReadButtonImages(CatalogueLoad& load);
+    void IndexAndResolve(CatalogueLoad& load);
     void Clear();
     /// Every table of `other`, with the pointers between tables pointing into this one's.
     void CopyTablesFrom(const GameResources& other);
 
     bool _loaded = false;
+    int _totalUnit = 0;
     std::vector<UnitData> _unitDatas;
     std::vector<DailyTaskData> _dailyTaskDatas;
     std::vector<WorkshopUpgradeData> _workshopUpgradeDatas;

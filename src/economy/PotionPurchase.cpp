@@ -1,33 +1,29 @@
 #include "economy/PotionPurchase.h"
 
-#include <cstring>
+#include <string>
 
-#include "economy/CurrencyCheck.h"
 #include "economy/EconomyController.h"
 #include "economy/GameResources.h"
 #include "economy/PotionUnitUpgradeData.h"
 #include "economy/PotionUpgrade.h"
 #include "economy/UserController.h"
 
-const char* PotionPurchase::UnitPrefix(int unitPageTab) {
-    static constexpr const char* NAMES[] = {"Warrior", "Archer", "Blade", "Wizard", "Healer"};
-    if (unitPageTab < 0 || unitPageTab >= GameResources::TOTAL_UNIT) return "";
-    return NAMES[unitPageTab];
+std::string PotionPurchase::UnitPrefix(const GameResources& resources, int unitPageTab) {
+    if (!resources.IsPlayerUnit(unitPageTab)) return "";
+    return resources.GetUnitData(unitPageTab).Name;
 }
 
 std::vector<const PotionUnitUpgradeData*> PotionPurchase::GetUnitPotionUpgrades(
     const GameResources& resources, int unitPageTab) {
     std::vector<const PotionUnitUpgradeData*> chain;
-    const char* prefix = UnitPrefix(unitPageTab);
-    if (!*prefix) return chain;
+    if (!resources.IsPlayerUnit(unitPageTab)) return chain;
     for (const PotionUnitUpgradeData& data : resources.PotionUnitUpgradeDatas())
-        if (std::strncmp(PotionUpgradeName(data.Upgrade), prefix, std::strlen(prefix)) == 0)
-            chain.push_back(&data);
+        if (resources.GetPotionUnitId(data.Upgrade) == unitPageTab) chain.push_back(&data);
     return chain;
 }
 
 int PotionPurchase::GetOrder(const PotionUnitUpgradeData& upgrade) const {
-    for (int tab = 0; tab < GameResources::TOTAL_UNIT; ++tab) {
+    for (int tab = 0; tab < _resources.TotalUnit(); ++tab) {
         const std::vector<const PotionUnitUpgradeData*> chain = GetChain(tab);
         for (size_t i = 0; i < chain.size(); ++i)
             if (chain[i] == &upgrade) return static_cast<int>(i);
@@ -36,7 +32,7 @@ int PotionPurchase::GetOrder(const PotionUnitUpgradeData& upgrade) const {
 }
 
 const PotionUnitUpgradeData* PotionPurchase::GetPrevious(const PotionUnitUpgradeData& upgrade) const {
-    for (int tab = 0; tab < GameResources::TOTAL_UNIT; ++tab) {
+    for (int tab = 0; tab < _resources.TotalUnit(); ++tab) {
         const std::vector<const PotionUnitUpgradeData*> chain = GetChain(tab);
         for (size_t i = 1; i < chain.size(); ++i)
             if (chain[i] == &upgrade) return chain[i - 1];
@@ -45,11 +41,11 @@ const PotionUnitUpgradeData* PotionPurchase::GetPrevious(const PotionUnitUpgrade
 }
 
 bool PotionPurchase::IsBought(const PotionUnitUpgradeData& upgrade) const {
-    return _user.GetCurrentUser().PotionUpgradeLevelsDictionary.Contains(PotionUpgradeName(upgrade.Upgrade));
+    return _user.GetCurrentUser().HasPotionLevel(PotionUpgradeName(upgrade.Upgrade));
 }
 
 int PotionPurchase::GetLevel(const PotionUnitUpgradeData& upgrade) const {
-    return _user.GetCurrentUser().PotionUpgradeLevelsDictionary.GetOr(PotionUpgradeName(upgrade.Upgrade), 0);
+    return _user.GetCurrentUser().PotionLevel(PotionUpgradeName(upgrade.Upgrade));
 }
 
 bool PotionPurchase::IsMaxed(const PotionUnitUpgradeData& upgrade) const {
@@ -68,18 +64,17 @@ BigAmount PotionPurchase::GetCost(const PotionUnitUpgradeData& upgrade) const {
 }
 
 bool PotionPurchase::CanBuy(const PotionUnitUpgradeData& upgrade) const {
-    return IsAvailable(upgrade) && !IsMaxed(upgrade) &&
-           CurrencyCheck::CanAfford(_user.GetPotion(), GetCost(upgrade));
+    return IsAvailable(upgrade) && !IsMaxed(upgrade) && _user.CanAfford(CURRENCY, GetCost(upgrade));
 }
 
 PotionPurchase::Result PotionPurchase::Buy(const PotionUnitUpgradeData& upgrade) {
     if (!IsAvailable(upgrade)) return Result::NotAvailable;
     if (IsMaxed(upgrade)) return Result::Maxed;
     const BigAmount price = GetCost(upgrade);
-    if (!CurrencyCheck::CanAfford(_user.GetPotion(), price)) return Result::NotEnoughPotions;
-    UserController::IntMap levels = _user.GetPotionUpgradeLevelsDictionary();
-    levels.Set(PotionUpgradeName(upgrade.Upgrade), GetLevel(upgrade) + 1);
-    _user.SetPotion(CurrencyCheck::Pay(_user.GetPotion(), price));
-    _user.SetPotionUpgradeLevelsDictionary(levels);
+    if (!_user.CanAfford(CURRENCY, price)) return Result::NotEnough;
+    PotionLevels levels = _user.GetCurrentUser();
+    levels.RaisePotionLevel(PotionUpgradeName(upgrade.Upgrade));
+    _user.Pay(CURRENCY, price);
+    _user.SetPotionUpgradeLevelsDictionary(levels.PotionUpgradeLevelsDictionary);
     return Result::Success;
 }

@@ -3,9 +3,11 @@
 // chain of upgrades in catalogue order, an upgrade opening once the one before it has reached level 3,
 // and buying one level for potions at the economy's potion price.
 
+#include <string>
 #include <vector>
 
 #include "economy/BigAmount.h"
+#include "economy/Currency.h"
 
 class GameResources;
 class UserController;
@@ -15,10 +17,12 @@ class PotionPurchase {
 public:
     /// Level the previous upgrade of a chain must pass (be above) for the next one to open.
     static constexpr int UNLOCK_PREVIOUS_LEVEL = 2;
+    /// What potion upgrades are paid with.
+    static constexpr Currency CURRENCY = Currency::Potion;
 
     enum class Result {
         Success,
-        NotEnoughPotions,
+        NotEnough,
         Maxed,
         /// The previous upgrade of the chain is below level 3.
         NotAvailable,
@@ -27,8 +31,8 @@ public:
     PotionPurchase(UserController& user, const GameResources& resources)
         : _user(user), _resources(resources) {}
 
-    /// The unit kind's name ("Warrior", "Archer", "Blade", "Wizard", "Healer" for tabs 0 to 4).
-    static const char* UnitPrefix(int unitPageTab);
+    /// The player kind's name from the catalogue (tab i is unit id i); "" for a tab with no kind.
+    static std::string UnitPrefix(const GameResources& resources, int unitPageTab);
     /// The potion upgrades of a unit kind, in catalogue order: those whose name begins with its name.
     static std::vector<const PotionUnitUpgradeData*> GetUnitPotionUpgrades(const GameResources& resources,
                                                                            int unitPageTab);

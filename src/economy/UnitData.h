@@ -1,10 +1,12 @@
 #pragma once
-// Design data of one unit kind: the five player kinds (ids 0 to 4) and every enemy kind.
+// Design data of one unit kind: the player's kinds (ids 0 to GameResources::TotalUnit() - 1) and
+// every enemy kind.
 // Records live in the catalogue for the app's life and are shared, never copied at run time.
 
 #include <string>
 
 #include "economy/CharacterType.h"
+#include "economy/UnitType.h"
 
 struct UnitData {
     int UnitId = 0;
@@ -28,4 +30,6 @@ struct UnitData {
     std::string Prefab;
     std::string ProjectilePrefab;
     ::CharacterType CharacterType = ::CharacterType::Melee;
+    /// A kind the player fields and buys (`Player`) or one the levels send (`Enemy`).
+    ::UnitType UnitType = ::UnitType::Enemy;
 };

@@ -31,6 +31,11 @@ std::string RandomDigits(int count) {
 }
 }  // namespace
 
+UserController::UserController() {
+    // Subscribed first, so the named events are raised before anyone else hears the change.
+    _namedEvents = CurrencyChanged.Subscribe([this](Currency currency) { RaiseNamedEvent(currency); });
+}
+
 User UserController::LoadUser() {
     KeyValueStore& store = KeyValueStore::Instance();
     if (!store.Has(USER_KEY)) {
@@ -65,31 +70,11 @@ void UserController::InitUser() {
 }
 
 bool UserController::RepairEpisodeStatistics() {
-    bool changed = false;
-    if (_user.HighestEpisode < 1) {
-        Log::Warning("Highest episode " + std::to_string(_user.HighestEpisode) + " repaired to 1");
-        _user.HighestEpisode = 1;
-        changed = true;
-    }
-    if (_user.CurrentEpisode < 1 || _user.CurrentEpisode > _user.HighestEpisode) {
-        Log::Warning("Current episode " + std::to_string(_user.CurrentEpisode) + " is outside 1.." +
-                     std::to_string(_user.HighestEpisode) + "; repaired to " +
-                     std::to_string(_user.HighestEpisode));
-        _user.CurrentEpisode = _user.HighestEpisode;
-        changed = true;
-    }
-    const size_t reached = static_cast<size_t>(_user.HighestEpisode);
-    auto pad = [&](std::vector<std::int32_t>& list, const char* name) {
-        if (list.size() >= reached) return;
-        Log::Warning(std::string(name) + " has " + std::to_string(list.size()) + " entries for " +
-                     std::to_string(reached) + " episodes; the missing ones start at 1");
-        list.resize(reached, 1);
-        changed = true;
-    };
-    pad(_user.EpisodeHighestLevels, "EpisodeHighestLevels");
-    pad(_user.EpisodeAttemptCounts, "EpisodeAttemptCounts");
-    if (changed) SaveCurrentUser(true);
-    return changed;
+    const std::vector<std::string> repairs = _user.RepairEpisodes();
+    for (const std::string& repair : repairs) Log::Warning(repair);
+    if (repairs.empty()) return false;
+    SaveCurrentUser(true);
+    return true;
 }
 
 void UserController::SaveCurrentUser(bool forceSave) {
@@ -157,61 +142,6 @@ std::string UserController::GetRandomUserId() {
     return RandomDigits(15);
 }
 
-#define VELMORA_STORE_FLUSH(Setter, Type, Field) \
-    void UserController::Setter(Type value) {    \
-        _user.Field = value;                     \
-        StoreAndSchedule();                      \
-    }
-
-VELMORA_STORE_FLUSH(SetUserId, const std::string&, UserId)
-VELMORA_STORE_FLUSH(SetAuthId, const std::string&, AuthId)
-VELMORA_STORE_FLUSH(SetUserPassword, const std::string&, Password)
-VELMORA_STORE_FLUSH(SetNickname, const std::string&, Nickname)
-VELMORA_STORE_FLUSH(SetLevel, std::int32_t, Level)
-VELMORA_STORE_FLUSH(SetHasConsentIOS14, bool, HasConsentIOS14)
-VELMORA_STORE_FLUSH(SetUserInGame, bool, IsUserInGame)
-VELMORA_STORE_FLUSH(SetSessionEndTime, std::int32_t, SessionEndTime)
-VELMORA_STORE_FLUSH(SetRemoteConfigFetchedInFirstSession, bool, IsRemoteConfigFetchedInFirstSession)
-VELMORA_STORE_FLUSH(SetRemoteConfigCached, bool, IsRemoteConfigCached)
-VELMORA_STORE_FLUSH(SetStarterPackBought, bool, IsStarterPackBought)
-VELMORA_STORE_FLUSH(SetEpicPackBought, bool, IsEpicPackBought)
-VELMORA_STORE_FLUSH(SetRemoveAdsBought, bool, IsRemoveAdsBought)
-VELMORA_STORE_FLUSH(SetGameSpeedBought, bool, IsGameSpeedBought)
-VELMORA_STORE_FLUSH(SetGameSpeedX3Bought, bool, IsGameSpeedX3Bought)
-VELMORA_STORE_FLUSH(SetWorkshopUpgradeDataLevels, const IntMap&, WorkshopLevelDictionary)
-VELMORA_STORE_FLUSH(SetUnlockedWorkshopUpgradeGroups, const std::vector<std::string>&, UnlockedWorkshopGroups)
-VELMORA_STORE_FLUSH(SetRunCount, std::int32_t, RunCount)
-VELMORA_STORE_FLUSH(SetCardCounts, const IntMap&, CardCountDictionary)
-VELMORA_STORE_FLUSH(SetSelectedCards, const std::vector<std::string>&, SelectedCardList)
-VELMORA_STORE_FLUSH(SetUnlockedSlotCount, std::int32_t, UnlockedSlotCount)
-VELMORA_STORE_FLUSH(SetEpisodeHighestLevels, const std::vector<std::int32_t>&, EpisodeHighestLevels)
-VELMORA_STORE_FLUSH(SetEpisodeAttemptCounts, const std::vector<std::int32_t>&, EpisodeAttemptCounts)
-VELMORA_STORE_FLUSH(SetIsRateUsEpisode2Requested, bool, IsRateUsEpisode2Requested)
-VELMORA_STORE_FLUSH(SetIsRateUsLevel15Requested, bool, IsRateUsLevel15Requested)
-VELMORA_STORE_FLUSH(SetIsRateUsEpisode1Requested, bool, IsRateUsEpisode1Requested)
-VELMORA_STORE_FLUSH(SetDailyFreeGemClaimTime, std::int32_t, DailyFreeGemClaimTime)
-VELMORA_STORE_FLUSH(SetIsWorkshopTutorialCompleted, bool, IsWorkshopTutorialCompleted)
-VELMORA_STORE_FLUSH(SetIsCardTutorialCompleted, bool, IsCardTutorialCompleted)
-VELMORA_STORE_FLUSH(SetIsUnitTutorialCompleted, bool, IsUnitTutorialCompleted)
-VELMORA_STORE_FLUSH(SetIsEventsTutorialCompleted, bool, IsEventsTutorialCompleted)
-VELMORA_STORE_FLUSH(SetDailyTaskStartTime, std::int32_t, DailyTaskStartTime)
-VELMORA_STORE_FLUSH(SetFinishedDailyTaskCount, std::int32_t, FinishedDailyTaskCount)
-VELMORA_STORE_FLUSH(SetDailyTasks, const std::vector<std::int32_t>&, DailyTasks)
-VELMORA_STORE_FLUSH(SetDailyTaskProgresses, const std::vector<DailyTaskProgressData>&, DailyTaskProgresses)
-VELMORA_STORE_FLUSH(SetEventDungeonLevel, std::int32_t, EventDungeonLevel)
-VELMORA_STORE_FLUSH(SetEventBossLevel, std::int32_t, EventBossLevel)
-VELMORA_STORE_FLUSH(SetEventBossFreeJoin, bool, HasEventBossFreeJoin)
-VELMORA_STORE_FLUSH(SetEventDungeonFreeJoin, bool, HasEventDungeonFreeJoin)
-VELMORA_STORE_FLUSH(SetLastJoinedEventBossId, const std::string&, LastJoinedEventBossId)
-VELMORA_STORE_FLUSH(SetLastJoinedEventDungeonId, const std::string&, LastJoinedEventDungeonId)
-VELMORA_STORE_FLUSH(SetHighestEventBossTier, std::int32_t, HighestEventBossTier)
-VELMORA_STORE_FLUSH(SetHighestEventDungeonTier, std::int32_t, HighestEventDungeonTier)
-VELMORA_STORE_FLUSH(SetCurrentEventBossTier, std::int32_t, CurrentEventBossTier)
-VELMORA_STORE_FLUSH(SetHighestEventDungeonLevels, const std::vector<std::int32_t>&, HighestEventDungeonLevels)
-VELMORA_STORE_FLUSH(SetHighestEventBossLevels, const std::vector<std::int32_t>&, HighestEventBossLevels)
-VELMORA_STORE_FLUSH(SetPotionUpgradeLevelsDictionary, const IntMap&, PotionUpgradeLevelsDictionary)
-#undef VELMORA_STORE_FLUSH
-
 void UserController::IncreaseSessionCount() {
     _user.SessionCount = UserBounds::SaturatingIncrement(_user.SessionCount);
     StoreAndSchedule();
@@ -234,26 +164,65 @@ void UserController::SetCurrentEpisode(std::int32_t value) {
 
 void UserController::SetGem(std::int32_t value) {
     _user.Gem = value;
-    StoreAndSchedule();
-    GemChanged.Raise();
+    StoreBalance(Currency::Gem);
 }
 
 void UserController::SetCrown(const BigAmount& value) {
     _user.Crown = value;
-    StoreAndSchedule();
-    CrownChanged.Raise();
+    StoreBalance(Currency::Crown);
 }
 
 void UserController::SetPotion(const BigAmount& value) {
     _user.Potion = value;
-    StoreAndSchedule();
-    PotionChanged.Raise();
+    StoreBalance(Currency::Potion);
 }
 
 void UserController::SetTicket(std::int32_t value) {
     _user.Ticket = value;
-    StoreAndSchedule();
-    TicketChanged.Raise();
+    StoreBalance(Currency::Ticket);
+}
+
+void UserController::SetGold(std::int32_t value) {
+    _user.Gold = value;
+    StoreBalance(Currency::Gold);
+}
+
+void UserController::SetBalance(Currency currency, const BigAmount& value) {
+    _user.SetBalance(currency, value);
+    StoreBalance(currency);
+}
+
+PaymentResult UserController::Pay(Currency currency, const BigAmount& price) {
+    const PaymentResult result = _user.Pay(currency, price);
+    if (result == PaymentResult::Paid) StoreBalance(currency);
+    return result;
+}
+
+void UserController::StoreBalance(Currency currency) {
+    // Profile gold is a counter the run reports into; it is flushed with the next forced save.
+    if (currency == Currency::Gold)
+        Store();
+    else
+        StoreAndSchedule();
+    CurrencyChanged.Raise(currency);
+}
+
+void UserController::RaiseNamedEvent(Currency currency) const {
+    switch (currency) {
+        case Currency::Gold:
+            return GoldUpdated.Raise(_user.Gold);
+        case Currency::Gem:
+            return GemChanged.Raise();
+        case Currency::Crown:
+            return CrownChanged.Raise();
+        case Currency::Potion:
+            return PotionChanged.Raise();
+        case Currency::Ticket:
+            return TicketChanged.Raise();
+        default:
+            // A currency added later has its CurrencyChanged only.
+            return;
+    }
 }
 
 void UserController::SetIsRateUsSubmitted(bool value) {
@@ -274,12 +243,6 @@ void UserController::SetGameSpeedRemainingTime(std::int32_t value) {
 void UserController::SetCountryName(const std::string& value) {
     _user.CountryName = value;
     Store();
-}
-
-void UserController::SetGold(std::int32_t value) {
-    _user.Gold = value;
-    Store();
-    GoldUpdated.Raise(value);
 }
 
 void UserController::SetIsTrackingAllowed(bool value) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "economy/CurrencyCheck.h"
 #include "economy/EconomyController.h"
 #include "economy/GameResources.h"
 #include "economy/GameUtilities.h"
@@ -30,8 +29,7 @@ void WorkshopPurchase::GrantStarterGroups() {
 }
 
 int WorkshopPurchase::GetLevel(const WorkshopUpgradeData& upgrade) const {
-    return _user.GetCurrentUser().WorkshopLevelDictionary.GetOr(WorkshopUpgradeName(upgrade.WorkshopUpgrade),
-                                                                0);
+    return _user.GetCurrentUser().WorkshopLevel(WorkshopUpgradeName(upgrade.WorkshopUpgrade));
 }
 
 std::optional<BigAmount> WorkshopPurchase::GetUpgradeCost(const WorkshopUpgradeData& upgrade) const {
@@ -41,8 +39,7 @@ std::optional<BigAmount> WorkshopPurchase::GetUpgradeCost(const WorkshopUpgradeD
 }
 
 bool WorkshopPurchase::IsGroupUnlocked(const WorkshopUpgradeGroupData& group) const {
-    const auto& titles = _user.GetCurrentUser().UnlockedWorkshopGroups;
-    return std::find(titles.begin(), titles.end(), group.Title) != titles.end();
+    return _user.GetCurrentUser().IsGroupUnlocked(group.Title);
 }
 
 bool WorkshopPurchase::IsUnlocked(const WorkshopUpgradeData& upgrade) const {
@@ -66,12 +63,12 @@ WorkshopPurchase::Result WorkshopPurchase::BuyUpgrade(const WorkshopUpgradeData&
     if (!IsUnlocked(upgrade)) return Result::NotAvailable;
     const std::optional<BigAmount> price = GetUpgradeCost(upgrade);
     if (!price) return Result::Maxed;
-    if (!CurrencyCheck::CanAfford(_user.GetCrown(), *price)) return Result::NotEnoughCrowns;
+    if (!_user.CanAfford(CURRENCY, *price)) return Result::NotEnough;
     const int level = GetLevel(upgrade) + 1;
     UserController::IntMap levels = _user.GetWorkshopLevelDictionary();
     levels.Set(WorkshopUpgradeName(upgrade.WorkshopUpgrade), level);
     _user.SetWorkshopUpgradeDataLevels(levels);
-    _user.SetCrown(CurrencyCheck::Pay(_user.GetCrown(), *price));
+    _user.Pay(CURRENCY, *price);
     if (UpgradeBought) UpgradeBought(upgrade, level);
     return Result::Success;
 }
@@ -85,27 +82,24 @@ WorkshopPurchase::Result WorkshopPurchase::UnlockGroup(const WorkshopUpgradeGrou
     // Groups open one at a time per category, in catalogue order.
     if (group.IsStarter() || IsGroupUnlocked(group) || GetNextGroup(group.WorkshopCategory) != &group)
         return Result::NotAvailable;
-    if (!CurrencyCheck::CanAfford(_user.GetCrown(), group.Cost)) return Result::NotEnoughCrowns;
-    std::vector<std::string> groups = _user.GetUnlockedWorkshopGroups();
-    groups.push_back(group.Title);
-    _user.SetUnlockedWorkshopUpgradeGroups(groups);
+    if (!_user.CanAfford(CURRENCY, group.Cost)) return Result::NotEnough;
+    std::vector<std::string> upgrades;
+    for (const WorkshopUpgradeData* upgrade : group.WorkshopUpgradeDatas)
+        if (upgrade) upgrades.push_back(WorkshopUpgradeName(upgrade->WorkshopUpgrade));
     // A level the profile already holds is kept: unlocking never takes a bought level away.
-    UserController::IntMap levels = _user.GetWorkshopLevelDictionary();
-    for (const WorkshopUpgradeData* upgrade : group.WorkshopUpgradeDatas) {
-        if (!upgrade) continue;
-        const std::string key = WorkshopUpgradeName(upgrade->WorkshopUpgrade);
-        if (!levels.Contains(key)) levels.Set(key, 0);
-    }
-    _user.SetWorkshopUpgradeDataLevels(levels);
-    _user.SetCrown(CurrencyCheck::Pay(_user.GetCrown(), group.Cost));
+    WorkshopProgress workshop = _user.GetCurrentUser();
+    workshop.UnlockGroup(group.Title, upgrades);
+    _user.SetUnlockedWorkshopUpgradeGroups(workshop.UnlockedWorkshopGroups);
+    _user.SetWorkshopUpgradeDataLevels(workshop.WorkshopLevelDictionary);
+    _user.Pay(CURRENCY, group.Cost);
     return Result::Success;
 }
 
 bool WorkshopPurchase::CanBuy(const WorkshopUpgradeData& upgrade) const {
     const std::optional<BigAmount> price = GetUpgradeCost(upgrade);
-    return price && CurrencyCheck::CanAfford(_user.GetCrown(), *price);
+    return price && _user.CanAfford(CURRENCY, *price);
 }
 
 bool WorkshopPurchase::CanUnlock(const WorkshopUpgradeGroupData& group) const {
-    return CurrencyCheck::CanAfford(_user.GetCrown(), group.Cost);
+    return _user.CanAfford(CURRENCY, group.Cost);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "economy/BigAmount.h"
+#include "economy/Currency.h"
 #include "economy/WorkshopCategory.h"
 
 class EconomyController;
@@ -18,9 +19,12 @@ struct WorkshopUpgradeGroupData;
 
 class WorkshopPurchase {
 public:
+    /// What upgrades and groups are paid with.
+    static constexpr Currency CURRENCY = Currency::Crown;
+
     enum class Result {
         Success,
-        NotEnoughCrowns,
+        NotEnough,
         /// The upgrade is at its highest level.
         Maxed,
         /// The upgrade's group is not unlocked, or the group is not its category's next offer.

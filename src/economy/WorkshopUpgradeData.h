@@ -15,6 +15,7 @@ struct WorkshopUpgradeData {
     std::string Description;
     /// Shown value; "(v)" is replaced by the value.
     std::string ValueFormat;
+    /// The price curve when IsOverrideCost is set ("Polynomail" is the field's established spelling).
     PolynomialData CostPolynomailData;
     PolynomialData ValuePolynomialData;
     int MaxLevel = 25;

@@ -14,6 +14,7 @@ class PurchaseRestorer;
 class SettingsController;
 class UserController;
 
+// "PW" is the game's prefix for its own popup manager, kept as the name every screen knows it by.
 class PWPopupController : public PopupController {
 public:
     using PopupController::PopupController;
@@ -22,6 +23,7 @@ public:
     void ShowMenuSettingsPopup(Action onComplete);
     // The battle's kinds, which this layer cannot name: the battle passes its popup type
     // (`ShowUnitPopup<UnitPopup>(id, done)`).
+    /// The new-unit offer, whose cards are called balls.
     template <class P>
     void ShowUnlockBallPopup(Action onComplete) {
         Show<P>(std::move(onComplete));

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "economy/UnitPortraits.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "economy/CurrencyIcons.h"
 #include "economy/DailyTaskData.h"
 #include "economy/GameResources.h"
 #include "economy/Methods.h"
@@ -69,7 +70,7 @@ void DailyTaskPopup::Build() {
     UiFactory::RectOf(ClaimButton)->SetFixed(RectTransform::Bottom, {480, 160}, {0, 60});
     Text* claim = UiFactory::ButtonLabel(ClaimButton);
     claim->SetText("CLAIM <sprite=0> " + std::to_string(CLAIM_GEMS));
-    claim->SpriteIcon = IconKind::Gem;
+    claim->SpriteIcon = CurrencyIcon(Currency::Gem);
     ClaimButton->OnClick.Subscribe([this] { OnClaimButtonClicked(); }).Release();
 }
 

@@ -1,5 +1,6 @@
 #include "live/EpisodeButtonUI.h"
 
+#include "economy/CurrencyIcons.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "live/EpisodeArt.h"
@@ -33,7 +34,7 @@ void EpisodeButtonUI::Build() {
     CrownMultiplierText = UiFactory::CreateLabel("CrownMultiplierText", inside, "", 48, UiPalette::GOLD,
                                                  TextAlignH::Left, true);
     CrownMultiplierText->GetRectTransform()->SetFixed(RectTransform::BottomLeft, {520, 60}, {260, 30});
-    CrownMultiplierText->SpriteIcon = IconKind::Crown;
+    CrownMultiplierText->SpriteIcon = CurrencyIcon(Currency::Crown);
 }
 
 void EpisodeButtonUI::Init() {

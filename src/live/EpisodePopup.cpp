@@ -1,5 +1,6 @@
 #include "live/EpisodePopup.h"
 
+#include "economy/CurrencyIcons.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/PopupLayout.h"
@@ -62,7 +63,7 @@ void EpisodePopup::Build() {
     CrownMultiplierText = UiFactory::CreateLabel("CrownMultiplierText", inside, "", 56, UiPalette::GOLD,
                                                  TextAlignH::Center, true);
     CrownMultiplierText->GetRectTransform()->SetFixed(RectTransform::Center, {820, 80}, {0, -300});
-    CrownMultiplierText->SpriteIcon = IconKind::Crown;
+    CrownMultiplierText->SpriteIcon = CurrencyIcon(Currency::Crown);
 
     SelectButton = UiFactory::CreateButton("SelectButton", inside, "SELECT", ButtonStyle::Green, {440, 150});
     UiFactory::RectOf(SelectButton)->SetFixed(RectTransform::Bottom, {440, 150}, {0, 70});

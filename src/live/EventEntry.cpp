@@ -1,7 +1,5 @@
 #include "live/EventEntry.h"
 
-#include <vector>
-
 #include "core/GameSession.h"
 #include "economy/UserController.h"
 #include "platform/log/Log.h"
@@ -15,25 +13,19 @@ RewardedType EventEntry::AdvertTypeOf(EventTypeEnum type) {
 }
 
 int EventEntry::Tier(const UserController& user, EventTypeEnum type) {
-    return type == EventTypeEnum::Dungeon ? user.GetHighestEventDungeonTier()
-                                          : user.GetHighestEventBossTier();
+    return user.GetCurrentUser().HighestTier(type);
 }
 
 int EventEntry::BestLevel(const UserController& user, EventTypeEnum type) {
-    const std::vector<std::int32_t>& list = type == EventTypeEnum::Dungeon
-                                                ? user.GetCurrentUser().HighestEventDungeonLevels
-                                                : user.GetCurrentUser().HighestEventBossLevels;
-    const int tier = Tier(user, type);
-    if (tier < 1 || static_cast<size_t>(tier) > list.size()) return 0;
-    return list[static_cast<size_t>(tier - 1)];
+    return user.GetCurrentUser().BestStage(type);
 }
 
 bool EventEntry::HasFreeJoin(const UserController& user, EventTypeEnum type) {
-    return type == EventTypeEnum::Dungeon ? user.HasEventDungeonFreeJoin() : user.HasEventBossFreeJoin();
+    return user.GetCurrentUser().HasFreeJoin(type);
 }
 
 bool EventEntry::CanEnter(const UserController& user, EventTypeEnum type) {
-    return HasFreeJoin(user, type) || user.GetTicket() > 0;
+    return HasFreeJoin(user, type) || user.CanAfford(Currency::Ticket, TICKET_FEE);
 }
 
 std::string EventEntry::EntryFeeText(const UserController& user, EventTypeEnum type) {
@@ -51,13 +43,13 @@ EventEntry::Way EventEntry::Enter(UserController& user, EventTypeEnum type) {
         Log::Info(std::string("Entered the ") + EventTypeEnumName(type) + " event with its free join");
         return Way::FreeJoin;
     }
-    if (user.GetTicket() > 0) {
+    if (user.CanAfford(Currency::Ticket, TICKET_FEE)) {
         if (dungeon)
             user.SetEventDungeonLevel(0);
         else
             user.SetEventBossLevel(0);
         GameSession::RunType = RunTypeOf(type);
-        user.SetTicket(user.GetTicket() - 1);
+        user.Pay(Currency::Ticket, TICKET_FEE);
         Log::Info(std::string("Entered the ") + EventTypeEnumName(type) + " event with a ticket");
         return Way::Ticket;
     }

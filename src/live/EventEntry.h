@@ -16,6 +16,8 @@ public:
     /// Tickets a watched advert in the join popup gives.
     static constexpr int TICKETS_PER_ADVERT = 2;
     static constexpr const char* FREE_TEXT = "FREE";
+    /// Tickets one entry costs when there is no free join.
+    static constexpr int TICKET_FEE = 1;
     static constexpr const char* TICKET_FEE_TEXT = "<sprite=0> 1";
 
     enum class Way { None, FreeJoin, Ticket };

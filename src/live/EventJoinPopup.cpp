@@ -2,6 +2,7 @@
 
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
+#include "economy/CurrencyIcons.h"
 #include "economy/EventData.h"
 #include "economy/GameResources.h"
 #include "economy/UserController.h"
@@ -110,7 +111,7 @@ void EventJoinPopup::Build() {
     EntryFeeText =
         UiFactory::CreateLabel("EntryFeeText", inside, "", 56, UiPalette::TEXT_WHITE, TextAlignH::Left, true);
     EntryFeeText->GetRectTransform()->SetFixed(RectTransform::Bottom, {260, 70}, {100, 225});
-    EntryFeeText->SpriteIcon = IconKind::Ticket;
+    EntryFeeText->SpriteIcon = CurrencyIcon(Currency::Ticket);
 
     const Vector2 size{560, 160};
     EnterButton = UiFactory::CreateButton("EnterButton", inside, "ENTER", ButtonStyle::Green, size);
@@ -120,7 +121,7 @@ void EventJoinPopup::Build() {
     UiFactory::RectOf(RewardedButton)->SetFixed(RectTransform::Bottom, size, {0, 60});
     Text* watch = UiFactory::ButtonLabel(RewardedButton);
     watch->SetText("WATCH AD  +" + std::to_string(EventEntry::TICKETS_PER_ADVERT) + " <sprite=0>");
-    watch->SpriteIcon = IconKind::Ticket;
+    watch->SpriteIcon = CurrencyIcon(Currency::Ticket);
     RewardedButton->OnClick.Subscribe([this] { OnEnterButtonClicked(); }).Release();
     LoadingButton =
         UiFactory::CreateButton("LoadingButton", inside, "LOADING AD...", ButtonStyle::Grey, size);

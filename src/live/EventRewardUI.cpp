@@ -1,5 +1,6 @@
 #include "live/EventRewardUI.h"
 
+#include "economy/CurrencyIcons.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -21,11 +22,11 @@ void EventRewardUI::Build() {
     PrizeText =
         UiFactory::CreateLabel("PrizeText", reward, "", 42, UiPalette::TEXT_WHITE, TextAlignH::Left, true);
     PrizeText->GetRectTransform()->SetFixed(RectTransform::Left, {250, 70}, {250, 0});
-    PrizeText->SpriteIcon = IconKind::Potion;
+    PrizeText->SpriteIcon = CurrencyIcon(Currency::Potion);
     GemRewardText = UiFactory::CreateLabel("GemRewardText", reward, "", 42, UiPalette::TEXT_WHITE,
                                            TextAlignH::Left, true);
     GemRewardText->GetRectTransform()->SetFixed(RectTransform::Left, {200, 70}, {520, 0});
-    GemRewardText->SpriteIcon = IconKind::Gem;
+    GemRewardText->SpriteIcon = CurrencyIcon(Currency::Gem);
 
     CompletedParent = UiFactory::CreateStretch("CompletedParent", row)->GetGameObject();
     Image* check = UiFactory::CreateIcon("Check", &CompletedParent->GetTransform(), IconKind::Check, 56);

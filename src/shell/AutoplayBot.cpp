@@ -239,7 +239,7 @@ bool CanShopWorkshop(const MenuContext& context) {
 bool CanShopPotions(const MenuContext& context) {
     if (!context.UserController || !context.GameResources) return false;
     PotionPurchase potions(*context.UserController, *context.GameResources);
-    for (int tab = 0; tab < GameResources::TOTAL_UNIT; ++tab)
+    for (int tab = 0; tab < context.GameResources->TotalUnit(); ++tab)
         for (const PotionUnitUpgradeData* upgrade : potions.GetChain(tab))
             if (potions.CanBuy(*upgrade)) return true;
     return false;

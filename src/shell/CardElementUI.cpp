@@ -4,7 +4,9 @@
 #include <string>
 
 #include "economy/CardData.h"
+#include "economy/CurrencyIcons.h"
 #include "economy/GameUtilities.h"
+#include "economy/UnitPortraits.h"
 #include "economy/UserController.h"
 #include "gameui/ButtonLongPress.h"
 #include "platform/core/GameObject.h"
@@ -18,7 +20,7 @@
 IconKind CardElementUI::CardIcon(CardEnum card) {
     switch (card) {
         case CardEnum::Power:
-            return IconKind::Blade;
+            return UnitPortrait("Units/Blade");
         case CardEnum::AttackSpeed:
             return IconKind::Lightning;
         case CardEnum::Health:
@@ -26,23 +28,23 @@ IconKind CardElementUI::CardIcon(CardEnum card) {
         case CardEnum::HealthRegen:
             return IconKind::Plus;
         case CardEnum::Range:
-            return IconKind::Archer;
+            return UnitPortrait("Units/Archer");
         case CardEnum::Cash:
-            return IconKind::GoldCoin;
+            return CurrencyIcon(Currency::Gold);
         case CardEnum::Crowns:
-            return IconKind::Crown;
+            return CurrencyIcon(Currency::Crown);
         case CardEnum::CriticalChance:
             return IconKind::Star;
         case CardEnum::ExtraDefense:
-            return IconKind::Warrior;
+            return UnitPortrait("Units/Warrior");
         case CardEnum::Shield:
             return IconKind::Check;
         case CardEnum::MaxUnit:
-            return IconKind::Healer;
+            return UnitPortrait("Units/Healer");
         case CardEnum::FreeUpgrades:
             return IconKind::Cog;
         case CardEnum::CriticalCrown:
-            return IconKind::Crown;
+            return CurrencyIcon(Currency::Crown);
         case CardEnum::Accelerator:
             return IconKind::Play;
         case CardEnum::StunChance:
@@ -50,11 +52,11 @@ IconKind CardElementUI::CardIcon(CardEnum card) {
         case CardEnum::Resurrection:
             return IconKind::Heart;
         case CardEnum::DeathRay:
-            return IconKind::Wizard;
+            return UnitPortrait("Units/Wizard");
         case CardEnum::SuperUnit:
-            return IconKind::Warrior;
+            return UnitPortrait("Units/Warrior");
         case CardEnum::Inferno:
-            return IconKind::Potion;
+            return CurrencyIcon(Currency::Potion);
         case CardEnum::HeroMode:
             return IconKind::Star;
         default:

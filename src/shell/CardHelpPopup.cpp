@@ -1,5 +1,6 @@
 #include "shell/CardHelpPopup.h"
 
+#include "economy/CurrencyIcons.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/PopupTemplate.h"
@@ -20,7 +21,7 @@ void CardHelpPopup::Init(Action onComplete) {
         "Draw cards with gems and put them in your slots: each card makes part of your army stronger in "
         "every run.",
         [this] { OnClaimButtonClicked(); });
-    reward->SpriteIcon = IconKind::Gem;
+    reward->SpriteIcon = CurrencyIcon(Currency::Gem);
     reward->SetText("<sprite=0> " + std::to_string(REWARD_GEMS));
 }
 

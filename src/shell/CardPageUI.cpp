@@ -4,6 +4,7 @@
 
 #include "economy/CardData.h"
 #include "economy/CardPurchase.h"
+#include "economy/CurrencyIcons.h"
 #include "economy/GameResources.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
@@ -86,7 +87,7 @@ void CardPageUI::Build() {
                                UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     UiFactory::FitAmount(UnlockSlotGemCostText);
     UnlockSlotGemCostText->GetRectTransform()->SetHorizontalStretch(0.0f, 60, 20, 6, 6);
-    UnlockSlotGemCostText->SpriteIcon = IconKind::Gem;
+    UnlockSlotGemCostText->SpriteIcon = CurrencyIcon(Currency::Gem);
     UnlockSlotGemCostText->BestFit = true;
     BuyNewSlotButton->OnClick
         .Subscribe([this] {
@@ -105,7 +106,7 @@ void CardPageUI::Build() {
                                              "", 44, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     UiFactory::FitAmount(NewCardCostText);
     NewCardCostText->GetRectTransform()->SetHorizontalStretch(0.0f, 56, 14, 16, 16);
-    NewCardCostText->SpriteIcon = IconKind::Gem;
+    NewCardCostText->SpriteIcon = CurrencyIcon(Currency::Gem);
     NewCardButton->OnClick
         .Subscribe([this] {
             if (_drawGuard.Accept()) OnNewCardButtonClicked();
@@ -229,7 +230,7 @@ void CardPageUI::OnNewCardButtonClicked() {
     switch (cards.DrawCard(&card)) {
         case CardPurchase::Result::Success:
             break;
-        case CardPurchase::Result::NotEnoughGems:
+        case CardPurchase::Result::NotEnough:
             NotEnoughGem.Raise();
             return;
         default:
@@ -255,7 +256,7 @@ void CardPageUI::OnUnlockNewSlotButtonClicked() {
     if (!user || !resources) return;
     CardPurchase cards(*user, *resources);
     const CardPurchase::Result result = cards.BuySlot();
-    if (result == CardPurchase::Result::NotEnoughGems) {
+    if (result == CardPurchase::Result::NotEnough) {
         NotEnoughGem.Raise();
         return;
     }

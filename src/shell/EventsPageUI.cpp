@@ -1,5 +1,6 @@
 #include "shell/EventsPageUI.h"
 
+#include "economy/CurrencyIcons.h"
 #include "economy/EventData.h"
 #include "economy/GameResources.h"
 #include "economy/UserController.h"
@@ -125,7 +126,7 @@ EventsPageUI::Card EventsPageUI::BuildCard(Transform* parent, EventTypeEnum type
     card.Fee = UiFactory::CreateLabel(prefix + "EntryFeeText", card.Root, "", 52, UiPalette::TEXT_WHITE,
                                       TextAlignH::Left, true);
     card.Fee->GetRectTransform()->SetFixed(RectTransform::TopLeft, {300, 70}, {470, -240});
-    card.Fee->SpriteIcon = IconKind::Ticket;
+    card.Fee->SpriteIcon = CurrencyIcon(Currency::Ticket);
 
     card.Time = UiFactory::CreateLabel(prefix + "EventTimeText", card.Root, "", 40, UiPalette::TEXT_MUTED,
                                        TextAlignH::Left, true);

@@ -26,6 +26,7 @@
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
 #include "economy/ConfigController.h"
+#include "economy/CurrencyIcons.h"
 #include "economy/EconomyController.h"
 #include "economy/GameResources.h"
 #include "economy/PersistenceSettings.h"
@@ -476,8 +477,8 @@ TabBarUI* BuildTabBar(const MenuContext& context, Transform* parent, const std::
     // The menu canvas is laid out for a 1080-unit wide screen.
     constexpr float BAR_WIDTH = 1080.0f;
     constexpr float HINT_WIDTH = 460.0f;
-    static const IconKind ICONS[TabBarUI::TAB_COUNT] = {IconKind::Gem, IconKind::Star, IconKind::Play,
-                                                        IconKind::Cog, IconKind::Lightning};
+    static const IconKind ICONS[TabBarUI::TAB_COUNT] = {CurrencyIcon(Currency::Gem), IconKind::Star,
+                                                        IconKind::Play, IconKind::Cog, IconKind::Lightning};
     static const char* const HINTS[TabBarUI::TAB_COUNT] = {"", "Unlocks after 3 runs", "", "",
                                                            "Clear Episode 2 to unlock"};
     Image* barImage = UiFactory::CreateImage("TabBar", parent, UiPalette::BACKGROUND_DEEP);

@@ -1,5 +1,6 @@
 #include "shell/LoadingUI.h"
 
+#include "economy/CurrencyIcons.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Canvas.h"
@@ -28,7 +29,7 @@ void LoadingUI::Build() {
     Transform* t = &root->GetTransform();
 
     UiFactory::CreateImage("Splash", t, UiPalette::BACKGROUND)->GetRectTransform()->SetStretch();
-    Image* crest = UiFactory::CreateIcon("Crest", t, IconKind::Crown, 300);
+    Image* crest = UiFactory::CreateIcon("Crest", t, CurrencyIcon(Currency::Crown), 300);
     crest->GetRectTransform()->SetFixed(RectTransform::Center, {300, 300}, {0, 330});
     Text* title =
         UiFactory::CreateLabel("Title", t, "VELMORA", 150, UiPalette::GOLD, TextAlignH::Center, true);

@@ -8,6 +8,7 @@
 #include "battle/RunSave.h"
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
+#include "economy/CurrencyIcons.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "live/EpisodeButtonUI.h"
@@ -29,7 +30,7 @@
 
 void MainPageUI::Build(EconomyController* economy) {
     Transform* page = &GetTransform();
-    Image* crest = UiFactory::CreateIcon("Emblem", page, IconKind::Crown, 300);
+    Image* crest = UiFactory::CreateIcon("Emblem", page, CurrencyIcon(Currency::Crown), 300);
     crest->GetRectTransform()->SetFixed(RectTransform::Center, {300, 300}, {0, 500});
     Text* title =
         UiFactory::CreateLabel("GameTitle", page, "VELMORA", 140, UiPalette::GOLD, TextAlignH::Center, true);

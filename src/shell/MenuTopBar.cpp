@@ -1,5 +1,6 @@
 #include "shell/MenuTopBar.h"
 
+#include "economy/CurrencyIcons.h"
 #include "economy/Methods.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
@@ -37,20 +38,22 @@ void MenuTopBar::OnDestroy() {
 
 void MenuTopBar::Build() {
     Transform* bar = &GetTransform();
-    auto pill = [&](const char* name, IconKind icon, float x) {
-        Image* panel = UiFactory::CreatePanel(name, bar, UiPalette::PANEL_INSET, 40.0f);
+    // A balance pill, named by the currency's label ("Crowns") and showing its icon.
+    auto pill = [&](Currency currency, float x) {
+        Image* panel =
+            UiFactory::CreatePanel(Currencies::Label(currency), bar, UiPalette::PANEL_INSET, 40.0f);
         panel->GetRectTransform()->SetFixed(RectTransform::Left, {210, 96}, {x, 0});
         Text* text = UiFactory::CreateLabel("Amount", &panel->GetTransform(), "", 46, UiPalette::TEXT_WHITE,
                                             TextAlignH::Center, true);
         text->GetRectTransform()->SetStretch(12, 12, 0, 0);
         UiFactory::FitAmount(text);
-        text->SpriteIcon = icon;
+        text->SpriteIcon = CurrencyIcon(currency);
         return text;
     };
-    CrownText = pill("Crowns", IconKind::Crown, 20);
-    GemText = pill("Gems", IconKind::Gem, 245);
-    PotionText = pill("Potions", IconKind::Potion, 470);
-    TicketText = pill("Tickets", IconKind::Ticket, 695);
+    CrownText = pill(Currency::Crown, 20);
+    GemText = pill(Currency::Gem, 245);
+    PotionText = pill(Currency::Potion, 470);
+    TicketText = pill(Currency::Ticket, 695);
     TicketsParent = TicketText->GetTransform().Parent()->GetGameObject();
     Button* settings =
         UiFactory::CreateIconButton("SettingsButton", bar, IconKind::Cog, ButtonStyle::Grey, 110);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "economy/CurrencyCheck.h"
+#include "economy/CurrencyIcons.h"
 #include "economy/DescriptionText.h"
 #include "economy/EconomyController.h"
 #include "economy/GameResources.h"
@@ -40,7 +41,8 @@ PotionUnitUpgradeUI* PotionUnitUpgradeUI::Create(const MenuContext& context, Tra
 
     RectTransform* notBought = UiFactory::CreateStretch("NotBoughtParent", inside);
     ui->NotBoughtParent = notBought->GetGameObject();
-    Image* lock = UiFactory::CreateIcon("Lock", &notBought->GetTransform(), IconKind::Potion, 110);
+    Image* lock =
+        UiFactory::CreateIcon("Lock", &notBought->GetTransform(), CurrencyIcon(Currency::Potion), 110);
     lock->GetRectTransform()->SetFixed(RectTransform::Left, {110, 110}, {36, 0});
     ui->UnlockTitleText = UiFactory::CreateLabel("UnlockTitle", &notBought->GetTransform(), "", 48,
                                                  UiPalette::TEXT_WHITE, TextAlignH::Left, true);
@@ -51,12 +53,12 @@ PotionUnitUpgradeUI* PotionUnitUpgradeUI::Create(const MenuContext& context, Tra
     UiFactory::RectOf(ui->Button)->SetFixed(RectTransform::Right, {330, 130}, {-30, 0});
     Transform* face = &UiFactory::ButtonFace(ui->Button)->GetTransform();
     ui->CostText = UiFactory::ButtonLabel(ui->Button);
-    ui->CostText->SpriteIcon = IconKind::Potion;
+    ui->CostText->SpriteIcon = CurrencyIcon(Currency::Potion);
     ui->UnlockCostText =
         UiFactory::CreateLabel("UnlockCost", face, "", 50, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     UiFactory::FitAmount(ui->UnlockCostText);
     ui->UnlockCostText->GetRectTransform()->SetStretch(16, 16, 4, 4);
-    ui->UnlockCostText->SpriteIcon = IconKind::Potion;
+    ui->UnlockCostText->SpriteIcon = CurrencyIcon(Currency::Potion);
     ui->UnlockCostText->BestFit = true;
     ui->Button->OnClick
         .Subscribe([ui] {
@@ -133,7 +135,7 @@ void PotionUnitUpgradeUI::UpdateUI() {
         CostText->SetText("MAXED");
         if (Button) Button->Interactable = false;
     }
-    const bool affordable = _available && !maxed && CurrencyCheck::CanAfford(user.GetPotion(), _price);
+    const bool affordable = _available && !maxed && user.CanAfford(PotionPurchase::CURRENCY, _price);
     _affordable = affordable;
     const Color color = affordable ? UiPalette::PRICE_AFFORDABLE : UiPalette::PRICE_UNAFFORDABLE;
     CostText->SetColor(color);

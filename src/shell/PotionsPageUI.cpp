@@ -5,6 +5,7 @@
 #include "economy/BigAmount.h"
 #include "economy/GameResources.h"
 #include "economy/PotionPurchase.h"
+#include "economy/UnitPortraits.h"
 #include "economy/UserController.h"
 #include "gameui/TabButtonUI.h"
 #include "platform/core/GameObject.h"
@@ -28,18 +29,19 @@ void PotionsPageUI::Build() {
     layout->ChildForceExpandWidth = true;
     layout->ChildControlHeight = true;
     layout->ChildForceExpandHeight = true;
-    for (int tab = 0; tab < GameResources::TOTAL_UNIT; ++tab) {
-        Button* button =
-            UiFactory::CreateIconButton(std::string("UnitTab") + PotionPurchase::UnitPrefix(tab),
-                                        &tabs->GetTransform(), UnitIcon(tab), ButtonStyle::Grey, 130);
+    const GameResources* resources = _context.GameResources;
+    const int kinds = resources ? resources->TotalUnit() : 0;
+    for (int tab = 0; tab < kinds; ++tab) {
+        const std::string kind = PotionPurchase::UnitPrefix(*resources, tab);
+        Button* button = UiFactory::CreateIconButton("UnitTab" + kind, &tabs->GetTransform(), UnitIcon(tab),
+                                                     ButtonStyle::Grey, 130);
         if (Image* face = UiFactory::ButtonFace(button)) face->Shape = ImageShape::Rounded;
         if (auto* edge = button->GetGameObject()->GetComponent<Image>()) edge->Shape = ImageShape::Rounded;
         button->GetGameObject()->AddComponent<TabButtonUI>();
         button->OnClick.Subscribe([this, tab] { SelectUnitTab(tab); }).Release();
         UnitTabButtons.push_back(button);
 
-        ScrollRect* list = UiFactory::CreateScrollList(
-            std::string("Potions") + PotionPurchase::UnitPrefix(tab), page, 14.0f);
+        ScrollRect* list = UiFactory::CreateScrollList("Potions" + kind, page, 14.0f);
         UiFactory::RectOf(list)->SetStretch(8, 8, 170, 8);
         _pages.push_back(list->GetGameObject());
         ContentTransforms.push_back(&list->Content->GetTransform());
@@ -52,7 +54,9 @@ std::vector<const PotionUnitUpgradeData*> PotionsPageUI::GetUnitPotionUpgrades(i
 }
 
 void PotionsPageUI::CreateAllUnitUpgrades() {
-    for (int tab = 0; tab < GameResources::TOTAL_UNIT; ++tab) CreateUnitUpgrades(tab);
+    const GameResources* resources = _context.GameResources;
+    const int kinds = resources ? resources->TotalUnit() : 0;
+    for (int tab = 0; tab < kinds; ++tab) CreateUnitUpgrades(tab);
 }
 
 void PotionsPageUI::CreateUnitUpgrades(int unitPageTab) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "economy/CurrencyIcons.h"
 #include "economy/GameResources.h"
 #include "economy/Methods.h"
 #include "economy/UnitData.h"
@@ -122,7 +123,7 @@ void RunStatisticsPopup::Init(Action onComplete) {
         Text* row = UiFactory::CreateLabel("RunText", &rowPanel->GetTransform(), "", 34,
                                            UiPalette::TEXT_WHITE, TextAlignH::Left, true);
         row->GetRectTransform()->SetStretch(24, 24, 6, 6);
-        row->SpriteIcon = IconKind::Crown;
+        row->SpriteIcon = CurrencyIcon(Currency::Crown);
         row->BestFit = true;
         row->MinFontSize = 12;
         row->SetText("Episode " + std::to_string(run.Episode) + "   Level " +

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "economy/CurrencyIcons.h"
 #include "economy/UserController.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
@@ -87,7 +88,7 @@ void StorePageUI::Build() {
         Image* panel = UiFactory::CreatePanel("Panel", &row->GetTransform(), UiPalette::PANEL, 36.0f);
         panel->GetRectTransform()->SetStretch();
         Transform* p = &panel->GetTransform();
-        UiFactory::CreateIcon("Icon", p, IconKind::Gem, 150)
+        UiFactory::CreateIcon("Icon", p, CurrencyIcon(Currency::Gem), 150)
             ->GetRectTransform()
             ->SetFixed(RectTransform::Left, {150, 150}, {40, 0});
         Text* title = UiFactory::CreateLabel("RewardedTitle", p, "DAILY GEMS", 54, UiPalette::TEXT_WHITE,
@@ -95,7 +96,7 @@ void StorePageUI::Build() {
         title->GetRectTransform()->SetFixed(RectTransform::TopLeft, {440, 80}, {220, -40});
         RewardedGemCountText = UiFactory::CreateLabel("RewardedGemCountText", p, "<sprite=0> x 5", 54,
                                                       UiPalette::GOLD, TextAlignH::Left, true);
-        RewardedGemCountText->SpriteIcon = IconKind::Gem;
+        RewardedGemCountText->SpriteIcon = CurrencyIcon(Currency::Gem);
         RewardedGemCountText->GetRectTransform()->SetFixed(RectTransform::BottomLeft, {440, 80}, {220, 40});
 
         auto* available = GameObject::Create("RewardedAvailableParent", p);
@@ -138,7 +139,7 @@ void StorePageUI::Build() {
         Transform* p = &panel->GetTransform();
         Image* badge = UiFactory::CreatePanel("IconPanel", p, UiPalette::PANEL_INSET, 30.0f);
         badge->GetRectTransform()->SetFixed(RectTransform::Left, {200, 200}, {40, 0});
-        UiFactory::CreateIcon("Icon", &badge->GetTransform(), IconKind::Gem, 140)
+        UiFactory::CreateIcon("Icon", &badge->GetTransform(), CurrencyIcon(Currency::Gem), 140)
             ->GetRectTransform()
             ->SetFixed(RectTransform::Center, {140, 140});
         Text* heading =
@@ -147,7 +148,7 @@ void StorePageUI::Build() {
         heading->BestFit = true;
         Text* amount = UiFactory::CreateLabel("PackGems", p, "<sprite=0> " + std::to_string(gems), 54,
                                               UiPalette::TEXT_WHITE, TextAlignH::Left, true);
-        amount->SpriteIcon = IconKind::Gem;
+        amount->SpriteIcon = CurrencyIcon(Currency::Gem);
         amount->GetRectTransform()->SetFixed(RectTransform::Left, {420, 70}, {270, -5});
         Text* about =
             UiFactory::CreateLabel("Line", p, line, 36, UiPalette::TEXT_MUTED, TextAlignH::Left, false);
@@ -219,23 +220,23 @@ void StorePageUI::Build() {
     };
     TitleGemsParent =
         SectionTitle("TitleGemsParent", content, "GEMS")->GetTransform().Parent()->GetGameObject();
-    cells("GroupGems1", IconKind::Gem,
+    cells("GroupGems1", CurrencyIcon(Currency::Gem),
           {{PurchaseController::STORE_ID_GEM_1, &Gem1PriceText},
            {PurchaseController::STORE_ID_GEM_2, &Gem2PriceText},
            {PurchaseController::STORE_ID_GEM_3, &Gem3PriceText}},
           {"100", "225", "500"});
-    cells("GroupGems2", IconKind::Gem,
+    cells("GroupGems2", CurrencyIcon(Currency::Gem),
           {{PurchaseController::STORE_ID_GEM_4, &Gem4PriceText},
            {PurchaseController::STORE_ID_GEM_5, &Gem5PriceText},
            {PurchaseController::STORE_ID_GEM_6, &Gem6PriceText}},
           {"800", "1400", "3000"});
     TitleTicketsParent =
         SectionTitle("TitleTicketsParent", content, "TICKETS")->GetTransform().Parent()->GetGameObject();
-    GroupTickets1 = cells("GroupTickets1", IconKind::Ticket,
+    GroupTickets1 = cells("GroupTickets1", CurrencyIcon(Currency::Ticket),
                           {{PurchaseController::STORE_ID_TICKET_1, &Ticket1PriceText},
                            {PurchaseController::STORE_ID_TICKET_2, &Ticket2PriceText}},
                           {"10", "30"});
-    GroupTickets2 = cells("GroupTickets2", IconKind::Ticket,
+    GroupTickets2 = cells("GroupTickets2", CurrencyIcon(Currency::Ticket),
                           {{PurchaseController::STORE_ID_TICKET_3, &Ticket3PriceText},
                            {PurchaseController::STORE_ID_TICKET_4, &Ticket4PriceText}},
                           {"100", "250"});

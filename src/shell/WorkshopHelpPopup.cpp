@@ -2,6 +2,7 @@
 
 #include "economy/BigAmount.h"
 #include "economy/ConfigController.h"
+#include "economy/CurrencyIcons.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/PopupTemplate.h"
@@ -25,7 +26,7 @@ void WorkshopHelpPopup::Init(Action onComplete) {
         "Crowns you earn in runs buy lasting upgrades here: stronger units, more gold and more crowns in "
         "every run that follows.",
         [this] { OnClaimButtonClicked(); });
-    RewardText->SpriteIcon = IconKind::Crown;
+    RewardText->SpriteIcon = CurrencyIcon(Currency::Crown);
     RewardText->SetText("<sprite=0> " + std::to_string(_reward));
 }
 

@@ -1,5 +1,6 @@
 #include "shell/WorkshopUnlockGroupUI.h"
 
+#include "economy/CurrencyIcons.h"
 #include "economy/GameResources.h"
 #include "economy/Methods.h"
 #include "economy/UserController.h"
@@ -29,7 +30,7 @@ WorkshopUnlockGroupUI* WorkshopUnlockGroupUI::Create(const MenuContext& context,
     ui->Button = UiFactory::CreateButton("UnlockButton", inside, "", ButtonStyle::Gold, {380, 130});
     UiFactory::RectOf(ui->Button)->SetFixed(RectTransform::Right, {380, 130}, {-30, 0});
     ui->CostText = UiFactory::ButtonLabel(ui->Button);
-    ui->CostText->SpriteIcon = IconKind::Crown;
+    ui->CostText->SpriteIcon = CurrencyIcon(Currency::Crown);
     ui->Button->OnClick
         .Subscribe([ui] {
             if (TapGuard.Accept()) ui->OnButtonClicked();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "economy/CurrencyIcons.h"
 #include "economy/DescriptionText.h"
 #include "economy/EconomyController.h"
 #include "economy/GameResources.h"
@@ -55,7 +56,7 @@ WorkshopUpgradeElementUI* WorkshopUpgradeElementUI::Create(const MenuContext& co
     ui->Button = UiFactory::CreateButton("BuyButton", inside, "", ButtonStyle::Green, {440, 110});
     UiFactory::RectOf(ui->Button)->SetFixed(RectTransform::Bottom, {440, 110}, {0, 22});
     ui->CostText = UiFactory::ButtonLabel(ui->Button);
-    ui->CostText->SpriteIcon = IconKind::Crown;
+    ui->CostText->SpriteIcon = CurrencyIcon(Currency::Crown);
     ui->CostText->FontSize = 50;
     ui->PressButtonUI = ui->Button->GetGameObject()->AddComponent<::PressButtonUI>();
     ui->Button->OnClick.Subscribe([ui] { ui->OnTapped(); }).Release();

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "platform/text/MarkupText.h"
 #include "sim/SimReport.h"
@@ -144,9 +147,14 @@ void SimPlot::WriteSvg(std::ostream& out, const std::vector<SimRunRecord>& runs,
 
 void SimPlot::WriteDamageSvg(std::ostream& out, const std::vector<SimRunRecord>& runs,
                              const std::string& title) {
-    static const char* const NAMES[SimRunRecord::KINDS] = {"Warrior", "Archer", "Blade", "Wizard", "Healer"};
-    static const char* const KIND_COLORS[SimRunRecord::KINDS] = {"#4078d2", "#46a55a", "#9655cd", "#e0b000",
-                                                                 "#e05a8a"};
+    // One colour per kind in unit id order, round again for kinds beyond the palette.
+    static const char* const PALETTE[] = {"#4078d2", "#46a55a", "#9655cd", "#e0b000",
+                                          "#e05a8a", "#3aa8a8", "#d2703c"};
+    auto kindColor = [](int kind) { return PALETTE[static_cast<size_t>(kind) % std::size(PALETTE)]; };
+    // The legend names the kinds of the catalogue the runs were played with.
+    std::vector<std::string> names;
+    for (const SimRunRecord& r : runs)
+        if (r.KindNames.size() > names.size()) names = r.KindNames;
     const double height = PANEL * 1.6;
     const double bottom = TOP + height;
     const int svgHeight = static_cast<int>(bottom + 90);
@@ -163,10 +171,11 @@ void SimPlot::WriteDamageSvg(std::ostream& out, const std::vector<SimRunRecord>&
         << "</text>\n";
     out << "<text x=\"" << LEFT << "\" y=\"" << TOP - 10
         << "\" font-weight=\"bold\">Share of the army's damage per kind, per run</text>\n";
-    for (int k = 0; k < SimRunRecord::KINDS; ++k)
+    for (int k = 0; k < static_cast<int>(names.size()); ++k)
         out << "<rect x=\"" << Fmt(WIDTH - RIGHT - 420 + 84 * k) << "\" y=\"" << TOP - 21
-            << "\" width=\"12\" height=\"12\" fill=\"" << KIND_COLORS[k] << "\"/><text x=\""
-            << Fmt(WIDTH - RIGHT - 404 + 84 * k) << "\" y=\"" << TOP - 11 << "\">" << NAMES[k] << "</text>\n";
+            << "\" width=\"12\" height=\"12\" fill=\"" << kindColor(k) << "\"/><text x=\""
+            << Fmt(WIDTH - RIGHT - 404 + 84 * k) << "\" y=\"" << TOP - 11 << "\">"
+            << Escape(names[static_cast<size_t>(k)]) << "</text>\n";
     for (int pct = 0; pct <= 100; pct += 20) {
         const double y = bottom - height * pct / 100.0;
         out << "<line x1=\"" << LEFT << "\" x2=\"" << WIDTH - RIGHT << "\" y1=\"" << Fmt(y) << "\" y2=\""
@@ -179,13 +188,14 @@ void SimPlot::WriteDamageSvg(std::ostream& out, const std::vector<SimRunRecord>&
         const SimRunRecord& r = runs[i];
         const double x = LEFT + slot * (i + 0.5) - w / 2;
         double y = bottom;
-        for (int k = 0; k < SimRunRecord::KINDS; ++k) {
+        for (int k = 0; k < r.KindCount(); ++k) {
             const double h = height * r.DamageShare(k);
             if (h <= 0) continue;
             y -= h;
             out << "<rect x=\"" << Fmt(x) << "\" y=\"" << Fmt(y) << "\" width=\"" << Fmt(w) << "\" height=\""
-                << Fmt(h) << "\" fill=\"" << KIND_COLORS[k] << "\" stroke=\"none\"><title>run " << r.Run
-                << ", " << NAMES[k] << ": " << Fmt(100.0 * r.DamageShare(k)) << "%</title></rect>\n";
+                << Fmt(h) << "\" fill=\"" << kindColor(k) << "\" stroke=\"none\"><title>run " << r.Run << ", "
+                << Escape(r.KindNames[static_cast<size_t>(k)]) << ": " << Fmt(100.0 * r.DamageShare(k))
+                << "%</title></rect>\n";
         }
     }
     const int labelEvery = std::max(1, n / 20);

@@ -13,7 +13,7 @@ int SimPotionSpender::Spend(UserController& user, const GameResources& resources
     for (int i = 0; i < MAX_PURCHASES; ++i) {
         const PotionUnitUpgradeData* cheapest = nullptr;
         std::optional<BigAmount> best;
-        for (int tab = 0; tab < GameResources::TOTAL_UNIT; ++tab) {
+        for (int tab = 0; tab < resources.TotalUnit(); ++tab) {
             for (const PotionUnitUpgradeData* upgrade : potions.GetChain(tab)) {
                 if (!potions.CanBuy(*upgrade)) continue;
                 const BigAmount cost = potions.GetCost(*upgrade);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "sim/SimPurchase.h"
 
@@ -74,9 +75,10 @@ void SimReport::WriteSummary(std::ostream& out, const std::vector<SimRunRecord>&
             out << "  event level " << r.EventLevel << ", " << Number(r.Potions) << " potion(s), " << r.Gems
                 << " gem(s)";
         out << "  damage%";
-        for (int kind = 0; kind < SimRunRecord::KINDS; ++kind)
+        for (int kind = 0; kind < r.KindCount(); ++kind)
             out << (kind ? "/" : " ")
-                << (r.Fielded[kind] ? Number(100.0 * r.DamageShare(kind), 0) : std::string("-"));
+                << (r.Fielded[static_cast<size_t>(kind)] ? Number(100.0 * r.DamageShare(kind), 0)
+                                                         : std::string("-"));
         out << "\n";
         seconds += r.Seconds;
         levelSum += r.LevelReached;
@@ -132,14 +134,15 @@ void SimReport::WriteEpisodes(std::ostream& out, const std::vector<SimRunRecord>
         if (j - i > 1) {
             out << "profile " << runs[i].Sequence << ": runs per episode";
             int episodeStart = runs[i].Run;
-            bool kinds[SimRunRecord::KINDS] = {};
+            std::vector<bool> kinds;
             int kindsByEpisodeOne = -1;
             size_t lastDefault = j;
             for (size_t k = i; k < j; ++k) {
                 const SimRunRecord& r = runs[k];
                 if (r.EventTier > 0) continue;
                 lastDefault = k;
-                for (int kind = 0; kind < SimRunRecord::KINDS; ++kind)
+                if (kinds.size() < r.Fielded.size()) kinds.resize(r.Fielded.size(), false);
+                for (size_t kind = 0; kind < r.Fielded.size(); ++kind)
                     kinds[kind] = kinds[kind] || r.Fielded[kind];
                 if (r.EpisodeCompleted) {
                     out << "  E" << r.Episode << ":" << (r.Run - episodeStart + 1);
@@ -166,8 +169,8 @@ void SimReport::WriteEpisodes(std::ostream& out, const std::vector<SimRunRecord>
     for (const SimRunRecord& r : runs) {
         bool all = true;
         double least = 1.0;
-        for (int kind = 0; kind < SimRunRecord::KINDS; ++kind) {
-            all = all && r.Fielded[kind];
+        for (int kind = 0; kind < r.KindCount(); ++kind) {
+            all = all && r.Fielded[static_cast<size_t>(kind)];
             least = std::min(least, r.DamageShare(kind));
         }
         if (all) smallest.push_back(least);

@@ -2,6 +2,10 @@
 // One run played by the simulator, for the summary and the plot: where it ended, what it earned,
 // what the bot bought, and what the profile spent in the workshop afterwards.
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "economy/BigAmount.h"
 
 struct SimRunRecord {
@@ -38,15 +42,23 @@ struct SimRunRecord {
     /// The end screen offered its doubling advert, and the watched advert paid the double.
     bool EndAdvertOffered = false;
     bool EndAdvertDoubled = false;
-    /// The player's kinds (unit ids 0 to 4): fielded in the run, and the damage each dealt, from the
-    /// run state's damage dictionary.
-    static constexpr int KINDS = 5;
-    bool Fielded[KINDS] = {};
-    double Damage[KINDS] = {};
+    /// The player's kinds of the catalogue, by unit id: their names, whether each was fielded in the
+    /// run, and the damage each dealt, from the run state's damage dictionary.
+    std::vector<std::string> KindNames;
+    std::vector<bool> Fielded;
+    std::vector<double> Damage;
+    /// Sizes the per-kind fields for the catalogue's kinds, none fielded yet.
+    void SetKinds(std::vector<std::string> names) {
+        KindNames = std::move(names);
+        Fielded.assign(KindNames.size(), false);
+        Damage.assign(KindNames.size(), 0.0);
+    }
+    int KindCount() const { return static_cast<int>(KindNames.size()); }
     /// A kind's share of the army's damage in this run, 0 to 1 (0 when nothing was dealt).
     double DamageShare(int kind) const {
         double total = 0;
         for (double d : Damage) total += d;
-        return total > 0 ? Damage[kind] / total : 0.0;
+        if (kind < 0 || kind >= static_cast<int>(Damage.size())) return 0.0;
+        return total > 0 ? Damage[static_cast<size_t>(kind)] / total : 0.0;
     }
 };

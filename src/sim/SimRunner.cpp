@@ -19,6 +19,7 @@
 #include "core/SceneNames.h"
 #include "economy/ConfigController.h"
 #include "economy/EconomyController.h"
+#include "economy/GameResources.h"
 #include "economy/PersistenceSettings.h"
 #include "economy/UserController.h"
 #include "live/EventEntry.h"
@@ -308,12 +309,19 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
     }
 
     record.Seconds = Time::TimeSinceStart() - runStart;
+    std::vector<std::string> kinds;
+    if (const GameResources* resources =
+            ControllerManager::Instance ? ControllerManager::Instance->GameResources : nullptr)
+        for (int kind = 0; kind < resources->TotalUnit(); ++kind)
+            kinds.push_back(resources->GetUnitData(kind).Name);
+    record.SetKinds(std::move(kinds));
     if (GameController* game = GameController::Instance; game && game->WorldController) {
         record.Crowns = game->WorldController->Crown;
         const WorldModel& model = game->WorldController->WorldModel;
-        for (int kind = 0; kind < SimRunRecord::KINDS; ++kind) {
-            record.Fielded[kind] = model.ContainsUnitId(kind);
-            record.Damage[kind] = game->WorldController->GetDamageOfUnit(kind).ToDouble();
+        for (int kind = 0; kind < record.KindCount(); ++kind) {
+            record.Fielded[static_cast<size_t>(kind)] = model.ContainsUnitId(kind);
+            record.Damage[static_cast<size_t>(kind)] =
+                game->WorldController->GetDamageOfUnit(kind).ToDouble();
         }
     }
     for (int p = 0; p < 5; ++p) record.Purchases[p] = bot.Purchases(static_cast<SimPurchase::Path>(p));

@@ -271,6 +271,7 @@ TEST_F(SimTest, EpisodesAndDamageSharesAreSummedPerProfile) {
         runs[i].Sequence = 1;
         runs[i].Episode = i < 3 ? 1 : 2;
         runs[i].LevelReached = 10 + i;
+        runs[i].SetKinds({"Warrior", "Archer", "Blade", "Wizard", "Healer"});
         runs[i].Fielded[0] = true;
         runs[i].Damage[0] = 300;
     }
@@ -304,6 +305,8 @@ TEST_F(SimTest, PlayedRunRecordsTheDamageOfTheKindsItFielded) {
     ASSERT_TRUE(runner.Run(&error)) << error;
     ASSERT_EQ(runner.Runs().size(), 1u);
     const SimRunRecord& run = runner.Runs().front();
+    ASSERT_EQ(run.KindCount(), 5) << "one entry per player kind of the catalogue";
+    EXPECT_EQ(run.KindNames[4], "Healer");
     EXPECT_TRUE(run.Fielded[0]) << "every run starts with the Warrior";
     EXPECT_GT(run.Damage[0], 0.0);
     EXPECT_DOUBLE_EQ(run.DamageShare(0), 1.0) << "two levels are too few to unlock a second kind";

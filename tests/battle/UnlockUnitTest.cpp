@@ -17,6 +17,7 @@
 #include "economy/Methods.h"
 #include "economy/StoreHash.h"
 #include "economy/UnitData.h"
+#include "economy/UnitPortraits.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "platform/random/Random.h"
@@ -107,7 +108,7 @@ TEST_F(UnlockUnitTest, OfferHoldsUpToTwoDistinctKindsOutsideTheArmy) {
             if (!offer.UnitIds.empty()) firsts.insert(offer.UnitIds.front());
         }
         // Every kind left can come first: the draw is not stuck on one order.
-        EXPECT_EQ(firsts.size(), static_cast<size_t>(GameResources::TOTAL_UNIT) - c.Army.size());
+        EXPECT_EQ(firsts.size(), static_cast<size_t>(Registry()->GameResources->TotalUnit()) - c.Army.size());
     }
 }
 

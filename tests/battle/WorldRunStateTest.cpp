@@ -232,7 +232,7 @@ TEST_F(WorldControllerTest, UnlockPricesAndPurchases) {
     OpenGameplay();
     using R = WorldController::PurchaseResult;
     World()->SetGold(BigAmount(2499));
-    EXPECT_EQ(World()->AddNewUnit(1), R::NotEnoughGold);
+    EXPECT_EQ(World()->AddNewUnit(1), R::NotEnough);
     EXPECT_EQ(World()->GetWorldModel().UnitModels.size(), 1u);
     World()->SetGold(BigAmount(1000000));
     EXPECT_EQ(World()->GetNewUnitCost(), BigAmount(2500));
@@ -261,7 +261,7 @@ TEST_F(WorldControllerTest, UnlockPricesAndPurchases) {
     Economy()->Workshop.MaxUnitCount = 4;
     EXPECT_EQ(World()->BuyUpgrade(0, UpgradeType::Unit), R::ArmyFull);
     World()->SetGold(BigAmount(0));
-    EXPECT_EQ(World()->BuyUpgrade(0, UpgradeType::Power), R::NotEnoughGold);
+    EXPECT_EQ(World()->BuyUpgrade(0, UpgradeType::Power), R::NotEnough);
     GameController::Instance->ChangeState(GameState::EndGame);
     EXPECT_EQ(World()->BuyUpgrade(0, UpgradeType::Power), R::RunEnded);
 }

@@ -170,7 +170,6 @@ TEST(BigAmountTest, ComparisonsOrderBySignExponentAndMantissa) {
         }
     EXPECT_EQ(BigAmount::Max(BigAmount(-3), BigAmount(2)), BigAmount(2));
     EXPECT_EQ(BigAmount::Min(BigAmount(-3), BigAmount(2)), BigAmount(-3));
-    EXPECT_EQ((-BigAmount(4)).Abs(), BigAmount(4));
 }
 
 // Normalising finds the decade without log10 where it can; it must land exactly where log10 does,

@@ -91,7 +91,8 @@ TEST_F(CatalogueTest, ShippedDataIsComplete) {
 }
 
 TEST_F(CatalogueTest, UnitKindsTheBattleNeedsExist) {
-    for (int id = 0; id < GameResources::TOTAL_UNIT; ++id) EXPECT_TRUE(Resources.HasUnitData(id)) << id;
+    ASSERT_EQ(Resources.TotalUnit(), 5) << "Warrior, Archer, Blade, Wizard, Healer";
+    for (int id = 0; id < Resources.TotalUnit(); ++id) EXPECT_TRUE(Resources.HasUnitData(id)) << id;
     EXPECT_TRUE(Resources.HasUnitData(5));
     EXPECT_TRUE(Resources.HasUnitData(50));
     std::map<std::string, bool> prefabs;
@@ -156,7 +157,16 @@ struct ErrorCase {
 const char* UNIT_0 =
     R"({"UnitId":0,"Name":"Warrior","Description":"","Radius":0.3,"BasePower":5,"BaseHealth":50,
   "BaseAttackSpeed":1,"MoveSpeed":1,"RotateSpeed":1,"AttackDistance":1,"ProjectileSpeed":0,"AreaDamageRadius":0,
-  "Sprite":"","Prefab":"Warrior","ProjectilePrefab":"","CharacterType":"Melee"})";
+  "Sprite":"","Prefab":"Warrior","ProjectilePrefab":"","CharacterType":"Melee","UnitType":"Player"})";
+
+// UNIT_0 under another id, name and side.
+std::string UnitRecord(int id, const std::string& name, const std::string& side) {
+    std::string record = UNIT_0;
+    record.replace(record.find("\"UnitId\":0"), 10, "\"UnitId\":" + std::to_string(id));
+    record.replace(record.find("\"Warrior\""), 9, "\"" + name + "\"");
+    record.replace(record.find("\"Player\""), 8, "\"" + side + "\"");
+    return record;
+}
 }  // namespace
 
 TEST(CatalogueErrorTest, DataErrorsNameFileRecordAndField) {
@@ -174,6 +184,12 @@ TEST(CatalogueErrorTest, DataErrorsNameFileRecordAndField) {
         std::string("[") + std::string(UNIT_0).replace(1, 0, R"("Radius":1,)") + "]";
     const std::string unitUnknownField =
         std::string("[") + std::string(UNIT_0).replace(1, 0, R"("Armour":1,)") + "]";
+    const std::string playerGap = "[" + std::string(UNIT_0) + "," + UnitRecord(2, "Lancer", "Player") + "," +
+                                  UnitRecord(1, "Grunt", "Enemy") + "]";
+    const std::string noPlayer = "[" + UnitRecord(0, "Grunt", "Enemy") + "]";
+    const std::string unitBadSide =
+        std::string("[") +
+        std::string(UNIT_0).replace(std::string(UNIT_0).find("\"Player\""), 8, "\"Ally\"") + "]";
     const std::string episodeUnknownUnit = R"([{"EnemyColor":"#FF0000","Enemies":[6,404],"Sprite":""}])";
     const std::string cardPolynomialType = R"([{"Card":"Power","Title":"","Description":"","Rarity":"Common",
         "ValuePolynomialData":{"Base":"one","GrowthRate":1,"Exponent":1,"PolynomialOption":"BaseLevel","IsInteger":false},
@@ -210,6 +226,15 @@ TEST(CatalogueErrorTest, DataErrorsNameFileRecordAndField) {
          "units.json",
          unitUnknownField.c_str(),
          {"units.json", "\"Armour\"", "unknown field"}},
+        {"player kinds leave a gap",
+         "units.json",
+         playerGap.c_str(),
+         {"units.json", "player unit kind 1 missing", "ids 0 to 1"}},
+        {"no player kind", "units.json", noPlayer.c_str(), {"units.json", "at least one player unit kind"}},
+        {"unknown side",
+         "units.json",
+         unitBadSide.c_str(),
+         {"units.json", "record 0 (UnitId 0)", "\"UnitType\"", "Ally"}},
         {"unknown unit reference",
          "episodes.json",
          episodeUnknownUnit.c_str(),
@@ -363,4 +388,36 @@ TEST(CatalogueReloadTest, TheSameFolderAgainGivesWhatItHoldsNow) {
     ASSERT_TRUE(mended.Load(dir.string()).Ok);
     EXPECT_EQ(mended.UnitDatas()[0].Name, firstName);
     fs::remove_all(dir);
+}
+
+// The player's kinds are the data's: a sixth kind in units.json (the chest moved off id 5) is one
+// more kind for everything that counts or names them, and its potion upgrades are the ones named
+// after it.
+TEST(CataloguePlayerKindsTest, ASixthKindComesFromTheData) {
+    std::string units = *ReadDataFile("units.json");
+    const std::string chestId = "\"UnitId\": 5,";
+    ASSERT_NE(units.find(chestId), std::string::npos);
+    units.replace(units.find(chestId), chestId.size(), "\"UnitId\": 51,");
+    units.insert(units.find('[') + 1, UnitRecord(5, "Lancer", "Player") + ",");
+    GameResources resources;
+    DataLoadResult result = resources.Load(WithFixtures({{"units.json", units}}));
+    ASSERT_TRUE(result.Ok) << result.Error;
+    EXPECT_EQ(resources.TotalUnit(), 6);
+    EXPECT_TRUE(resources.IsPlayerUnit(5));
+    EXPECT_FALSE(resources.IsPlayerUnit(6));
+    EXPECT_FALSE(resources.IsPlayerUnit(-1));
+    EXPECT_EQ(resources.GetUnitData(5).Name, "Lancer");
+    // The shipped potion upgrades all belong to the first five kinds, by name.
+    const struct {
+        PotionUpgrade Upgrade;
+        int UnitId;
+    } owners[] = {{PotionUpgrade::WarriorPower, 0},
+                  {PotionUpgrade::WarriorUnlimitedShield, 0},
+                  {PotionUpgrade::ArcherProgrammedTimeBomb, 1},
+                  {PotionUpgrade::BladeStunDuration, 2},
+                  {PotionUpgrade::WizardPoison, 3},
+                  {PotionUpgrade::HealerTeamHealPower, 4}};
+    for (const auto& owner : owners)
+        EXPECT_EQ(resources.GetPotionUnitId(owner.Upgrade), owner.UnitId) << PotionUpgradeName(owner.Upgrade);
+    EXPECT_EQ(GameResources().GetPotionUnitId(PotionUpgrade::WarriorPower), -1) << "no catalogue, no kind";
 }

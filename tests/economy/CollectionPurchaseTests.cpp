@@ -105,7 +105,7 @@ TEST_F(CollectionPurchaseTest, DrawingCostsTwentyGemsAndAddsOneCopy) {
     CardPurchase cards(*Users, *Resources);
     OnlyDrawable(CardEnum::Range);
     Users->SetGem(19);
-    EXPECT_EQ(cards.DrawCard(), CardPurchase::Result::NotEnoughGems);
+    EXPECT_EQ(cards.DrawCard(), CardPurchase::Result::NotEnough);
     EXPECT_EQ(Users->GetGem(), 19);
     EXPECT_EQ(Copies("Range"), 0);
 
@@ -129,7 +129,7 @@ TEST_F(CollectionPurchaseTest, SlotsCostTheirTableAndStopAtSeventeen) {
     EXPECT_EQ(cards.GetSlotCount(), 1);
     EXPECT_EQ(cards.GetSlotCost(), 50);
     Users->SetGem(49);
-    EXPECT_EQ(cards.BuySlot(), CardPurchase::Result::NotEnoughGems);
+    EXPECT_EQ(cards.BuySlot(), CardPurchase::Result::NotEnough);
     EXPECT_EQ(cards.GetSlotCount(), 1);
 
     int paid = 0;
@@ -176,15 +176,16 @@ TEST_F(CollectionPurchaseTest, OnlyOwnedCardsGoIntoFreeSlotsOnceEach) {
 TEST_F(CollectionPurchaseTest, PotionChainsOpenAtLevelThreeAndDoubleTheirPrices) {
     PotionPurchase potions(*Users, *Resources);
     size_t total = 0;
-    for (int tab = 0; tab < GameResources::TOTAL_UNIT; ++tab) {
+    ASSERT_EQ(Resources->TotalUnit(), 5);
+    for (int tab = 0; tab < Resources->TotalUnit(); ++tab) {
         const auto chain = potions.GetChain(tab);
         ASSERT_FALSE(chain.empty()) << tab;
         total += chain.size();
         for (size_t order = 0; order < chain.size(); ++order) {
             const PotionUnitUpgradeData& upgrade = *chain[order];
-            EXPECT_EQ(
-                std::string(PotionUpgradeName(upgrade.Upgrade)).rfind(PotionPurchase::UnitPrefix(tab), 0),
-                0u);
+            EXPECT_EQ(std::string(PotionUpgradeName(upgrade.Upgrade))
+                          .rfind(PotionPurchase::UnitPrefix(*Resources, tab), 0),
+                      0u);
             EXPECT_EQ(potions.GetOrder(upgrade), static_cast<int>(order));
             EXPECT_EQ(potions.IsAvailable(upgrade), order == 0);
             // A waiting upgrade shows its first price: 400 doubled per place in the chain.
@@ -205,7 +206,7 @@ TEST_F(CollectionPurchaseTest, PotionChainsOpenAtLevelThreeAndDoubleTheirPrices)
     EXPECT_EQ(PotionLevel("ArcherPower"), 3);
     EXPECT_TRUE(potions.IsAvailable(second));
     EXPECT_EQ(potions.GetCost(second), BigAmount(800));
-    EXPECT_EQ(potions.Buy(second), PotionPurchase::Result::NotEnoughPotions);
+    EXPECT_EQ(potions.Buy(second), PotionPurchase::Result::NotEnough);
     EXPECT_EQ(PotionLevel("ArcherHealth"), -1) << "an unpaid purchase leaves no entry";
 
     UserController::IntMap levels = Users->GetPotionUpgradeLevelsDictionary();

@@ -48,7 +48,7 @@ TEST_F(WorkshopPurchaseTest, BuyingPaysTheEconomyPriceAndStopsAtTheTopLevel) {
     ASSERT_EQ(*Shop->GetUpgradeCost(power), price);
 
     Users->SetCrown(price - BigAmount(1));
-    EXPECT_EQ(Shop->BuyUpgrade(power), WorkshopPurchase::Result::NotEnoughCrowns);
+    EXPECT_EQ(Shop->BuyUpgrade(power), WorkshopPurchase::Result::NotEnough);
     EXPECT_EQ(Level("Power"), 0);
     EXPECT_EQ(Users->GetCrown(), price - BigAmount(1));
 
@@ -88,7 +88,7 @@ TEST_F(WorkshopPurchaseTest, GroupsUnlockInCatalogueOrderAndOpenTheirUpgrades) {
 
     const WorkshopUpgradeGroupData* critical = Shop->GetNextGroup(WorkshopCategory::Attack);
     Users->SetCrown(critical->Cost - BigAmount(1));
-    EXPECT_EQ(Shop->UnlockGroup(*critical), WorkshopPurchase::Result::NotEnoughCrowns);
+    EXPECT_EQ(Shop->UnlockGroup(*critical), WorkshopPurchase::Result::NotEnough);
     EXPECT_EQ(Shop->GetNextGroup(WorkshopCategory::Attack), critical);
 
     Users->SetCrown(critical->Cost);

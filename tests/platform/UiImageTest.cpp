@@ -1,6 +1,7 @@
 #include "UiTestSupport.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/IconPainter.h"
+#include "platform/ui/IconPen.h"
 
 class UiImageTest : public UiTest {};
 
@@ -96,4 +97,39 @@ TEST(UiIconTest, EveryIconDrawsInsideItsSquare) {
         }
         EXPECT_EQ(r.ClipDepth(), 0);
     }
+}
+
+TEST(UiIconTest, RegisteredIconsDrawWithTheirOwnPainterAfterTheEnginesOwn) {
+    static int painted = 0;
+    const Color teal = Color::Rgb8(20, 200, 190);
+    const IconKind first = IconPainter::Register(
+        "TestTeal",
+        [](const IconPen& p) {
+            ++painted;
+            p.Box(0.0f, 0.0f, 1.0f, 1.0f, Color::White());
+        },
+        teal);
+    EXPECT_GT(static_cast<int>(first), static_cast<int>(IconKind::Count)) << "after the engine's icons";
+    EXPECT_EQ(IconPainter::Find("TestTeal"), first);
+    EXPECT_EQ(IconPainter::Find("NoSuchIcon"), IconKind::None);
+    EXPECT_EQ(IconPainter::MainColor(first), teal);
+
+    RecordingRenderer r({400, 400});
+    IconPainter::Draw(r, first, {100, 50, 200, 300}, Color::Rgb8(255, 0, 0));
+    EXPECT_EQ(painted, 1);
+    ASSERT_EQ(r.CallsOf(RenderCall::Kind::FillRect).size(), 1u);
+    const RenderCall box = r.CallsOf(RenderCall::Kind::FillRect)[0];
+    EXPECT_EQ(box.Tint, Color::Rgb8(255, 0, 0)) << "the pen tints the painter's colours";
+
+    // Registering a name again keeps its kind (screens already holding it stay right) and takes
+    // the new painter; another name gets a kind of its own.
+    const IconKind again = IconPainter::Register(
+        "TestTeal", [](const IconPen&) {}, teal);
+    EXPECT_EQ(again, first);
+    RecordingRenderer quiet({400, 400});
+    IconPainter::Draw(quiet, first, {0, 0, 100, 100});
+    EXPECT_TRUE(quiet.Calls.empty());
+    EXPECT_NE(IconPainter::Register(
+                  "TestOther", [](const IconPen&) {}, teal),
+              first);
 }

@@ -1,4 +1,6 @@
 #include "UiTestSupport.h"
+#include "platform/ui/IconPainter.h"
+#include "platform/ui/IconPen.h"
 #include "platform/ui/RichTextLayout.h"
 #include "platform/ui/RichTextParser.h"
 
@@ -166,7 +168,10 @@ TEST_F(UiTextTest, DrawsStyledRunsAndTheTextsCurrencyIcon) {
     Text* price = UiFactory::CreateLabel("Price", Root(), "", 40);
     price->GetRectTransform()->SetFixed(RectTransform::Center, {400, 80});
     UiFactory::SetPrice(price, "1.5K", false);
-    price->SpriteIcon = IconKind::Gem;
+    // A currency icon as a game registers one: the engine draws it with the game's painter.
+    price->SpriteIcon = IconPainter::Register(
+        "TestGem", [](const IconPen& pen) { pen.Circle(0.5f, 0.5f, 0.4f, Color::Rgb8(222, 70, 220)); },
+        Color::Rgb8(222, 70, 220));
     Text* mixed = UiFactory::CreateLabel("Mixed", Root(), "Win <color=#FFC440>2x</color> gold", 40);
     mixed->GetRectTransform()->SetFixed(RectTransform::Bottom, {600, 80});
 

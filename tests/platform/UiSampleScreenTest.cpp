@@ -4,12 +4,32 @@
 #include "platform/render/PixelImage.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/IconPainter.h"
+#include "platform/ui/IconPen.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 
 namespace {
+// Stand-ins for the icons a game registers (currencies): a disc in the currency's colour.
+IconKind TestCurrencyIcon(const char* name, Color color) {
+    static Color colors[8];
+    static int count = 0;
+    // Painters are plain functions: each of the few test icons gets its own slot.
+    static IconPainter::Painter painters[] = {
+        [](const IconPen& p) { p.Circle(0.5f, 0.5f, 0.45f, colors[0]); },
+        [](const IconPen& p) { p.Circle(0.5f, 0.5f, 0.45f, colors[1]); },
+        [](const IconPen& p) { p.Circle(0.5f, 0.5f, 0.45f, colors[2]); },
+        [](const IconPen& p) { p.Circle(0.5f, 0.5f, 0.45f, colors[3]); },
+        [](const IconPen& p) { p.Circle(0.5f, 0.5f, 0.45f, colors[4]); },
+    };
+    const IconKind found = IconPainter::Find(name);
+    if (found != IconKind::None) return found;
+    colors[count] = color;
+    return IconPainter::Register(name, painters[count++], color);
+}
+
 struct Row {
     IconKind Unit;
     const char* Title;
@@ -52,10 +72,12 @@ protected:
             IconKind Icon;
             const char* Amount;
         };
-        const Currency currencies[] = {{IconKind::Crown, "<sprite=0>12.5K"},
-                                       {IconKind::Gem, "<sprite=0>340"},
-                                       {IconKind::Ticket, "<sprite=0>3"},
-                                       {IconKind::Potion, "<sprite=0>1.2M"}};
+        const IconKind crown = TestCurrencyIcon("TestCrown", Color::Rgb8(255, 201, 64));
+        const Currency currencies[] = {
+            {crown, "<sprite=0>12.5K"},
+            {TestCurrencyIcon("TestGem", Color::Rgb8(222, 70, 220)), "<sprite=0>340"},
+            {TestCurrencyIcon("TestTicket", Color::Rgb8(255, 168, 60)), "<sprite=0>3"},
+            {TestCurrencyIcon("TestPotion", Color::Rgb8(120, 220, 70)), "<sprite=0>1.2M"}};
         for (const Currency& c : currencies) {
             Image* pill = UiFactory::CreatePanel("Pill", &bar->GetGameObject()->GetTransform(),
                                                  UiPalette::BACKGROUND_DEEP, 40);
@@ -79,12 +101,12 @@ protected:
         list->GetGameObject()->GetComponent<RectTransform>()->SetStretch(12, 12, 12, 12);
         UiFactory::ListLayout(list)->Padding = {12, 12, 14, 14};
         const Row rows[] = {
-            {IconKind::Warrior, "Warrior Power", "x1.25", "1.5K", true},
-            {IconKind::Archer, "Archer Health", "x2.10", "48.2K", false},
-            {IconKind::Blade, "Blade Speed", "x1.05", "900", true},
-            {IconKind::Wizard, "Wizard Power", "x3.40", nullptr, false},
-            {IconKind::Healer, "Healer Health", "x1.00", "2.5M", false},
-            {IconKind::Warrior, "Warrior Health", "x1.75", "12", true},
+            {IconKind::Star, "Warrior Power", "x1.25", "1.5K", true},
+            {IconKind::Heart, "Archer Health", "x2.10", "48.2K", false},
+            {IconKind::Lightning, "Blade Speed", "x1.05", "900", true},
+            {IconKind::Cog, "Wizard Power", "x3.40", nullptr, false},
+            {IconKind::Plus, "Healer Health", "x1.00", "2.5M", false},
+            {IconKind::Star, "Warrior Health", "x1.75", "12", true},
         };
         for (const Row& r : rows) {
             Image* row = UiFactory::CreatePanel("Row", &list->Content->GetGameObject()->GetTransform(),
@@ -105,7 +127,7 @@ protected:
             buy->GetGameObject()->GetComponent<RectTransform>()->SetFixed(RectTransform::Right, {270, 120},
                                                                           {-24, 0});
             Text* price = UiFactory::ButtonLabel(buy);
-            price->SpriteIcon = IconKind::Crown;
+            price->SpriteIcon = TestCurrencyIcon("TestCrown", Color::Rgb8(255, 201, 64));
             if (r.Price)
                 UiFactory::SetPrice(price, r.Price, r.Affordable);
             else
@@ -146,7 +168,7 @@ protected:
         iconLayout->Spacing = 22;
         iconLayout->ChildAlignment = TextAnchor::MiddleCenter;
         for (IconKind k :
-             {IconKind::Star, IconKind::Lock, IconKind::Cog, IconKind::PointingHand, IconKind::GoldCoin,
+             {IconKind::Star, IconKind::Lock, IconKind::Cog, IconKind::PointingHand, IconKind::Gate,
               IconKind::Heart, IconKind::Check, IconKind::Close, IconKind::Plus, IconKind::Play})
             UiFactory::CreateIcon("Icon", &icons->GetGameObject()->GetTransform(), k, 86);
 

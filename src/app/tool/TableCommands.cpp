@@ -51,6 +51,8 @@ struct TableOptions {
 };
 
 constexpr int MAX_LEVEL = 100000;
+/// Unit ids the flags take before the design data is read (as units.json may hold them).
+constexpr int MAX_UNIT_ID = 1000000;
 
 [[noreturn]] void Fail(const std::string& message, int code) {
     std::cerr << "velmora-tool: " << message << "\n";
@@ -93,6 +95,13 @@ void RunUnitTable(const TableOptions& options) {
     if (!TryParseUpgradeType(options.Type, type))
         Refuse("--type: \"" + options.Type + "\" is not an upgrade type");
     auto context = LoadContext(options);
+    const int kinds = context->Resources.TotalUnit();
+    const std::string kindRange =
+        "0 to " + std::to_string(kinds - 1) + " (the player kinds of the design data)";
+    if (!context->Resources.IsPlayerUnit(options.UnitId))
+        Refuse("UNIT_ID: " + std::to_string(options.UnitId) + " is out of range " + kindRange);
+    if (options.Order >= kinds)
+        Refuse("--order: " + std::to_string(options.Order) + " is out of range " + kindRange);
     if (!context->Resources.HasUnitData(options.UnitId))
         Fail("the design data has no unit kind " + std::to_string(options.UnitId), 1);
     const UnitData& unit = context->Resources.GetUnitData(options.UnitId);
@@ -162,9 +171,9 @@ void RunWorkshopTable(const TableOptions& options) {
 
 void RunPotionTable(const TableOptions& options) {
     auto context = LoadContext(options);
-    static const char* KINDS[] = {"Warrior", "Archer", "Blade", "Wizard", "Healer"};
     std::cout << "upgrade\torder\tlevel\tcost\tvalue\n";
-    for (const char* kind : KINDS) {
+    for (int id = 0; id < context->Resources.TotalUnit(); ++id) {
+        const std::string& kind = context->Resources.GetUnitData(id).Name;
         int order = 0;
         for (const PotionUnitUpgradeData& data : context->Resources.PotionUnitUpgradeDatas()) {
             std::string name = PotionUpgradeName(data.Upgrade);
@@ -234,14 +243,15 @@ void RegisterTableCommands(Flags& tool) {
 
     auto [unit, unitOptions] =
         command("unit", "Gold price and stat of a player unit kind by upgrade level", 0, 20);
-    unit.Number("UNIT_ID", unitOptions->UnitId, 0, GameResources::TOTAL_UNIT - 1,
-                "Unit id: 0 Warrior, 1 Archer, 2 Blade, 3 Wizard, 4 Healer")
+    // The player kinds come from the design data: the ids are checked against it once it is read.
+    unit.Number("UNIT_ID", unitOptions->UnitId, 0, MAX_UNIT_ID,
+                "Unit id of a player unit kind, as in units.json")
         ->required();
     unit.Choice("--type", unitOptions->Type,
                 EnumNames(UpgradeTypeName, UpgradeType::Unit, UpgradeType::AttackSpeed),
                 "What the upgrade buys");
-    unit.Number("--order", unitOptions->Order, 0, GameResources::TOTAL_UNIT - 1,
-                "Position in the army's joining order (0 first)");
+    unit.Number("--order", unitOptions->Order, 0, MAX_UNIT_ID,
+                "Position in the army's joining order (0 first, below the number of player kinds)");
     levels(unit, *unitOptions, 0);
     unit.App().callback([o = unitOptions] { RunUnitTable(*o); });
 

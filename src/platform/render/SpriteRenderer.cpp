@@ -47,6 +47,26 @@ std::vector<Vector2> SpriteRenderer::LocalOutline(float grow, int segmentsPerCir
     return {};
 }
 
+namespace {
+// Light from the screen's top left: the whole shape (screen points `pts` around `center`, `size`
+// across) in shadow, then the lit face inset and shifted towards the light (a crescent of shadow
+// stays on the far side), then a highlight.
+void FillShaded(Renderer& renderer, const std::vector<Vector2>& pts, Vector2 center, Vector2 size, Color fill,
+                Color shadow, Color highlight) {
+    renderer.FillPolygon(pts, shadow);
+    const Vector2 litShift{-SpriteRenderer::LIT_FACE_SHIFT * size.x,
+                           -SpriteRenderer::LIT_FACE_SHIFT * size.y};
+    std::vector<Vector2> lit;
+    lit.reserve(pts.size());
+    for (const Vector2& p : pts)
+        lit.push_back(center + (p - center) * SpriteRenderer::LIT_FACE_SCALE + litShift);
+    renderer.FillPolygon(lit, fill);
+    const Vector2 shine{center.x - SpriteRenderer::HIGHLIGHT_SHIFT * size.x,
+                        center.y - SpriteRenderer::HIGHLIGHT_SHIFT * size.y};
+    renderer.FillCircle(shine, SpriteRenderer::HIGHLIGHT_RADIUS * std::min(size.x, size.y), highlight);
+}
+}  // namespace
+
 void SpriteRenderer::Draw(Renderer& renderer, const Camera& camera) {
     if (!Visible) return;
     const Color fill = EffectiveFill();
@@ -136,15 +156,6 @@ void SpriteRenderer::Draw(Renderer& renderer, const Camera& camera) {
         renderer.FillPolygon(pts, fill);
         return;
     }
-    // Light from the screen's top left: the whole shape in shadow, then the lit face inset and
-    // shifted towards the light (a crescent of shadow stays on the far side), then a highlight.
-    renderer.FillPolygon(pts, ShadowFill());
-    const Vector2 size{halfPx.x * 2.0f, halfPx.y * 2.0f};
-    const Vector2 litShift{-LIT_FACE_SHIFT * size.x, -LIT_FACE_SHIFT * size.y};
-    std::vector<Vector2> lit;
-    lit.reserve(pts.size());
-    for (const Vector2& p : pts) lit.push_back(center + (p - center) * LIT_FACE_SCALE + litShift);
-    renderer.FillPolygon(lit, fill);
-    const Vector2 shine{center.x - HIGHLIGHT_SHIFT * size.x, center.y - HIGHLIGHT_SHIFT * size.y};
-    renderer.FillCircle(shine, HIGHLIGHT_RADIUS * std::min(size.x, size.y), HighlightFill());
+    FillShaded(renderer, pts, center, {halfPx.x * 2.0f, halfPx.y * 2.0f}, fill, ShadowFill(),
+               HighlightFill());
 }

@@ -141,6 +141,108 @@ void FitToDisplay(int& w, int& h) {
     h = std::max(1, static_cast<int>(static_cast<float>(h) * s));
 }
 
+// The renderer a window draws with: accelerated where the display renders directly, else SDL's
+// software renderer into the window's own surface. Null when neither can be made.
+RendererPtr CreateWindowRenderer(SDL_Window* window, WindowRenderer choice) {
+    const char* videoDriver = SDL_GetCurrentVideoDriver();
+    const char* driverHint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const WindowRenderer requested =
+        choice == WindowRenderer::Auto && driverHint && SDL_strcasecmp(driverHint, "software") == 0
+            ? WindowRenderer::Software
+            : choice;
+    const bool software =
+        SdlApp::UsesSoftwareRenderer(requested, videoDriver ? videoDriver : "",
+                                     DisplayProbe::HasDirectRendering(window), MesaForcedSoftware());
+    RendererPtr sdl;
+    if (!software)
+        sdl.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!sdl) {
+        // The software renderer draws into the window's own surface (shared memory on X11). Left to
+        // itself SDL would back that surface with a GL texture, loading the GL stack after all.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdl.reset(SDL_CreateRenderer(window, SoftwareDriverIndex(), SDL_RENDERER_SOFTWARE));
+    }
+    return sdl;
+}
+
+// The finger that owns the pointer while it is down (single touch).
+struct TouchState {
+    SDL_FingerID Finger = 0;
+    bool Down = false;
+};
+
+// Hands the window's waiting events to the engine: quit, focus and size changes (each window event
+// asks for a redraw), mouse, touch and keys.
+template <class OnResize>
+void PumpEvents(TouchState& touch, bool& redraw, const OnResize& updateSize) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                Engine::RequestQuit();
+                break;
+            case SDL_WINDOWEVENT:
+                redraw = true;
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateSize();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Engine::SetFocus(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Engine::SetFocus(false);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    Input::InjectPointerDown(
+                        {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    Input::InjectPointerUp({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    Input::InjectPointerMove(
+                        {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // Single touch: the first finger down owns the pointer until it lifts.
+                if (e.type == SDL_FINGERDOWN && !touch.Down) {
+                    touch.Down = true;
+                    touch.Finger = e.tfinger.fingerId;
+                } else if (!touch.Down || e.tfinger.fingerId != touch.Finger) {
+                    break;
+                }
+                const Vector2 p{e.tfinger.x * static_cast<float>(Screen::Width()),
+                                e.tfinger.y * static_cast<float>(Screen::Height())};
+                if (e.type == SDL_FINGERDOWN) Input::InjectPointerDown(p);
+                if (e.type == SDL_FINGERMOTION) Input::InjectPointerMove(p);
+                if (e.type == SDL_FINGERUP) {
+                    Input::InjectPointerUp(p);
+                    touch.Down = false;
+                }
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (!e.key.repeat)
+                    if (Key k = MapKey(e.key.keysym.sym); k != Key::None) Input::InjectKeyDown(k);
+                break;
+            case SDL_KEYUP:
+                if (Key k = MapKey(e.key.keysym.sym); k != Key::None) Input::InjectKeyUp(k);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+// Vsync may be missing (virtual displays) or faster than the game wants: sleeps what is left of
+// the frame at the target rate.
+void WaitForFrameCap(Uint64 frameStart, double freq) {
+    const int fps = Application::TargetFrameRate > 0 ? Application::TargetFrameRate : 60;
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
+    const double wait = 1.0 / fps - spent;
+    if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+}
+
 int RunWindowed(const AppOptions& o) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Report(std::string("Could not start the video system: ") + SDL_GetError() +
@@ -161,24 +263,7 @@ int RunWindowed(const AppOptions& o) {
         return 1;
     }
     SDL_SetWindowMinimumSize(window.get(), 180, 320);
-    const char* videoDriver = SDL_GetCurrentVideoDriver();
-    const char* driverHint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    const WindowRenderer requested =
-        o.Renderer == WindowRenderer::Auto && driverHint && SDL_strcasecmp(driverHint, "software") == 0
-            ? WindowRenderer::Software
-            : o.Renderer;
-    const bool software =
-        SdlApp::UsesSoftwareRenderer(requested, videoDriver ? videoDriver : "",
-                                     DisplayProbe::HasDirectRendering(window.get()), MesaForcedSoftware());
-    RendererPtr sdl;
-    if (!software)
-        sdl.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!sdl) {
-        // The software renderer draws into the window's own surface (shared memory on X11). Left to
-        // itself SDL would back that surface with a GL texture, loading the GL stack after all.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        sdl.reset(SDL_CreateRenderer(window.get(), SoftwareDriverIndex(), SDL_RENDERER_SOFTWARE));
-    }
+    RendererPtr sdl = CreateWindowRenderer(window.get(), o.Renderer);
     if (!sdl) {
         Report(std::string("Could not create a renderer for the window: ") + SDL_GetError());
         return 1;
@@ -212,8 +297,7 @@ int RunWindowed(const AppOptions& o) {
 
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
-    SDL_FingerID finger = 0;
-    bool fingerDown = false;
+    TouchState touch;
     bool running = true;
     int status = 0;
     FrameSignature signature(*renderer);
@@ -224,64 +308,7 @@ int RunWindowed(const AppOptions& o) {
     for (int frame = 0; running && (o.Frames < 0 || frame < o.Frames); ++frame) {
         ++loopFrames;
         const Uint64 frameStart = SDL_GetPerformanceCounter();
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-                case SDL_QUIT:
-                    Engine::RequestQuit();
-                    break;
-                case SDL_WINDOWEVENT:
-                    redraw = true;
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateSize();
-                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Engine::SetFocus(true);
-                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Engine::SetFocus(false);
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                        Input::InjectPointerDown(
-                            {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                        Input::InjectPointerUp(
-                            {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (e.motion.which != SDL_TOUCH_MOUSEID)
-                        Input::InjectPointerMove(
-                            {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
-                    break;
-                case SDL_FINGERDOWN:
-                case SDL_FINGERMOTION:
-                case SDL_FINGERUP: {
-                    // Single touch: the first finger down owns the pointer until it lifts.
-                    if (e.type == SDL_FINGERDOWN && !fingerDown) {
-                        fingerDown = true;
-                        finger = e.tfinger.fingerId;
-                    } else if (!fingerDown || e.tfinger.fingerId != finger) {
-                        break;
-                    }
-                    const Vector2 p{e.tfinger.x * static_cast<float>(Screen::Width()),
-                                    e.tfinger.y * static_cast<float>(Screen::Height())};
-                    if (e.type == SDL_FINGERDOWN) Input::InjectPointerDown(p);
-                    if (e.type == SDL_FINGERMOTION) Input::InjectPointerMove(p);
-                    if (e.type == SDL_FINGERUP) {
-                        Input::InjectPointerUp(p);
-                        fingerDown = false;
-                    }
-                    break;
-                }
-                case SDL_KEYDOWN:
-                    if (!e.key.repeat)
-                        if (Key k = MapKey(e.key.keysym.sym); k != Key::None) Input::InjectKeyDown(k);
-                    break;
-                case SDL_KEYUP:
-                    if (Key k = MapKey(e.key.keysym.sym); k != Key::None) Input::InjectKeyUp(k);
-                    break;
-                default:
-                    break;
-            }
-        }
+        PumpEvents(touch, redraw, updateSize);
         if (Engine::QuitRequested()) break;
 
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -305,11 +332,7 @@ int RunWindowed(const AppOptions& o) {
         CallIf(o.AfterFrame);
         if (Engine::QuitRequested()) running = false;
 
-        // Vsync may be missing (virtual displays) or faster than the game wants: cap the rate.
-        const int fps = Application::TargetFrameRate > 0 ? Application::TargetFrameRate : 60;
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
-        const double wait = 1.0 / fps - spent;
-        if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        WaitForFrameCap(frameStart, freq);
     }
     Log::Info("Window frames: " + std::to_string(loopFrames) + " run, " + std::to_string(drawnFrames) +
               " drawn");

@@ -15,6 +15,7 @@
 #include "platform/services/ServiceJournal.h"
 #include "platform/services/StoreReceipt.h"
 #include "platform/time/WallClock.h"
+#include "platform/ui/IconPainter.h"
 
 namespace {
 using Json = nlohmann::ordered_json;
@@ -457,9 +458,10 @@ void LocalStorePurchasingService::InitiatePurchase(const std::string& productId)
                 return Fail(productId, PurchaseFailureReason::DuplicateTransaction,
                             "you already own this item");
     _sheetProduct = productId;
-    const IconKind icon = productId.find("ticket") != std::string::npos      ? IconKind::Ticket
+    // The sheet shows what the product grants, by the name the game registered its icon under.
+    const IconKind icon = productId.find("ticket") != std::string::npos      ? IconPainter::Find("Ticket")
                           : productId.find("gamespeed") != std::string::npos ? IconKind::Lightning
-                                                                             : IconKind::Gem;
+                                                                             : IconPainter::Find("Gem");
     _sheet =
         std::make_unique<LocalStoreSheet>(product->Title, product->Description, product->LocalizedPriceString,
                                           icon, [this](bool buy) { AnswerSheet(buy); });

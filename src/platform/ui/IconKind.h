@@ -1,18 +1,10 @@
 #pragma once
-// The procedural icons the UI can draw: currencies, the five unit portraits and common symbols.
+// The procedural icons the engine draws itself: common symbols and the event emblems. The game's
+// own icons (currencies, unit portraits) are registered with IconPainter and take values after
+// `Count`.
 
 enum class IconKind {
     None,
-    Crown,
-    Gem,
-    Potion,
-    Ticket,
-    GoldCoin,
-    Warrior,
-    Archer,
-    Blade,
-    Wizard,
-    Healer,
     Star,
     PointingHand,
     Lock,
@@ -31,6 +23,3 @@ enum class IconKind {
     Scroll,
     Count,
 };
-
-/// The unit portrait for unit ids 0..4 (Warrior, Archer, Blade, Wizard, Healer), else None.
-IconKind UnitIcon(int unitId);

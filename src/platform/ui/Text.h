@@ -24,8 +24,11 @@ public:
     bool BestFit = false;
     float MinFontSize = 14.0f;
     float LineSpacing = 1.0f;
-    /// The icon `<sprite=N>` draws: the currency this text shows (crown, gem, potion, ticket or gold).
-    IconKind SpriteIcon = IconKind::GoldCoin;
+    /// The icon `<sprite=N>` of a new text; the game sets it to its gold coin when its icons are
+    /// registered.
+    static inline IconKind DefaultSpriteIcon = IconKind::None;
+    /// The icon `<sprite=N>` draws: the currency this text shows.
+    IconKind SpriteIcon = DefaultSpriteIcon;
     Color OutlineColor = Color::Clear();
     float OutlineWidth = 0.0f;  ///< canvas units
     /// A copy drawn under the text, offset (canvas units, y up), when its alpha is above 0.
