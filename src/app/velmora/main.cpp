@@ -282,6 +282,8 @@ int main(int argc, char** argv) {
     int rc = SdlApp::Run(options);
     Engine::Reset();  // every scene goes, with what it saves on the way out; the sound stops
     SdlRumble::Close();
+    // Leaving never waits long on another process holding the file.
+    store->SetBusyTimeout(SqliteKeyValueStore::EXIT_BUSY_TIMEOUT_MS);
     if (!KeyValueStore::Instance().Flush()) std::cerr << "velmora: the last save could not be written\n";
     return rc;
 }
