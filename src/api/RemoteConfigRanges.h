@@ -19,9 +19,9 @@ enum class Kind { Real, Switch, Text };
 struct Range {
     const char* Key;
     Kind Type;
-    double Min;         ///< reals: the lowest value, or the bound a value must stay above
-    bool MinExclusive;  ///< reals: the value must be greater than Min
-    double Max;         ///< reals: the highest value
+    double Min;             ///< reals: the lowest value, or the bound a value must stay above
+    bool MinExclusive;      ///< reals: the value must be greater than Min
+    double Max;             ///< reals: the highest value
     std::size_t MaxLength;  ///< texts: bytes
 };
 

@@ -2,6 +2,7 @@
 // print: a refused value names its flag, the value and what is allowed, with exit code 2.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sched.h>
 #include <sys/wait.h>
@@ -697,6 +698,35 @@ TEST(CommandLineTest, SaveToolsReadDamagedStoresWithoutChangingThem) {
              std::ofstream(dir / "velmora.db", std::ios::binary) << "not sqlite at all";
          },
          1, "damaged or unreadable"},
+        // Each of these would otherwise start a new player without a word.
+        {"a 0-byte file", nullptr, [](const fs::path& dir) { fs::resize_file(dir / "velmora.db", 0); }, 1,
+         "is empty (0 bytes)"},
+        {"a deleted file with its journal left", nullptr,
+         [](const fs::path& dir) {
+             fs::remove(dir / "velmora.db");
+             std::ofstream(dir / "velmora.db-wal", std::ios::binary) << std::string(4096, '\x37');
+         },
+         1, "is missing, but its journal is there"},
+        {"a dropped table", nullptr,
+         [](const fs::path& dir) {
+             sqlite3* db = nullptr;
+             sqlite3_open((dir / "velmora.db").string().c_str(), &db);
+             sqlite3_exec(db, "DROP TABLE kv;", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         1, "damaged or unreadable"},
+        {"a zeroed file", nullptr,
+         [](const fs::path& dir) {
+             const auto size = fs::file_size(dir / "velmora.db");
+             std::ofstream(dir / "velmora.db", std::ios::binary | std::ios::trunc) << std::string(size, '\0');
+         },
+         1, "damaged or unreadable"},
+        {"a hash-valid empty profile",
+         [](SqliteKeyValueStore& s) {
+             s.Set("current_user", "{}");
+             s.Set("current_user_hash", HashStringHelper::GetSaveHash("{}"));
+         },
+         nullptr, 1, "NOT A READABLE RECORD (it holds none of the profile's fields)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

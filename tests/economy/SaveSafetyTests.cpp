@@ -127,9 +127,13 @@ TEST_F(SaveSafetyTest, DamagedProfileRestoresThePreviousGeneration) {
         {"100000 nested arrays", deep, true},
         {"10 MB nickname", huge, true},
         {"a value with a NUL byte", std::string("{\"Gem\":1\0}", 10), true},
+        // Hash-valid, and read field by field would be a brand-new player.
+        {"an empty object", "{}", true},
+        {"an object of no profile field", "{\"Potion\":{\"mantissa\":1,\"exponent\":0},\"x\":1}", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
+        KeyValueStore::ResetSaveProblems();
         Store = std::make_shared<MemoryKeyValueStore>();
         KeyValueStore::SetInstance(Store);
         TwoFlushedGenerations();
@@ -139,6 +143,9 @@ TEST_F(SaveSafetyTest, DamagedProfileRestoresThePreviousGeneration) {
         EXPECT_EQ(users->GetCrown(), BigAmount(100));
         EXPECT_FALSE(users->IsFirstSession());
         EXPECT_TRUE(Logged("the save before it was restored"));
+        // The save notice strip tells the player too.
+        EXPECT_NE(KeyValueStore::LastSaveProblem().find("the save before it was restored"),
+                  std::string::npos);
         EXPECT_EQ(Store->GetString("current_user_rejected"), c.Text);
         // The next save and flush keep both the restored profile and the refused text.
         users->SetGem(7);

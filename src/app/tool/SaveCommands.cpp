@@ -11,6 +11,7 @@
 #include "economy/PersistenceSettings.h"
 #include "economy/StoreHash.h"
 #include "economy/User.h"
+#include "economy/UserController.h"
 #include "platform/core/Paths.h"
 #include "platform/json/BoundedJson.h"
 #include "platform/storage/SqliteKeyValueStore.h"
@@ -48,7 +49,20 @@ std::shared_ptr<SqliteKeyValueStore> OpenStore(const SaveOptions& options) {
     const std::string path = options.DataDir + "/" + Paths::STORE_FILE;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
-        std::cerr << "velmora-tool: no save store at " << path << "\n";
+        if (std::filesystem::exists(path + "-wal", ec))
+            std::cerr << "velmora-tool: the save store " << path
+                      << " is missing, but its journal is there (the store was deleted)\n";
+        else
+            std::cerr << "velmora-tool: no save store at " << path << "\n";
+        throw CLI::RuntimeError(1);
+    }
+    const auto sizeOf = [](const std::string& file) {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(file, error);
+        return error ? std::uintmax_t{0} : size;
+    };
+    if (sizeOf(path) == 0 && sizeOf(path + "-wal") == 0) {
+        std::cerr << "velmora-tool: the save store " << path << " is empty (0 bytes)\n";
         throw CLI::RuntimeError(1);
     }
     // Support tools only look: the store is opened read-only and never repaired, moved or rewritten.
@@ -83,7 +97,7 @@ const char* StatusText(StoreHash::Status status) {
 /// Why a verified text is not a record the game reads ("" when it is).
 std::string RecordProblem(const std::string& key, const std::string& text) {
     std::string error;
-    if (key == std::string("current_user") && !User::FromJson(text, &error)) return error;
+    if (key == std::string("current_user")) return UserController::StoredProfileProblem(text);
     if (key == std::string("world") && !WorldModel::FromJson(text, &error)) return error;
     return {};
 }
@@ -92,6 +106,13 @@ void RunVerify(const SaveOptions& options) {
     LoadSecrets(options);
     auto store = OpenStore(options);
     std::vector<std::string> problems;
+    // Files the game set aside as damaged stay beside the store for support.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(options.DataDir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(std::string(Paths::STORE_FILE) + ".damaged", 0) == 0)
+            std::cout << "kept beside it: " << name << " (a damaged store the game set aside)\n";
+    }
     if (const std::string integrity = store->IntegrityProblem(); !integrity.empty()) {
         std::cout << "store: DAMAGED (" << integrity << ")\n";
         problems.push_back("the file fails its integrity check: " + integrity);

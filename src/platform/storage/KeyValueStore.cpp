@@ -41,10 +41,15 @@ const std::string& KeyValueStore::LastSaveProblem() {
 }
 
 void KeyValueStore::ReportSaveProblem(int kind, const std::string& line) {
+    if (Reported().Told.count(kind)) return;
+    Log::Notice(line);
+    ShowSaveProblem(kind, line);
+}
+
+void KeyValueStore::ShowSaveProblem(int kind, const std::string& line) {
     if (!Reported().Told.insert(kind).second) return;
     Reported().Last = line;
     Reported().LastKind = kind;
-    Log::Notice(line);
     SaveProblem.Raise(line);
 }
 

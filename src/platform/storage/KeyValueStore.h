@@ -89,6 +89,8 @@ public:
     static const std::string& LastSaveProblem();
     /// Raises SaveProblem and writes the line on stderr; `kind` lets each kind be told once.
     static void ReportSaveProblem(int kind, const std::string& line);
+    /// ReportSaveProblem for a caller that writes the stderr line itself (every time).
+    static void ShowSaveProblem(int kind, const std::string& line);
     /// The problem of `kind` is over: it may be told again, and when it was the last one told,
     /// SaveProblem is raised with "" and LastSaveProblem is "" again.
     static void ClearSaveProblem(int kind);
