@@ -721,6 +721,9 @@ TEST(CommandLineTest, SaveToolsReadDamagedStoresWithoutChangingThem) {
              std::ofstream(dir / "velmora.db", std::ios::binary | std::ios::trunc) << std::string(size, '\0');
          },
          1, "damaged or unreadable"},
+        {"invalid UTF-8 kept aside",
+         [](SqliteKeyValueStore& s) { s.Set("current_user_rejected", "{\"Nickname\":\"G\xC3\x28\xFF\"}"); },
+         nullptr, 0, "a rejected text is kept"},
         {"a hash-valid empty profile",
          [](SqliteKeyValueStore& s) {
              s.Set("current_user", "{}");
@@ -741,6 +744,12 @@ TEST(CommandLineTest, SaveToolsReadDamagedStoresWithoutChangingThem) {
         // Showing a store it can open works (never a crash); one it cannot open is exit code 1.
         EXPECT_TRUE(show.Code == 0 || show.Code == 1) << show.Err;
         EXPECT_EQ(show.Code, json.Code) << json.Err;
+        if (std::string(c.Name) == "invalid UTF-8 kept aside") {
+            // Shown with the bad bytes written out, never an abort.
+            EXPECT_EQ(json.Code, 0) << json.Err;
+            EXPECT_NE(json.Out.find(R"(G\\xC3(\\xFF)"), std::string::npos) << json.Out;
+            EXPECT_FALSE(nlohmann::json::parse(json.Out, nullptr, false).is_discarded());
+        }
         EXPECT_EQ(Snapshot(dir), before);
     }
 }

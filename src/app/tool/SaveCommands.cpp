@@ -165,10 +165,46 @@ void RunVerify(const SaveOptions& options) {
     }
 }
 
+/// `text` with every byte that is not part of a valid UTF-8 character written as "\xNN", so a
+/// damaged record can always be shown (JSON output needs valid UTF-8).
+std::string EscapeInvalidUtf8(const std::string& text) {
+    static const char* HEX = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = byte(i);
+        std::size_t length = c < 0x80           ? 1
+                             : (c >> 5) == 0x6  ? 2
+                             : (c >> 4) == 0xE  ? 3
+                             : (c >> 3) == 0x1E ? 4
+                                                : 0;
+        bool valid = length > 0 && i + length <= text.size();
+        for (std::size_t k = 1; valid && k < length; ++k) valid = (byte(i + k) & 0xC0) == 0x80;
+        if (valid && length > 1) {
+            // Overlong forms, surrogates and values past U+10FFFF are not UTF-8 either.
+            std::uint32_t code = c & (0xFF >> (length + 1));
+            for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (byte(i + k) & 0x3F);
+            static const std::uint32_t SMALLEST[] = {0, 0, 0x80, 0x800, 0x10000};
+            valid = code >= SMALLEST[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+        }
+        if (valid) {
+            out.append(text, i, length);
+            i += length;
+        } else {
+            out += "\\x";
+            out += HEX[c >> 4];
+            out += HEX[c & 15];
+            ++i;
+        }
+    }
+    return out;
+}
+
 /// A stored text as JSON when it is JSON within the limits, else as the text itself.
 nlohmann::ordered_json Shown(const std::string& key, const std::string& text) {
     nlohmann::ordered_json parsed;
-    if (!BoundedJson::Parse(text, parsed, key)) return nlohmann::ordered_json(text);
+    if (!BoundedJson::Parse(text, parsed, key)) return nlohmann::ordered_json(EscapeInvalidUtf8(text));
     return parsed;
 }
 
@@ -180,7 +216,8 @@ void RunShow(const SaveOptions& options) {
             const std::string text = store->GetString(key);
             // Hashes and markers stay text even when they happen to read as JSON ("null", digits).
             const bool isHash = key.size() > 5 && key.compare(key.size() - 5, 5, "_hash") == 0;
-            out[key] = isHash ? nlohmann::ordered_json(text) : Shown(key, text);
+            out[EscapeInvalidUtf8(key)] =
+                isHash ? nlohmann::ordered_json(EscapeInvalidUtf8(text)) : Shown(key, text);
         }
         std::cout << out.dump(2) << "\n";
         return;
