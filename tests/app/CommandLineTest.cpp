@@ -440,6 +440,69 @@ TEST(CommandLineTest, DataCheckListsEveryError) {
         << result.Err;
 }
 
+// The files the game reads with a fallback for each bad value (services, links, animations) and a
+// remote configuration file are checked too: each broken value is named, where the game would go on.
+TEST(CommandLineTest, DataCheckNamesBrokenSettingsAnimationsAndRemoteConfiguration) {
+    const fs::path data = Scratch() / "broken-settings";
+    struct Case {
+        const char* Name;
+        std::function<void()> Break;
+        std::vector<std::string> Expected;
+    };
+    const fs::path remote = Scratch() / "remote-check.json";
+    const std::vector<Case> cases = {
+        {"services.json not JSON",
+         [&] { Write(data / "settings/services.json", "{\"Ads\": "); },
+         {"services.json is not a JSON object"}},
+        {"a fill given as text",
+         [&] {
+             std::string text = ReadAll(data / "settings/services.json");
+             text.replace(text.find("\"Fill\": 0.9"), 11, "\"Fill\": \"all\"");
+             Write(data / "settings/services.json", text);
+         },
+         {"services.json", "Fill"}},
+        {"links.json not JSON", [&] { Write(data / "settings/links.json", "[1"); }, {"links.json"}},
+        {"an animation file not JSON",
+         [&] { Write(data / "anim/Combat.json", "{\"clips\": [ "); },
+         {"AnimationLibrary", "Combat.json"}},
+        {"an animation clip of negative length",
+         [&] {
+             std::string text = ReadAll(data / "anim/Generic.json");
+             const auto at = text.find("\"length\": ");
+             text.insert(at + 10, "-");
+             Write(data / "anim/Generic.json", text);
+         },
+         {"AnimationLibrary", "Generic.json"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CopyData(data);
+        c.Break();
+        RunResult result = RunProgram("velmora-tool", {"data", "check", "--assets", data.string()});
+        EXPECT_EQ(result.Code, 1) << result.Out;
+        for (const std::string& part : c.Expected)
+            EXPECT_NE(result.Err.find(part), std::string::npos) << result.Err << "\nlacks " << part;
+    }
+
+    CopyData(data);
+    Write(remote, R"({"BASE_U_CST_KEY": -3, "EGF_KEY": 2.5, "RW_OFFER_INTRVL_KEY": "soon",
+                      "DIFF_JSON_KEY": "{\"Episodes\":[{\"EGF\":0,\"LGF\":1.1}]}", "NO_SUCH_KEY": 1})");
+    RunResult result = RunProgram(
+        "velmora-tool", {"data", "check", "--assets", data.string(), "--remote-config", remote.string()});
+    EXPECT_EQ(result.Code, 1);
+    for (const std::string& part : {std::string("BASE_U_CST_KEY = -3 must be above 0"),
+                                    std::string("RW_OFFER_INTRVL_KEY = soon must be a number"),
+                                    std::string("DIFF_JSON_KEY: episode 1 EGF must be above 0"),
+                                    std::string("NO_SUCH_KEY is not a key")})
+        EXPECT_NE(result.Err.find(part), std::string::npos) << result.Err << "\nlacks " << part;
+    EXPECT_EQ(result.Err.find("EGF_KEY = 2.5"), std::string::npos) << result.Err;
+    Write(remote, R"({"BASE_U_CST_KEY": 4, "ONBOARDING_KEY": true})");
+    result = RunProgram("velmora-tool",
+                        {"data", "check", "--assets", data.string(), "--remote-config", remote.string()});
+    EXPECT_EQ(result.Code, 0) << result.Err;
+    EXPECT_NE(result.Out.find("within the game's ranges"), std::string::npos);
+}
+
 // An installed copy finds the data installed with it before the build's source folder, and a data
 // folder next to the executable before both.
 TEST(CommandLineTest, InstalledCopyFindsItsOwnData) {
