@@ -3,6 +3,8 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -57,6 +59,28 @@ Json ParseFile(const std::string& file, const std::string& text) {
         Fail(file + ": record " + std::to_string(duplicateRecord) + ": field \"" + duplicate +
              "\": duplicate key");
     return root;
+}
+
+/// ParseFile, remembering the last tree of each file: a catalogue loaded again with the same text
+/// (tests, tools, the fuzzer changing one file of ten) parses only what changed. The tree is shared,
+/// never copied.
+std::shared_ptr<const Json> ParseFileOnce(const std::string& file, const std::string& text) {
+    struct Parsed {
+        std::string Text;
+        std::shared_ptr<const Json> Tree;
+    };
+    static std::mutex mutex;
+    static std::map<std::string, Parsed> last;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto it = last.find(file);
+        if (it != last.end() && it->second.Text == text) return it->second.Tree;
+    }
+    // A file that does not parse throws, and is not remembered.
+    auto tree = std::make_shared<const Json>(ParseFile(file, text));
+    std::lock_guard<std::mutex> lock(mutex);
+    last[file] = Parsed{text, tree};
+    return tree;
 }
 
 /// Reads the fields of one record, naming the file, the record and the field in every error.
@@ -346,12 +370,13 @@ DataLoadResult GameResources::Load(const FileReader& read, const std::string& wh
         auto parse = [&](const char* file) {
             std::optional<std::string> text = read(file);
             if (!text) Fail(std::string(file) + ": cannot be read" + (where.empty() ? "" : " from " + where));
-            return ParseFile(file, *text);
+            return ParseFileOnce(file, *text);
         };
 
         // Units.
         attempt([&] {
-            const Json root = parse(UNITS_FILE);
+            const std::shared_ptr<const Json> tree = parse(UNITS_FILE);
+            const Json& root = *tree;
             std::set<int>& ids = unitIds;
             const size_t before = errors.size();
             int index = 0;
@@ -408,7 +433,8 @@ DataLoadResult GameResources::Load(const FileReader& read, const std::string& wh
 
         // Daily tasks.
         attempt([&] {
-            const Json root = parse(DAILY_TASKS_FILE);
+            const std::shared_ptr<const Json> tree = parse(DAILY_TASKS_FILE);
+            const Json& root = *tree;
             std::set<int> keys;
             const size_t before = errors.size();
             int index = 0;
@@ -438,7 +464,8 @@ DataLoadResult GameResources::Load(const FileReader& read, const std::string& wh
 
         // Workshop upgrades, then their groups.
         attempt([&] {
-            const Json root = parse(WORKSHOP_UPGRADES_FILE);
+            const std::shared_ptr<const Json> tree = parse(WORKSHOP_UPGRADES_FILE);
+            const Json& root = *tree;
             std::set<int>& keys = upgradeKeys;
             const size_t before = errors.size();
             int index = 0;
@@ -469,7 +496,8 @@ DataLoadResult GameResources::Load(const FileReader& read, const std::string& wh
             upgradesClean = true;
         });
         attempt([&] {
-            const Json root = parse(WORKSHOP_GROUPS_FILE);
+            const std::shared_ptr<const Json> tree = parse(WORKSHOP_GROUPS_FILE);
+            const Json& root = *tree;
             std::set<std::string> titles, assets;
             std::set<int> grouped;
             int index = 0;
@@ -507,7 +535,8 @@ DataLoadResult GameResources::Load(const FileReader& read, const std::string& wh
 
         // Cards.
         attempt([&] {
-            const Json root = parse(CARDS_FILE);
+            const std::shared_ptr<const Json> tree = parse(CARDS_FILE);
+            const Json& root = *tree;
             std::set<int> keys;
             const size_t before = errors.size();
             int index = 0;
@@ -538,7 +567,8 @@ DataLoadResult GameResources::Load(const FileReader& read, const std::string& wh
 
         // Events.
         attempt([&] {
-            const Json root = parse(EVENTS_FILE);
+            const std::shared_ptr<const Json> tree = parse(EVENTS_FILE);
+            const Json& root = *tree;
             std::set<int> keys;
             const size_t before = errors.size();
             int index = 0;
@@ -576,7 +606,8 @@ DataLoadResult GameResources::Load(const FileReader& read, const std::string& wh
 
         // Potion upgrades.
         attempt([&] {
-            const Json root = parse(POTION_UPGRADES_FILE);
+            const std::shared_ptr<const Json> tree = parse(POTION_UPGRADES_FILE);
+            const Json& root = *tree;
             std::set<int> keys;
             const size_t before = errors.size();
             int index = 0;
@@ -605,7 +636,8 @@ DataLoadResult GameResources::Load(const FileReader& read, const std::string& wh
 
         // Dungeon stages.
         attempt([&] {
-            const Json root = parse(DUNGEON_FILE);
+            const std::shared_ptr<const Json> tree = parse(DUNGEON_FILE);
+            const Json& root = *tree;
             const size_t before = errors.size();
             int index = 0;
             for (const auto& item : RecordList(root, DUNGEON_FILE))
@@ -631,7 +663,8 @@ DataLoadResult GameResources::Load(const FileReader& read, const std::string& wh
 
         // Episodes.
         attempt([&] {
-            const Json root = parse(EPISODES_FILE);
+            const std::shared_ptr<const Json> tree = parse(EPISODES_FILE);
+            const Json& root = *tree;
             const size_t before = errors.size();
             int index = 0;
             for (const auto& item : RecordList(root, EPISODES_FILE))
@@ -653,7 +686,8 @@ DataLoadResult GameResources::Load(const FileReader& read, const std::string& wh
 
         // Shared button images.
         attempt([&] {
-            const Json root = parse(UI_FILE);
+            const std::shared_ptr<const Json> tree = parse(UI_FILE);
+            const Json& root = *tree;
             RecordReader r(root, UI_FILE, 0);
             r.SetKey("buttons");
             _defaultButtonPressedSprite = r.String("DefaultButtonPressedSprite");
