@@ -6,10 +6,10 @@
 // the game and the server share it.
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -95,10 +95,11 @@ inline std::string TextProblem(std::string_view key, const std::string& text) {
     if (!range) return {};
     switch (range->Type) {
         case Kind::Real: {
-            const char* begin = text.c_str();
-            char* end = nullptr;
-            const double value = std::strtod(begin, &end);
-            if (end == begin || *end != '\0') return "must be a number";
+            // Read exactly as the game reads it: a whole decimal number, nothing before or after.
+            double value = 0.0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+                return "must be a number";
             return RealProblem(*range, value);
         }
         case Kind::Switch:
