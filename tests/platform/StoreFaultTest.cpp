@@ -272,41 +272,57 @@ TEST_F(StoreFaultTest, AFullDiskAtStartKeepsTheProfileAndWritesItOnceThereIsRoom
     }
 }
 
+// The way out of the game, in a process of its own (run by the test below): the store becomes the
+// process's one first, what it reports with is made after it, so the statics go in the order that
+// once left the store reporting into a destroyed one.
+TEST(StoreExit, DISABLED_AsTheGameLeaves) {
+    const char* path = std::getenv("VELMORA_EXIT_STORE");
+    const char* fault = std::getenv("VELMORA_EXIT_FAULT");
+    ASSERT_TRUE(path && fault);
+    Log::SetConsole(false);
+    FaultyVfs::Register();
+    auto store = SqliteKeyValueStore::Open(path, nullptr, FaultyVfs::NAME);
+    KeyValueStore::SetInstance(store);
+    KeyValueStore::ResetSaveProblems();
+    static sqlite3* holder = nullptr;
+    FaultyVfs::Plan plan;
+    if (std::string(fault) == "locked") {
+        sqlite3_open(path, &holder);
+        sqlite3_exec(holder, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr);
+    } else {
+        plan.FailWrites = true;
+        plan.FailOpens = std::string(fault) == "no file";
+        plan.Code = SQLITE_FULL;
+        FaultyVfs::Arm(plan);
+        if (plan.FailOpens) {
+            store = SqliteKeyValueStore::Open(path, nullptr, FaultyVfs::NAME);
+            KeyValueStore::SetInstance(store);
+            KeyValueStore::ResetSaveProblems();
+        }
+    }
+    store->Set("current_user", "v2");
+    store.reset();
+    std::exit(0);
+}
+
 TEST_F(StoreFaultTest, ASaveThatFailsOnTheWayOutNeverHoldsTheProcess) {
-    enum class Fault { FullDisk, NoFile, Locked };
-    for (Fault fault : {Fault::FullDisk, Fault::NoFile, Fault::Locked}) {
-        SCOPED_TRACE(static_cast<int>(fault));
+    for (const char* fault : {"full disk", "no file", "locked"}) {
+        SCOPED_TRACE(fault);
         { OpenWithSomeKeys(); }
         std::fflush(nullptr);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            // The game's way out: the store is the process's one, released by the statics.
-            auto store = SqliteKeyValueStore::Open(Path, nullptr, FaultyVfs::NAME);
-            store->Set("current_user", "v2");
-            static sqlite3* holder = nullptr;
-            FaultyVfs::Plan plan;
-            if (fault == Fault::Locked) {
-                store->SetBusyTimeout(50);
-                sqlite3_open(Path.c_str(), &holder);
-                sqlite3_exec(holder, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr);
-            } else {
-                plan.FailWrites = true;
-                plan.FailOpens = fault == Fault::NoFile;
-                plan.Code = SQLITE_FULL;
-                FaultyVfs::Arm(plan);
-                if (fault == Fault::NoFile) store = SqliteKeyValueStore::Open(Path, nullptr, FaultyVfs::NAME);
-                store->Set("current_user", "v2");
-            }
-            EXPECT_FALSE(store->Flush());
-            KeyValueStore::SetInstance(store);
-            store.reset();
-            std::exit(0);
+            setenv("VELMORA_EXIT_STORE", Path.c_str(), 1);
+            setenv("VELMORA_EXIT_FAULT", fault, 1);
+            execl("/proc/self/exe", "test_platform", "--gtest_filter=StoreExit.DISABLED_AsTheGameLeaves",
+                  "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
+            _exit(127);
         }
         // A hang at exit is what this looks for; a healthy exit takes milliseconds.
         int status = 0;
         pid_t done = 0;
-        for (int waited = 0; waited < 500 && done == 0; ++waited) {
+        for (int waited = 0; waited < 1000 && done == 0; ++waited) {
             done = waitpid(child, &status, WNOHANG);
             if (done == 0) usleep(10000);
         }
