@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "economy/PersistenceSettings.h"
@@ -19,6 +20,13 @@ inline void Setup() {
         return true;
     }();
     (void)done;
+}
+/// Where a target writes its files: memory when the machine has a tmpfs there (no disk syncs, so
+/// many more runs a second), else the temporary folder.
+inline std::filesystem::path ScratchDir() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec)) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
 }
 inline std::string Text(const uint8_t* data, size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);

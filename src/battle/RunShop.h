@@ -8,7 +8,7 @@
 #include "economy/UpgradeType.h"
 
 class EconomyRules;
-struct WorldModel;
+class WorldModel;
 
 namespace RunShop {
 /// What a purchase came to; only Success changed anything.

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <variant>
 
+#include "api/RemoteConfigRanges.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -127,18 +128,40 @@ void ConfigController::UpdateRemoteConfigDefaults(const RemoteConfigSource* sour
         std::visit(Overloaded{
                        [&](RealField f) {
                            double value = 0.0;
-                           if (!source->TryGetReal(binding.Key, value)) return;
+                           if (!source->TryGetReal(binding.Key, value)) {
+                               Refuse(binding.Key, "must be a number", RemoteConfigRanges::Number(this->*f));
+                               return;
+                           }
                            auto narrowed = static_cast<float>(value);
-                           // A non-finite tuning value would turn every price and stat into nonsense.
-                           if (std::isfinite(narrowed)) this->*f = narrowed;
+                           // A negative cost would pay the player for each purchase; a non-finite one
+                           // would turn every price and stat into nonsense.
+                           const RemoteConfigRanges::Range* range = RemoteConfigRanges::Find(binding.Key);
+                           std::string problem =
+                               range ? RemoteConfigRanges::RealProblem(*range, narrowed) : "";
+                           if (!range && !std::isfinite(narrowed)) problem = "must be a finite number";
+                           if (!problem.empty()) {
+                               Refuse(binding.Key + std::string(" = ") + RemoteConfigRanges::Number(value),
+                                      problem, RemoteConfigRanges::Number(this->*f));
+                               return;
+                           }
+                           this->*f = narrowed;
                        },
                        [&](BoolField f) {
                            bool value = false;
-                           if (source->TryGetBool(binding.Key, value)) this->*f = value;
+                           if (source->TryGetBool(binding.Key, value))
+                               this->*f = value;
+                           else
+                               Refuse(binding.Key, "must be true or false", this->*f ? "true" : "false");
                        },
                        [&](TextField f) {
                            std::string value;
-                           if (source->TryGetString(binding.Key, value)) this->*f = std::move(value);
+                           if (!source->TryGetString(binding.Key, value)) return;
+                           if (std::string problem = RemoteConfigRanges::TextProblem(binding.Key, value);
+                               !problem.empty()) {
+                               Refuse(binding.Key, problem, "the previous text");
+                               return;
+                           }
+                           this->*f = std::move(value);
                        },
                    },
                    binding.Field);
@@ -150,10 +173,32 @@ void ConfigController::UpdateRemoteConfigDefaults(const RemoteConfigSource* sour
 void ConfigController::ApplyDifficultyText() {
     if (DifficultyJSONData.empty()) return;
     ::DifficultyJSON parsed;
-    if (::DifficultyJSON::TryParse(DifficultyJSONData, parsed))
-        DifficultyJSON = std::move(parsed);
-    else
+    if (!::DifficultyJSON::TryParse(DifficultyJSONData, parsed)) {
         Log::Warning(DIFFICULTY_PARSE_ERROR);
+        return;
+    }
+    if (std::string problem = DifficultyProblem(parsed); !problem.empty()) {
+        Refuse(DIFFICULTY_JSON_KEY, problem, "the previous table");
+        return;
+    }
+    DifficultyJSON = std::move(parsed);
+}
+
+std::string ConfigController::DifficultyProblem(const ::DifficultyJSON& table) {
+    for (std::size_t i = 0; i < table.Episodes.size(); ++i) {
+        const auto& episode = table.Episodes[i];
+        for (const auto& [range, value] :
+             {std::pair{&RemoteConfigRanges::EPISODE_GROWTH, static_cast<double>(episode.EGF)},
+              std::pair{&RemoteConfigRanges::LEVEL_GROWTH, static_cast<double>(episode.LGF)}}) {
+            if (std::string problem = RemoteConfigRanges::RealProblem(*range, value); !problem.empty())
+                return "episode " + std::to_string(i + 1) + " " + range->Key + " " + problem;
+        }
+    }
+    return {};
+}
+
+void ConfigController::Refuse(const std::string& what, const std::string& problem, const std::string& kept) {
+    Log::Warning("Remote configuration value " + what + " refused: " + problem + " (kept " + kept + ")");
 }
 
 bool ConfigController::GetDefaultBool(const std::string& key) const {

@@ -114,9 +114,13 @@ public:
     /// Handler of the service's "remote configuration fetched" signal: applies, whatever `isFetched` says.
     void OnRemoteConfigFetched(bool isFetched);
 
-    /// Copies every key present in `source` into its field; values of the wrong type (and non-finite
-    /// reals) leave the field as it is. The difficulty text is applied last and parsed.
+    /// Copies every key present in `source` into its field; a value of the wrong type or outside its
+    /// range (api/RemoteConfigRanges.h) is refused with a log line and leaves the field as it is. The
+    /// difficulty text is applied last and parsed; a table with a factor out of range is refused whole.
     void UpdateRemoteConfigDefaults(const RemoteConfigSource* source);
+
+    /// What is out of range in a difficulty table ("" when every factor is within its range).
+    static std::string DifficultyProblem(const ::DifficultyJSON& table);
 
     /// The default of a switch or real as registered, for the readers that must ignore remote values.
     bool GetDefaultBool(const std::string& key) const;
@@ -127,6 +131,8 @@ private:
     /// Parses the difficulty text into the table; a text that does not parse is logged and leaves the
     /// table as it was, an empty one leaves it silently.
     void ApplyDifficultyText();
+    /// The log line of a remote value that is not applied.
+    static void Refuse(const std::string& what, const std::string& problem, const std::string& kept);
 
     int _timeout = REQUEST_TIMEOUT;
     int _connectionTimeout = REQUEST_TIMEOUT;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -58,6 +60,28 @@ Json ParseFile(const std::string& file, const std::string& text) {
         Fail(file + ": record " + std::to_string(duplicateRecord) + ": field \"" + duplicate +
              "\": duplicate key");
     return root;
+}
+
+/// ParseFile, remembering the last tree of each file: a catalogue loaded again with the same text
+/// (tests, tools, the fuzzer changing one file of ten) parses only what changed. The tree is shared,
+/// never copied.
+std::shared_ptr<const Json> ParseFileOnce(const std::string& file, const std::string& text) {
+    struct Parsed {
+        std::string Text;
+        std::shared_ptr<const Json> Tree;
+    };
+    static std::mutex mutex;
+    static std::map<std::string, Parsed> last;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto it = last.find(file);
+        if (it != last.end() && it->second.Text == text) return it->second.Tree;
+    }
+    // A file that does not parse throws, and is not remembered.
+    auto tree = std::make_shared<const Json>(ParseFile(file, text));
+    std::lock_guard<std::mutex> lock(mutex);
+    last[file] = Parsed{text, tree};
+    return tree;
 }
 
 /// Reads the fields of one record, naming the file, the record and the field in every error.
@@ -374,10 +398,11 @@ struct CatalogueLoad {
             return false;
         }
     }
-    Json Parse(const char* file) const {
+    /// The file's tree, shared with the last load that read the same text.
+    std::shared_ptr<const Json> Parse(const char* file) const {
         std::optional<std::string> text = Read(file);
         if (!text) Fail(std::string(file) + ": cannot be read" + (Where.empty() ? "" : " from " + Where));
-        return ParseFile(file, *text);
+        return ParseFileOnce(file, *text);
     }
     static std::vector<int> UnitList(RecordReader& r, const char* field) {
         std::vector<int> ids = r.IntList(field);
@@ -433,7 +458,8 @@ void GameResources::ReadUnits(CatalogueLoad& load) {
     std::set<int>& unitIds = load.UnitIds;
     bool& unitsRead = load.UnitsRead;
     attempt([&] {
-        const Json root = parse(UNITS_FILE);
+        const std::shared_ptr<const Json> tree = parse(UNITS_FILE);
+        const Json& root = *tree;
         std::set<int>& ids = unitIds;
         const size_t before = errors.size();
         int index = 0;
@@ -480,7 +506,8 @@ void GameResources::ReadDailyTasks(CatalogueLoad& load) {
     auto attempt = [&load](const auto& body) { return load.Attempt(body); };
     auto parse = [&load](const char* file) { return load.Parse(file); };
     attempt([&] {
-        const Json root = parse(DAILY_TASKS_FILE);
+        const std::shared_ptr<const Json> tree = parse(DAILY_TASKS_FILE);
+        const Json& root = *tree;
         std::set<int> keys;
         const size_t before = errors.size();
         int index = 0;
@@ -516,7 +543,8 @@ void GameResources::ReadWorkshop(CatalogueLoad& load) {
     std::set<int>& upgradeKeys = load.UpgradeKeys;
     bool& upgradesClean = load.UpgradesClean;
     attempt([&] {
-        const Json root = parse(WORKSHOP_UPGRADES_FILE);
+        const std::shared_ptr<const Json> tree = parse(WORKSHOP_UPGRADES_FILE);
+        const Json& root = *tree;
         std::set<int>& keys = upgradeKeys;
         const size_t before = errors.size();
         int index = 0;
@@ -547,7 +575,8 @@ void GameResources::ReadWorkshop(CatalogueLoad& load) {
         upgradesClean = true;
     });
     attempt([&] {
-        const Json root = parse(WORKSHOP_GROUPS_FILE);
+        const std::shared_ptr<const Json> tree = parse(WORKSHOP_GROUPS_FILE);
+        const Json& root = *tree;
         std::set<std::string> titles, assets;
         std::set<int> grouped;
         int index = 0;
@@ -588,7 +617,8 @@ void GameResources::ReadCards(CatalogueLoad& load) {
     auto attempt = [&load](const auto& body) { return load.Attempt(body); };
     auto parse = [&load](const char* file) { return load.Parse(file); };
     attempt([&] {
-        const Json root = parse(CARDS_FILE);
+        const std::shared_ptr<const Json> tree = parse(CARDS_FILE);
+        const Json& root = *tree;
         std::set<int> keys;
         const size_t before = errors.size();
         int index = 0;
@@ -623,7 +653,8 @@ void GameResources::ReadEvents(CatalogueLoad& load) {
     auto attempt = [&load](const auto& body) { return load.Attempt(body); };
     auto parse = [&load](const char* file) { return load.Parse(file); };
     attempt([&] {
-        const Json root = parse(EVENTS_FILE);
+        const std::shared_ptr<const Json> tree = parse(EVENTS_FILE);
+        const Json& root = *tree;
         std::set<int> keys;
         const size_t before = errors.size();
         int index = 0;
@@ -664,7 +695,8 @@ void GameResources::ReadPotionUpgrades(CatalogueLoad& load) {
     auto attempt = [&load](const auto& body) { return load.Attempt(body); };
     auto parse = [&load](const char* file) { return load.Parse(file); };
     attempt([&] {
-        const Json root = parse(POTION_UPGRADES_FILE);
+        const std::shared_ptr<const Json> tree = parse(POTION_UPGRADES_FILE);
+        const Json& root = *tree;
         std::set<int> keys;
         const size_t before = errors.size();
         int index = 0;
@@ -701,7 +733,8 @@ void GameResources::ReadDungeonStages(CatalogueLoad& load) {
     };
     std::vector<std::vector<int>>& dungeonEnemies = load.DungeonEnemies;
     attempt([&] {
-        const Json root = parse(DUNGEON_FILE);
+        const std::shared_ptr<const Json> tree = parse(DUNGEON_FILE);
+        const Json& root = *tree;
         const size_t before = errors.size();
         int index = 0;
         for (const auto& item : RecordList(root, DUNGEON_FILE))
@@ -736,7 +769,8 @@ void GameResources::ReadEpisodes(CatalogueLoad& load) {
     };
     std::vector<std::vector<int>>& episodeEnemies = load.EpisodeEnemies;
     attempt([&] {
-        const Json root = parse(EPISODES_FILE);
+        const std::shared_ptr<const Json> tree = parse(EPISODES_FILE);
+        const Json& root = *tree;
         const size_t before = errors.size();
         int index = 0;
         for (const auto& item : RecordList(root, EPISODES_FILE))
@@ -761,7 +795,8 @@ void GameResources::ReadButtonImages(CatalogueLoad& load) {
     auto attempt = [&load](const auto& body) { return load.Attempt(body); };
     auto parse = [&load](const char* file) { return load.Parse(file); };
     attempt([&] {
-        const Json root = parse(UI_FILE);
+        const std::shared_ptr<const Json> tree = parse(UI_FILE);
+        const Json& root = *tree;
         RecordReader r(root, UI_FILE, 0);
         r.SetKey("buttons");
         _defaultButtonPressedSprite = r.String("DefaultButtonPressedSprite");

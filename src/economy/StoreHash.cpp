@@ -64,6 +64,18 @@ StoreHash::ReadResult StoreHash::ReadPrevious(const KeyValueStore& store, const 
     return result;
 }
 
+namespace {
+/// The save-problem kind of a record, so each record's trouble is told once on its own.
+int ProblemKind(const std::string& key) {
+    int kind = 10;
+    for (const char* known : {"current_user", "world", "event_occurrences", "settings"}) {
+        if (key == known) return kind;
+        ++kind;
+    }
+    return kind;
+}
+}  // namespace
+
 StoreHash::ReadResult StoreHash::ReadForUse(KeyValueStore& store, const std::string& key,
                                             const std::string& hashKey, const std::string& what,
                                             const Check& check) {
@@ -100,15 +112,20 @@ StoreHash::ReadResult StoreHash::ReadForUse(KeyValueStore& store, const std::str
     if (previousWhy.empty()) {
         store.Set(key, previous.Text);
         store.Set(hashKey, store.GetString(PreviousHashKey(key)));
-        Log::Notice("The saved " + what + " was damaged (" + why + "); the save before it was restored.");
+        const std::string line =
+            "The saved " + what + " was damaged (" + why + "); the save before it was restored.";
+        Log::Notice(line);
+        KeyValueStore::ShowSaveProblem(ProblemKind(key), line);
         previous.Rejection = why;
         return previous;
     }
     // Nothing under the key may move back a generation at the next save.
     store.Delete(key);
     store.Delete(hashKey);
-    Log::Notice("The saved " + what + " could not be read (" + why + "; " + previousWhy +
-                "); starting afresh. The damaged text is kept as \"" + RejectedKey(key) + "\".");
+    const std::string line = "The saved " + what + " could not be read (" + why + "; " + previousWhy +
+                             "); starting afresh. The damaged text is kept as \"" + RejectedKey(key) + "\".";
+    Log::Notice(line);
+    KeyValueStore::ShowSaveProblem(ProblemKind(key), line);
     return current;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <set>
 
 #include "economy/CardEnum.h"
@@ -40,6 +41,37 @@ void List(Changes& changes, const char* field, std::vector<T>& list, std::size_t
     if (list.size() <= maxSize) return;
     changes.Note(true, field, std::to_string(list.size()) + " entries cut to " + std::to_string(maxSize));
     list.resize(maxSize);
+}
+
+void Real(Changes& changes, const char* field, double& value) {
+    if (std::isfinite(value) && value >= 0.0) return;
+    changes.Note(true, field, std::to_string(value) + " repaired to 0");
+    value = 0.0;
+}
+
+/// An amount the player holds: never below zero, never beyond UserBounds::MAX_AMOUNT_EXPONENT.
+void Amount(Changes& changes, const char* field, BigAmount& amount) {
+    if (!std::isfinite(amount.Mantissa()) || amount.Sign() < 0) {
+        changes.Note(true, field, "a negative or unreadable amount repaired to 0");
+        amount = BigAmount::Zero();
+    } else if (amount.Exponent() > UserBounds::MAX_AMOUNT_EXPONENT) {
+        changes.Note(true, field,
+                     "exponent " + std::to_string(amount.Exponent()) + " brought down to " +
+                         std::to_string(UserBounds::MAX_AMOUNT_EXPONENT));
+        amount = BigAmount::FromMantissaExponent(amount.Mantissa(), UserBounds::MAX_AMOUNT_EXPONENT);
+    }
+}
+
+void Elements(Changes& changes, const char* field, std::vector<std::int32_t>& list, int low, int high) {
+    int repaired = 0;
+    for (std::int32_t& value : list) {
+        const int bounded = std::clamp(value, low, high);
+        if (bounded != value) ++repaired;
+        value = bounded;
+    }
+    changes.Note(repaired > 0, field,
+                 std::to_string(repaired) + " entries brought within " + std::to_string(low) + ".." +
+                     std::to_string(high));
 }
 
 /// Keeps the entries whose name `maxLevel` knows (answering its highest level), clamped to it.
@@ -92,6 +124,33 @@ std::vector<std::string> UserBounds::Apply(User& user, const GameResources* reso
 
     Clamp(changes, "SessionCount", user.SessionCount, 0, INT_MAX);
     Clamp(changes, "RunCount", user.RunCount, 0, INT_MAX);
+    // Currencies and counters: none can be below zero; a negative count of gems would let a
+    // purchase go through for nothing.
+    Clamp(changes, "Gem", user.Gem, 0, INT_MAX);
+    Clamp(changes, "Ticket", user.Ticket, 0, INT_MAX);
+    Clamp(changes, "Gold", user.Gold, 0, INT_MAX);
+    Amount(changes, "Crown", user.Crown);
+    Amount(changes, "Potion", user.Potion);
+    Clamp(changes, "InterstitialCount", user.InterstitialCount, 0, INT_MAX);
+    Clamp(changes, "RewardedCount", user.RewardedCount, 0, INT_MAX);
+    Clamp(changes, "RewardedGemWatchCount", user.RewardedGemWatchCount, 0, INT_MAX);
+    Clamp(changes, "FinishedDailyTaskCount", user.FinishedDailyTaskCount, 0,
+          static_cast<int>(DailyTask::Max));
+    Clamp(changes, "GameSpeedRemainingTime", user.GameSpeedRemainingTime, 0, INT_MAX);
+    Clamp(changes, "Level", user.Level, 1, MAX_LEVEL);
+    Clamp(changes, "EventDungeonLevel", user.EventDungeonLevel, 0, MAX_LEVEL);
+    Clamp(changes, "EventBossLevel", user.EventBossLevel, 0, MAX_LEVEL);
+    Real(changes, "AdRevenue", user.AdRevenue);
+    Real(changes, "TotalRevenue", user.TotalRevenue);
+    Real(changes, "IAPRevenue", user.IAPRevenue);
+    Elements(changes, "EpisodeHighestLevels", user.EpisodeHighestLevels, 0, MAX_LEVEL);
+    Elements(changes, "EpisodeAttemptCounts", user.EpisodeAttemptCounts, 0, INT_MAX);
+    Elements(changes, "HighestEventDungeonLevels", user.HighestEventDungeonLevels, 0, MAX_LEVEL);
+    Elements(changes, "HighestEventBossLevels", user.HighestEventBossLevels, 0, MAX_LEVEL);
+    for (DailyTaskProgressData& progress : user.DailyTaskProgresses) {
+        Amount(changes, "DailyTaskProgresses", progress.CurrentValue);
+        Amount(changes, "DailyTaskProgresses", progress.TargetValue);
+    }
     // Only the top is cut here; an episode below 1 is repaired with the profile's episode rules.
     Clamp(changes, "HighestEpisode", user.HighestEpisode, INT_MIN, MAX_EPISODE);
     Clamp(changes, "CurrentEpisode", user.CurrentEpisode, INT_MIN, MAX_EPISODE);

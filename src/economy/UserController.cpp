@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <nlohmann/json.hpp>
 
 #include "economy/ConfigController.h"
 #include "economy/StoreHash.h"
@@ -29,7 +30,25 @@ std::string RandomDigits(int count) {
     for (int i = 1; i < count; ++i) out.push_back(static_cast<char>('0' + Random::Range(0, 10)));
     return out;
 }
+/// Whether `text` is an object with at least one of the fields the game has written since its
+/// first version.
+bool HasProfileFields(const std::string& text) {
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_object()) return false;
+    for (const char* name : {"UserId", "Nickname", "Gold", "SessionCount", "Level", "Gem", "Crown"})
+        if (json.contains(name)) return true;
+    return false;
+}
 }  // namespace
+
+std::string UserController::StoredProfileProblem(const std::string& text) {
+    std::string error;
+    if (!User::FromJson(text, &error)) return error;
+    // A text that carries none of the fields every saved profile has would quietly read as a new
+    // player: it is refused, so it is kept and the earlier save tried.
+    if (!HasProfileFields(text)) return "it holds none of the profile's fields";
+    return {};
+}
 
 UserController::UserController() {
     // Subscribed first, so the named events are raised before anyone else hears the change.
@@ -46,9 +65,9 @@ User UserController::LoadUser() {
     std::optional<User> user;
     StoreHash::ReadResult read =
         StoreHash::ReadForUse(store, USER_KEY, USER_HASH_KEY, "profile", [&user](const std::string& text) {
-            std::string error;
-            user = User::FromJson(text, &error);
-            return user ? std::string() : error;
+            std::string error = StoredProfileProblem(text);
+            if (error.empty()) user = User::FromJson(text, &error);
+            return error;
         });
     if (!read.HasText() || !user) return User{};
     return *user;

@@ -21,6 +21,9 @@ class GameResources;
 
 class UserController : public Component {
 public:
+    /// Why a hash-valid stored profile text is not one to play on ("" when it is): it does not read,
+    /// or it holds none of the profile's fields (such as "{}").
+    static std::string StoredProfileProblem(const std::string& text);
     static constexpr const char* USER_KEY = "current_user";
     static constexpr const char* USER_HASH_KEY = "current_user_hash";
     /// Seconds between two disk flushes at most.

@@ -32,5 +32,6 @@ void SaveNoticeUI::Awake() {
 void SaveNoticeUI::Show(const std::string& line) {
     if (!_strip || !NoticeText) return;
     NoticeText->SetText(line);
-    _strip->SetActive(true);
+    // An empty line: the problem is over.
+    _strip->SetActive(!line.empty());
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "api/RemoteConfigRanges.h"
 #include "server/LiveOpsPage.h"
 #include "server/LiveOpsReport.h"
 #include "server/ReceiptVerifier.h"
@@ -292,6 +293,10 @@ ApiResponse BackendService::PublishConfig(const std::string& authorization, cons
         } else {
             return Answer(400, Shape::Plain, "value of " + key + " must be text, a number or a boolean");
         }
+        // The game's own ranges: a configuration it would refuse is never stored.
+        const std::string text = values[key].get<std::string>();
+        if (std::string problem = RemoteConfigRanges::TextProblem(key, text); !problem.empty())
+            return Answer(400, Shape::Plain, "value of " + key + " (" + text + ") " + problem);
     }
     return Guard(Shape::Plain, [&]() -> ApiResponse {
         std::int64_t version = _storage.PublishConfig(Dump(values), ServerClock::NowMs());

@@ -164,6 +164,7 @@ std::string AdvertisementController::RewardedLine(const char* prefix, const AdIn
 
 void AdvertisementController::OnInterstitialLoaded(const std::string&, const AdInfo& info) {
     Log::Info("OnInterstitialReady");
+    _interstitialRetry.Succeeded();
     SendAdEvent("Loaded", "Interstitial", info);
     CrashLog("OnInterstitialReady");
     NextFrame([this] { OnInterstitialAdLoaded.Raise(); });
@@ -172,7 +173,8 @@ void AdvertisementController::OnInterstitialLoaded(const std::string&, const AdI
 void AdvertisementController::OnInterstitialLoadFailed(const std::string& adUnitId, const AdError& error) {
     Log::Info("Interstitial failed to load for " + adUnitId + " with error code " + ErrorText(error));
     CrashLog("OnInterstitialFail");
-    Delay(LOAD_RETRY_DELAY, [this] { LoadInterstitial(); });
+    Delay(static_cast<float>(_interstitialRetry.Failed(Time::TimeSinceStart())),
+          [this] { LoadInterstitial(); });
 }
 
 void AdvertisementController::OnInterstitialDisplayed(const std::string&, const AdInfo& info) {
@@ -201,6 +203,7 @@ void AdvertisementController::OnInterstitialDisplayFailed(const std::string&, co
 
 void AdvertisementController::OnRewardedLoaded(const std::string&, const AdInfo& info) {
     CrashLogAlways(RewardedLine("RW-AdLoaded-", info));
+    _rewardedRetry.Succeeded();
     Log::Info("Rewarded ad loaded from " + info.NetworkName);
     SendAdEvent("Loaded", "RewardedVideo", info);
     NextFrame([this] { OnRewardedAdLoaded.Raise(); });
@@ -208,7 +211,7 @@ void AdvertisementController::OnRewardedLoaded(const std::string&, const AdInfo&
 
 void AdvertisementController::OnRewardedLoadFailed(const std::string& adUnitId, const AdError& error) {
     Log::Info("Rewarded ad failed to load for " + adUnitId + " with error code " + ErrorText(error));
-    Delay(LOAD_RETRY_DELAY, [this] { LoadRewardedVideo(); });
+    Delay(static_cast<float>(_rewardedRetry.Failed(Time::TimeSinceStart())), [this] { LoadRewardedVideo(); });
 }
 
 void AdvertisementController::OnRewardedDisplayed(const std::string&, const AdInfo& info) {
@@ -241,6 +244,7 @@ void AdvertisementController::OnRewardedReceivedReward(const std::string&, const
 
 void AdvertisementController::OnBannerLoaded(const std::string&, const AdInfo& info) {
     Log::Info("Banner loaded");
+    _bannerRetry.Succeeded();
     SendAdEvent("Show", "Banner", info);
     if (_isBannerLoaded) return;
     _isBannerLoaded = true;
@@ -249,7 +253,7 @@ void AdvertisementController::OnBannerLoaded(const std::string&, const AdInfo& i
 
 void AdvertisementController::OnBannerLoadFailed(const std::string& adUnitId, const AdError& error) {
     Log::Info("Banner failed to load for " + adUnitId + " with error code " + ErrorText(error));
-    Delay(LOAD_RETRY_DELAY, [this] { LoadBanner(); });
+    Delay(static_cast<float>(_bannerRetry.Failed(Time::TimeSinceStart())), [this] { LoadBanner(); });
 }
 
 void AdvertisementController::OnAdRevenuePaid(const std::string&, const AdInfo& info) {

@@ -10,6 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/net/RetryBackoff.h"
 #include "platform/services/AdMediationService.h"
 #include "services/RewardedType.h"
 
@@ -29,7 +30,9 @@ public:
     /// interstitial instead.
     static inline float RewardedInterstitialTime = 15.0f;
     static constexpr float SDK_START_DELAY = 2.0f;
+    /// The wait after a failed load; each further failure in a row waits longer, up to the cap.
     static constexpr float LOAD_RETRY_DELAY = 3.0f;
+    static constexpr float LOAD_RETRY_CAP = 120.0f;
 
     Event<> OnInterstitialAdLoaded;
     Event<> OnInterstitialAdOpened;
@@ -120,6 +123,9 @@ private:
     AnalyticsController* _analyticsController = nullptr;
     std::vector<std::function<void()>> _nextFrame;
     Subscription _remoteConfig;
+    RetryBackoff _interstitialRetry{LOAD_RETRY_DELAY, LOAD_RETRY_CAP};
+    RetryBackoff _rewardedRetry{LOAD_RETRY_DELAY, LOAD_RETRY_CAP};
+    RetryBackoff _bannerRetry{LOAD_RETRY_DELAY, LOAD_RETRY_CAP};
     bool _isBannerLoaded = false;
     bool _initialised = false;
 };

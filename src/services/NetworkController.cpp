@@ -263,3 +263,15 @@ void NetworkController::OnConvertCurrencyResponse(const HttpResponse& response) 
     }
     if (_convertCurrencyAction) _convertCurrencyAction(dto);
 }
+
+VerifyIAPResponseDTO NetworkController::ReadVerifyAnswer(const std::string& body) {
+    return ParseVerify(body);
+}
+
+UpdateEpisodeResponseDTO NetworkController::ReadUpdateEpisodeAnswer(const std::string& body) {
+    return ParseUpdateEpisode(body);
+}
+
+ConvertCurrencyResponseDTO NetworkController::ReadConvertAnswer(const std::string& body) {
+    return ParseConvert(body);
+}

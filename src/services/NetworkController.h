@@ -29,6 +29,11 @@ public:
     /// What the reachability notifier asks the backend for; any answer means online.
     static constexpr const char* REACHABILITY_PATH = "/health";
 
+    /// The backend's answers as the controller reads them: an empty record when a body does not read.
+    static VerifyIAPResponseDTO ReadVerifyAnswer(const std::string& body);
+    static UpdateEpisodeResponseDTO ReadUpdateEpisodeAnswer(const std::string& body);
+    static ConvertCurrencyResponseDTO ReadConvertAnswer(const std::string& body);
+
     using VerifyIAPAction = std::function<void(const VerifyIAPResponseDTO&)>;
     using UpdateEpisodeAction = std::function<void(const UpdateEpisodeResponseDTO&)>;
     using ConvertCurrencyAction = std::function<void(const ConvertCurrencyResponseDTO&)>;

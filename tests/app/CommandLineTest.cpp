@@ -2,6 +2,7 @@
 // print: a refused value names its flag, the value and what is allowed, with exit code 2.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sched.h>
 #include <sys/wait.h>
@@ -152,6 +153,15 @@ const std::vector<RefusalCase> REFUSALS = {
      {"--remote-config", "/nonexistent/remote.json"},
      {"--remote-config", "/nonexistent/remote.json"}},
     {"velmora", {"--assets", "/nonexistent"}, {"--assets: \"/nonexistent\": no such folder"}},
+    {"velmora", {"--backend", "http://[::1"}, {"--backend", "closing \"]\""}},
+    {"velmora",
+     {"--backend", "http://127.0.0.1:99999"},
+     {"--backend", "port must be a number from 1 to 65535"}},
+    {"velmora", {"--backend", "http://localhost:"}, {"--backend", "port must be a number from 1 to 65535"}},
+    {"velmora", {"--backend", "http://::1:8080"}, {"--backend", "IPv6 address must be in brackets"}},
+    {"velmora", {"--backend", "http://bad_host"}, {"--backend", "holds \"_\""}},
+    {"velmora", {"--backend", "ftp://x"}, {"--backend", "http:// or https://"}},
+    {"velmora-server", {"--listen", "300.1.1.1"}, {"--listen", "not an IPv4 address"}},
     {"velmora", {"--frames"}, {"--frames"}},
     {"velmora", {"--no-such-flag"}, {"--no-such-flag"}},
     {"velmora-sim",
@@ -430,6 +440,69 @@ TEST(CommandLineTest, DataCheckListsEveryError) {
         << result.Err;
 }
 
+// The files the game reads with a fallback for each bad value (services, links, animations) and a
+// remote configuration file are checked too: each broken value is named, where the game would go on.
+TEST(CommandLineTest, DataCheckNamesBrokenSettingsAnimationsAndRemoteConfiguration) {
+    const fs::path data = Scratch() / "broken-settings";
+    struct Case {
+        const char* Name;
+        std::function<void()> Break;
+        std::vector<std::string> Expected;
+    };
+    const fs::path remote = Scratch() / "remote-check.json";
+    const std::vector<Case> cases = {
+        {"services.json not JSON",
+         [&] { Write(data / "settings/services.json", "{\"Ads\": "); },
+         {"services.json is not a JSON object"}},
+        {"a fill given as text",
+         [&] {
+             std::string text = ReadAll(data / "settings/services.json");
+             text.replace(text.find("\"Fill\": 0.9"), 11, "\"Fill\": \"all\"");
+             Write(data / "settings/services.json", text);
+         },
+         {"services.json", "Fill"}},
+        {"links.json not JSON", [&] { Write(data / "settings/links.json", "[1"); }, {"links.json"}},
+        {"an animation file not JSON",
+         [&] { Write(data / "anim/Combat.json", "{\"clips\": [ "); },
+         {"AnimationLibrary", "Combat.json"}},
+        {"an animation clip of negative length",
+         [&] {
+             std::string text = ReadAll(data / "anim/Generic.json");
+             const auto at = text.find("\"length\": ");
+             text.insert(at + 10, "-");
+             Write(data / "anim/Generic.json", text);
+         },
+         {"AnimationLibrary", "Generic.json"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CopyData(data);
+        c.Break();
+        RunResult result = RunProgram("velmora-tool", {"data", "check", "--assets", data.string()});
+        EXPECT_EQ(result.Code, 1) << result.Out;
+        for (const std::string& part : c.Expected)
+            EXPECT_NE(result.Err.find(part), std::string::npos) << result.Err << "\nlacks " << part;
+    }
+
+    CopyData(data);
+    Write(remote, R"({"BASE_U_CST_KEY": -3, "EGF_KEY": 2.5, "RW_OFFER_INTRVL_KEY": "soon",
+                      "DIFF_JSON_KEY": "{\"Episodes\":[{\"EGF\":0,\"LGF\":1.1}]}", "NO_SUCH_KEY": 1})");
+    RunResult result = RunProgram(
+        "velmora-tool", {"data", "check", "--assets", data.string(), "--remote-config", remote.string()});
+    EXPECT_EQ(result.Code, 1);
+    for (const std::string& part : {std::string("BASE_U_CST_KEY = -3 must be above 0"),
+                                    std::string("RW_OFFER_INTRVL_KEY = soon must be a number"),
+                                    std::string("DIFF_JSON_KEY: episode 1 EGF must be above 0"),
+                                    std::string("NO_SUCH_KEY is not a key")})
+        EXPECT_NE(result.Err.find(part), std::string::npos) << result.Err << "\nlacks " << part;
+    EXPECT_EQ(result.Err.find("EGF_KEY = 2.5"), std::string::npos) << result.Err;
+    Write(remote, R"({"BASE_U_CST_KEY": 4, "ONBOARDING_KEY": true})");
+    result = RunProgram("velmora-tool",
+                        {"data", "check", "--assets", data.string(), "--remote-config", remote.string()});
+    EXPECT_EQ(result.Code, 0) << result.Err;
+    EXPECT_NE(result.Out.find("within the game's ranges"), std::string::npos);
+}
+
 // An installed copy finds the data installed with it before the build's source folder, and a data
 // folder next to the executable before both.
 TEST(CommandLineTest, InstalledCopyFindsItsOwnData) {
@@ -697,6 +770,38 @@ TEST(CommandLineTest, SaveToolsReadDamagedStoresWithoutChangingThem) {
              std::ofstream(dir / "velmora.db", std::ios::binary) << "not sqlite at all";
          },
          1, "damaged or unreadable"},
+        // Each of these would otherwise start a new player without a word.
+        {"a 0-byte file", nullptr, [](const fs::path& dir) { fs::resize_file(dir / "velmora.db", 0); }, 1,
+         "is empty (0 bytes)"},
+        {"a deleted file with its journal left", nullptr,
+         [](const fs::path& dir) {
+             fs::remove(dir / "velmora.db");
+             std::ofstream(dir / "velmora.db-wal", std::ios::binary) << std::string(4096, '\x37');
+         },
+         1, "is missing, but its journal is there"},
+        {"a dropped table", nullptr,
+         [](const fs::path& dir) {
+             sqlite3* db = nullptr;
+             sqlite3_open((dir / "velmora.db").string().c_str(), &db);
+             sqlite3_exec(db, "DROP TABLE kv;", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         1, "damaged or unreadable"},
+        {"a zeroed file", nullptr,
+         [](const fs::path& dir) {
+             const auto size = fs::file_size(dir / "velmora.db");
+             std::ofstream(dir / "velmora.db", std::ios::binary | std::ios::trunc) << std::string(size, '\0');
+         },
+         1, "damaged or unreadable"},
+        {"invalid UTF-8 kept aside",
+         [](SqliteKeyValueStore& s) { s.Set("current_user_rejected", "{\"Nickname\":\"G\xC3\x28\xFF\"}"); },
+         nullptr, 0, "a rejected text is kept"},
+        {"a hash-valid empty profile",
+         [](SqliteKeyValueStore& s) {
+             s.Set("current_user", "{}");
+             s.Set("current_user_hash", HashStringHelper::GetSaveHash("{}"));
+         },
+         nullptr, 1, "NOT A READABLE RECORD (it holds none of the profile's fields)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -711,6 +816,12 @@ TEST(CommandLineTest, SaveToolsReadDamagedStoresWithoutChangingThem) {
         // Showing a store it can open works (never a crash); one it cannot open is exit code 1.
         EXPECT_TRUE(show.Code == 0 || show.Code == 1) << show.Err;
         EXPECT_EQ(show.Code, json.Code) << json.Err;
+        if (std::string(c.Name) == "invalid UTF-8 kept aside") {
+            // Shown with the bad bytes written out, never an abort.
+            EXPECT_EQ(json.Code, 0) << json.Err;
+            EXPECT_NE(json.Out.find(R"(G\\xC3(\\xFF)"), std::string::npos) << json.Out;
+            EXPECT_FALSE(nlohmann::json::parse(json.Out, nullptr, false).is_discarded());
+        }
         EXPECT_EQ(Snapshot(dir), before);
     }
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <variant>
 
+#include "api/RemoteConfigRanges.h"
 #include "economy/ConfigController.h"
 #include "platform/core/Event.h"
 #include "platform/log/Log.h"
@@ -226,4 +227,65 @@ TEST_F(ConfigControllerTest, AppliesOnEveryFetchSignalWhateverItSays) {
     Remote.Values = {{"EGF_KEY", 4.0}};
     fetched.Raise(true);
     EXPECT_FLOAT_EQ(Config.EpisodeGrowthFactor, 3.0f);
+}
+
+TEST_F(ConfigControllerTest, ValuesOutsideTheirRangeAreRefusedWithALogLineAndTheDefaultKept) {
+    struct Case {
+        const char* Key;
+        double Value;
+        float ConfigController::*Field;
+        const char* Line;
+    };
+    const Case cases[] = {
+        {"BASE_U_CST_KEY", -3.0, &ConfigController::BaseUnitCost,
+         "Remote configuration value BASE_U_CST_KEY = -3 refused: must be above 0 (kept 3)"},
+        {"BASE_PWR_COST_KEY", 0.0, &ConfigController::BasePowerCost,
+         "Remote configuration value BASE_PWR_COST_KEY = 0 refused: must be above 0 (kept 4)"},
+        {"P_CST_GRWTH_FCTR_KEY", -1.48, &ConfigController::PowerCostGrowthFactor,
+         "Remote configuration value P_CST_GRWTH_FCTR_KEY = -1.48 refused: must be above 0 (kept 1.48)"},
+        {"WS2_CST_BASE_KEY", 1e30, &ConfigController::WsUpgradeCostBase,
+         "Remote configuration value WS2_CST_BASE_KEY = 1e+30 refused: must be at most 1e+09 (kept 50)"},
+        {"RW_OFFER_INTRVL_KEY", 0.5, &ConfigController::RewardedOfferInterval,
+         "Remote configuration value RW_OFFER_INTRVL_KEY = 0.5 refused: must be at least 1 (kept 60)"},
+        {"WS_INIT_RWRD_KEY", -100.0, &ConfigController::WorkshopInitialRewarded,
+         "Remote configuration value WS_INIT_RWRD_KEY = -100 refused: must be at least 0 (kept 100)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Key);
+        ConfigController config;
+        const float before = config.*c.Field;
+        Remote.Values.clear();
+        Remote.Values[c.Key] = c.Value;
+        Remote.Values["LGF_KEY"] = 1.25;  // a sound value beside it still applies
+        Log::ClearCaptured();
+        config.UpdateRemoteConfigDefaults(&Remote);
+        EXPECT_FLOAT_EQ(config.*c.Field, before);
+        EXPECT_TRUE(Log::WasCaptured(c.Line)) << (Log::Captured().empty() ? "" : Log::Captured().back());
+        EXPECT_FLOAT_EQ(config.LevelGrowthFactor, 1.25f);
+    }
+}
+
+TEST_F(ConfigControllerTest, EveryBuiltInDefaultIsWithinItsRange) {
+    for (const auto& [key, value] : Config.RemoteConfigDefaultsDictionary) {
+        SCOPED_TRACE(key);
+        ASSERT_NE(RemoteConfigRanges::Find(key), nullptr);
+        if (const float* real = std::get_if<float>(&value)) {
+            EXPECT_EQ(RemoteConfigRanges::RealProblem(*RemoteConfigRanges::Find(key), *real), "");
+        }
+        if (const std::string* text = std::get_if<std::string>(&value)) {
+            EXPECT_EQ(RemoteConfigRanges::TextProblem(key, *text), "");
+        }
+    }
+    EXPECT_EQ(ConfigController::DifficultyProblem(Config.DifficultyJSON), "");
+}
+
+TEST_F(ConfigControllerTest, ADifficultyTableWithAFactorOutOfRangeIsRefusedWhole) {
+    const auto before = Config.DifficultyJSON.Episodes.size();
+    Remote.Values[ConfigController::DIFFICULTY_JSON_KEY] =
+        std::string(R"({"Episodes":[{"EGF":1.5,"LGF":1.2},{"EGF":-2,"LGF":1.2}]})");
+    Config.UpdateRemoteConfigDefaults(&Remote);
+    EXPECT_EQ(Config.DifficultyJSON.Episodes.size(), before);
+    EXPECT_TRUE(
+        Log::WasCaptured("Remote configuration value DIFF_JSON_KEY refused: episode 2 EGF must be above 0 "
+                         "(kept the previous table)"));
 }

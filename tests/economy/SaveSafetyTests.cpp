@@ -127,9 +127,13 @@ TEST_F(SaveSafetyTest, DamagedProfileRestoresThePreviousGeneration) {
         {"100000 nested arrays", deep, true},
         {"10 MB nickname", huge, true},
         {"a value with a NUL byte", std::string("{\"Gem\":1\0}", 10), true},
+        // Hash-valid, and read field by field would be a brand-new player.
+        {"an empty object", "{}", true},
+        {"an object of no profile field", "{\"Potion\":{\"mantissa\":1,\"exponent\":0},\"x\":1}", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
+        KeyValueStore::ResetSaveProblems();
         Store = std::make_shared<MemoryKeyValueStore>();
         KeyValueStore::SetInstance(Store);
         TwoFlushedGenerations();
@@ -139,6 +143,9 @@ TEST_F(SaveSafetyTest, DamagedProfileRestoresThePreviousGeneration) {
         EXPECT_EQ(users->GetCrown(), BigAmount(100));
         EXPECT_FALSE(users->IsFirstSession());
         EXPECT_TRUE(Logged("the save before it was restored"));
+        // The save notice strip tells the player too.
+        EXPECT_NE(KeyValueStore::LastSaveProblem().find("the save before it was restored"),
+                  std::string::npos);
         EXPECT_EQ(Store->GetString("current_user_rejected"), c.Text);
         // The next save and flush keep both the restored profile and the refused text.
         users->SetGem(7);
@@ -264,8 +271,45 @@ TEST_F(SaveSafetyTest, StoredProfileIsBoundToTheCatalogue) {
     EXPECT_TRUE(user.RemoteConfigKeys.empty());
     // A profile the game wrote is left as it is.
     User fresh;
+    fresh.Crown = BigAmount::FromMantissaExponent(4.2, 950);
+    fresh.Gem = INT_MAX;
+    const std::string written = fresh.ToJson();
     EXPECT_TRUE(UserBounds::Apply(fresh, &resources).empty());
-    EXPECT_EQ(fresh.ToJson(), User().ToJson());
+    EXPECT_EQ(fresh.ToJson(), written);
+}
+
+TEST_F(SaveSafetyTest, AbsurdCurrenciesAndCountersInAHashValidProfileAreRepairedWithALogLine) {
+    User absurd;
+    absurd.Gem = -5;
+    absurd.Ticket = -1;
+    absurd.Gold = INT_MIN;
+    absurd.Crown = BigAmount::FromMantissaExponent(3.0, 1000000000);
+    absurd.Potion = BigAmount(-12.0);
+    absurd.InterstitialCount = -7;
+    absurd.GameSpeedRemainingTime = -300;
+    absurd.Level = 0;
+    absurd.EventBossLevel = -2;
+    absurd.IAPRevenue = -4.5;
+    absurd.EpisodeHighestLevels = {30, -3, 5};
+    absurd.SessionCount = 3;
+    PutCurrent(absurd.ToJson(), true);
+    Log::ClearCaptured();
+    auto* users = MakeController();
+    EXPECT_EQ(users->GetGem(), 0);
+    EXPECT_EQ(users->GetTicket(), 0);
+    EXPECT_EQ(users->GetCrown(), BigAmount::FromMantissaExponent(3.0, UserBounds::MAX_AMOUNT_EXPONENT));
+    EXPECT_EQ(users->GetPotion(), BigAmount::Zero());
+    const User& user = users->GetCurrentUser();
+    EXPECT_EQ(user.Gold, 0);
+    EXPECT_EQ(user.InterstitialCount, 0);
+    EXPECT_EQ(user.GameSpeedRemainingTime, 0);
+    EXPECT_EQ(user.Level, 1);
+    EXPECT_EQ(user.EventBossLevel, 0);
+    EXPECT_EQ(user.IAPRevenue, 0.0);
+    EXPECT_EQ(user.EpisodeHighestLevels, (std::vector<std::int32_t>{30, 0, 5}));
+    EXPECT_TRUE(Logged("Stored user out of bounds, Gem: -5 brought within 0..2147483647"));
+    EXPECT_TRUE(Logged("Stored user out of bounds, Crown: exponent 1000000000 brought down to 1000"));
+    EXPECT_TRUE(Logged("Stored user out of bounds, Potion: a negative or unreadable amount repaired to 0"));
 }
 
 }  // namespace

@@ -14,6 +14,10 @@ inline constexpr const char* NAME = "velmora-faulty";
 struct Plan {
     bool FailWrites = false;
     bool FailSyncs = false;
+    /// Opening any file fails with SQLITE_CANTOPEN (no room for a journal, no permission).
+    bool FailOpens = false;
+    /// Mapping the shared-memory index fails (a full disk cannot grow it): a WAL store cannot be read.
+    bool FailShm = false;
     /// Writes/syncs that still succeed once armed.
     int CallsBeforeFault = 0;
     /// How many calls fail before the disk "recovers" (INT_MAX: it never does).
@@ -97,6 +101,11 @@ inline int DeviceCharacteristics(sqlite3_file* f) {
     return Of(f)->Real()->pMethods->xDeviceCharacteristics(Of(f)->Real());
 }
 inline int ShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+    if (Current().Armed && Current().FailShm) {
+        ++Current().Injected;
+        *out = nullptr;
+        return SQLITE_IOERR_SHMSIZE;
+    }
     return Of(f)->Real()->pMethods->xShmMap(Of(f)->Real(), page, size, extend, out);
 }
 inline int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
@@ -140,6 +149,10 @@ inline sqlite3_vfs*& Default() {
 inline int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
     File* file = Of(f);
     std::memset(file, 0, sizeof(File));
+    if (Current().Armed && Current().FailOpens) {
+        ++Current().Injected;
+        return SQLITE_CANTOPEN;
+    }
     int rc = Default()->xOpen(Default(), name, file->Real(), flags, outFlags);
     if (rc != SQLITE_OK) return rc;
     file->Serial = ++Serial();

@@ -199,3 +199,22 @@ TEST(UrlTextTest, EncodesQueryValuesAndJoinsHosts) {
     EXPECT_FALSE(UrlText::IsHttpHost("ftp://x"));
     EXPECT_FALSE(UrlText::IsHttpHost("backend:8080"));
 }
+
+TEST(UrlText, BackendAddressesAreReadWhole) {
+    for (const char* good : {"http://127.0.0.1:8080", "http://[::1]:8080", "https://backend.example/api",
+                             "http://localhost", "http://[2001:db8::7]", "http://host.example.:1"}) {
+        SCOPED_TRACE(good);
+        EXPECT_EQ(UrlText::HttpHostProblem(good), "");
+    }
+    for (const char* bad :
+         {"http://[::1", "http://[::1]x", "http://[zz::1]:80", "http://127.0.0.1:99999", "http://127.0.0.1:0",
+          "http://h:", "http://h:80x", "http://::1", "http://300.1.2.3", "http://1.2.3", "http://a..b",
+          "http://-a.example", "http://user@host", "http://host/a b", "http://host/?q", "http://"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_NE(UrlText::HttpHostProblem(bad), "");
+        EXPECT_FALSE(UrlText::IsHttpHost(bad));
+    }
+    EXPECT_EQ(UrlText::HostNameProblem("::1"), "");
+    EXPECT_EQ(UrlText::HostNameProblem("0.0.0.0"), "");
+    EXPECT_NE(UrlText::HostNameProblem("999.0.0.1"), "");
+}

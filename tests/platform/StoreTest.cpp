@@ -86,7 +86,7 @@ TEST_F(StoreTest, GarbledFileIsSetAsideAndANewStoreStarts) {
     auto store = SqliteKeyValueStore::Open(Path);
     ASSERT_TRUE(store);
     EXPECT_TRUE(store->Keys().empty());
-    EXPECT_TRUE(std::filesystem::exists(Path + ".corrupt"));
+    EXPECT_TRUE(std::filesystem::exists(Path + ".damaged"));
     store->Set("k", "v");
     EXPECT_TRUE(store->Flush());
 }

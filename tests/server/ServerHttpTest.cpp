@@ -241,6 +241,24 @@ TEST_P(ServerHttpTest, BadInputIsA400WithAReasonAndNeverA5xx) {
     ASSERT_TRUE(unpublished);
     EXPECT_EQ(unpublished->status, 400);
     EXPECT_EQ(Server->Post("/config", R"({"values":"x"})", "operator-secret")->status, 400);
+    // A value the game would refuse is never stored: each names the key and its range.
+    struct OutOfRange {
+        const char* Body;
+        const char* Reason;
+    };
+    for (const OutOfRange& c : {
+             OutOfRange{R"({"values":{"BASE_U_CST_KEY":-3}})",
+                        "value of BASE_U_CST_KEY (-3) must be above 0"},
+             OutOfRange{R"({"values":{"LGF_KEY":"0"}})", "value of LGF_KEY (0) must be above 0"},
+             OutOfRange{R"({"values":{"RW_OFFER_INTRVL_KEY":1e12}})", "RW_OFFER_INTRVL_KEY"},
+             OutOfRange{R"({"values":{"EGF_KEY":"fast"}})", "value of EGF_KEY (fast) must be a number"},
+             OutOfRange{R"({"values":{"ONBOARDING_KEY":"maybe"}})", "must be true or false"},
+         }) {
+        auto r = Server->Post("/config", c.Body, "operator-secret");
+        ASSERT_TRUE(r) << c.Body;
+        EXPECT_EQ(r->status, 400) << c.Body;
+        EXPECT_NE(r->body.find(c.Reason), std::string::npos) << r->body;
+    }
     EXPECT_EQ(Server->Client()
                   .Put("/rates", {{"Authorization", "Bearer operator-secret"}},
                        R"({"base":"USD","rates":{"EUR":-1}})", "application/json")

@@ -198,7 +198,7 @@ TEST_F(AdTest, DisplayFailureReloadsAndGrantsNothing) {
     }
 }
 
-TEST_F(AdTest, FailedLoadsAreRetriedAfterThreeSeconds) {
+TEST_F(AdTest, FailedLoadsAreRetriedAfterThreeSecondsThenLessOften) {
     struct Case {
         const char* Name;
         const char* Journal;
@@ -227,8 +227,11 @@ TEST_F(AdTest, FailedLoadsAreRetriedAfterThreeSeconds) {
         EXPECT_EQ(beforeRetry, first);
         Seconds(0.5f);
         EXPECT_EQ(Journaled(c.Journal), beforeRetry + 1);
-        Seconds(3.5f * 3);
-        EXPECT_GE(Journaled(c.Journal), beforeRetry + 3) << "retried for as long as loads fail";
+        // Then each wait is longer (3-6 s, then 6-12 s, with the load time between): two or three
+        // more in 20 s, where a fixed 3 s would make four.
+        Seconds(20.0f);
+        EXPECT_GE(Journaled(c.Journal), beforeRetry + 2) << "retried for as long as loads fail";
+        EXPECT_LE(Journaled(c.Journal), beforeRetry + 3) << "each retry waits longer";
         Engine::Reset();
         SetUp();
     }

@@ -1,4 +1,6 @@
+#include <chrono>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "OnlineTestSupport.h"
 #include "platform/services/ServiceRemoteConfigSource.h"
@@ -147,4 +149,41 @@ TEST_F(RemoteConfigTest, EventsGoToTheBackendInBatchesAndWaitWhileItIsDown) {
     EXPECT_NE(std::find(names.begin(), names.end(), "run_start"), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "crash_log:UpdateEpisodeRequest"), names.end());
     EXPECT_EQ(std::count(names.begin(), names.end(), "run_start"), 1) << "each entry is accepted once";
+}
+
+TEST_F(RemoteConfigTest, BatchesTheBackendDoesNotTakeAreRetriedLessAndLessOftenAndSoonAgainAfterASuccess) {
+    LoopbackHttpServer server;
+    std::atomic<bool> down{true};
+    server.On("/analytics",
+              [&](const httplib::Request&, httplib::Response& res) { res.status = down ? 503 : 200; });
+    server.Answer("/config", 200, "{}");
+    Online(server.Host());
+    auto* analytics =
+        dynamic_cast<LocalAnalyticsService*>(ControllerManager::Instance->AnalyticsController->Service());
+    analytics->Settings().BatchSize = 1;  // a full batch waits for nothing but the backoff
+    analytics->Settings().BatchSeconds = 0.5f;
+    analytics->Settings().RetrySeconds = 2.0f;
+    analytics->Settings().RetryCapSeconds = 10.0f;
+    StartAnalytics();
+    for (int i = 0; i < 20; ++i) ControllerManager::Instance->AnalyticsController->SendRunStartEvent(1, i);
+    // A minute down: tries at 0 and 2 s, then waits of 2-4, 4-8 and 5-10 s; without the backoff a
+    // try would follow each refusal at once, hundreds of them.
+    for (int second = 0; second < 60; ++second) {
+        Frames(60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));  // the loopback answers in real time
+    }
+    const auto tries = server.RequestsTo("/analytics").size();
+    EXPECT_GE(tries, 6u);
+    EXPECT_LE(tries, 15u);
+    EXPECT_EQ(analytics->BatchesTried(), static_cast<int>(tries));
+    down = false;
+    ASSERT_TRUE(FramesUntil([&] { return analytics->BatchesSent() > 0; }, 15.0).Done);
+    ASSERT_TRUE(FramesUntil([&] { return analytics->WaitingForBackend() == 0; }, 15.0).Done);
+    // A success starts over: the next failure is tried again after the first wait.
+    down = true;
+    const auto before = server.RequestsTo("/analytics").size();
+    ControllerManager::Instance->AnalyticsController->SendRunStartEvent(1, 99);
+    Frames(150);  // 2.5 s
+    FramesUntil([&] { return server.RequestsTo("/analytics").size() >= before + 2; }, 2.0);
+    EXPECT_GE(server.RequestsTo("/analytics").size(), before + 2);
 }

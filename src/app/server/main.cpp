@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "app/common/Flags.h"
+#include "platform/net/UrlText.h"
 #include "server/BackendService.h"
 #include "server/ReceiptVerifier.h"
 #include "server/ServerSettings.h"
@@ -70,7 +71,9 @@ int Serve(int argc, char** argv) {
     flags.Folder("--assets", assetDir,
                  "Folder of the design data, where settings/server.json is (default: found next to the "
                  "executable, then in the installed share folder, then in the source tree)");
-    flags.Text("--listen", listen, "Address to listen on (default 127.0.0.1)");
+    flags.Text("--listen", listen, "Address to listen on (default 127.0.0.1)")
+        ->check(CLI::Validator([](std::string& address) { return UrlText::HostNameProblem(address); },
+                               "ADDRESS"));
     flags.Number("--port", port, 0, 65535,
                  "Port to listen on; 0: any free port, printed at start (default 8080)");
     flags

@@ -1,20 +1,108 @@
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "api/RemoteConfigRanges.h"
 #include "app/common/Flags.h"
 #include "app/tool/ToolCommands.h"
+#include "battle/CreativeSettings.h"
 #include "battle/LevelLibrary.h"
+#include "economy/ConfigController.h"
+#include "economy/DifficultyJSON.h"
 #include "economy/GameResources.h"
 #include "economy/PersistenceSettings.h"
+#include "platform/anim/AnimationLibrary.h"
 #include "platform/core/Paths.h"
+#include "platform/log/Log.h"
+#include "platform/net/UrlText.h"
+#include "platform/services/LocalAdMediationService.h"
+#include "platform/services/LocalAnalyticsService.h"
+#include "platform/services/LocalNotificationService.h"
+#include "platform/services/LocalStorePurchasingService.h"
+#include "services/AppLinks.h"
+#include "services/OnlineServicesSettings.h"
 
 namespace {
 struct DataCheckOptions {
     std::string Assets;
+    std::string RemoteConfig;
 };
+
+/// Runs `read` with the log captured; every line it logged (a value missing or of the wrong kind,
+/// an entry skipped: the game would go on with a default) is an error of the file.
+template <class Read>
+void Captured(std::vector<std::string>& errors, Read read) {
+    Log::SetConsole(false);
+    Log::SetCapture(true);
+    Log::ClearCaptured();
+    read();
+    for (const std::string& line : Log::Captured()) errors.push_back(line);
+    Log::ClearCaptured();
+    Log::SetCapture(false);
+}
+
+/// The files under settings/ and anim/ the game reads: each reader as the game runs it.
+void CheckSettingsAndAnimations(const std::string& dir, std::vector<std::string>& errors) {
+    const std::string services = dir + "/" + OnlineServicesSettings::FILE;
+    Captured(errors, [&] {
+        OnlineServicesSettings online = OnlineServicesSettings::Load(dir);
+        for (const auto& [name, host] : {std::pair{"backend.host", online.BackendHost},
+                                         std::pair{"backend.conversionHost", online.ConversionHost}})
+            if (!host.empty())
+                if (std::string problem = UrlText::HttpHostProblem(host); !problem.empty())
+                    Log::Error(services + ": " + name + " \"" + host + "\" " + problem);
+        LocalNotificationService::LoadSettings(services);
+        std::vector<std::string> problems;
+        LocalAdSettings ads;
+        LocalAdMediationService::LoadSettings(services, ads, &problems);
+        LocalStoreSettings store;
+        LocalStorePurchasingService::LoadSettings(services, store, &problems);
+        for (const std::string& problem : problems) Log::Error(services + ": " + problem);
+    });
+    Captured(errors, [&] { AppLinks::Load(dir); });
+    const std::string capturePath = dir + "/settings/capture.json";
+    if (std::filesystem::exists(capturePath)) {
+        CreativeSettings capture;
+        if (auto loaded = CreativeSettings::Load(capturePath, capture); !loaded.Ok)
+            errors.push_back(loaded.Error);
+    }
+    Captured(errors, [&] {
+        AnimationLibrary::Clear();
+        if (AnimationLibrary::LoadDirectory(dir + "/anim") == 0)
+            Log::Error(dir + "/anim: no clip or controller");
+        AnimationLibrary::Clear();
+    });
+}
+
+/// A remote configuration file (as --remote-config reads it) against the game's ranges.
+void CheckRemoteConfig(const std::string& path, std::vector<std::string>& errors) {
+    std::map<std::string, std::string> values;
+    std::string error;
+    if (!LocalAnalyticsService::LoadRemoteValues(path, values, &error)) {
+        errors.push_back(error);
+        return;
+    }
+    for (const auto& [key, text] : values) {
+        if (!RemoteConfigRanges::Find(key)) {
+            errors.push_back(path + ": " + key + " is not a key of the game's configuration");
+            continue;
+        }
+        if (std::string problem = RemoteConfigRanges::TextProblem(key, text); !problem.empty())
+            errors.push_back(path + ": " + key + " = " + text + " " + problem);
+    }
+    if (auto it = values.find(ConfigController::DIFFICULTY_JSON_KEY);
+        it != values.end() && !it->second.empty()) {
+        DifficultyJSON table;
+        if (!DifficultyJSON::TryParse(it->second, table))
+            errors.push_back(path + ": " + it->first + " is not a difficulty table");
+        else if (std::string problem = ConfigController::DifficultyProblem(table); !problem.empty())
+            errors.push_back(path + ": " + it->first + ": " + problem);
+    }
+}
 
 void RunDataCheck(const DataCheckOptions& options) {
     const std::string dir = options.Assets.empty() ? Paths::FindDataDir() : options.Assets;
@@ -33,6 +121,8 @@ void RunDataCheck(const DataCheckOptions& options) {
     collect(PersistenceSettings::Load(dir));
     // The levels name unit kinds of the catalogue: without it every level would only repeat its errors.
     const bool levels = catalogue && collect(LevelLibrary::Load(dir, resources));
+    CheckSettingsAndAnimations(dir, errors);
+    if (!options.RemoteConfig.empty()) CheckRemoteConfig(options.RemoteConfig, errors);
     if (!errors.empty()) {
         std::cerr << "velmora-tool: the design data in " << dir << " has " << errors.size()
                   << (errors.size() == 1 ? " error" : " errors") << ":\n";
@@ -41,6 +131,9 @@ void RunDataCheck(const DataCheckOptions& options) {
         throw CLI::RuntimeError(1);
     }
     if (levels) std::cout << "Levels: " << LevelLibrary::ResourcePaths().size() << " level files are valid\n";
+    std::cout << "Settings and animations in " << dir << " are valid\n";
+    if (!options.RemoteConfig.empty())
+        std::cout << "Remote configuration " << options.RemoteConfig << " is within the game's ranges\n";
     std::cout << "Design data in " << dir << " is valid: " << resources.UnitDatas().size() << " unit kinds, "
               << resources.CardDatas().size() << " cards, " << resources.WorkshopUpgradeDatas().size()
               << " workshop upgrades in " << resources.WorkshopUpgradeGroups().size() << " groups, "
@@ -60,6 +153,9 @@ void RegisterDataCommands(Flags& tool) {
         "--assets", options->Assets,
         "Design data folder (default: found next to the tool, then in the installed share folder, then "
         "in the source tree)");
+    check.File("--remote-config", options->RemoteConfig,
+               "Also check a remote configuration file (as the game's --remote-config reads it) against the "
+               "range of every key");
     check.Deprecated("--data-dir", options->Assets, "--assets", "Design data folder");
     check.App().callback([options] { RunDataCheck(*options); });
 }

@@ -11,6 +11,7 @@
 #include "economy/PersistenceSettings.h"
 #include "economy/StoreHash.h"
 #include "economy/User.h"
+#include "economy/UserController.h"
 #include "platform/core/Paths.h"
 #include "platform/json/BoundedJson.h"
 #include "platform/storage/SqliteKeyValueStore.h"
@@ -48,7 +49,20 @@ std::shared_ptr<SqliteKeyValueStore> OpenStore(const SaveOptions& options) {
     const std::string path = options.DataDir + "/" + Paths::STORE_FILE;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
-        std::cerr << "velmora-tool: no save store at " << path << "\n";
+        if (std::filesystem::exists(path + "-wal", ec))
+            std::cerr << "velmora-tool: the save store " << path
+                      << " is missing, but its journal is there (the store was deleted)\n";
+        else
+            std::cerr << "velmora-tool: no save store at " << path << "\n";
+        throw CLI::RuntimeError(1);
+    }
+    const auto sizeOf = [](const std::string& file) {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(file, error);
+        return error ? std::uintmax_t{0} : size;
+    };
+    if (sizeOf(path) == 0 && sizeOf(path + "-wal") == 0) {
+        std::cerr << "velmora-tool: the save store " << path << " is empty (0 bytes)\n";
         throw CLI::RuntimeError(1);
     }
     // Support tools only look: the store is opened read-only and never repaired, moved or rewritten.
@@ -83,7 +97,7 @@ const char* StatusText(StoreHash::Status status) {
 /// Why a verified text is not a record the game reads ("" when it is).
 std::string RecordProblem(const std::string& key, const std::string& text) {
     std::string error;
-    if (key == std::string("current_user") && !User::FromJson(text, &error)) return error;
+    if (key == std::string("current_user")) return UserController::StoredProfileProblem(text);
     if (key == std::string("world") && !WorldModel::FromJson(text, &error)) return error;
     return {};
 }
@@ -92,6 +106,13 @@ void RunVerify(const SaveOptions& options) {
     LoadSecrets(options);
     auto store = OpenStore(options);
     std::vector<std::string> problems;
+    // Files the game set aside as damaged stay beside the store for support.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(options.DataDir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(std::string(Paths::STORE_FILE) + ".damaged", 0) == 0)
+            std::cout << "kept beside it: " << name << " (a damaged store the game set aside)\n";
+    }
     if (const std::string integrity = store->IntegrityProblem(); !integrity.empty()) {
         std::cout << "store: DAMAGED (" << integrity << ")\n";
         problems.push_back("the file fails its integrity check: " + integrity);
@@ -144,10 +165,46 @@ void RunVerify(const SaveOptions& options) {
     }
 }
 
+/// `text` with every byte that is not part of a valid UTF-8 character written as "\xNN", so a
+/// damaged record can always be shown (JSON output needs valid UTF-8).
+std::string EscapeInvalidUtf8(const std::string& text) {
+    static const char* HEX = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = byte(i);
+        std::size_t length = c < 0x80           ? 1
+                             : (c >> 5) == 0x6  ? 2
+                             : (c >> 4) == 0xE  ? 3
+                             : (c >> 3) == 0x1E ? 4
+                                                : 0;
+        bool valid = length > 0 && i + length <= text.size();
+        for (std::size_t k = 1; valid && k < length; ++k) valid = (byte(i + k) & 0xC0) == 0x80;
+        if (valid && length > 1) {
+            // Overlong forms, surrogates and values past U+10FFFF are not UTF-8 either.
+            std::uint32_t code = c & (0xFF >> (length + 1));
+            for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (byte(i + k) & 0x3F);
+            static const std::uint32_t SMALLEST[] = {0, 0, 0x80, 0x800, 0x10000};
+            valid = code >= SMALLEST[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+        }
+        if (valid) {
+            out.append(text, i, length);
+            i += length;
+        } else {
+            out += "\\x";
+            out += HEX[c >> 4];
+            out += HEX[c & 15];
+            ++i;
+        }
+    }
+    return out;
+}
+
 /// A stored text as JSON when it is JSON within the limits, else as the text itself.
 nlohmann::ordered_json Shown(const std::string& key, const std::string& text) {
     nlohmann::ordered_json parsed;
-    if (!BoundedJson::Parse(text, parsed, key)) return nlohmann::ordered_json(text);
+    if (!BoundedJson::Parse(text, parsed, key)) return nlohmann::ordered_json(EscapeInvalidUtf8(text));
     return parsed;
 }
 
@@ -159,7 +216,8 @@ void RunShow(const SaveOptions& options) {
             const std::string text = store->GetString(key);
             // Hashes and markers stay text even when they happen to read as JSON ("null", digits).
             const bool isHash = key.size() > 5 && key.compare(key.size() - 5, 5, "_hash") == 0;
-            out[key] = isHash ? nlohmann::ordered_json(text) : Shown(key, text);
+            out[EscapeInvalidUtf8(key)] =
+                isHash ? nlohmann::ordered_json(EscapeInvalidUtf8(text)) : Shown(key, text);
         }
         std::cout << out.dump(2) << "\n";
         return;

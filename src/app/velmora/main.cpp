@@ -148,12 +148,7 @@ int main(int argc, char** argv) {
         .Text("--backend", services.BackendUrl,
               "Backend address, http://host:port (default: the host of data/settings/services.json, none "
               "there: no backend)")
-        ->check(CLI::Validator(
-            [](std::string& url) {
-                return UrlText::IsHttpHost(url) ? std::string()
-                                                : std::string("must start with http:// or https://");
-            },
-            "URL"));
+        ->check(CLI::Validator([](std::string& url) { return UrlText::HttpHostProblem(url); }, "URL"));
     flags.Switch("--offline", services.Offline,
                  "No network: offline, and every backend request fails at once");
 #ifdef VELMORA_CAPTURE_MODE
@@ -282,6 +277,8 @@ int main(int argc, char** argv) {
     int rc = SdlApp::Run(options);
     Engine::Reset();  // every scene goes, with what it saves on the way out; the sound stops
     SdlRumble::Close();
+    // Leaving never waits long on another process holding the file.
+    store->SetBusyTimeout(SqliteKeyValueStore::EXIT_BUSY_TIMEOUT_MS);
     if (!KeyValueStore::Instance().Flush()) std::cerr << "velmora: the last save could not be written\n";
     return rc;
 }

@@ -13,6 +13,12 @@ public:
     /// "http://host:port" + "/path", with a trailing slash of the host dropped; "" when `host` is
     /// empty.
     static std::string Join(std::string_view host, std::string_view path);
-    /// Whether `host` is an http:// or https:// address with something after the scheme.
+    /// Whether `host` is a whole http:// or https:// address: a host name, an IPv4 address or an
+    /// IPv6 address in brackets, an optional port from 1 to 65535, an optional path.
     static bool IsHttpHost(std::string_view host);
+    /// What is wrong with `host` as IsHttpHost reads it ("" when nothing).
+    static std::string HttpHostProblem(std::string_view host);
+    /// What is wrong with `address` as a bare host to listen on or connect to (a name, an IPv4
+    /// address, an IPv6 address with or without brackets); "" when nothing.
+    static std::string HostNameProblem(std::string_view address);
 };

@@ -44,7 +44,7 @@ void ValuesFromObject(const nlohmann::json& json, std::map<std::string, std::str
 }  // namespace
 
 LocalAnalyticsService::LocalAnalyticsService(LocalAnalyticsSettings settings)
-    : _settings(std::move(settings)) {}
+    : _settings(std::move(settings)), _backoff(_settings.RetrySeconds, _settings.RetryCapSeconds) {}
 
 LocalAnalyticsService::~LocalAnalyticsService() {
     *_alive = false;
@@ -225,6 +225,8 @@ void LocalAnalyticsService::SendBatch() {
     request.Body = std::move(body);
     _inFlight = count;
     _lastBatch = Time::TimeSinceStart();
+    ++_batchesTried;
+    _backoff.Configure(_settings.RetrySeconds, _settings.RetryCapSeconds);
     std::weak_ptr<bool> alive = _alive;
     _http->Send(request, [this, alive](const HttpResponse& response) {
         auto token = alive.lock();
@@ -236,12 +238,16 @@ void LocalAnalyticsService::SendBatch() {
         // the backend busy or failing) keeps the entries for the next batch.
         const bool refused = status >= 400 && status < 500 && status != 408 && status != 429;
         if ((status >= 200 && status < 300) || refused) {
+            _backoff.Succeeded();
             _waiting.erase(_waiting.begin(), _waiting.begin() + static_cast<std::ptrdiff_t>(sent));
             if (refused)
                 Log::Warning("Analytics batch refused by the backend (" + std::to_string(status) +
                              "): " + response.Body.substr(0, 200));
             else
                 ++_batchesSent;
+        } else {
+            // Not taken: the next try waits, longer after each failure in a row.
+            _backoff.Failed(Time::TimeSinceStart());
         }
     });
 }
@@ -249,6 +255,7 @@ void LocalAnalyticsService::SendBatch() {
 void LocalAnalyticsService::Poll() {
     _calls.Poll();
     if (_settings.BackendHost.empty() || !_http || _inFlight > 0 || _waiting.empty()) return;
+    if (!_backoff.IsDue(Time::TimeSinceStart())) return;
     const bool full = _waiting.size() >= _settings.BatchSize;
     const bool due = Time::TimeSinceStart() - _lastBatch >= static_cast<double>(_settings.BatchSeconds);
     if (full || due) SendBatch();

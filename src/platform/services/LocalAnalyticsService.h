@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 
+#include "platform/net/RetryBackoff.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/DelayedCalls.h"
 
@@ -31,6 +32,10 @@ struct LocalAnalyticsSettings {
     float BatchSeconds = 10.0f;
     /// Entries kept for the backend while it cannot be reached; the oldest go first.
     std::size_t MaxWaiting = 2000;
+    /// After a batch the backend did not take: the longest wait before the next try, doubling with
+    /// each failure in a row up to the cap (RetryBackoff).
+    float RetrySeconds = 2.0f;
+    float RetryCapSeconds = 300.0f;
 };
 
 class LocalAnalyticsService : public AnalyticsService {
@@ -80,6 +85,8 @@ public:
     std::size_t WaitingForBackend() const { return _waiting.size(); }
     /// Batches the backend accepted.
     int BatchesSent() const { return _batchesSent; }
+    /// Batches sent, whatever came of them.
+    int BatchesTried() const { return _batchesTried; }
 
     /// The parameters as a JSON object text, numbers as numbers.
     static std::string ParametersJson(const std::vector<AnalyticsParameter>& parameters);
@@ -108,6 +115,8 @@ private:
     std::size_t _inFlight = 0;  ///< entries of the batch on its way
     double _lastBatch = 0.0;
     int _batchesSent = 0;
+    int _batchesTried = 0;
+    RetryBackoff _backoff;
     /// Shared with request callbacks, so an answer after destruction is dropped.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

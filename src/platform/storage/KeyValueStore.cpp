@@ -6,16 +6,18 @@
 #include "platform/log/Log.h"
 #include "platform/storage/MemoryKeyValueStore.h"
 
-Event<std::string> KeyValueStore::SaveProblem;
+Event<std::string>& KeyValueStore::SaveProblem = *new Event<std::string>();
 
 namespace {
 struct Problems {
     std::set<int> Told;
     std::string Last;
+    int LastKind = 0;
 };
 Problems& Reported() {
-    static Problems problems;
-    return problems;
+    // Never destroyed: a store flushing on the way out may still report.
+    static Problems* problems = new Problems();
+    return *problems;
 }
 
 std::shared_ptr<KeyValueStore>& Current() {
@@ -39,10 +41,25 @@ const std::string& KeyValueStore::LastSaveProblem() {
 }
 
 void KeyValueStore::ReportSaveProblem(int kind, const std::string& line) {
+    if (Reported().Told.count(kind)) return;
+    Log::Notice(line);
+    ShowSaveProblem(kind, line);
+}
+
+void KeyValueStore::ShowSaveProblem(int kind, const std::string& line) {
     if (!Reported().Told.insert(kind).second) return;
     Reported().Last = line;
-    Log::Notice(line);
+    Reported().LastKind = kind;
     SaveProblem.Raise(line);
+}
+
+void KeyValueStore::ClearSaveProblem(int kind) {
+    Problems& problems = Reported();
+    if (!problems.Told.erase(kind) || problems.LastKind != kind) return;
+    problems.Last.clear();
+    problems.LastKind = 0;
+    Log::Notice("Saving works again: your progress is saved.");
+    SaveProblem.Raise("");
 }
 
 void KeyValueStore::ResetSaveProblems() {

@@ -81,12 +81,19 @@ public:
 
     /// Raised once per problem kind with a line for the player when saving is in trouble (the
     /// store file was damaged and replaced, or the disk keeps refusing writes). Screens show it.
-    static Event<std::string> SaveProblem;
+    /// An empty line: the problem last told is over (saving works again), the strip goes.
+    /// Never destroyed, like what it reports: a store may report while statics are torn down.
+    static Event<std::string>& SaveProblem;
     /// The last line raised through SaveProblem ("" when saving has been fine), so a screen
     /// built after the event can still show it.
     static const std::string& LastSaveProblem();
     /// Raises SaveProblem and writes the line on stderr; `kind` lets each kind be told once.
     static void ReportSaveProblem(int kind, const std::string& line);
+    /// ReportSaveProblem for a caller that writes the stderr line itself (every time).
+    static void ShowSaveProblem(int kind, const std::string& line);
+    /// The problem of `kind` is over: it may be told again, and when it was the last one told,
+    /// SaveProblem is raised with "" and LastSaveProblem is "" again.
+    static void ClearSaveProblem(int kind);
     /// Forgets what was reported (tests, a new process).
     static void ResetSaveProblems();
 
