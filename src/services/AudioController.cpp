@@ -33,7 +33,8 @@ void AudioController::Awake() {
     BladeAudioSource = object->AddComponent<AudioSource>();
     BladeAudioSource->SetVolume(BLADE_VOLUME);
 
-    const GameAudioClips& clips = GameAudioClips::Get();
+    // The addresses only: the sounds may still be in the making, and are waited for when first played.
+    const GameAudioClips& clips = GameAudioClips::Storage();
     AudioButtonClick = &clips.ButtonClick;
     AudioMusic = &clips.Music;
     AudioRopeButtonClick = &clips.RopeButtonClick;
@@ -52,21 +53,36 @@ void AudioController::Awake() {
 }
 
 void AudioController::Start() {
-    PlayMusic();
+    // Music that is still being made starts on the frame it is ready, not holding up the first one.
+    if (GameAudioClips::Ready())
+        PlayMusic();
+    else
+        _musicPending = true;
+}
+
+void AudioController::Update() {
+    if (_musicPending && GameAudioClips::Ready()) {
+        _musicPending = false;
+        PlayMusic();
+    }
 }
 
 void AudioController::PlayAudioClick() {
-    if (UIAudioSource && AudioButtonClick) UIAudioSource->PlayOneShot(*AudioButtonClick, 1.0f);
+    if (!UIAudioSource || !AudioButtonClick) return;
+    GameAudioClips::Get();
+    UIAudioSource->PlayOneShot(*AudioButtonClick, 1.0f);
 }
 
 void AudioController::PlayAudio(const AudioClip* clip, float level) {
     if (!GameplayAudioSource || !clip) return;
+    GameAudioClips::Get();
     GameplayAudioSource->Pitch = 1.0f;
     GameplayAudioSource->PlayOneShot(*clip, level);
 }
 
 void AudioController::PlayAudioRandomPitch(const AudioClip* clip) {
     if (!GameplayAudioSource || !clip) return;
+    GameAudioClips::Get();
     GameplayAudioSource->Pitch = _pitchRandom.Range(ButtonMinPitch, ButtonMaxPitch);
     GameplayAudioSource->PlayOneShot(*clip);
 }
@@ -76,7 +92,9 @@ void AudioController::PlayOneShot(const AudioClip* clip) {
 }
 
 void AudioController::PlayOneShot(const AudioClip* clip, float volume) {
-    if (UIAudioSource && clip) UIAudioSource->PlayOneShot(*clip, volume);
+    if (!UIAudioSource || !clip) return;
+    GameAudioClips::Get();
+    UIAudioSource->PlayOneShot(*clip, volume);
 }
 
 void AudioController::MuteSound(bool mute) {
@@ -88,6 +106,7 @@ void AudioController::StopGameplayAudio() {
 }
 
 void AudioController::StopMusic() {
+    _musicPending = false;
     if (!MusicAudioSource) return;
     _musicFade.Kill();
     AudioSource* music = MusicAudioSource;
@@ -99,6 +118,7 @@ void AudioController::StopMusic() {
 
 void AudioController::PlayMusic() {
     if (!MusicAudioSource || !AudioMusic) return;
+    GameAudioClips::Get();
     _musicFade.Kill();
     MusicAudioSource->SetVolume(MUSIC_VOLUME);
     if (!MusicAudioSource->IsPlaying()) MusicAudioSource->Play();
@@ -123,6 +143,7 @@ void AudioController::PlayBattleSound(const AudioClip* clip) {
 
 void AudioController::PlayBladeSound(const AudioClip* clip) {
     if (!BladeAudioSource || !clip || !Spaced(clip)) return;
+    GameAudioClips::Get();
     BladeAudioSource->Pitch = _pitchRandom.Range(ButtonMinPitch, ButtonMaxPitch);
     BladeAudioSource->PlayOneShot(*clip);
 }

@@ -47,6 +47,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
 
     /// The button click, once, at full volume on the UI source.
     void PlayAudioClick();
@@ -73,6 +74,7 @@ private:
     bool Spaced(const AudioClip* clip);
 
     RandomGenerator _pitchRandom;
+    bool _musicPending = false;  // asked for before its clip was made
     TweenHandle _musicFade;
     struct LastStart {
         const AudioClip* Clip;
