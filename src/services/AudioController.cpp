@@ -65,6 +65,9 @@ void AudioController::Update() {
         _musicPending = false;
         PlayMusic();
     }
+    // The sound device opens once the first frame is on screen; the music started before it went to
+    // the silent stand-in and starts again on the real device.
+    if (_musicWanted && MusicAudioSource && !MusicAudioSource->IsPlaying()) PlayMusic();
 }
 
 void AudioController::PlayAudioClick() {
@@ -107,6 +110,7 @@ void AudioController::StopGameplayAudio() {
 
 void AudioController::StopMusic() {
     _musicPending = false;
+    _musicWanted = false;
     if (!MusicAudioSource) return;
     _musicFade.Kill();
     AudioSource* music = MusicAudioSource;
@@ -119,6 +123,7 @@ void AudioController::StopMusic() {
 void AudioController::PlayMusic() {
     if (!MusicAudioSource || !AudioMusic) return;
     GameAudioClips::Get();
+    _musicWanted = true;
     _musicFade.Kill();
     MusicAudioSource->SetVolume(MUSIC_VOLUME);
     if (!MusicAudioSource->IsPlaying()) MusicAudioSource->Play();

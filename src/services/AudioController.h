@@ -75,6 +75,7 @@ private:
 
     RandomGenerator _pitchRandom;
     bool _musicPending = false;  // asked for before its clip was made
+    bool _musicWanted = false;   // played and not stopped since
     TweenHandle _musicFade;
     struct LastStart {
         const AudioClip* Clip;

@@ -239,13 +239,16 @@ int main(int argc, char** argv) {
     // Headless runs have no one to listen: SDL's dummy driver, unless a driver was asked for
     // (the "disk" driver records what would be heard).
     if (headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
-    {
+    auto openSound = [] {
         std::string audioError;
         if (auto device = SdlMixerAudioDevice::Open(&audioError))
             Audio::SetDevice(std::move(device));
         else
             Log::Warning("No sound: the audio device could not be opened (" + audioError + ")");
-    }
+    };
+    // In a window the sound device (which can take a tenth of a second to open) waits until the first
+    // frame is on screen; until then sounds go to the silent stand-in.
+    if (headless) openSound();
     services.Rumble = SdlRumble::Open();
     services.JournalFolder = dataDir;
     if (!RegisterGameScenes(services, &error)) {
@@ -287,13 +290,14 @@ int main(int argc, char** argv) {
         AutoplayBot::BeforeFrame();
         CaptureDirector::BeforeFrame();
     };
-    if (reportFirstFrame) {
-        options.FirstFrameShown = [] {
+    options.FirstFrameShown = [reportFirstFrame, headless, openSound] {
+        if (reportFirstFrame) {
             const auto shown = std::chrono::system_clock::now().time_since_epoch();
             std::printf("first frame shown at %.6f\n", std::chrono::duration<double>(shown).count());
             std::fflush(stdout);
-        };
-    }
+        }
+        if (!headless) openSound();
+    };
     int rc = SdlApp::Run(options);
     Engine::Reset();  // every scene goes, with what it saves on the way out; the sound stops
     SdlRumble::Close();
