@@ -93,7 +93,8 @@ BigAmount BigAmount::Pow(double power) const {
     if (std::fabs(scaledExponent) >= EXPONENT_LIMIT) return Saturated(scaledExponent > 0, negative);
     // Half-integer powers up to 2.5 (the event tiers grow by the power 1.5): a square root and at most
     // two products in place of the library's pow, or its log10 and 10^x, and within 2 ulp of the exact
-    // power (10^x alone can be 5 ulp off). The exponent's half decade, if any, is a factor of sqrt(10).
+    // power up to 1.5, 3 beyond (10^x alone can be 5 ulp off). The exponent's half decade, if any, is a
+    // factor of sqrt(10).
     constexpr int64_t HALF_POWER_EXPONENT_LIMIT = 1'000'000'000'000'000'000;
     const double twicePower = 2.0 * power;
     if (!whole && std::fabs(power) <= 2.5 && twicePower == NearestWhole(twicePower) &&

@@ -6,6 +6,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "economy/BigAmount.h"
@@ -124,13 +125,16 @@ int64_t UlpsApart(double a, double b) {
     return ia > ib ? ia - ib : ib - ia;
 }
 
-TEST(BigAmountTest, HalfIntegerPowersStayWithinTwoUlpOfTheExactPower) {
+TEST(BigAmountTest, HalfIntegerPowersStayWithinAFewUlpOfTheExactPower) {
     // Mantissas over the whole decade and exponents of both signs and parities; the exact power is
     // worked in long double, its half decade included.
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> mantissa(1.0, 10.0);
     std::uniform_int_distribution<int64_t> exponent(-400, 400);
-    for (double power : {0.5, 1.5, 2.5, -0.5, -1.5, -2.5}) {
+    // Each rounding step (root, products, reciprocal, the half decade, normalising) costs up to half an ulp.
+    const std::pair<double, int64_t> bounds[] = {{0.5, 2},  {1.5, 2},  {2.5, 3},
+                                                 {-0.5, 2}, {-1.5, 3}, {-2.5, 3}};
+    for (const auto& [power, bound] : bounds) {
         SCOPED_TRACE(power);
         int64_t worst = 0;
         for (int i = 0; i < 4000; ++i) {
@@ -153,12 +157,12 @@ TEST(BigAmountTest, HalfIntegerPowersStayWithinTwoUlpOfTheExactPower) {
             ASSERT_EQ(r.Exponent(), e) << base.Mantissa() << "e" << base.Exponent();
             worst = std::max(worst, UlpsApart(r.Mantissa(), static_cast<double>(exact)));
         }
-        EXPECT_LE(worst, 2);
+        EXPECT_LE(worst, bound);
     }
     // Exact where the power is: whole squares and their decades.
     EXPECT_EQ(BigAmount(4).Pow(1.5), BigAmount(8));
     ExpectParts(Big(4, 2).Pow(0.5), 2.0, 1);
-    ExpectParts(Big(4, -3).Pow(-0.5), 5.0, 0);
+    ExpectParts(Big(4, -4).Pow(-0.5), 5.0, 1);
     ExpectParts(Big(1, -3).Pow(1.5), std::sqrt(10.0), -5);
     ExpectParts(Big(1, -1).Pow(-1.5), std::sqrt(10.0), 1);
     // Negative bases and exponents too large for the short way keep the general rules.
