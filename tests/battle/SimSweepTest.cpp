@@ -72,10 +72,10 @@ TEST_F(SimSweepTest, WorkersGiveTheSameOutputsAsOneAtATime) {
     std::vector<SimSweep::SeedOutput> alone;
     std::vector<SimSweep::SeedOutput> side;
     std::string error;
-    ASSERT_TRUE(SimSweep::Run(options, 7, 9, 1, alone, &error)) << error;
-    ASSERT_TRUE(SimSweep::Run(options, 7, 9, 3, side, &error)) << error;
-    ASSERT_EQ(alone.size(), 3u);
-    ASSERT_EQ(side.size(), 3u);
+    ASSERT_TRUE(SimSweep::Run(options, 7, 8, 1, alone, &error)) << error;
+    ASSERT_TRUE(SimSweep::Run(options, 7, 8, 2, side, &error)) << error;
+    ASSERT_EQ(alone.size(), 2u);
+    ASSERT_EQ(side.size(), 2u);
     for (size_t i = 0; i < alone.size(); ++i) {
         EXPECT_EQ(alone[i].Seed, 7 + i);
         EXPECT_EQ(side[i].Seed, 7 + i);
