@@ -1,8 +1,9 @@
 // The battle's frame cost with crowds of 100, 300 and 1000 characters (every character's logic, the
-// physics stepper and the projectiles, in the real gameplay scene), the bare Box2D step of the same
-// bodies for comparison, and a whole simulated 30-level run. Crowds spread over an area in proportion
-// to their size, so the density (and with it the contacts per body) is the same at every size; each
-// case measures a fixed number of frames after the armies have met.
+// physics stepper and the projectiles, in the real gameplay scene, health labels on as the game has
+// them), the same frames drawn with the software renderer into an off-screen canvas, the bare Box2D
+// step of the same bodies for comparison, and a whole simulated 30-level run. Crowds spread over an
+// area in proportion to their size, so the density (and with it the contacts per body) is the same
+// at every size; each case measures a fixed number of frames after the armies have met.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "battle/GameController.h"
+#include "battle/HpParentUI.h"
 #include "battle/Level.h"
 #include "battle/LevelController.h"
 #include "battle/SpawnController.h"
@@ -25,6 +27,8 @@
 #include "platform/log/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/random/Random.h"
+#include "platform/render/Screen.h"
+#include "platform/sdl/SoftwareCanvas.h"
 #include "platform/storage/KeyValueStore.h"
 #include "sim/SimRunner.h"
 
@@ -36,17 +40,21 @@ const int ENEMY_KINDS[] = {6, 7, 8, 9, 10, 11};
 
 // Frames measured per repetition, after set-up.
 constexpr int MEASURED_FRAMES = 600;
+// Drawn frames cost far more; fewer of them make as steady a median.
+constexpr int MEASURED_DRAWN_FRAMES = 200;
 // The 300-character crowd fills two 10 x 6.5 m bands; other sizes scale both sides by sqrt(n / 300).
 constexpr float REFERENCE_CROWD = 300.0f;
 
 /// Opens the gameplay scene and fills it with `count` characters, half a side each, made
-/// unkillable so that the crowd keeps fighting for as long as the benchmark runs.
-bool BuildCrowd(int count) {
+/// unkillable so that the crowd keeps fighting for as long as the benchmark runs. With `labels`
+/// every character carries its health label, as in the game (the simulator leaves them out).
+bool BuildCrowd(int count, bool labels = true) {
     Log::SetEnabled(false);
     Log::SetConsole(false);
     SimRunner runner(SimOptions{});
     std::string error;
     if (!runner.StartProfile(&error)) return false;
+    HpParentUI::SetLabelsKept(labels);
     GameController::GameType = GameType::Default;
     SceneManager::LoadScene(SceneNames::Gameplay);
     SceneManager::CommitPendingLoad();
@@ -115,6 +123,56 @@ BENCHMARK(BM_BattleFrame)
     ->Arg(100)
     ->Arg(300)
     ->Arg(1000)
+    ->ArgName("characters")
+    ->Unit(benchmark::kMicrosecond);
+
+/// The frame as the simulator plays it, without health labels: what the labels cost.
+void BM_BattleFrameNoLabels(benchmark::State& state) {
+    if (!BuildCrowd(static_cast<int>(state.range(0)), false)) {
+        state.SkipWithError("the battle could not be built");
+        return;
+    }
+    for (auto _ : state) Engine::Frame(FRAME);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    TearDown();
+}
+BENCHMARK(BM_BattleFrameNoLabels)
+    ->Iterations(MEASURED_FRAMES)
+    ->Arg(300)
+    ->ArgName("characters")
+    ->Unit(benchmark::kMicrosecond);
+
+/// The frame and its drawing: the software renderer paints the whole scene into an off-screen canvas
+/// of the game's default window size each frame, as the window without a GPU does.
+void BM_BattleFrameDrawn(benchmark::State& state) {
+    if (!BuildCrowd(static_cast<int>(state.range(0)))) {
+        state.SkipWithError("the battle could not be built");
+        return;
+    }
+    SoftwareCanvas canvas;
+    std::string error;
+    if (!canvas.Open(Screen::Width(), Screen::Height(), &error)) {
+        state.SkipWithError(("no canvas: " + error).c_str());
+        TearDown();
+        return;
+    }
+    double drawing = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        Engine::Frame(FRAME);
+        const auto drawStart = std::chrono::steady_clock::now();
+        canvas.RenderScene();
+        drawing += std::chrono::duration<double>(std::chrono::steady_clock::now() - drawStart).count();
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["drawing_share"] = drawing / wall;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    TearDown();
+}
+BENCHMARK(BM_BattleFrameDrawn)
+    ->Iterations(MEASURED_DRAWN_FRAMES)
+    ->Arg(100)
+    ->Arg(300)
     ->ArgName("characters")
     ->Unit(benchmark::kMicrosecond);
 

@@ -91,6 +91,23 @@ BigAmount BigAmount::Pow(double power) const {
     const double scaledExponent = static_cast<double>(_exponent) * power;
     constexpr double EXPONENT_LIMIT = 9.0e18;
     if (std::fabs(scaledExponent) >= EXPONENT_LIMIT) return Saturated(scaledExponent > 0, negative);
+    // Half-integer powers up to 2.5 (the event tiers grow by the power 1.5): a square root and at most
+    // two products in place of the library's pow, or its log10 and 10^x, and within 2 ulp of the exact
+    // power up to 1.5, 3 beyond (10^x alone can be 5 ulp off). The exponent's half decade, if any, is a
+    // factor of sqrt(10).
+    constexpr int64_t HALF_POWER_EXPONENT_LIMIT = 1'000'000'000'000'000'000;
+    const double twicePower = 2.0 * power;
+    if (!whole && std::fabs(power) <= 2.5 && twicePower == NearestWhole(twicePower) &&
+        _exponent <= HALF_POWER_EXPONENT_LIMIT && _exponent >= -HALF_POWER_EXPONENT_LIMIT) {
+        constexpr double SQRT10 = 3.1622776601683795;
+        const auto odd = static_cast<int64_t>(twicePower);  // +-1, +-3 or +-5
+        const int64_t twiceExponent = _exponent * odd;
+        double m = std::sqrt(_mantissa);
+        for (int64_t n = (odd < 0 ? -odd : odd) / 2; n > 0; --n) m *= _mantissa;
+        if (odd < 0) m = 1.0 / m;
+        if (twiceExponent & 1) m *= SQRT10;
+        return FromMantissaExponent(m, twiceExponent >> 1);  // floor(twiceExponent / 2)
+    }
     // Fast path: the exponent scales to a whole number and the mantissa power fits in a double.
     if (scaledExponent == NearestWhole(scaledExponent)) {
         const double m = std::pow(_mantissa, power);

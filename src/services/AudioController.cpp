@@ -32,7 +32,8 @@ void AudioController::Awake() {
     BladeAudioSource = object->AddComponent<AudioSource>();
     BladeAudioSource->SetVolume(BLADE_VOLUME);
 
-    const GameAudioClips& clips = GameAudioClips::Get();
+    // The addresses only: the sounds may still be in the making, and are waited for when first played.
+    const GameAudioClips& clips = GameAudioClips::Storage();
     AudioButtonClick = &clips.ButtonClick;
     AudioMusic = &clips.Music;
     AudioRopeButtonClick = &clips.RopeButtonClick;
@@ -51,21 +52,39 @@ void AudioController::Awake() {
 }
 
 void AudioController::Start() {
-    PlayMusic();
+    // Music that is still being made starts on the frame it is ready, not holding up the first one.
+    if (GameAudioClips::Ready())
+        PlayMusic();
+    else
+        _musicPending = true;
+}
+
+void AudioController::Update() {
+    if (_musicPending && GameAudioClips::Ready()) {
+        _musicPending = false;
+        PlayMusic();
+    }
+    // The sound device opens once the first frame is on screen; the music started before it went to
+    // the silent stand-in and starts again on the real device.
+    if (_musicWanted && MusicAudioSource && !MusicAudioSource->IsPlaying()) PlayMusic();
 }
 
 void AudioController::PlayAudioClick() {
-    if (UIAudioSource && AudioButtonClick) UIAudioSource->PlayOneShot(*AudioButtonClick, 1.0f);
+    if (!UIAudioSource || !AudioButtonClick) return;
+    GameAudioClips::Get();
+    UIAudioSource->PlayOneShot(*AudioButtonClick, 1.0f);
 }
 
 void AudioController::PlayAudio(const AudioClip* clip, float level) {
     if (!GameplayAudioSource || !clip) return;
+    GameAudioClips::Get();
     GameplayAudioSource->Pitch = 1.0f;
     GameplayAudioSource->PlayOneShot(*clip, level);
 }
 
 void AudioController::PlayAudioRandomPitch(const AudioClip* clip) {
     if (!GameplayAudioSource || !clip) return;
+    GameAudioClips::Get();
     GameplayAudioSource->Pitch = _pitchRandom.Range(ButtonMinPitch, ButtonMaxPitch);
     GameplayAudioSource->PlayOneShot(*clip);
 }
@@ -75,7 +94,9 @@ void AudioController::PlayOneShot(const AudioClip* clip) {
 }
 
 void AudioController::PlayOneShot(const AudioClip* clip, float volume) {
-    if (UIAudioSource && clip) UIAudioSource->PlayOneShot(*clip, volume);
+    if (!UIAudioSource || !clip) return;
+    GameAudioClips::Get();
+    UIAudioSource->PlayOneShot(*clip, volume);
 }
 
 void AudioController::MuteSound(bool mute) {
@@ -87,6 +108,8 @@ void AudioController::StopGameplayAudio() {
 }
 
 void AudioController::StopMusic() {
+    _musicPending = false;
+    _musicWanted = false;
     if (!MusicAudioSource) return;
     _musicFade.Kill();
     AudioSource* music = MusicAudioSource;
@@ -98,6 +121,8 @@ void AudioController::StopMusic() {
 
 void AudioController::PlayMusic() {
     if (!MusicAudioSource || !AudioMusic) return;
+    GameAudioClips::Get();
+    _musicWanted = true;
     _musicFade.Kill();
     MusicAudioSource->SetVolume(MUSIC_VOLUME);
     if (!MusicAudioSource->IsPlaying()) MusicAudioSource->Play();
@@ -122,6 +147,7 @@ void AudioController::PlayBattleSound(const AudioClip* clip) {
 
 void AudioController::PlayBladeSound(const AudioClip* clip) {
     if (!BladeAudioSource || !clip || !Spaced(clip)) return;
+    GameAudioClips::Get();
     BladeAudioSource->Pitch = _pitchRandom.Range(ButtonMinPitch, ButtonMaxPitch);
     BladeAudioSource->PlayOneShot(*clip);
 }

@@ -52,6 +52,7 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    void Update() override;
 
     /// The button click, once, at full volume on the UI source.
     void PlayAudioClick();
@@ -78,6 +79,8 @@ private:
     bool Spaced(const AudioClip* clip);
 
     RandomGenerator _pitchRandom;
+    bool _musicPending = false;  // asked for before its clip was made
+    bool _musicWanted = false;   // played and not stopped since
     TweenHandle _musicFade;
     struct LastStart {
         const AudioClip* Clip;

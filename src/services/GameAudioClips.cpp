@@ -1,5 +1,9 @@
 #include "services/GameAudioClips.h"
 
+#include <atomic>
+#include <mutex>
+#include <thread>
+
 #include "platform/audio/ClipSynth.h"
 
 namespace {
@@ -153,9 +157,56 @@ GameAudioClips Make() {
 }
 }  // namespace
 
-const GameAudioClips& GameAudioClips::Get() {
-    static const GameAudioClips clips = Make();
+namespace {
+struct Clips {
+    GameAudioClips Made;
+    std::atomic<bool> Done{false};
+    std::mutex Mutex;
+    // Declared last: joined before the clips it writes are destroyed at exit.
+    struct Maker {
+        std::thread Thread;
+        ~Maker() {
+            if (Thread.joinable()) Thread.join();
+        }
+    } Background;
+};
+Clips& C() {
+    static Clips clips;
     return clips;
+}
+}  // namespace
+
+const GameAudioClips& GameAudioClips::Storage() {
+    return C().Made;
+}
+
+const GameAudioClips& GameAudioClips::Get() {
+    Clips& c = C();
+    if (c.Done.load(std::memory_order_acquire)) return c.Made;
+    std::lock_guard<std::mutex> lock(c.Mutex);
+    if (c.Background.Thread.joinable()) c.Background.Thread.join();
+    if (!c.Done.load(std::memory_order_acquire)) {
+        c.Made = Make();
+        c.Done.store(true, std::memory_order_release);
+    }
+    return c.Made;
+}
+
+void GameAudioClips::MakeInBackground() {
+    Clips& c = C();
+    std::lock_guard<std::mutex> lock(c.Mutex);
+    if (c.Done.load(std::memory_order_acquire) || c.Background.Thread.joinable()) return;
+    c.Background.Thread = std::thread([&c] {
+        c.Made = Make();
+        c.Done.store(true, std::memory_order_release);
+    });
+}
+
+bool GameAudioClips::Ready() {
+    Clips& c = C();
+    if (c.Done.load(std::memory_order_acquire)) return true;
+    std::lock_guard<std::mutex> lock(c.Mutex);
+    return !c.Background.Thread.joinable();
 }
 
 std::vector<const AudioClip*> GameAudioClips::All() const {

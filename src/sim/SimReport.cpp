@@ -102,8 +102,22 @@ void SimReport::WriteSummary(std::ostream& out, const std::vector<SimRunRecord>&
     out << "simulated seconds: " << Number(seconds, 1) << "\n";
     if (wallSeconds >= 0) {
         out << "wall seconds: " << Number(wallSeconds, 2) << "\n";
-        if (wallSeconds > 0)
-            out << "simulated seconds per wall second: " << Number(seconds / wallSeconds, 1) << "\n";
+        // The rate is taken on the runs that played all thirty levels of episode 1, the long carried
+        // runs a balance sweep is made of; short failed runs would flatter it.
+        double fullSeconds = 0;
+        double fullWall = 0;
+        for (const SimRunRecord& r : runs) {
+            if (r.EventTier > 0 || r.Episode != 1 || !r.EpisodeCompleted || !(r.WallSeconds > 0)) continue;
+            fullSeconds += r.Seconds;
+            fullWall += r.WallSeconds;
+        }
+        if (fullWall > 0 && wallSeconds > 0)
+            out << "simulated seconds per wall second: " << Number(fullSeconds / fullWall, 1)
+                << " (runs through episode 1's 30 levels; all runs " << Number(seconds / wallSeconds, 1)
+                << ")\n";
+        else if (wallSeconds > 0)
+            out << "simulated seconds per wall second: " << Number(seconds / wallSeconds, 1)
+                << " (all runs; none played through episode 1)\n";
     }
 }
 

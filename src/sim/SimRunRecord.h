@@ -28,6 +28,8 @@ struct SimRunRecord {
     BigAmount Potions;
     int Gems = 0;
     double Seconds = 0;
+    /// Wall seconds the simulator took for the run, the workshop visit after it included (0: not measured).
+    double WallSeconds = 0;
     /// Purchases per path, in SimPurchase::Path order.
     int Purchases[5] = {};
     /// Workshop levels and groups bought after the run.

@@ -1,6 +1,7 @@
 #include "sim/SimRunner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "battle/EndGameBookkeeping.h"
@@ -156,6 +157,7 @@ int CountEnemies(const Level* level) {
 }  // namespace
 
 const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
+    const auto wallStart = std::chrono::steady_clock::now();
     Random::Seed(RunSeed(_options.Seed, run));
     auto* registry = ControllerManager::Instance;
     UserController* user = registry->UserController;
@@ -350,6 +352,7 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
     }
     if (_options.ProfileRuns > 1 && (_options.Workshop || _options.Cards || _options.Potions))
         VisitWorkshop(record);
+    record.WallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     _runs.push_back(record);
     return _runs.back();
 }

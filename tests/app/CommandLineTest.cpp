@@ -170,6 +170,10 @@ const std::vector<RefusalCase> REFUSALS = {
     {"velmora-sim", {"--max-level-seconds", "0"}, {"--max-level-seconds: 0 is out of range", "1 to 86400"}},
     {"velmora-sim", {"--max-level-seconds", "-2.5"}, {"--max-level-seconds: -2.5 is out of range"}},
     {"velmora-sim", {"--runs", "0"}, {"--runs: 0 is out of range", "1 to 100000"}},
+    {"velmora-sim", {"--jobs", "0"}, {"--jobs: 0 is out of range", "1 to 256"}},
+    {"velmora-sim", {"--seeds", "6-1"}, {"velmora-sim: --seeds: \"6-1\": the range ends before it starts"}},
+    {"velmora-sim", {"--seeds", "1-x"}, {"--seeds: \"1-x\" is not a seed or a range A-B of seeds"}},
+    {"velmora-sim", {"--seeds", "1-2", "--seed", "3"}, {"--seeds: plays its own seeds"}},
     {"velmora-sim", {"--profile-runs", "x"}, {"--profile-runs: \"x\" is not a number"}},
     {"velmora-sim", {"--episode", "11"}, {"--episode: 11 is out of range", "1 to 10"}},
     {"velmora-sim", {"--levels", "-1"}, {"--levels: -1 is out of range", "0 to 1000"}},
@@ -373,6 +377,33 @@ TEST(CommandLineTest, GoodValuesRun) {
     const RunResult& sim = runs[5];
     EXPECT_EQ(sim.Code, 0) << sim.Err;
     EXPECT_NE(sim.Out.find("seed 2"), std::string::npos) << sim.Out;
+}
+
+TEST(CommandLineTest, ASeedSweepWritesTheSameFileWithAnyNumberOfWorkers) {
+    const fs::path one = Scratch() / "sweep-one.csv";
+    const fs::path three = Scratch() / "sweep-three.csv";
+    const fs::path single = Scratch() / "sweep-single.csv";
+    const std::vector<RunResult> runs = RunPrograms({
+        {"velmora-sim", {"--seeds", "4-6", "--levels", "2", "--jobs", "1", "--out", one.string()}},
+        {"velmora-sim", {"--seeds", "4-6", "--levels", "2", "--jobs", "3", "--out", three.string()}},
+        {"velmora-sim", {"--seed", "5", "--levels", "2", "--out", single.string()}},
+    });
+    for (const RunResult& run : runs) EXPECT_EQ(run.Code, 0) << run.Err;
+    const std::string merged = ReadAll(one);
+    EXPECT_EQ(merged, ReadAll(three));
+    EXPECT_EQ(merged.rfind("seed,run,episode,level,", 0), 0u) << merged;
+    EXPECT_NE(runs[1].Out.find("3 seed(s) in 3 worker process(es)"), std::string::npos) << runs[1].Out;
+    // Seed 5's rows are the rows a run of seed 5 alone writes, in their place between 4 and 6.
+    std::istringstream lines(ReadAll(single));
+    std::string line;
+    std::getline(lines, line);
+    std::string expected;
+    while (std::getline(lines, line)) expected += "5," + line + "\n";
+    ASSERT_FALSE(expected.empty());
+    const size_t at = merged.find(expected);
+    ASSERT_NE(at, std::string::npos) << merged;
+    EXPECT_LT(merged.find("\n4,"), at);
+    EXPECT_GT(merged.find("\n6,"), at);
 }
 
 TEST(CommandLineTest, OldDataDirSpellingStillWorksWithAWarning) {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "economy/BigAmount.h"
@@ -115,6 +116,62 @@ TEST(BigAmountTest, PowersWithIntegerAndRealExponents) {
 
 // Real powers whose decades alone overflow the exponent saturate on the side the power goes to, with
 // the sign a whole odd power keeps.
+/// Distance in representable doubles between two reals of the same sign.
+int64_t UlpsApart(double a, double b) {
+    int64_t ia;
+    int64_t ib;
+    std::memcpy(&ia, &a, sizeof a);
+    std::memcpy(&ib, &b, sizeof b);
+    return ia > ib ? ia - ib : ib - ia;
+}
+
+TEST(BigAmountTest, HalfIntegerPowersStayWithinAFewUlpOfTheExactPower) {
+    // Mantissas over the whole decade and exponents of both signs and parities; the exact power is
+    // worked in long double, its half decade included.
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int64_t> exponent(-400, 400);
+    // Each rounding step (root, products, reciprocal, the half decade, normalising) costs up to half an ulp.
+    const std::pair<double, int64_t> bounds[] = {{0.5, 2},  {1.5, 2},  {2.5, 3},
+                                                 {-0.5, 2}, {-1.5, 3}, {-2.5, 3}};
+    for (const auto& [power, bound] : bounds) {
+        SCOPED_TRACE(power);
+        int64_t worst = 0;
+        for (int i = 0; i < 4000; ++i) {
+            const BigAmount base = BigAmount::FromMantissaExponent(mantissa(random), exponent(random));
+            const BigAmount r = base.Pow(power);
+            const long double decades = static_cast<long double>(base.Exponent()) * power;
+            const long double whole = std::floor(decades);
+            long double exact =
+                std::pow(static_cast<long double>(base.Mantissa()), static_cast<long double>(power)) *
+                std::pow(10.0L, decades - whole);
+            auto e = static_cast<int64_t>(whole);
+            while (exact >= 10.0L) {
+                exact /= 10.0L;
+                ++e;
+            }
+            while (exact < 1.0L) {
+                exact *= 10.0L;
+                --e;
+            }
+            ASSERT_EQ(r.Exponent(), e) << base.Mantissa() << "e" << base.Exponent();
+            worst = std::max(worst, UlpsApart(r.Mantissa(), static_cast<double>(exact)));
+        }
+        EXPECT_LE(worst, bound);
+    }
+    // Exact where the power is: whole squares and their decades.
+    EXPECT_EQ(BigAmount(4).Pow(1.5), BigAmount(8));
+    ExpectParts(Big(4, 2).Pow(0.5), 2.0, 1);
+    ExpectParts(Big(4, -4).Pow(-0.5), 5.0, 1);
+    ExpectParts(Big(1, -3).Pow(1.5), std::sqrt(10.0), -5);
+    ExpectParts(Big(1, -1).Pow(-1.5), std::sqrt(10.0), 1);
+    // Negative bases and exponents too large for the short way keep the general rules.
+    EXPECT_TRUE(BigAmount(-4).Pow(1.5).IsZero());
+    ExpectParts(Big(1, 3'000'000'000'000'000'000).Pow(0.5), 1.0, 1'500'000'000'000'000'000);
+    EXPECT_EQ(Big(1, 3'000'000'000'000'000'000).Pow(2.5),
+              BigAmount::FromMantissaExponent(1.0, BigAmount::MAX_EXPONENT));
+}
+
 TEST(BigAmountTest, RealPowersBeyondTheExponentSaturate) {
     const int64_t top = BigAmount::MAX_EXPONENT;
     struct Case {

@@ -133,34 +133,64 @@ TEST_F(PhysicsWorldTest, DestroyedObjectsLeaveTheWorldSafely) {
     EXPECT_TRUE(Physics2D::OverlapCircleAll({0.0f, 0.0f}, 2.0f).empty());
 }
 
-TEST_F(PhysicsWorldTest, TheLayerMatrixDecidesWhichPairsTouch) {
+TEST_F(PhysicsWorldTest, TheLayerMatricesDecideWhichPairsTouch) {
     using L = PhysicsLayers;
     struct Case {
         int A, B;
-        bool Touch;
+        bool Solid;    // two solid bodies touch (and push)
+        bool Trigger;  // a trigger and anything touch
     };
     const Case cases[] = {
-        {L::HOME_CHARACTER, L::ENEMY, true},
-        {L::HOME_CHARACTER, L::HOME_CHARACTER, true},
-        {L::HOME_PROJECTILE, L::ENEMY, true},
-        {L::HOME_PROJECTILE, L::HOME_CHARACTER, false},
-        {L::HOME_PROJECTILE, L::DUNGEON_ENEMY, false},
-        {L::HOME_PROJECTILE, L::ENEMY_PROJECTILE, false},
-        {L::ENEMY_PROJECTILE, L::HOME_CHARACTER, true},
-        {L::ENEMY_PROJECTILE, L::ENEMY, true},
-        {L::ENEMY_PROJECTILE, L::ENEMY_PROJECTILE, false},
-        {L::DUNGEON_ENEMY, L::HOME_CHARACTER, true},
+        {L::HOME_CHARACTER, L::ENEMY, true, true},
+        {L::HOME_CHARACTER, L::HOME_CHARACTER, true, false},
+        {L::ENEMY, L::ENEMY, true, false},
+        {L::ENEMY, L::DUNGEON_ENEMY, true, false},
+        {L::DUNGEON_ENEMY, L::DUNGEON_ENEMY, true, false},
+        {L::HOME_PROJECTILE, L::ENEMY, true, true},
+        {L::HOME_PROJECTILE, L::HOME_CHARACTER, false, false},
+        {L::HOME_PROJECTILE, L::DUNGEON_ENEMY, false, false},
+        {L::HOME_PROJECTILE, L::ENEMY_PROJECTILE, false, false},
+        {L::ENEMY_PROJECTILE, L::HOME_CHARACTER, true, true},
+        {L::ENEMY_PROJECTILE, L::ENEMY, true, true},
+        {L::ENEMY_PROJECTILE, L::ENEMY_PROJECTILE, false, false},
+        {L::DUNGEON_ENEMY, L::HOME_CHARACTER, true, true},
+        {L::DEFAULT, L::DEFAULT, true, true},
+        {L::DEFAULT, L::HOME_CHARACTER, true, true},
     };
     float x = 0.0f;
     for (const Case& c : cases) {
-        Log.clear();
-        Circle("p", x, 0.0f, 0.5f, true, c.A);
-        Circle("q", x + 0.2f, 0.0f, 0.5f, true, c.B);
-        World->Step(0.02f);
-        EXPECT_EQ(!Log.empty(), c.Touch) << c.A << " with " << c.B;
-        EXPECT_EQ(Physics2D::LayersCollide(c.A, c.B), c.Touch);
-        x += 10.0f;
+        SCOPED_TRACE(::testing::Message() << c.A << " with " << c.B);
+        for (int pair = 0; pair < 3; ++pair) {
+            // Solid with solid, trigger with solid, trigger with trigger.
+            Log.clear();
+            Circle("p", x, 0.0f, 0.5f, pair > 0, c.A);
+            Circle("q", x + 0.2f, 0.0f, 0.5f, pair > 1, c.B);
+            World->Step(0.02f);
+            EXPECT_EQ(!Log.empty(), pair == 0 ? c.Solid : c.Trigger) << "pair " << pair;
+            x += 10.0f;
+        }
+        EXPECT_EQ(Physics2D::LayersCollide(c.A, c.B), c.Solid);
+        EXPECT_EQ(Physics2D::LayersTouch(c.A, c.B, false), c.Solid);
+        EXPECT_EQ(Physics2D::LayersTouch(c.A, c.B, true), c.Trigger);
     }
+}
+
+TEST_F(PhysicsWorldTest, TriggerPairsOfASideComeBackWhenTheirLayersAreAllowedAgain) {
+    Circle("edge", 0.0f, 0.0f, 0.5f, true, PhysicsLayers::HOME_CHARACTER);
+    Circle("friend", 0.3f, 0.0f, 0.5f, false, PhysicsLayers::HOME_CHARACTER);
+    World->Step(0.02f);
+    EXPECT_TRUE(Log.empty()) << ::testing::PrintToString(Log);
+    Physics2D::IgnoreLayerTriggers(PhysicsLayers::HOME_CHARACTER, PhysicsLayers::HOME_CHARACTER, false);
+    World->Step(0.02f);
+    EXPECT_EQ(Log, (std::vector<std::string>{"edge +friend", "friend +edge"}));
+    // The collision matrix still comes first: an ignored pair makes no trigger contact either.
+    Log.clear();
+    Physics2D::IgnoreLayerCollision(PhysicsLayers::HOME_CHARACTER, PhysicsLayers::HOME_CHARACTER, true);
+    World->Step(0.02f);
+    EXPECT_EQ(Log, (std::vector<std::string>{"edge -friend", "friend -edge"}));
+    Physics2D::ResetCollisionMatrix();
+    EXPECT_FALSE(Physics2D::LayersTouch(PhysicsLayers::HOME_CHARACTER, PhysicsLayers::HOME_CHARACTER, true));
+    EXPECT_TRUE(Physics2D::LayersTouch(PhysicsLayers::HOME_CHARACTER, PhysicsLayers::HOME_CHARACTER, false));
 }
 
 TEST_F(PhysicsWorldTest, IgnoringAPairAtRunTimeEndsAndRestoresContacts) {

@@ -110,6 +110,7 @@ TEST_F(StoreStandInTest, TheKeyPairIsMadeOnceAndADamagedKeyFileIsReplaced) {
     std::string first;
     {
         LocalStorePurchasingService store(settings);
+        EXPECT_FALSE(std::filesystem::exists(privatePath)) << "start-up makes no key before one is needed";
         first = store.PublicKeyPem();
         EXPECT_EQ(ReadAll(publicPath), first) << "the public key is there for a backend";
     }

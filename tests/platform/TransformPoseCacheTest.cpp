@@ -148,6 +148,42 @@ TEST_F(TransformPoseCacheTest, KeptWorldValuesMatchFreshOnesAfterEveryKindOfChan
     }
 }
 
+TEST_F(TransformPoseCacheTest, SettingTheSameWorldRotationAgainGivesWhatAFreshComputationGives) {
+    // Two siblings whose pose stamps are their common grandparent's: a child moved between them must not
+    // keep the local rotation worked out under the first.
+    GameObject* left = GameObject::Create("left", &Grand->GetTransform());
+    GameObject* right = GameObject::Create("right", &Grand->GetTransform());
+    left->GetTransform().SetLocalRotation(Quaternion::AngleZ(20.0f));
+    right->GetTransform().SetLocalRotation(Quaternion::AngleZ(-50.0f));
+    Grand->GetTransform().SetLocalPosition({0.5f, 0.5f, 0.0f});  // now the newest stamp of both chains
+    Transform& bar = GameObject::Create("bar", &left->GetTransform())->GetTransform();
+    const Quaternion upright = Quaternion::Identity();
+    auto expectUpright = [&](const std::string& step) {
+        const Quaternion fresh = (bar.Parent()->Rotation().Inverse() * upright).Normalized();
+        EXPECT_TRUE(SameBits(bar.LocalRotation(), fresh)) << step;
+    };
+    bar.SetRotation(upright);
+    expectUpright("first");
+    bar.SetRotation(upright);
+    expectUpright("again, nothing moved");
+    left->GetTransform().SetLocalRotation(Quaternion::AngleZ(80.0f));
+    bar.SetRotation(upright);
+    expectUpright("after the parent turned");
+    bar.SetLocalRotation(Quaternion::AngleZ(5.0f));
+    bar.SetRotation(upright);
+    expectUpright("after its own local rotation was changed");
+    Grand->GetTransform().SetLocalPosition({0.75f, 0.5f, 0.0f});
+    bar.SetRotation(upright);
+    expectUpright("after the grandparent moved");
+    ASSERT_EQ(left->GetTransform().PoseStamp(), right->GetTransform().PoseStamp());
+    bar.SetParent(&right->GetTransform(), false);
+    bar.SetRotation(upright);
+    expectUpright("under the other sibling");
+    bar.SetParent(nullptr, false);
+    bar.SetRotation(Quaternion::AngleZ(12.0f));
+    EXPECT_TRUE(SameBits(bar.LocalRotation(), Quaternion::AngleZ(12.0f))) << "a root takes it as it is";
+}
+
 TEST_F(TransformPoseCacheTest, AChildMadeUnderAMovedParentStartsFromTheParentsPose) {
     Transform& parent = Parent->GetTransform();
     (void)parent.Position();

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -16,6 +17,7 @@
 #include "sim/SimReport.h"
 #include "sim/SimRunner.h"
 #include "sim/SimStrategy.h"
+#include "sim/SimSweep.h"
 
 namespace {
 bool WriteFile(const std::string& path, const std::string& text) {
@@ -37,10 +39,18 @@ int main(int argc, char** argv) {
     bool noPotions = false;
     bool noEndAdverts = false;
     bool verbose = false;
+    std::string seeds;
+    int jobs = 1;
 
     // Every flag of the simulator, one statement each; its range or kind is checked before anything runs.
     Flags flags("velmora-sim", "velmora-sim: plays runs of the battle headless with a bot");
-    flags.Number("--seed", options.Seed, 0, UINT64_MAX, "Seed of the random source");
+    auto* seedOpt = flags.Number("--seed", options.Seed, 0, UINT64_MAX, "Seed of the random source");
+    flags.Text("--seeds", seeds,
+               "A range A-B of seeds, each played with the same options on its own profiles; the CSV gets a "
+               "seed column and the seeds' rows in seed order (default: the one --seed)");
+    flags.Number("--jobs", jobs, 1, 256,
+                 "With --seeds: worker processes that play seeds side by side; the output is the same for "
+                 "any number");
     auto* runsOpt = flags.Number("--runs", options.Runs, 1, 100000,
                                  "Runs to play (default: 1, or --profile-runs when that is given)");
     flags.Choice("--strategy", options.Strategy, SimStrategy::Names(), "How the bot spends gold");
@@ -112,6 +122,37 @@ int main(int argc, char** argv) {
             std::cerr << "velmora-sim: cannot write " << path << "\n";
             return 1;
         }
+    }
+
+    if (!seeds.empty()) {
+        std::uint64_t first = 0;
+        std::uint64_t last = 0;
+        std::string error;
+        if (seedOpt->count() > 0 || !plot.empty() || !damagePlot.empty()) {
+            std::cerr << "velmora-sim: --seeds: plays its own seeds and draws no plot (drop --seed, --plot "
+                         "and --damage-plot)\n";
+            return Flags::EXIT_USAGE;
+        }
+        if (!SimSweep::ParseRange(seeds, first, last, &error)) {
+            std::cerr << "velmora-sim: --seeds: " << error << "\n";
+            return Flags::EXIT_USAGE;
+        }
+        std::vector<SimSweep::SeedOutput> outputs;
+        const auto started = std::chrono::steady_clock::now();
+        if (!SimSweep::Run(options, first, last, jobs, outputs, &error)) {
+            std::cerr << "velmora-sim: " << error << "\n";
+            return 1;
+        }
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (!out.empty() && !WriteFile(out, SimSweep::MergeCsv(outputs))) {
+            std::cerr << "velmora-sim: cannot write " << out << "\n";
+            return 1;
+        }
+        for (const SimSweep::SeedOutput& output : outputs) std::cout << output.Summary << "\n";
+        std::cout << "seeds " << first << " to " << last << ": " << outputs.size() << " seed(s) in "
+                  << std::min<std::uint64_t>(static_cast<std::uint64_t>(jobs), outputs.size())
+                  << " worker process(es), wall seconds: " << SimReport::Number(wall, 2) << "\n";
+        return 0;
     }
 
     SimRunner runner(options);

@@ -2,7 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -36,6 +38,7 @@
 #include "platform/storage/SqliteKeyValueStore.h"
 #include "platform/time/LocalDateTime.h"
 #include "platform/time/WallClock.h"
+#include "services/GameAudioClips.h"
 #include "shell/AutoplayBot.h"
 #include "shell/CaptureDirector.h"
 #include "shell/GameScenes.h"
@@ -73,6 +76,9 @@ int main(int argc, char** argv) {
     flags.Number("--autoplay-gold", services.AutoplayGold, 0.0, 1e15,
                  "Gold the bot adds to each battle it plays, as the development key does (default 0)");
     flags.Switch("--verbose", verbose, "Keep the diagnostic log on");
+    bool reportFirstFrame = false;
+    flags.Switch("--report-first-frame", reportFirstFrame,
+                 "Print the wall-clock moment (Unix seconds) the first frame was shown, for start-up timing");
     bool devCurrency = false;
     flags.Switch("--dev-currency", devCurrency,
                  "The first menu adds the development keys' crowns, gems and potions once");
@@ -167,6 +173,8 @@ int main(int argc, char** argv) {
     if (int code = flags.Parse(argc, argv); code != Flags::RUN) return code;
     for (auto& [option, apply] : givenOnly)
         if (option->count() > 0) apply();
+    // The sounds are made while the window opens and the profile loads.
+    GameAudioClips::MakeInBackground();
 
     // The calendar first: everything after this reads the moment and the zone from the wall clock.
     if (!timeZone.empty()) WallClock::SetTimeZone(timeZone);
@@ -226,13 +234,16 @@ int main(int argc, char** argv) {
     // Headless runs have no one to listen: SDL's dummy driver, unless a driver was asked for
     // (the "disk" driver records what would be heard).
     if (headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
-    {
+    auto openSound = [] {
         std::string audioError;
         if (auto device = SdlMixerAudioDevice::Open(&audioError))
             Audio::SetDevice(std::move(device));
         else
             Log::Warning("No sound: the audio device could not be opened (" + audioError + ")");
-    }
+    };
+    // In a window the sound device (which can take a tenth of a second to open) waits until the first
+    // frame is on screen; until then sounds go to the silent stand-in.
+    if (headless) openSound();
     services.Rumble = SdlRumble::Open();
     services.JournalFolder = dataDir;
     if (!RegisterGameScenes(services, &error)) {
@@ -273,6 +284,14 @@ int main(int argc, char** argv) {
     options.BeforeFrame = [] {
         AutoplayBot::BeforeFrame();
         CaptureDirector::BeforeFrame();
+    };
+    options.FirstFrameShown = [reportFirstFrame, headless, openSound] {
+        if (reportFirstFrame) {
+            const auto shown = std::chrono::system_clock::now().time_since_epoch();
+            std::printf("first frame shown at %.6f\n", std::chrono::duration<double>(shown).count());
+            std::fflush(stdout);
+        }
+        if (!headless) openSound();
     };
     int rc = SdlApp::Run(options);
     Engine::Reset();  // every scene goes, with what it saves on the way out; the sound stops

@@ -58,7 +58,23 @@ Quaternion Transform::ComposeRotation() const {
 }
 
 void Transform::SetRotation(Quaternion world) {
-    SetLocalRotation(_parent ? (_parent->Rotation().Inverse() * world).Normalized() : world);
+    if (!_parent) {
+        SetLocalRotation(world);
+        return;
+    }
+    // The same world rotation under the same parent, unturned since, gives the same local rotation: the
+    // one set then, when nothing has changed it since (a health bar kept upright every frame).
+    const std::uint64_t parentStamp = _parent->PoseStamp();
+    if (_turnParent == _parent && _turnParentStamp == parentStamp &&
+        std::memcmp(&world, &_turnWorld, sizeof world) == 0 &&
+        std::memcmp(&_localRotation, &_turnLocal, sizeof _turnLocal) == 0)
+        return;
+    const Quaternion local = (_parent->Rotation().Inverse() * world).Normalized();
+    SetLocalRotation(local);
+    _turnParent = _parent;
+    _turnParentStamp = parentStamp;
+    _turnWorld = world;
+    _turnLocal = local;
 }
 
 Vector3 Transform::ComposeLossyScale() const {

@@ -125,6 +125,12 @@ private:
     mutable Quaternion _rotation;
     mutable Vector3 _lossyScale;
     std::vector<Transform*> _children;
+    // The last SetRotation under a parent: the parent, its pose stamp then, the world rotation asked
+    // for and the local rotation it gave.
+    const Transform* _turnParent = nullptr;
+    std::uint64_t _turnParentStamp = 0;
+    Quaternion _turnWorld;
+    Quaternion _turnLocal;
     std::uint64_t _hierarchyStamp = NextStamp();  // meaningful on a top root
     static std::uint64_t NextStamp();
     // Transforms live on the game's thread, so pose stamps need no atomic counter.

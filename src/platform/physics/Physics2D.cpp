@@ -35,8 +35,22 @@ Matrix DefaultMatrix() {
     return m;
 }
 
+Matrix DefaultTriggerMatrix() {
+    Matrix m;
+    m.fill(0xFFFFFFFFu);
+    using L = PhysicsLayers;
+    // A side's own triggers (blade edges, the tank's contact sensor) only ever act on the other
+    // side, so they make no contacts with their own side: in a crowd those are most of the pairs a
+    // swinging blade finds, made and dropped again every step.
+    SetPair(m, L::HOME_CHARACTER, L::HOME_CHARACTER, false);
+    for (int a : {L::ENEMY, L::DUNGEON_ENEMY})
+        for (int b : {L::ENEMY, L::DUNGEON_ENEMY}) SetPair(m, a, b, false);
+    return m;
+}
+
 struct MatrixState {
     Matrix Masks = DefaultMatrix();
+    Matrix TriggerMasks = DefaultTriggerMatrix();
     std::uint32_t Version = 1;
 };
 MatrixState& M() {
@@ -67,12 +81,27 @@ bool Physics2D::LayersCollide(int a, int b) {
     return (M().Masks[a] & PhysicsLayers::Mask(b)) != 0;
 }
 
+void Physics2D::IgnoreLayerTriggers(int a, int b, bool ignore) {
+    if (!ValidLayer(a) || !ValidLayer(b)) {
+        Log::Error("Physics2D: no layer pair " + std::to_string(a) + ", " + std::to_string(b));
+        return;
+    }
+    SetPair(M().TriggerMasks, a, b, !ignore);
+    ++M().Version;
+}
+
+bool Physics2D::LayersTouch(int a, int b, bool trigger) {
+    if (!LayersCollide(a, b)) return false;
+    return !trigger || (M().TriggerMasks[a] & PhysicsLayers::Mask(b)) != 0;
+}
+
 std::uint32_t Physics2D::GetLayerCollisionMask(int layer) {
     return ValidLayer(layer) ? M().Masks[layer] : 0u;
 }
 
 void Physics2D::ResetCollisionMatrix() {
     M().Masks = DefaultMatrix();
+    M().TriggerMasks = DefaultTriggerMatrix();
     ++M().Version;
 }
 

@@ -22,10 +22,17 @@ public:
     static bool GetIgnoreLayerCollision(int a, int b);
     /// Whether colliders on layers `a` and `b` touch.
     static bool LayersCollide(int a, int b);
+    /// Stops (or restores) trigger contacts between layers `a` and `b` (a pair where either collider
+    /// is a trigger), leaving solid contacts to the collision matrix; takes effect at the next step.
+    static void IgnoreLayerTriggers(int a, int b, bool ignore = true);
+    /// Whether colliders on layers `a` and `b` make a contact: the collision matrix, and for a pair
+    /// with a trigger (`trigger`) the trigger matrix too.
+    static bool LayersTouch(int a, int b, bool trigger);
     /// The mask of the layers `layer` touches.
     static std::uint32_t GetLayerCollisionMask(int layer);
-    /// Back to the battle's matrix: characters of every side push each other, shots of either
-    /// side ignore shots and their own side, home shots cannot reach dungeon enemies.
+    /// Back to the battle's matrices: characters of every side push each other, shots of either
+    /// side ignore shots and their own side, home shots cannot reach dungeon enemies, and a side's
+    /// triggers (enemies and dungeon enemies are one side) make no contacts with its own side.
     static void ResetCollisionMatrix();
     /// Bumped at every change, so worlds know to re-filter their contacts.
     static std::uint32_t MatrixVersion();

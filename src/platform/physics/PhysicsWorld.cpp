@@ -135,7 +135,8 @@ bool LayerFilter::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     const Collider2D* a = ColliderOf(fa);
     const Collider2D* b = ColliderOf(fb);
     if (!a || !b) return false;
-    if (!Physics2D::LayersCollide(a->FilterLayer(), b->FilterLayer())) return false;
+    if (!Physics2D::LayersTouch(a->FilterLayer(), b->FilterLayer(), fa->IsSensor() || fb->IsSensor()))
+        return false;
     // Colliders moving with the same rigid body (its own and its children's) never touch.
     return !a->MovesWith(*b);
 }

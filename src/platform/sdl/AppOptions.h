@@ -26,4 +26,7 @@ struct AppOptions {
     /// Called before and after each engine frame (after its rendering in a window).
     std::function<void()> BeforeFrame;
     std::function<void()> AfterFrame;
+    /// Called once, right after the first frame reached the screen (in a window) or was stepped
+    /// (headless).
+    std::function<void()> FirstFrameShown;
 };

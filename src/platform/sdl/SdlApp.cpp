@@ -89,6 +89,7 @@ int RunHeadless(const AppOptions& o) {
         CallIf(o.BeforeFrame);
         Engine::Frame(HEADLESS_DT);
         CallIf(o.AfterFrame);
+        if (frame == 0) CallIf(o.FirstFrameShown);
         if (recording && (frame + 1) % std::max(1, o.RecordEvery) == 0) {
             char name[32];
             std::snprintf(name, sizeof name, "/frame_%06d.png", ++recorded);
@@ -326,7 +327,7 @@ int RunWindowed(const AppOptions& o) {
             SDL_RenderPresent(sdl.get());
             shownHash = signature.Hash();
             redraw = false;
-            ++drawnFrames;
+            if (++drawnFrames == 1) CallIf(o.FirstFrameShown);
         }
         renderer->EndFrame();
         CallIf(o.AfterFrame);

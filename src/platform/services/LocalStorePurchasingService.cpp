@@ -245,7 +245,8 @@ std::string LocalStorePurchasingService::FormatPrice(double price, const std::st
 LocalStorePurchasingService::LocalStorePurchasingService(LocalStoreSettings settings,
                                                          std::shared_ptr<ServiceJournal> journal)
     : _settings(std::move(settings)), _sharedJournal(std::move(journal)), _tokens(std::random_device{}()) {
-    LoadKey();
+    // The key pair is read or made when a purchase is first signed or its public half first asked
+    // for: making one takes longer than the rest of start-up.
     LoadLedger();
 }
 
@@ -261,7 +262,15 @@ void LocalStorePurchasingService::Note(const std::string& line, const std::strin
     if (_sharedJournal) _sharedJournal->Write("store", "call", name.empty() ? line : name, parameters);
 }
 
-void LocalStorePurchasingService::LoadKey() {
+const RsaKeyPair* LocalStorePurchasingService::Key() const {
+    if (!_keyLoaded) {
+        _keyLoaded = true;
+        LoadKey();
+    }
+    return _key ? _key.get() : (_settings.Folder.empty() ? MemoryKey() : nullptr);
+}
+
+void LocalStorePurchasingService::LoadKey() const {
     if (_settings.Folder.empty()) return;
     const std::string path = PathOf(PRIVATE_KEY_FILE);
     std::error_code ec;
@@ -294,8 +303,7 @@ void LocalStorePurchasingService::LoadKey() {
 }
 
 std::string LocalStorePurchasingService::PublicKeyPem() const {
-    if (_key) return _key->PublicPem();
-    const RsaKeyPair* key = _settings.Folder.empty() ? MemoryKey() : nullptr;
+    const RsaKeyPair* key = Key();
     return key ? key->PublicPem() : std::string();
 }
 
@@ -504,7 +512,7 @@ LocalStorePurchasingService::Transaction LocalStorePurchasingService::NewTransac
     std::snprintf(token, sizeof token, "%016llx%016llx", static_cast<unsigned long long>(_tokens()),
                   static_cast<unsigned long long>(_tokens()));
     StoreReceipt receipt{t.Id, productId, WallClock::UtcNow() * 1000, token};
-    const RsaKeyPair* key = _key ? _key.get() : (_settings.Folder.empty() ? MemoryKey() : nullptr);
+    const RsaKeyPair* key = Key();
     t.Receipt = key ? receipt.Sign(*key) : std::string();
     if (t.Receipt.empty()) Log::Error("The store could not sign purchase " + t.Id);
     return t;

@@ -115,7 +115,10 @@ private:
     void Deliver(const Transaction& transaction);
     void Finish(const std::string& transactionId);
     void ScheduleDeferred(const std::string& transactionId);
-    void LoadKey();
+    /// The key pair in use, read from the folder or made there on first use (the process's own key
+    /// when there is no folder); null when none could be made.
+    const RsaKeyPair* Key() const;
+    void LoadKey() const;
     void LoadLedger();
     void SaveLedger() const;
     std::string PathOf(const char* file) const;
@@ -128,7 +131,8 @@ private:
     bool _initializing = false;
     bool _initialized = false;
     std::vector<StoreProduct> _products;
-    std::unique_ptr<RsaKeyPair> _key;
+    mutable std::unique_ptr<RsaKeyPair> _key;
+    mutable bool _keyLoaded = false;
     std::unique_ptr<LocalStoreSheet> _sheet;
     std::string _sheetProduct;
     std::vector<Transaction> _unfinished;
