@@ -27,11 +27,11 @@ struct UpdateEpisodeResponseDTO {
 template <class V, class R>
 requires std::same_as<std::remove_const_t<R>, UpdateEpisodeRequestDTO>
 void Fields(V& v, R& r) {
-    v.Text("episodeId", r.episodeId, {.MaxLength = 64});
+    v.Text("episodeId", r.episodeId, {.MaxLength = 64, .Plain = true});
     v.Bool("isCompleted", r.isCompleted);
     v.Bool("isPurchased", r.isPurchased);
     v.Bool("isFirstAttempt", r.isFirstAttempt);
-    v.Text("remoteConfigVersion", r.remoteConfigVersion, {.MaxLength = 64});
+    v.Text("remoteConfigVersion", r.remoteConfigVersion, {.MaxLength = 64, .Plain = true});
 }
 
 template <class V, class R>

@@ -26,8 +26,8 @@ struct VerifyIAPResponseDTO {
 template <class V, class R>
 requires std::same_as<std::remove_const_t<R>, VerifyIAPRequestDTO>
 void Fields(V& v, R& r) {
-    v.Text("type", r.type, {.MaxLength = 64});
-    v.Text("transactionId", r.transactionId, {.MaxLength = 256});
+    v.Text("type", r.type, {.MaxLength = 64, .Plain = true});
+    v.Text("transactionId", r.transactionId, {.MaxLength = 256, .Plain = true});
     v.Text("receipt", r.receipt);
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -105,6 +106,11 @@ bool RequireString(const Json& j, const char* key, std::size_t maxLength, std::s
         return false;
     }
     return true;
+}
+
+bool HasControlCharacter(const std::string& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
 }
 
 bool IsCurrencyCode(const std::string& code) {
@@ -217,7 +223,10 @@ ApiResponse BackendService::Convert(const ConvertCurrency::QueryLookup& query) {
         std::optional<double> rateFrom = _storage.Rate(a);
         std::optional<double> rateTo = _storage.Rate(b);
         if (!rateFrom || !rateTo) return {200, Api::ToJson(ConvertCurrencyResponseDTO{false, 0.0f, ""})};
-        double result = value / *rateFrom * *rateTo;
+        const double result = value / *rateFrom * *rateTo;
+        // The answer's result is a 32-bit real: an amount past it is refused, never sent as null.
+        if (!std::isfinite(result) || std::fabs(result) > std::numeric_limits<float>::max())
+            return Answer(400, Shape::Convert, "the converted amount is too large");
         return {200, Api::ToJson(ConvertCurrencyResponseDTO{true, static_cast<float>(result), ""})};
     });
 }
@@ -346,6 +355,9 @@ ApiResponse BackendService::RecordAnalytics(const std::string& body) {
         if (name == e.end() || !name->is_string() || name->get_ref<const std::string&>().empty() ||
             name->get_ref<const std::string&>().size() > MAX_EVENT_NAME) {
             return Answer(400, Shape::Plain, at + "name must be a non-empty string");
+        }
+        if (HasControlCharacter(name->get_ref<const std::string&>())) {
+            return Answer(400, Shape::Plain, at + "name holds control characters");
         }
         std::int64_t time = now / 1000;
         if (auto t = e.find("time"); t != e.end()) {

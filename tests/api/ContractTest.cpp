@@ -119,6 +119,9 @@ TEST(ContractTest, ARequestNeedsEveryFieldWithItsTypeAndLimits) {
         {R"({"type":"google","transactionId":"","receipt":"r"})", "transactionId is empty"},
         {tooLong.c_str(), "transactionId is too long"},
         {R"({"type":"google","transactionId":"t"})", "missing key receipt"},
+        {R"({"type":"google","transactionId":"t\u0000u","receipt":"r"})",
+         "transactionId holds control characters"},
+        {R"({"type":"goo\u007fgle","transactionId":"t","receipt":"r"})", "type holds control characters"},
         {"[]", "body must be a JSON object"},
         {"{", "body is not JSON"},
     };
