@@ -62,6 +62,11 @@ std::string ServerSettings::LoadJson(const std::string& text, const std::string&
               Read(j, "MaxEventsPerBatch", MaxEventsPerBatch, error) && Read(j, "Threads", Threads, error) &&
               Read(j, "KeepAliveMaxCount", KeepAliveMaxCount, error) &&
               Read(j, "KeepAliveTimeoutSeconds", KeepAliveTimeoutSeconds, error) &&
+              Read(j, "QueuedConnections", QueuedConnections, error) &&
+              Read(j, "MaxHeaderCount", MaxHeaderCount, error) &&
+              Read(j, "ReadTimeoutSeconds", ReadTimeoutSeconds, error) &&
+              Read(j, "WriteTimeoutSeconds", WriteTimeoutSeconds, error) &&
+              Read(j, "RequestDeadlineSeconds", RequestDeadlineSeconds, error) &&
               Read(j, "DatabaseRetryMillis", DatabaseRetryMillis, error) &&
               Read(j, "DatabaseConnectTimeoutSeconds", DatabaseConnectTimeoutSeconds, error) &&
               Read(j, "SqliteBusyTimeoutMillis", SqliteBusyTimeoutMillis, error) &&

@@ -33,6 +33,16 @@ struct ServerSettings {
     int Threads = 0;
     int KeepAliveMaxCount = 0;
     int KeepAliveTimeoutSeconds = 0;
+    /// Connections that wait for a free request thread; past them a connection is answered 503
+    /// ("all workers are busy") at once by a thread of its own.
+    int QueuedConnections = 0;
+    /// Headers a request may carry; more is a 431.
+    int MaxHeaderCount = 0;
+    /// Seconds one read (or write) of a connection may wait for the client before it is closed.
+    int ReadTimeoutSeconds = 0;
+    int WriteTimeoutSeconds = 0;
+    /// Seconds a connection may take to deliver a whole request (a client dripping bytes is ended).
+    int RequestDeadlineSeconds = 0;
     int DatabaseRetryMillis = 0;
     int DatabaseConnectTimeoutSeconds = 0;
     int SqliteBusyTimeoutMillis = 0;
