@@ -243,7 +243,8 @@ ApiResponse BackendService::FetchConfig() {
     });
 }
 
-ApiResponse BackendService::ConfigHistory() {
+ApiResponse BackendService::ConfigHistory(const std::string& authorization, bool local) {
+    if (auto refused = CheckLiveOpsReader(authorization, local)) return *refused;
     return Guard(Shape::Plain, [&]() -> ApiResponse {
         OrderedJson list = OrderedJson::array();
         for (const RemoteConfigRecord& c : _storage.ConfigHistory(CONFIG_HISTORY)) {
@@ -375,17 +376,43 @@ ApiResponse BackendService::RecordAnalytics(const std::string& body) {
     }
     return Guard(Shape::Plain, [&]() -> ApiResponse {
         _storage.RecordEvents(events);
+        PruneAnalyticsIfDue(now);
         return {200, Dump({{"accepted", events.size()}})};
     });
 }
 
-ApiResponse BackendService::LiveOpsJson() {
+std::int64_t BackendService::PruneAnalytics(std::int64_t nowMs) {
+    if (_settings.AnalyticsRawDays <= 0) return 0;
+    const std::int64_t firstKept = nowMs / 1000 - std::int64_t{_settings.AnalyticsRawDays - 1} * 86400;
+    const std::int64_t pruned = _storage.PruneRawEvents(ServerClock::UtcDay(firstKept));
+    if (pruned > 0)
+        spdlog::info("{} raw analytics events older than {} days pruned (their daily counts stay)", pruned,
+                     _settings.AnalyticsRawDays);
+    return pruned;
+}
+
+void BackendService::PruneAnalyticsIfDue(std::int64_t nowMs) {
+    // At most once an hour, by whichever batch comes first; the others do not wait for it.
+    std::int64_t last = _lastPruneMs.load();
+    if (nowMs - last < PRUNE_INTERVAL_MS || !_lastPruneMs.compare_exchange_strong(last, nowMs)) return;
+    PruneAnalytics(nowMs);
+}
+
+std::optional<ApiResponse> BackendService::CheckLiveOpsReader(const std::string& authorization,
+                                                              bool local) const {
+    if (local && _settings.LiveOpsOpenOnLoopback) return std::nullopt;
+    return CheckOperator(authorization);
+}
+
+ApiResponse BackendService::LiveOpsJson(const std::string& authorization, bool local) {
+    if (auto refused = CheckLiveOpsReader(authorization, local)) return *refused;
     return Guard(Shape::Plain, [&]() -> ApiResponse {
         return {200, LiveOpsReport::Build(_storage, ServerClock::NowMs(), _settings.LiveOpsDays).ToJson()};
     });
 }
 
-ApiResponse BackendService::LiveOpsHtml() {
+ApiResponse BackendService::LiveOpsHtml(const std::string& authorization, bool local) {
+    if (auto refused = CheckLiveOpsReader(authorization, local)) return *refused;
     ApiResponse r = Guard(Shape::Plain, [&]() -> ApiResponse {
         LiveOpsReport report = LiveOpsReport::Build(_storage, ServerClock::NowMs(), _settings.LiveOpsDays);
         return {200, LiveOpsPage::Render(report), "text/html; charset=utf-8"};

@@ -53,25 +53,26 @@ std::string ServerSettings::LoadJson(const std::string& text, const std::string&
     Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return "settings are not a JSON object";
     std::string error;
-    bool ok = Read(j, "Listen", Listen, error) && Read(j, "Port", Port, error) &&
-              Read(j, "DataDir", DataDir, error) && Read(j, "Database", Database, error) &&
-              Read(j, "StorePublicKeyFile", StorePublicKeyFile, error) &&
-              Read(j, "StoreName", StoreName, error) && Read(j, "AllowedOrigins", AllowedOrigins, error) &&
-              Read(j, "OperatorToken", OperatorToken, error) &&
-              Read(j, "MaxBodyBytes", MaxBodyBytes, error) &&
-              Read(j, "MaxEventsPerBatch", MaxEventsPerBatch, error) && Read(j, "Threads", Threads, error) &&
-              Read(j, "KeepAliveMaxCount", KeepAliveMaxCount, error) &&
-              Read(j, "KeepAliveTimeoutSeconds", KeepAliveTimeoutSeconds, error) &&
-              Read(j, "QueuedConnections", QueuedConnections, error) &&
-              Read(j, "MaxHeaderCount", MaxHeaderCount, error) &&
-              Read(j, "ReadTimeoutSeconds", ReadTimeoutSeconds, error) &&
-              Read(j, "WriteTimeoutSeconds", WriteTimeoutSeconds, error) &&
-              Read(j, "RequestDeadlineSeconds", RequestDeadlineSeconds, error) &&
-              Read(j, "DatabaseRetryMillis", DatabaseRetryMillis, error) &&
-              Read(j, "DatabaseConnectTimeoutSeconds", DatabaseConnectTimeoutSeconds, error) &&
-              Read(j, "SqliteBusyTimeoutMillis", SqliteBusyTimeoutMillis, error) &&
-              Read(j, "RatesFile", RatesFile, error) && Read(j, "AccessLog", AccessLog, error) &&
-              Read(j, "LiveOpsDays", LiveOpsDays, error);
+    bool ok =
+        Read(j, "Listen", Listen, error) && Read(j, "Port", Port, error) &&
+        Read(j, "DataDir", DataDir, error) && Read(j, "Database", Database, error) &&
+        Read(j, "StorePublicKeyFile", StorePublicKeyFile, error) && Read(j, "StoreName", StoreName, error) &&
+        Read(j, "AllowedOrigins", AllowedOrigins, error) && Read(j, "OperatorToken", OperatorToken, error) &&
+        Read(j, "MaxBodyBytes", MaxBodyBytes, error) &&
+        Read(j, "MaxEventsPerBatch", MaxEventsPerBatch, error) && Read(j, "Threads", Threads, error) &&
+        Read(j, "KeepAliveMaxCount", KeepAliveMaxCount, error) &&
+        Read(j, "KeepAliveTimeoutSeconds", KeepAliveTimeoutSeconds, error) &&
+        Read(j, "QueuedConnections", QueuedConnections, error) &&
+        Read(j, "MaxHeaderCount", MaxHeaderCount, error) &&
+        Read(j, "ReadTimeoutSeconds", ReadTimeoutSeconds, error) &&
+        Read(j, "WriteTimeoutSeconds", WriteTimeoutSeconds, error) &&
+        Read(j, "RequestDeadlineSeconds", RequestDeadlineSeconds, error) &&
+        Read(j, "DatabaseRetryMillis", DatabaseRetryMillis, error) &&
+        Read(j, "DatabaseConnectTimeoutSeconds", DatabaseConnectTimeoutSeconds, error) &&
+        Read(j, "SqliteBusyTimeoutMillis", SqliteBusyTimeoutMillis, error) &&
+        Read(j, "RatesFile", RatesFile, error) && Read(j, "AccessLog", AccessLog, error) &&
+        Read(j, "LiveOpsDays", LiveOpsDays, error) && Read(j, "AnalyticsRawDays", AnalyticsRawDays, error) &&
+        Read(j, "LiveOpsOpenOnLoopback", LiveOpsOpenOnLoopback, error);
     if (!ok) return error;
     if (!Read(j, "ProductsFile", ProductsFile, error)) return error;
     if (ProductsFile.empty()) return "";

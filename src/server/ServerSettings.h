@@ -50,6 +50,11 @@ struct ServerSettings {
     /// Access log file; empty: standard output.
     std::string AccessLog;
     int LiveOpsDays = 0;
+    /// Days of raw analytics events kept (their daily counts are kept for good); 0 keeps them all.
+    int AnalyticsRawDays = 0;
+    /// The live-operations page and its reads need no token from a client on loopback that does not
+    /// come through a proxy; everyone else needs the operator token.
+    bool LiveOpsOpenOnLoopback = true;
     /// The product catalogue file; relative to the settings file's folder when read from one.
     std::string ProductsFile;
     std::vector<ServerProduct> Products;

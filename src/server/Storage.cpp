@@ -1,5 +1,7 @@
 #include "server/Storage.h"
 
+#include <map>
+
 #include <filesystem>
 #include <mutex>
 
@@ -91,6 +93,9 @@ std::int64_t Storage::RecordEpisodeReport(const EpisodeReportRecord& e) {
 }
 
 void Storage::RecordEvents(const std::vector<AnalyticsEventRecord>& events) {
+    // The daily counts are written with the raw events, so they agree whatever is pruned later.
+    std::map<std::pair<std::string, std::string>, std::int64_t> daily;
+    for (const AnalyticsEventRecord& e : events) ++daily[{e.Day, e.Name}];
     _writes->Run(
         [&](Database& db) {
             for (const AnalyticsEventRecord& e : events) {
@@ -100,8 +105,27 @@ void Storage::RecordEvents(const std::vector<AnalyticsEventRecord>& events) {
                     "$3, $4, $5)",
                     {e.Name, e.EventTime, e.Day, e.Payload, e.ReceivedAtMs});
             }
+            for (const auto& [key, count] : daily) {
+                db.Execute(
+                    "INSERT INTO analytics_daily (day, name, events) VALUES ($1, $2, $3) ON CONFLICT (day, "
+                    "name) "
+                    "DO UPDATE SET events = analytics_daily.events + excluded.events",
+                    {key.first, key.second, count});
+            }
         },
         false);
+}
+
+std::int64_t Storage::PruneRawEvents(const std::string& firstKeptDay) {
+    auto db = _pool->Acquire();
+    SqlResult r = db->Execute("DELETE FROM analytics_events WHERE day < $1", {firstKeptDay});
+    return r.Affected;
+}
+
+std::int64_t Storage::RawEventCount() {
+    auto db = _pool->Acquire();
+    SqlResult r = db->Execute("SELECT COUNT(*) FROM analytics_events");
+    return r.Rows.empty() ? 0 : r.Rows[0].Int(0);
 }
 
 std::int64_t Storage::PublishConfig(const std::string& valuesJson, std::int64_t nowMs) {
@@ -208,9 +232,7 @@ std::vector<ProductStats> Storage::PurchaseStatistics() {
 std::vector<DayEventCount> Storage::EventCountsSince(const std::string& firstDay) {
     auto db = _pool->Acquire();
     SqlResult r = db->Execute(
-        "SELECT day, name, COUNT(*) FROM analytics_events WHERE day >= $1 GROUP BY day, name ORDER BY day, "
-        "name",
-        {firstDay});
+        "SELECT day, name, events FROM analytics_daily WHERE day >= $1 ORDER BY day, name", {firstDay});
     std::vector<DayEventCount> out;
     for (const SqlRow& row : r.Rows) out.push_back({row.Text(0), row.Text(1), row.Int(2)});
     return out;

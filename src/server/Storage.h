@@ -37,8 +37,12 @@ public:
     bool RecordPurchase(const PurchaseRecord& purchase);
     /// Records an episode report; returns its id.
     std::int64_t RecordEpisodeReport(const EpisodeReportRecord& report);
-    /// Records a batch of events in one transaction.
+    /// Records a batch of events, and adds them to the daily counts, in one transaction.
     void RecordEvents(const std::vector<AnalyticsEventRecord>& events);
+    /// Deletes the raw events of the days before `firstKeptDay` ("YYYY-MM-DD"); the daily counts stay.
+    /// Returns how many were deleted.
+    std::int64_t PruneRawEvents(const std::string& firstKeptDay);
+    std::int64_t RawEventCount();
 
     /// Stores a new configuration and makes it the active one; returns its version. Versions start at
     /// 2, since the game's built-in configuration reports itself as version "1".
@@ -57,7 +61,7 @@ public:
 
     std::vector<EpisodeStats> EpisodeStatistics();
     std::vector<ProductStats> PurchaseStatistics();
-    /// Event counts per UTC day and name, from `firstDay` ("YYYY-MM-DD") on.
+    /// Event counts per UTC day and name, from `firstDay` ("YYYY-MM-DD") on (the daily counts).
     std::vector<DayEventCount> EventCountsSince(const std::string& firstDay);
 
 private:

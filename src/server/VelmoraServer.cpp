@@ -109,6 +109,14 @@ private:
     std::vector<std::thread> _threads;
 };
 
+/// A client on this machine that does not come through a proxy (which names the client it forwards).
+bool IsLocal(const httplib::Request& req) {
+    const bool loopback =
+        req.remote_addr == "127.0.0.1" || req.remote_addr == "::1" || req.remote_addr == "::ffff:127.0.0.1";
+    return loopback && !req.has_header("X-Forwarded-For") && !req.has_header("Forwarded") &&
+           !req.has_header("X-Real-IP");
+}
+
 std::string JsonEscape(const std::string& s) {
     std::string out;
     for (char c : s) {
@@ -281,11 +289,15 @@ VelmoraServer::VelmoraServer(BackendService& service) : _impl(std::make_unique<I
     http.Post("/analytics", [&s](const httplib::Request& req, httplib::Response& res) {
         Send(res, s.RecordAnalytics(req.body));
     });
-    http.Get("/api/configs",
-             [&s](const httplib::Request&, httplib::Response& res) { Send(res, s.ConfigHistory()); });
-    http.Get("/api/liveops",
-             [&s](const httplib::Request&, httplib::Response& res) { Send(res, s.LiveOpsJson()); });
-    http.Get("/", [&s](const httplib::Request&, httplib::Response& res) { Send(res, s.LiveOpsHtml()); });
+    http.Get("/api/configs", [&s](const httplib::Request& req, httplib::Response& res) {
+        Send(res, s.ConfigHistory(req.get_header_value("Authorization"), IsLocal(req)));
+    });
+    http.Get("/api/liveops", [&s](const httplib::Request& req, httplib::Response& res) {
+        Send(res, s.LiveOpsJson(req.get_header_value("Authorization"), IsLocal(req)));
+    });
+    http.Get("/", [&s](const httplib::Request& req, httplib::Response& res) {
+        Send(res, s.LiveOpsHtml(req.get_header_value("Authorization"), IsLocal(req)));
+    });
 }
 
 VelmoraServer::~VelmoraServer() {

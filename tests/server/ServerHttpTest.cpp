@@ -294,6 +294,25 @@ TEST_P(ServerHttpTest, BrowsersOnlyReachItFromAllowedOrigins) {
     EXPECT_EQ(refused->status, 403);
 }
 
+TEST_P(ServerHttpTest, TheLiveOperationsReadsNeedTheTokenUnlessAskedOnLoopbackDirectly) {
+    const httplib::Headers proxied = {{"X-Forwarded-For", "203.0.113.9"}};
+    for (const char* path : {"/", "/api/liveops", "/api/configs"}) {
+        EXPECT_EQ(Server->Get(path)->status, 200) << path;
+        auto refused = Server->Client().Get(path, proxied);
+        ASSERT_TRUE(refused) << path;
+        EXPECT_EQ(refused->status, 401) << path;
+        EXPECT_EQ(refused->body.find("velmora"), std::string::npos) << "no figures leak: " << refused->body;
+        httplib::Headers withToken = proxied;
+        withToken.emplace("Authorization", "Bearer operator-secret");
+        EXPECT_EQ(Server->Client().Get(path, withToken)->status, 200) << path;
+    }
+    // Closed on loopback too when the setting says so.
+    Server.reset();
+    Setup->Settings.LiveOpsOpenOnLoopback = false;
+    Server = std::make_unique<TestServer>(Setup->Settings);
+    EXPECT_EQ(Server->Get("/api/liveops")->status, 401);
+}
+
 TEST_P(ServerHttpTest, EveryRequestLeavesAnAccessLogLine) {
     Server->Get("/health");
     Server->Post("/updateEpisode", "nope");

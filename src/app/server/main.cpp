@@ -20,6 +20,7 @@
 #include "app/common/Flags.h"
 #include "server/BackendService.h"
 #include "server/ReceiptVerifier.h"
+#include "server/ServerClock.h"
 #include "server/ServerSettings.h"
 #include "server/Storage.h"
 #include "server/StorageError.h"
@@ -159,6 +160,7 @@ int Serve(int argc, char** argv) {
     try {
         storage->Ping();
         spdlog::info("database {} ready, schema version {}", storage->Kind(), storage->SchemaVersion());
+        service.PruneAnalytics(ServerClock::NowMs());
     } catch (const StorageError& e) {
         spdlog::warn("database {} not reachable yet ({}); requests answer 503 until it is", storage->Kind(),
                      e.what());
