@@ -19,6 +19,7 @@
 
 #include "app/common/Flags.h"
 #include "server/BackendService.h"
+#include "server/DatabaseBackup.h"
 #include "server/ReceiptVerifier.h"
 #include "server/ServerClock.h"
 #include "server/ServerSettings.h"
@@ -94,6 +95,13 @@ int Serve(int argc, char** argv) {
                  "Request threads, also the clients served at once (default 32)");
     flags.File("--rates", rates, "Currency rates file to load at start");
     flags.OutputFile("--access-log", accessLog, "Access log file (default: standard output)");
+    std::string backupFile, restoreFile;
+    flags.OutputFile("--backup", backupFile,
+                     "Write a backup of the database to this file and exit; safe while servers run (SQLite's "
+                     "online backup, or pg_dump's custom format)");
+    flags.File("--restore", restoreFile,
+               "Replace the database with this backup and exit (stop the servers first; pg_restore for "
+               "PostgreSQL)");
     if (int code = flags.Parse(argc, argv); code != Flags::RUN) return code;
     if (settingsFile.empty()) {
         if (assetDir.empty()) assetDir = flags.FindAssets();
@@ -136,6 +144,19 @@ int Serve(int argc, char** argv) {
     if (ec) {
         spdlog::critical("cannot create the data folder {}: {}", settings.DataDir, ec.message());
         return 2;
+    }
+
+    if (!backupFile.empty() || !restoreFile.empty()) {
+        const bool backup = !backupFile.empty();
+        const std::string error = backup ? DatabaseBackup::Backup(settings, backupFile)
+                                         : DatabaseBackup::Restore(settings, restoreFile);
+        if (!error.empty()) {
+            spdlog::critical("{}: {}", backup ? "backup" : "restore", error);
+            return 1;
+        }
+        std::cout << (backup ? "backup written to " + backupFile : "database restored from " + restoreFile)
+                  << std::endl;
+        return 0;
     }
 
     ReceiptVerifier verifier;
