@@ -133,3 +133,27 @@ void ConnectionWatch::Watch() {
         _waitingSince = std::move(seen);
     }
 }
+
+bool ConnectionWatch::WidenBacklog(int port, int backlog) {
+    bool widened = false;
+    DIR* fds = opendir("/proc/self/fd");
+    if (!fds) return false;
+    const int own = dirfd(fds);
+    while (dirent* entry = readdir(fds)) {
+        char* end = nullptr;
+        const long number = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0' || number == own) continue;
+        const int fd = static_cast<int>(number);
+        int listening = 0;
+        socklen_t length = sizeof listening;
+        sockaddr_storage local{};
+        socklen_t localLength = sizeof local;
+        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &length) != 0 || !listening) continue;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) != 0 || PortOf(local) != port)
+            continue;
+        // Listening again on a listening socket only changes its backlog.
+        widened = listen(fd, backlog) == 0 || widened;
+    }
+    closedir(fds);
+    return widened;
+}

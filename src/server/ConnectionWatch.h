@@ -36,6 +36,11 @@ public:
     /// reaches the client).
     void CloseAfterAnswer(const std::string& address, int port) const;
 
+    /// Gives the listening socket of local port `port` a backlog of `backlog` connections
+    /// (cpp-httplib listens with 5, so a burst of clients meets refused or dropped connections);
+    /// false when no listening socket of the port was found.
+    static bool WidenBacklog(int port, int backlog);
+
     /// Connections ended for taking longer than the deadline.
     std::size_t Ended() const { return _ended.load(); }
 

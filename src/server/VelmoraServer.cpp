@@ -26,6 +26,8 @@ using Clock = std::chrono::steady_clock;
 // Threads that answer the connections past the queue with a 503.
 constexpr std::size_t REFUSING_THREADS = 4;
 constexpr int DEFAULT_REQUEST_DEADLINE_SECONDS = 10;
+// Connections the kernel holds for accept() (capped by net.core.somaxconn).
+constexpr int LISTEN_BACKLOG = 4096;
 // Each request is read, handled and written by one pool thread, so its start time can live there.
 thread_local Clock::time_point t_requestStart{};
 thread_local bool t_requestTimed = false;
@@ -311,6 +313,8 @@ int VelmoraServer::Bind() {
         _impl->Port = _impl->Http.bind_to_any_port(settings.Listen);
     else
         _impl->Port = _impl->Http.bind_to_port(settings.Listen, settings.Port) ? settings.Port : -1;
+    if (_impl->Port > 0 && !ConnectionWatch::WidenBacklog(_impl->Port, LISTEN_BACKLOG))
+        spdlog::warn("the listen backlog of port {} stays as cpp-httplib set it", _impl->Port);
     return _impl->Port;
 }
 

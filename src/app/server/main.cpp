@@ -93,6 +93,9 @@ int Serve(int argc, char** argv) {
                  "Largest request body accepted (default 65536)");
     flags.Number("--threads", threads, 1, 256,
                  "Request threads, also the clients served at once (default 32)");
+    int queued = -1;
+    flags.Number("--queued-connections", queued, 0, 65536,
+                 "Connections that may wait for a request thread; past them: 503 (default 0)");
     flags.File("--rates", rates, "Currency rates file to load at start");
     flags.OutputFile("--access-log", accessLog, "Access log file (default: standard output)");
     std::string backupFile, restoreFile;
@@ -125,6 +128,7 @@ int Serve(int argc, char** argv) {
     if (!origins.empty()) settings.AllowedOrigins = origins;
     if (maxBody > 0) settings.MaxBodyBytes = static_cast<std::size_t>(maxBody);
     if (threads > 0) settings.Threads = threads;
+    if (queued >= 0) settings.QueuedConnections = queued;
     if (!rates.empty()) settings.RatesFile = rates;
     if (!accessLog.empty()) settings.AccessLog = accessLog;
     if (settings.DataDir.empty()) settings.DataDir = DefaultDataDir();
