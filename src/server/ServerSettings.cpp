@@ -56,6 +56,7 @@ std::string ServerSettings::LoadJson(const std::string& text, const std::string&
     bool ok =
         Read(j, "Listen", Listen, error) && Read(j, "Port", Port, error) &&
         Read(j, "DataDir", DataDir, error) && Read(j, "Database", Database, error) &&
+        Read(j, "ReplicaDatabase", ReplicaDatabase, error) &&
         Read(j, "StorePublicKeyFile", StorePublicKeyFile, error) && Read(j, "StoreName", StoreName, error) &&
         Read(j, "AllowedOrigins", AllowedOrigins, error) && Read(j, "OperatorToken", OperatorToken, error) &&
         Read(j, "MaxBodyBytes", MaxBodyBytes, error) &&

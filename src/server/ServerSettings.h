@@ -21,6 +21,8 @@ struct ServerSettings {
     /// Empty or "sqlite:" for the SQLite file under DataDir, "sqlite:PATH" for another file,
     /// "postgresql://..." for PostgreSQL.
     std::string Database;
+    /// A postgresql:// URL of a streaming replica the live-operations reads go to; "" for none.
+    std::string ReplicaDatabase;
     std::string StorePublicKeyFile;
     std::string StoreName;
     std::vector<std::string> AllowedOrigins;

@@ -26,6 +26,24 @@ Storage::Storage(std::unique_ptr<ConnectionPool> pool, std::string kind)
 
 Storage::~Storage() = default;
 
+void Storage::SetReadReplica(std::unique_ptr<ConnectionPool> replica) {
+    _replica = std::move(replica);
+}
+
+template <typename F>
+auto Storage::ReadForReport(F&& read) {
+    if (_replica) {
+        try {
+            auto db = _replica->Acquire();
+            return read(*db);
+        } catch (const StorageUnavailable&) {
+            // The replica is down or not yet streaming: the primary answers meanwhile.
+        }
+    }
+    auto db = _pool->Acquire();
+    return read(*db);
+}
+
 std::unique_ptr<Storage> Storage::FromSettings(const ServerSettings& settings) {
     const auto retry = std::chrono::milliseconds(settings.DatabaseRetryMillis);
     const std::size_t idle = static_cast<std::size_t>(std::max(1, settings.Threads));
@@ -35,7 +53,16 @@ std::unique_ptr<Storage> Storage::FromSettings(const ServerSettings& settings) {
         auto open = [url, timeout]() -> std::unique_ptr<Database> {
             return std::make_unique<PostgresDatabase>(url, timeout);
         };
-        return std::make_unique<Storage>(std::make_unique<ConnectionPool>(open, idle, retry), "postgresql");
+        auto storage =
+            std::make_unique<Storage>(std::make_unique<ConnectionPool>(open, idle, retry), "postgresql");
+        if (!settings.ReplicaDatabase.empty()) {
+            std::string replicaUrl = settings.ReplicaDatabase;
+            auto openReplica = [replicaUrl, timeout]() -> std::unique_ptr<Database> {
+                return std::make_unique<PostgresDatabase>(replicaUrl, timeout);
+            };
+            storage->SetReadReplica(std::make_unique<ConnectionPool>(openReplica, idle, retry, false));
+        }
+        return storage;
     }
     std::string path = settings.SqlitePath();
     int busy = settings.SqliteBusyTimeoutMillis;
@@ -170,6 +197,16 @@ std::optional<RemoteConfigRecord> Storage::ActiveConfig() {
     return ToConfig(r.Rows[0]);
 }
 
+std::optional<RemoteConfigRecord> Storage::ActiveConfigForReport() {
+    return ReadForReport([](Database& db) -> std::optional<RemoteConfigRecord> {
+        SqlResult r = db.Execute(
+            "SELECT version, values_json, published_at_ms, active FROM remote_configs WHERE active = 1 "
+            "ORDER BY version DESC LIMIT 1");
+        if (r.Rows.empty()) return std::nullopt;
+        return ToConfig(r.Rows[0]);
+    });
+}
+
 std::vector<RemoteConfigRecord> Storage::ConfigHistory(int limit) {
     auto db = _pool->Acquire();
     SqlResult r = db->Execute(
@@ -206,34 +243,38 @@ std::size_t Storage::RateCount() {
 }
 
 std::vector<EpisodeStats> Storage::EpisodeStatistics() {
-    auto db = _pool->Acquire();
-    SqlResult r = db->Execute(
-        "SELECT episode_id, config_version, COUNT(*), SUM(is_completed), SUM(is_first_attempt), "
-        "SUM(CASE WHEN is_first_attempt = 1 AND is_completed = 1 THEN 1 ELSE 0 END), SUM(is_purchased) "
-        "FROM episode_reports GROUP BY episode_id, config_version");
-    std::vector<EpisodeStats> out;
-    for (const SqlRow& row : r.Rows) {
-        out.push_back({row.Text(0), row.Text(1), row.Int(2), row.Int(3), row.Int(4), row.Int(5), row.Int(6)});
-    }
-    return out;
+    return ReadForReport([](Database& db) {
+        SqlResult r = db.Execute(
+            "SELECT episode_id, config_version, COUNT(*), SUM(is_completed), SUM(is_first_attempt), "
+            "SUM(CASE WHEN is_first_attempt = 1 AND is_completed = 1 THEN 1 ELSE 0 END), SUM(is_purchased) "
+            "FROM episode_reports GROUP BY episode_id, config_version");
+        std::vector<EpisodeStats> out;
+        for (const SqlRow& row : r.Rows) {
+            out.push_back(
+                {row.Text(0), row.Text(1), row.Int(2), row.Int(3), row.Int(4), row.Int(5), row.Int(6)});
+        }
+        return out;
+    });
 }
 
 std::vector<ProductStats> Storage::PurchaseStatistics() {
-    auto db = _pool->Acquire();
-    SqlResult r = db->Execute(
-        "SELECT product_id, currency, COUNT(*), SUM(price_cents) FROM purchases GROUP BY product_id, "
-        "currency "
-        "ORDER BY product_id");
-    std::vector<ProductStats> out;
-    for (const SqlRow& row : r.Rows) out.push_back({row.Text(0), row.Text(1), row.Int(2), row.Int(3)});
-    return out;
+    return ReadForReport([](Database& db) {
+        SqlResult r = db.Execute(
+            "SELECT product_id, currency, COUNT(*), SUM(price_cents) FROM purchases GROUP BY product_id, "
+            "currency "
+            "ORDER BY product_id");
+        std::vector<ProductStats> out;
+        for (const SqlRow& row : r.Rows) out.push_back({row.Text(0), row.Text(1), row.Int(2), row.Int(3)});
+        return out;
+    });
 }
 
 std::vector<DayEventCount> Storage::EventCountsSince(const std::string& firstDay) {
-    auto db = _pool->Acquire();
-    SqlResult r = db->Execute(
-        "SELECT day, name, events FROM analytics_daily WHERE day >= $1 ORDER BY day, name", {firstDay});
-    std::vector<DayEventCount> out;
-    for (const SqlRow& row : r.Rows) out.push_back({row.Text(0), row.Text(1), row.Int(2)});
-    return out;
+    return ReadForReport([&firstDay](Database& db) {
+        SqlResult r = db.Execute(
+            "SELECT day, name, events FROM analytics_daily WHERE day >= $1 ORDER BY day, name", {firstDay});
+        std::vector<DayEventCount> out;
+        for (const SqlRow& row : r.Rows) out.push_back({row.Text(0), row.Text(1), row.Int(2)});
+        return out;
+    });
 }

@@ -50,6 +50,8 @@ public:
     /// Makes an earlier version active again; false when there is no such version.
     bool ActivateConfig(std::int64_t version);
     std::optional<RemoteConfigRecord> ActiveConfig();
+    /// The same, read where the live-operations figures are read (the replica when there is one).
+    std::optional<RemoteConfigRecord> ActiveConfigForReport();
     /// The newest `limit` configurations, newest first.
     std::vector<RemoteConfigRecord> ConfigHistory(int limit);
 
@@ -64,8 +66,17 @@ public:
     /// Event counts per UTC day and name, from `firstDay` ("YYYY-MM-DD") on (the daily counts).
     std::vector<DayEventCount> EventCountsSince(const std::string& firstDay);
 
+    /// Sends the live-operations reads (statistics and event counts) to a replica; they fall back
+    /// to the primary while the replica is unavailable.
+    void SetReadReplica(std::unique_ptr<ConnectionPool> replica);
+
 private:
+    /// Runs `read` on the replica when there is one that answers, else on the primary.
+    template <typename F>
+    auto ReadForReport(F&& read);
+
     std::unique_ptr<ConnectionPool> _pool;
+    std::unique_ptr<ConnectionPool> _replica;
     /// Purchases, reports and event batches are committed in groups (declared after the pool: it
     /// stops first).
     std::unique_ptr<WriteQueue> _writes;

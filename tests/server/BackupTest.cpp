@@ -15,23 +15,6 @@ using Json = nlohmann::json;
 
 namespace {
 
-/// A whole PostgreSQL database of its own (a backup covers a database, not a schema).
-class PostgresDatabaseForTest {
-public:
-    PostgresDatabaseForTest() {
-        Name = "backup_" + std::to_string(getpid());
-        PostgresSchema::Run("DROP DATABASE IF EXISTS " + Name);
-        PostgresSchema::Run("CREATE DATABASE " + Name);
-        const std::string base = PostgresUrl();
-        const std::size_t slash = base.rfind('/', base.find('?'));
-        const std::size_t end = base.find('?');
-        Url = base.substr(0, slash + 1) + Name + (end == std::string::npos ? "" : base.substr(end));
-    }
-    ~PostgresDatabaseForTest() { PostgresSchema::Run("DROP DATABASE IF EXISTS " + Name + " WITH (FORCE)"); }
-    std::string Name;
-    std::string Url;
-};
-
 Json Figures(const TestServer& server) {
     Json j = Json::parse(server.Get("/api/liveops")->body);
     j.erase("generatedAt");
@@ -58,9 +41,9 @@ TEST_P(BackupTest, ARestoredBackupGivesTheFiguresOfItsMoment) {
     VELMORA_REQUIRE_BACKEND(GetParam());
     TempDir dir;
     ServerSettings settings = TestSettings(dir.Path);
-    std::unique_ptr<PostgresDatabaseForTest> pg;
+    std::unique_ptr<PostgresDatabaseOfItsOwn> pg;
     if (GetParam() == Backend::Postgres) {
-        pg = std::make_unique<PostgresDatabaseForTest>();
+        pg = std::make_unique<PostgresDatabaseOfItsOwn>();
         settings.Database = pg->Url;
     }
     const std::string file = dir.Path + "/velmora.backup";
@@ -89,9 +72,9 @@ TEST_P(BackupTest, WhatIsNotABackupIsRefusedAndLeavesTheDatabaseAlone) {
     VELMORA_REQUIRE_BACKEND(GetParam());
     TempDir dir;
     ServerSettings settings = TestSettings(dir.Path);
-    std::unique_ptr<PostgresDatabaseForTest> pg;
+    std::unique_ptr<PostgresDatabaseOfItsOwn> pg;
     if (GetParam() == Backend::Postgres) {
-        pg = std::make_unique<PostgresDatabaseForTest>();
+        pg = std::make_unique<PostgresDatabaseOfItsOwn>();
         settings.Database = pg->Url;
     }
     Json before;

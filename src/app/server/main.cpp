@@ -82,6 +82,9 @@ int Serve(int argc, char** argv) {
         ->type_name("DIR");
     flags.Text("--database", database,
                "sqlite:PATH, or a postgresql:// URL (default: velmora-server.sqlite in --data-dir)");
+    std::string replica;
+    flags.Text("--replica-database", replica,
+               "A postgresql:// URL of a streaming replica for the live-operations reads (default none)");
     flags.File("--store-public-key", publicKey, "The store's public key (PEM) that signs receipts");
     flags.App()
         .add_option(
@@ -124,6 +127,7 @@ int Serve(int argc, char** argv) {
     if (port >= 0) settings.Port = port;
     if (!dataDir.empty()) settings.DataDir = dataDir;
     if (!database.empty()) settings.Database = database;
+    if (!replica.empty()) settings.ReplicaDatabase = replica;
     if (!publicKey.empty()) settings.StorePublicKeyFile = publicKey;
     if (!origins.empty()) settings.AllowedOrigins = origins;
     if (maxBody > 0) settings.MaxBodyBytes = static_cast<std::size_t>(maxBody);
