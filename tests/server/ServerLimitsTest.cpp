@@ -115,7 +115,9 @@ TEST(ServerLimitsTest, TooManyHeadersIsA431AndAFewAreServed) {
 
 TEST(ServerLimitsTest, AClientThatStopsSendingIsClosedAndItsWorkerFreed) {
     TempDir dir;
-    TestServer server(Limited(dir.Path));
+    ServerSettings settings = Limited(dir.Path);
+    settings.KeepAliveTimeoutSeconds = 1;
+    TestServer server(settings);
     RawConnection stalled(server.Port);
     ASSERT_TRUE(stalled.Connected);
     ASSERT_TRUE(stalled.Send("POST /updateEpisode HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Len"));
