@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the game, its tools, the backend and the tests need, when any is missing.
-# (postgresql, chromium and wrk serve the backend's tests and load script: a throwaway database cluster,
-# the live-operations page in a real browser, the load generator.)
+# (postgresql, chromium, wrk and nginx serve the backend's tests, load scripts and local stack: a throwaway
+# database cluster and a replica, the live-operations page in a real browser, the load generator, the proxy.)
 set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core clang-format clang-tidy
   clang libclang-rt-14-dev
   xvfb xauth time
-  postgresql chromium wrk openssl
+  postgresql chromium wrk openssl nginx
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

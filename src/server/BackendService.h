@@ -4,11 +4,13 @@
 // remote configuration, analytics batches and the live-operations view. Bad input is a 400 with a
 // short reason; a database that is down is a 503; nothing here throws.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "api/ConvertCurrency.h"
 #include "server/ApiResponse.h"
 #include "server/ServerSettings.h"
 
@@ -24,13 +26,14 @@ public:
     ApiResponse VerifyPurchase(const std::string& body);
     /// POST "/updateEpisode".
     ApiResponse UpdateEpisode(const std::string& body);
-    /// GET "/convert?from=&to=&amount=" (absent parameters are nullopt).
-    ApiResponse Convert(const std::optional<std::string>& from, const std::optional<std::string>& to,
-                        const std::optional<std::string>& amount);
+    /// GET "/convert?from=&to=&amount=", its parameters looked up in the request's query.
+    ApiResponse Convert(const ConvertCurrency::QueryLookup& query);
     /// GET "/config": the active configuration for the game's fetch.
     ApiResponse FetchConfig();
-    /// GET "/api/configs": the newest configurations, for the operator.
-    ApiResponse ConfigHistory();
+    /// GET "/api/configs": the newest configurations, for the operator. The live-operations reads are
+    /// open to a `local` client (on loopback, not through a proxy) when LiveOpsOpenOnLoopback is set;
+    /// anyone else needs the operator token.
+    ApiResponse ConfigHistory(const std::string& authorization, bool local);
     /// POST "/config" (operator): {"values": {key: text}} becomes the new active version.
     ApiResponse PublishConfig(const std::string& authorization, const std::string& body);
     /// POST "/config/activate" (operator): {"version": "N"} becomes active again.
@@ -42,8 +45,11 @@ public:
     /// POST "/analytics": a JSON array of events.
     ApiResponse RecordAnalytics(const std::string& body);
     /// GET "/api/liveops" and GET "/".
-    ApiResponse LiveOpsJson();
-    ApiResponse LiveOpsHtml();
+    ApiResponse LiveOpsJson(const std::string& authorization, bool local);
+    ApiResponse LiveOpsHtml(const std::string& authorization, bool local);
+    /// Deletes the raw analytics events older than AnalyticsRawDays (the daily counts stay); returns
+    /// how many. Also run by the analytics batches, at most once an hour.
+    std::int64_t PruneAnalytics(std::int64_t nowMs);
 
     /// A refusal in the record of the endpoint at `path` (for failures found before a handler runs).
     static ApiResponse Refusal(const std::string& path, int status, const std::string& reason);
@@ -53,8 +59,13 @@ public:
 private:
     /// Empty when `authorization` carries the operator's bearer token, else the refusal.
     std::optional<ApiResponse> CheckOperator(const std::string& authorization) const;
+    std::optional<ApiResponse> CheckLiveOpsReader(const std::string& authorization, bool local) const;
+    void PruneAnalyticsIfDue(std::int64_t nowMs);
+
+    static constexpr std::int64_t PRUNE_INTERVAL_MS = 3600 * 1000;
 
     ServerSettings _settings;
     Storage& _storage;
     const ReceiptVerifier& _verifier;
+    std::atomic<std::int64_t> _lastPruneMs{0};
 };

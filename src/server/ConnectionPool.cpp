@@ -8,8 +8,11 @@ namespace {
 constexpr std::chrono::seconds IDLE_CHECK_AFTER{2};
 }  // namespace
 
-ConnectionPool::ConnectionPool(Opener open, std::size_t maxIdle, std::chrono::milliseconds retryDelay)
-    : _open(std::move(open)), _maxIdle(maxIdle), _retryDelay(retryDelay) {}
+ConnectionPool::ConnectionPool(Opener open, std::size_t maxIdle, std::chrono::milliseconds retryDelay,
+                               bool migrate)
+    : _open(std::move(open)), _maxIdle(maxIdle), _retryDelay(retryDelay) {
+    if (!migrate) _migrated = true;
+}
 
 ConnectionPool::~ConnectionPool() = default;
 

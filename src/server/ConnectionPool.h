@@ -19,7 +19,9 @@ public:
 
     /// `open` makes a new connection (throws StorageUnavailable when it cannot); at most `maxIdle`
     /// connections are kept; after a failed open, opens are refused for `retryDelay`.
-    ConnectionPool(Opener open, std::size_t maxIdle, std::chrono::milliseconds retryDelay);
+    /// A pool of a read-only replica passes `migrate` false: the schema comes from its primary.
+    ConnectionPool(Opener open, std::size_t maxIdle, std::chrono::milliseconds retryDelay,
+                   bool migrate = true);
     ~ConnectionPool();
 
     /// A borrowed connection; goes back to the pool when it leaves scope (or is dropped if broken).

@@ -37,7 +37,8 @@ LiveOpsReport LiveOpsReport::Build(Storage& storage, std::int64_t nowMs, int day
     std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M UTC", &tm);
     report.GeneratedAt = buf;
     report.Database = storage.Kind();
-    if (auto active = storage.ActiveConfig()) report.ActiveConfigVersion = std::to_string(active->Version);
+    if (auto active = storage.ActiveConfigForReport())
+        report.ActiveConfigVersion = std::to_string(active->Version);
 
     std::map<std::string, std::vector<EpisodeStats>> byEpisode;
     for (EpisodeStats& s : storage.EpisodeStatistics()) byEpisode[s.EpisodeId].push_back(std::move(s));

@@ -63,6 +63,16 @@ CREATE TABLE currency_rates (
     updated_at_ms BIGINT NOT NULL
 );
 )SQL"},
+        {2, "analytics counted per day and name, so the raw events can be kept for a set number of days",
+         R"SQL(
+CREATE TABLE analytics_daily (
+    day TEXT NOT NULL,
+    name TEXT NOT NULL,
+    events BIGINT NOT NULL,
+    PRIMARY KEY (day, name)
+);
+INSERT INTO analytics_daily (day, name, events) SELECT day, name, COUNT(*) FROM analytics_events GROUP BY day, name;
+)SQL"},
     };
     return migrations;
 }

@@ -64,8 +64,25 @@ SqlResult PostgresDatabase::Execute(std::string_view sql, const std::vector<SqlV
     for (const auto& t : texts) values.push_back(t ? t->c_str() : nullptr);
 
     std::string text(sql);
-    ResultPtr r(PQexecParams(_conn, text.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
-                             nullptr, nullptr, 0));
+    ResultPtr r;
+    auto known = _prepared.find(text);
+    if (known == _prepared.end() && !params.empty() && _prepared.size() < MAX_PREPARED) {
+        const std::string name = "s" + std::to_string(_prepared.size());
+        ResultPtr prepared(
+            PQprepare(_conn, name.c_str(), text.c_str(), static_cast<int>(values.size()), nullptr));
+        if (prepared && PQresultStatus(prepared.get()) == PGRES_COMMAND_OK)
+            known = _prepared.emplace(text, name).first;
+        else
+            r = std::move(prepared);  // its failure is reported below, as the statement's own
+    }
+    if (!r) {
+        if (known != _prepared.end())
+            r.reset(PQexecPrepared(_conn, known->second.c_str(), static_cast<int>(values.size()),
+                                   values.data(), nullptr, nullptr, 0));
+        else
+            r.reset(PQexecParams(_conn, text.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
+                                 nullptr, nullptr, 0));
+    }
     ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         std::string msg = PQerrorMessage(_conn);

@@ -1,8 +1,10 @@
 #pragma once
-// A connection to PostgreSQL through libpq. Values travel as text parameters of PQexecParams; the
-// server infers their types from the statement. A lost connection marks itself unhealthy.
+// A connection to PostgreSQL through libpq. Values travel as text parameters; the server infers their
+// types from the statement. A statement with parameters is prepared once per connection and then
+// only executed (the connection keeps a bounded number). A lost connection marks itself unhealthy.
 
 #include <string>
+#include <unordered_map>
 
 #include "server/Database.h"
 
@@ -22,6 +24,11 @@ public:
     void BeginWrite() override { Execute("BEGIN"); }
     bool IsHealthy() const override;
 
+    /// Statements prepared on one connection at most; others are sent whole each time.
+    static constexpr std::size_t MAX_PREPARED = 128;
+
 private:
     pg_conn* _conn = nullptr;
+    /// Statement text -> its prepared name on this connection.
+    std::unordered_map<std::string, std::string> _prepared;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Everything velmora-server can be told: read from data/settings/server.json (or another file), then
-// overridden by flags. Products and their prices live here too, for verification and the revenue view.
+// overridden by flags. The products and their prices come from the game's product catalogue (the
+// settings name its file), for verification and the revenue view.
 
 #include <cstdint>
 #include <string>
@@ -20,6 +21,8 @@ struct ServerSettings {
     /// Empty or "sqlite:" for the SQLite file under DataDir, "sqlite:PATH" for another file,
     /// "postgresql://..." for PostgreSQL.
     std::string Database;
+    /// A postgresql:// URL of a streaming replica the live-operations reads go to; "" for none.
+    std::string ReplicaDatabase;
     std::string StorePublicKeyFile;
     std::string StoreName;
     std::vector<std::string> AllowedOrigins;
@@ -32,6 +35,16 @@ struct ServerSettings {
     int Threads = 0;
     int KeepAliveMaxCount = 0;
     int KeepAliveTimeoutSeconds = 0;
+    /// Connections that wait for a free request thread; past them a connection is answered 503
+    /// ("all workers are busy") at once by a thread of its own.
+    int QueuedConnections = 0;
+    /// Headers a request may carry; more is a 431.
+    int MaxHeaderCount = 0;
+    /// Seconds one read (or write) of a connection may wait for the client before it is closed.
+    int ReadTimeoutSeconds = 0;
+    int WriteTimeoutSeconds = 0;
+    /// Seconds a connection may take to deliver a whole request (a client dripping bytes is ended).
+    int RequestDeadlineSeconds = 0;
     int DatabaseRetryMillis = 0;
     int DatabaseConnectTimeoutSeconds = 0;
     int SqliteBusyTimeoutMillis = 0;
@@ -39,12 +52,23 @@ struct ServerSettings {
     /// Access log file; empty: standard output.
     std::string AccessLog;
     int LiveOpsDays = 0;
+    /// Days of raw analytics events kept (their daily counts are kept for good); 0 keeps them all.
+    int AnalyticsRawDays = 0;
+    /// The live-operations page and its reads need no token from a client on loopback that does not
+    /// come through a proxy; everyone else needs the operator token.
+    bool LiveOpsOpenOnLoopback = true;
+    /// The product catalogue file; relative to the settings file's folder when read from one.
+    std::string ProductsFile;
     std::vector<ServerProduct> Products;
 
     /// Reads `path` over the current values; returns an error text, empty when it went well.
     std::string LoadFile(const std::string& path);
-    /// Reads settings from a JSON text over the current values; returns an error text or "".
-    std::string LoadJson(const std::string& text);
+    /// Reads settings from a JSON text over the current values; returns an error text or "". A
+    /// relative ProductsFile is taken from `baseDir` (the working folder when empty).
+    std::string LoadJson(const std::string& text, const std::string& baseDir = "");
+    /// Replaces Products with those of the catalogue at `path`, priced as the store shows them; a
+    /// catalogue with any problem is an error (revenue would be counted wrong).
+    std::string LoadProducts(const std::string& path);
     /// The product with this id, or null.
     const ServerProduct* FindProduct(const std::string& id) const;
     /// The SQLite file used when Database does not name another store.

@@ -178,3 +178,32 @@ void SqliteDatabase::ExecuteScript(std::string_view sql) {
         throw StorageError(msg);
     }
 }
+
+std::string SqliteDatabase::Copy(const std::string& from, const std::string& to, int busyTimeoutMs) {
+    sqlite3* source = nullptr;
+    sqlite3* target = nullptr;
+    std::string error;
+    if (sqlite3_open_v2(from.c_str(), &source, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        error = "cannot open " + from + ": " + sqlite3_errmsg(source);
+    } else if (sqlite3_open_v2(to.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+               SQLITE_OK) {
+        error = "cannot open " + to + ": " + sqlite3_errmsg(target);
+    } else {
+        sqlite3_busy_timeout(source, busyTimeoutMs);
+        sqlite3_busy_timeout(target, busyTimeoutMs);
+        if (sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main")) {
+            int rc;
+            // In steps, so the server's writers wait at most one step for the copy's read lock.
+            while ((rc = sqlite3_backup_step(backup, 256)) == SQLITE_OK || rc == SQLITE_BUSY ||
+                   rc == SQLITE_LOCKED)
+                sqlite3_sleep(rc == SQLITE_OK ? 0 : 10);
+            if (rc != SQLITE_DONE) error = std::string("copy failed: ") + sqlite3_errstr(rc);
+            sqlite3_backup_finish(backup);
+        } else {
+            error = std::string("copy failed: ") + sqlite3_errmsg(target);
+        }
+    }
+    sqlite3_close(source);
+    sqlite3_close(target);
+    return error;
+}

@@ -31,6 +31,10 @@ public:
     void Rollback() noexcept override;
     bool IsHealthy() const override { return _db != nullptr && _healthy; }
 
+    /// Copies the database at `from` into the file `to` with SQLite's online backup (consistent while
+    /// others write to `from`); returns an error text, "" when it went well.
+    static std::string Copy(const std::string& from, const std::string& to, int busyTimeoutMs);
+
 private:
     sqlite3_stmt* Prepare(std::string_view sql);
     [[noreturn]] void Fail(int code, const std::string& context);

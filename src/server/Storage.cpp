@@ -1,5 +1,7 @@
 #include "server/Storage.h"
 
+#include <map>
+
 #include <filesystem>
 #include <mutex>
 
@@ -24,6 +26,24 @@ Storage::Storage(std::unique_ptr<ConnectionPool> pool, std::string kind)
 
 Storage::~Storage() = default;
 
+void Storage::SetReadReplica(std::unique_ptr<ConnectionPool> replica) {
+    _replica = std::move(replica);
+}
+
+template <typename F>
+auto Storage::ReadForReport(F&& read) {
+    if (_replica) {
+        try {
+            auto db = _replica->Acquire();
+            return read(*db);
+        } catch (const StorageUnavailable&) {
+            // The replica is down or not yet streaming: the primary answers meanwhile.
+        }
+    }
+    auto db = _pool->Acquire();
+    return read(*db);
+}
+
 std::unique_ptr<Storage> Storage::FromSettings(const ServerSettings& settings) {
     const auto retry = std::chrono::milliseconds(settings.DatabaseRetryMillis);
     const std::size_t idle = static_cast<std::size_t>(std::max(1, settings.Threads));
@@ -33,7 +53,16 @@ std::unique_ptr<Storage> Storage::FromSettings(const ServerSettings& settings) {
         auto open = [url, timeout]() -> std::unique_ptr<Database> {
             return std::make_unique<PostgresDatabase>(url, timeout);
         };
-        return std::make_unique<Storage>(std::make_unique<ConnectionPool>(open, idle, retry), "postgresql");
+        auto storage =
+            std::make_unique<Storage>(std::make_unique<ConnectionPool>(open, idle, retry), "postgresql");
+        if (!settings.ReplicaDatabase.empty()) {
+            std::string replicaUrl = settings.ReplicaDatabase;
+            auto openReplica = [replicaUrl, timeout]() -> std::unique_ptr<Database> {
+                return std::make_unique<PostgresDatabase>(replicaUrl, timeout);
+            };
+            storage->SetReadReplica(std::make_unique<ConnectionPool>(openReplica, idle, retry, false));
+        }
+        return storage;
     }
     std::string path = settings.SqlitePath();
     int busy = settings.SqliteBusyTimeoutMillis;
@@ -91,6 +120,9 @@ std::int64_t Storage::RecordEpisodeReport(const EpisodeReportRecord& e) {
 }
 
 void Storage::RecordEvents(const std::vector<AnalyticsEventRecord>& events) {
+    // The daily counts are written with the raw events, so they agree whatever is pruned later.
+    std::map<std::pair<std::string, std::string>, std::int64_t> daily;
+    for (const AnalyticsEventRecord& e : events) ++daily[{e.Day, e.Name}];
     _writes->Run(
         [&](Database& db) {
             for (const AnalyticsEventRecord& e : events) {
@@ -100,8 +132,27 @@ void Storage::RecordEvents(const std::vector<AnalyticsEventRecord>& events) {
                     "$3, $4, $5)",
                     {e.Name, e.EventTime, e.Day, e.Payload, e.ReceivedAtMs});
             }
+            for (const auto& [key, count] : daily) {
+                db.Execute(
+                    "INSERT INTO analytics_daily (day, name, events) VALUES ($1, $2, $3) ON CONFLICT (day, "
+                    "name) "
+                    "DO UPDATE SET events = analytics_daily.events + excluded.events",
+                    {key.first, key.second, count});
+            }
         },
         false);
+}
+
+std::int64_t Storage::PruneRawEvents(const std::string& firstKeptDay) {
+    auto db = _pool->Acquire();
+    SqlResult r = db->Execute("DELETE FROM analytics_events WHERE day < $1", {firstKeptDay});
+    return r.Affected;
+}
+
+std::int64_t Storage::RawEventCount() {
+    auto db = _pool->Acquire();
+    SqlResult r = db->Execute("SELECT COUNT(*) FROM analytics_events");
+    return r.Rows.empty() ? 0 : r.Rows[0].Int(0);
 }
 
 std::int64_t Storage::PublishConfig(const std::string& valuesJson, std::int64_t nowMs) {
@@ -146,6 +197,16 @@ std::optional<RemoteConfigRecord> Storage::ActiveConfig() {
     return ToConfig(r.Rows[0]);
 }
 
+std::optional<RemoteConfigRecord> Storage::ActiveConfigForReport() {
+    return ReadForReport([](Database& db) -> std::optional<RemoteConfigRecord> {
+        SqlResult r = db.Execute(
+            "SELECT version, values_json, published_at_ms, active FROM remote_configs WHERE active = 1 "
+            "ORDER BY version DESC LIMIT 1");
+        if (r.Rows.empty()) return std::nullopt;
+        return ToConfig(r.Rows[0]);
+    });
+}
+
 std::vector<RemoteConfigRecord> Storage::ConfigHistory(int limit) {
     auto db = _pool->Acquire();
     SqlResult r = db->Execute(
@@ -182,36 +243,38 @@ std::size_t Storage::RateCount() {
 }
 
 std::vector<EpisodeStats> Storage::EpisodeStatistics() {
-    auto db = _pool->Acquire();
-    SqlResult r = db->Execute(
-        "SELECT episode_id, config_version, COUNT(*), SUM(is_completed), SUM(is_first_attempt), "
-        "SUM(CASE WHEN is_first_attempt = 1 AND is_completed = 1 THEN 1 ELSE 0 END), SUM(is_purchased) "
-        "FROM episode_reports GROUP BY episode_id, config_version");
-    std::vector<EpisodeStats> out;
-    for (const SqlRow& row : r.Rows) {
-        out.push_back({row.Text(0), row.Text(1), row.Int(2), row.Int(3), row.Int(4), row.Int(5), row.Int(6)});
-    }
-    return out;
+    return ReadForReport([](Database& db) {
+        SqlResult r = db.Execute(
+            "SELECT episode_id, config_version, COUNT(*), SUM(is_completed), SUM(is_first_attempt), "
+            "SUM(CASE WHEN is_first_attempt = 1 AND is_completed = 1 THEN 1 ELSE 0 END), SUM(is_purchased) "
+            "FROM episode_reports GROUP BY episode_id, config_version");
+        std::vector<EpisodeStats> out;
+        for (const SqlRow& row : r.Rows) {
+            out.push_back(
+                {row.Text(0), row.Text(1), row.Int(2), row.Int(3), row.Int(4), row.Int(5), row.Int(6)});
+        }
+        return out;
+    });
 }
 
 std::vector<ProductStats> Storage::PurchaseStatistics() {
-    auto db = _pool->Acquire();
-    SqlResult r = db->Execute(
-        "SELECT product_id, currency, COUNT(*), SUM(price_cents) FROM purchases GROUP BY product_id, "
-        "currency "
-        "ORDER BY product_id");
-    std::vector<ProductStats> out;
-    for (const SqlRow& row : r.Rows) out.push_back({row.Text(0), row.Text(1), row.Int(2), row.Int(3)});
-    return out;
+    return ReadForReport([](Database& db) {
+        SqlResult r = db.Execute(
+            "SELECT product_id, currency, COUNT(*), SUM(price_cents) FROM purchases GROUP BY product_id, "
+            "currency "
+            "ORDER BY product_id");
+        std::vector<ProductStats> out;
+        for (const SqlRow& row : r.Rows) out.push_back({row.Text(0), row.Text(1), row.Int(2), row.Int(3)});
+        return out;
+    });
 }
 
 std::vector<DayEventCount> Storage::EventCountsSince(const std::string& firstDay) {
-    auto db = _pool->Acquire();
-    SqlResult r = db->Execute(
-        "SELECT day, name, COUNT(*) FROM analytics_events WHERE day >= $1 GROUP BY day, name ORDER BY day, "
-        "name",
-        {firstDay});
-    std::vector<DayEventCount> out;
-    for (const SqlRow& row : r.Rows) out.push_back({row.Text(0), row.Text(1), row.Int(2)});
-    return out;
+    return ReadForReport([&firstDay](Database& db) {
+        SqlResult r = db.Execute(
+            "SELECT day, name, events FROM analytics_daily WHERE day >= $1 ORDER BY day, name", {firstDay});
+        std::vector<DayEventCount> out;
+        for (const SqlRow& row : r.Rows) out.push_back({row.Text(0), row.Text(1), row.Int(2)});
+        return out;
+    });
 }

@@ -37,8 +37,12 @@ public:
     bool RecordPurchase(const PurchaseRecord& purchase);
     /// Records an episode report; returns its id.
     std::int64_t RecordEpisodeReport(const EpisodeReportRecord& report);
-    /// Records a batch of events in one transaction.
+    /// Records a batch of events, and adds them to the daily counts, in one transaction.
     void RecordEvents(const std::vector<AnalyticsEventRecord>& events);
+    /// Deletes the raw events of the days before `firstKeptDay` ("YYYY-MM-DD"); the daily counts stay.
+    /// Returns how many were deleted.
+    std::int64_t PruneRawEvents(const std::string& firstKeptDay);
+    std::int64_t RawEventCount();
 
     /// Stores a new configuration and makes it the active one; returns its version. Versions start at
     /// 2, since the game's built-in configuration reports itself as version "1".
@@ -46,6 +50,8 @@ public:
     /// Makes an earlier version active again; false when there is no such version.
     bool ActivateConfig(std::int64_t version);
     std::optional<RemoteConfigRecord> ActiveConfig();
+    /// The same, read where the live-operations figures are read (the replica when there is one).
+    std::optional<RemoteConfigRecord> ActiveConfigForReport();
     /// The newest `limit` configurations, newest first.
     std::vector<RemoteConfigRecord> ConfigHistory(int limit);
 
@@ -57,11 +63,20 @@ public:
 
     std::vector<EpisodeStats> EpisodeStatistics();
     std::vector<ProductStats> PurchaseStatistics();
-    /// Event counts per UTC day and name, from `firstDay` ("YYYY-MM-DD") on.
+    /// Event counts per UTC day and name, from `firstDay` ("YYYY-MM-DD") on (the daily counts).
     std::vector<DayEventCount> EventCountsSince(const std::string& firstDay);
 
+    /// Sends the live-operations reads (statistics and event counts) to a replica; they fall back
+    /// to the primary while the replica is unavailable.
+    void SetReadReplica(std::unique_ptr<ConnectionPool> replica);
+
 private:
+    /// Runs `read` on the replica when there is one that answers, else on the primary.
+    template <typename F>
+    auto ReadForReport(F&& read);
+
     std::unique_ptr<ConnectionPool> _pool;
+    std::unique_ptr<ConnectionPool> _replica;
     /// Purchases, reports and event batches are committed in groups (declared after the pool: it
     /// stops first).
     std::unique_ptr<WriteQueue> _writes;

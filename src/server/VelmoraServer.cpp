@@ -7,12 +7,27 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
 
+#include "api/ConvertCurrency.h"
+#include "api/Health.h"
+#include "api/UpdateEpisode.h"
+#include "api/VerifyInAppPurchase.h"
 #include "server/BackendService.h"
+#include "server/ConnectionWatch.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// Threads that answer the connections past the queue with a 503.
+constexpr std::size_t REFUSING_THREADS = 4;
+constexpr int DEFAULT_REQUEST_DEADLINE_SECONDS = 10;
+// Connections the kernel holds for accept() (capped by net.core.somaxconn).
+constexpr int LISTEN_BACKLOG = 4096;
 // Each request is read, handled and written by one pool thread, so its start time can live there.
 thread_local Clock::time_point t_requestStart{};
 thread_local bool t_requestTimed = false;
@@ -25,6 +40,83 @@ void Send(httplib::Response& res, const ApiResponse& answer) {
 std::optional<std::string> Param(const httplib::Request& req, const char* key) {
     if (!req.has_param(key)) return std::nullopt;
     return req.get_param_value(key);
+}
+
+// Set on the threads that only refuse: every request they read is answered 503 at once.
+thread_local bool t_refusing = false;
+// Set while a request is handled whose connection ends once its answer is written.
+thread_local bool t_closeAfterAnswer = false;
+
+/// cpp-httplib hands each accepted connection to its task queue and a thread keeps it for its whole
+/// life. This queue gives `workers` threads to the connections and lets `queued` more wait for one;
+/// any connection past that goes to a few threads of its own that answer 503 "all workers are busy"
+/// to whatever it asks, so a crowd of slow or idle clients can never make the server unreachable
+/// without a clear answer.
+class WorkerQueue : public httplib::TaskQueue {
+public:
+    WorkerQueue(std::size_t workers, std::size_t queued, std::size_t refusers) : _capacity(workers + queued) {
+        for (std::size_t i = 0; i < workers; ++i) _threads.emplace_back([this] { Work(_jobs, false); });
+        for (std::size_t i = 0; i < refusers; ++i) _threads.emplace_back([this] { Work(_refusals, true); });
+    }
+    ~WorkerQueue() override = default;
+
+    void enqueue(std::function<void()> fn) override {
+        {
+            std::lock_guard lock(_mutex);
+            if (_busy + _jobs.size() < _capacity)
+                _jobs.push_back(std::move(fn));
+            else
+                _refusals.push_back(std::move(fn));
+        }
+        _wake.notify_all();
+    }
+
+    void shutdown() override {
+        {
+            std::lock_guard lock(_mutex);
+            _stopping = true;
+        }
+        _wake.notify_all();
+        for (std::thread& t : _threads) t.join();
+    }
+
+private:
+    void Work(std::deque<std::function<void()>>& jobs, bool refusing) {
+        t_refusing = refusing;
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(_mutex);
+                _wake.wait(lock, [&] { return _stopping || !jobs.empty(); });
+                if (jobs.empty()) return;  // stopping, and nothing left to finish
+                job = std::move(jobs.front());
+                jobs.pop_front();
+                if (!refusing) ++_busy;
+            }
+            job();
+            if (!refusing) {
+                std::lock_guard lock(_mutex);
+                --_busy;
+            }
+        }
+    }
+
+    const std::size_t _capacity;
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::deque<std::function<void()>> _jobs;
+    std::deque<std::function<void()>> _refusals;
+    std::size_t _busy = 0;
+    bool _stopping = false;
+    std::vector<std::thread> _threads;
+};
+
+/// A client on this machine that does not come through a proxy (which names the client it forwards).
+bool IsLocal(const httplib::Request& req) {
+    const bool loopback =
+        req.remote_addr == "127.0.0.1" || req.remote_addr == "::1" || req.remote_addr == "::ffff:127.0.0.1";
+    return loopback && !req.has_header("X-Forwarded-For") && !req.has_header("Forwarded") &&
+           !req.has_header("X-Real-IP");
 }
 
 std::string JsonEscape(const std::string& s) {
@@ -45,10 +137,16 @@ std::string JsonEscape(const std::string& s) {
 }  // namespace
 
 struct VelmoraServer::Impl {
-    explicit Impl(BackendService& s) : Service(s) {}
+    explicit Impl(BackendService& s)
+        : Service(s),
+          Watch(std::chrono::seconds(std::max(1, s.Settings().RequestDeadlineSeconds > 0
+                                                     ? s.Settings().RequestDeadlineSeconds
+                                                     : DEFAULT_REQUEST_DEADLINE_SECONDS))) {}
 
     BackendService& Service;
     httplib::Server Http;
+    ConnectionWatch Watch;
+    int Port = 0;
     std::shared_ptr<spdlog::logger> Access;
 
     bool OriginAllowed(const std::string& origin) const {
@@ -72,7 +170,10 @@ VelmoraServer::VelmoraServer(BackendService& service) : _impl(std::make_unique<I
 
     httplib::Server& http = _impl->Http;
     const std::size_t threads = static_cast<std::size_t>(std::max(1, settings.Threads));
-    http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    const std::size_t queued = static_cast<std::size_t>(std::max(0, settings.QueuedConnections));
+    http.new_task_queue = [threads, queued] { return new WorkerQueue(threads, queued, REFUSING_THREADS); };
+    if (settings.ReadTimeoutSeconds > 0) http.set_read_timeout(settings.ReadTimeoutSeconds, 0);
+    if (settings.WriteTimeoutSeconds > 0) http.set_write_timeout(settings.WriteTimeoutSeconds, 0);
     http.set_payload_max_length(settings.MaxBodyBytes);
     // Answers are small: without this, Nagle holds each one back for the client's delayed ACK (40 ms).
     http.set_tcp_nodelay(true);
@@ -80,9 +181,22 @@ VelmoraServer::VelmoraServer(BackendService& service) : _impl(std::make_unique<I
     http.set_keep_alive_timeout(std::max(1, settings.KeepAliveTimeoutSeconds));
 
     Impl* impl = _impl.get();
-    http.set_pre_routing_handler([impl](const httplib::Request& req, httplib::Response& res) {
+    const std::size_t maxHeaders = static_cast<std::size_t>(std::max(1, settings.MaxHeaderCount));
+    http.set_pre_routing_handler([impl, maxHeaders](const httplib::Request& req, httplib::Response& res) {
         t_requestStart = Clock::now();
         t_requestTimed = true;
+        impl->Watch.RequestStarted(req.remote_addr, req.remote_port);
+        if (t_refusing) {
+            Send(res, BackendService::Refusal(req.path, 503, "all workers are busy"));
+            res.set_header("Retry-After", "1");
+            t_closeAfterAnswer = true;
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        if (req.headers.size() > maxHeaders) {
+            Send(res, BackendService::Refusal(req.path, 431, "too many headers"));
+            t_closeAfterAnswer = true;
+            return httplib::Server::HandlerResponse::Handled;
+        }
         const std::string origin = req.get_header_value("Origin");
         const bool allowed = !origin.empty() && impl->OriginAllowed(origin);
         if (allowed) {
@@ -114,6 +228,8 @@ VelmoraServer::VelmoraServer(BackendService& service) : _impl(std::make_unique<I
             } else if (res.status < 500) {
                 int status = res.status;
                 Send(res, BackendService::Refusal(req.path, status, "bad request"));
+                // A request cut off (the client stopped sending) or garbled ends its connection.
+                t_closeAfterAnswer = true;
             }
             return httplib::Server::HandlerResponse::Handled;
         }));
@@ -130,6 +246,12 @@ VelmoraServer::VelmoraServer(BackendService& service) : _impl(std::make_unique<I
         });
 
     http.set_logger([impl](const httplib::Request& req, const httplib::Response& res) {
+        impl->Watch.RequestEnded(req.remote_addr, req.remote_port);
+        // The answer is written by now; cpp-httplib would keep the connection for the next request.
+        if (t_closeAfterAnswer) {
+            t_closeAfterAnswer = false;
+            impl->Watch.CloseAfterAnswer(req.remote_addr, req.remote_port);
+        }
         double ms = 0;
         if (t_requestTimed) {
             ms = std::chrono::duration<double, std::milli>(Clock::now() - t_requestStart).count();
@@ -145,15 +267,15 @@ VelmoraServer::VelmoraServer(BackendService& service) : _impl(std::make_unique<I
     });
 
     BackendService& s = service;
-    http.Get("/health", [&s](const httplib::Request&, httplib::Response& res) { Send(res, s.Health()); });
-    http.Post("/verifyInAppPurchase", [&s](const httplib::Request& req, httplib::Response& res) {
+    http.Get(Health::PATH, [&s](const httplib::Request&, httplib::Response& res) { Send(res, s.Health()); });
+    http.Post(VerifyInAppPurchase::PATH, [&s](const httplib::Request& req, httplib::Response& res) {
         Send(res, s.VerifyPurchase(req.body));
     });
-    http.Post("/updateEpisode", [&s](const httplib::Request& req, httplib::Response& res) {
+    http.Post(UpdateEpisode::PATH, [&s](const httplib::Request& req, httplib::Response& res) {
         Send(res, s.UpdateEpisode(req.body));
     });
-    http.Get("/convert", [&s](const httplib::Request& req, httplib::Response& res) {
-        Send(res, s.Convert(Param(req, "from"), Param(req, "to"), Param(req, "amount")));
+    http.Get(ConvertCurrency::PATH, [&s](const httplib::Request& req, httplib::Response& res) {
+        Send(res, s.Convert([&req](std::string_view key) { return Param(req, std::string(key).c_str()); }));
     });
     http.Get("/config",
              [&s](const httplib::Request&, httplib::Response& res) { Send(res, s.FetchConfig()); });
@@ -169,11 +291,15 @@ VelmoraServer::VelmoraServer(BackendService& service) : _impl(std::make_unique<I
     http.Post("/analytics", [&s](const httplib::Request& req, httplib::Response& res) {
         Send(res, s.RecordAnalytics(req.body));
     });
-    http.Get("/api/configs",
-             [&s](const httplib::Request&, httplib::Response& res) { Send(res, s.ConfigHistory()); });
-    http.Get("/api/liveops",
-             [&s](const httplib::Request&, httplib::Response& res) { Send(res, s.LiveOpsJson()); });
-    http.Get("/", [&s](const httplib::Request&, httplib::Response& res) { Send(res, s.LiveOpsHtml()); });
+    http.Get("/api/configs", [&s](const httplib::Request& req, httplib::Response& res) {
+        Send(res, s.ConfigHistory(req.get_header_value("Authorization"), IsLocal(req)));
+    });
+    http.Get("/api/liveops", [&s](const httplib::Request& req, httplib::Response& res) {
+        Send(res, s.LiveOpsJson(req.get_header_value("Authorization"), IsLocal(req)));
+    });
+    http.Get("/", [&s](const httplib::Request& req, httplib::Response& res) {
+        Send(res, s.LiveOpsHtml(req.get_header_value("Authorization"), IsLocal(req)));
+    });
 }
 
 VelmoraServer::~VelmoraServer() {
@@ -183,12 +309,20 @@ VelmoraServer::~VelmoraServer() {
 
 int VelmoraServer::Bind() {
     const ServerSettings& settings = _impl->Service.Settings();
-    if (settings.Port == 0) return _impl->Http.bind_to_any_port(settings.Listen);
-    return _impl->Http.bind_to_port(settings.Listen, settings.Port) ? settings.Port : -1;
+    if (settings.Port == 0)
+        _impl->Port = _impl->Http.bind_to_any_port(settings.Listen);
+    else
+        _impl->Port = _impl->Http.bind_to_port(settings.Listen, settings.Port) ? settings.Port : -1;
+    if (_impl->Port > 0 && !ConnectionWatch::WidenBacklog(_impl->Port, LISTEN_BACKLOG))
+        spdlog::warn("the listen backlog of port {} stays as cpp-httplib set it", _impl->Port);
+    return _impl->Port;
 }
 
 bool VelmoraServer::Run() {
-    return _impl->Http.listen_after_bind();
+    if (_impl->Port > 0) _impl->Watch.Start(_impl->Port);
+    const bool served = _impl->Http.listen_after_bind();
+    _impl->Watch.Stop();
+    return served;
 }
 
 void VelmoraServer::Stop() {

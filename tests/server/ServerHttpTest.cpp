@@ -45,7 +45,8 @@ TEST_P(ServerHttpTest, APurchaseVerifiesOnceAndTheSameBodyAgainIsRefused) {
     Json products = LiveOps()["products"];
     ASSERT_EQ(products.size(), 1u);
     EXPECT_EQ(products[0]["purchases"], 1);
-    EXPECT_EQ(products[0]["revenueCents"], 499);
+    // Counted at the $1.99 the store showed the player.
+    EXPECT_EQ(products[0]["revenueCents"], 199);
 }
 
 TEST_P(ServerHttpTest, RefusedReceiptsAnswerTheirCodeAndRecordNothing) {
@@ -122,12 +123,23 @@ TEST_P(ServerHttpTest, ConvertUsesTheOperatorsRatesAndRefusesUnknownCurrencies) 
     EXPECT_EQ(unknown->status, 200);
     EXPECT_EQ(Body(unknown)["success"], false);
 
-    for (const char* bad : {"/convert?from=EUR&to=USD", "/convert?from=EUR&to=USD&amount=abc",
-                            "/convert?from=EUR&to=USD&amount=inf", "/convert?from=EURO&to=USD&amount=1"}) {
-        auto r = Server->Get(bad);
-        ASSERT_TRUE(r) << bad;
-        EXPECT_EQ(r->status, 400) << bad;
-        EXPECT_EQ(Body(r)["success"], false) << bad;
+    struct Bad {
+        const char* Query;
+        const char* Reason;
+    };
+    // 1e38 euros is within a 32-bit real, its 1.25e38 dollars are too; 1e300 yen overflows the double.
+    for (const Bad& bad : {Bad{"/convert?from=EUR&to=USD", "required"},
+                           Bad{"/convert?from=EUR&to=USD&amount=abc", "must be a number"},
+                           Bad{"/convert?from=EUR&to=USD&amount=inf", "must be a number"},
+                           Bad{"/convert?from=EURO&to=USD&amount=1", "three-letter"},
+                           Bad{"/convert?from=EUR&to=USD&amount=3e38", "too large"},
+                           Bad{"/convert?from=USD&to=JPY&amount=1e307", "too large"}}) {
+        auto r = Server->Get(bad.Query);
+        ASSERT_TRUE(r) << bad.Query;
+        EXPECT_EQ(r->status, 400) << bad.Query;
+        const Json answer = Body(r);
+        EXPECT_EQ(answer["success"], false) << bad.Query;
+        EXPECT_NE(answer["error"].get<std::string>().find(bad.Reason), std::string::npos) << r->body;
     }
 }
 
@@ -220,6 +232,16 @@ TEST_P(ServerHttpTest, BadInputIsA400WithAReasonAndNeverA5xx) {
          R"({"episodeId":"3","isCompleted":true,"isPurchased":false,"isFirstAttempt":true})",
          "missing key remoteConfigVersion"},
         {"/updateEpisode", "\xff\xfe{}", "not JSON"},
+        // Ids and versions are plain text: a NUL would cut them short in the database.
+        {"/updateEpisode",
+         R"({"episodeId":"3\u0000; 4","isCompleted":true,"isPurchased":false,"isFirstAttempt":true,"remoteConfigVersion":"1"})",
+         "episodeId holds control characters"},
+        {"/updateEpisode",
+         R"({"episodeId":"3","isCompleted":true,"isPurchased":false,"isFirstAttempt":true,"remoteConfigVersion":"1\u001b[2J"})",
+         "remoteConfigVersion holds control characters"},
+        {"/verifyInAppPurchase", R"({"type":"google","transactionId":"GPA.1\n","receipt":"{}"})",
+         "transactionId holds control characters"},
+        {"/analytics", R"([{"name":"run\u0007start"}])", "name holds control characters"},
         {"/updateEpisode", tooLarge, "too large"},
         {"/analytics", "{}", "array"},
         {"/analytics", R"([{"name":"x","time":"today"}])", "time"},
@@ -288,6 +310,25 @@ TEST_P(ServerHttpTest, BrowsersOnlyReachItFromAllowedOrigins) {
     auto refused = c.Options("/config", {{"Origin", "https://evil.example"}});
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->status, 403);
+}
+
+TEST_P(ServerHttpTest, TheLiveOperationsReadsNeedTheTokenUnlessAskedOnLoopbackDirectly) {
+    const httplib::Headers proxied = {{"X-Forwarded-For", "203.0.113.9"}};
+    for (const char* path : {"/", "/api/liveops", "/api/configs"}) {
+        EXPECT_EQ(Server->Get(path)->status, 200) << path;
+        auto refused = Server->Client().Get(path, proxied);
+        ASSERT_TRUE(refused) << path;
+        EXPECT_EQ(refused->status, 401) << path;
+        EXPECT_EQ(refused->body.find("velmora"), std::string::npos) << "no figures leak: " << refused->body;
+        httplib::Headers withToken = proxied;
+        withToken.emplace("Authorization", "Bearer operator-secret");
+        EXPECT_EQ(Server->Client().Get(path, withToken)->status, 200) << path;
+    }
+    // Closed on loopback too when the setting says so.
+    Server.reset();
+    Setup->Settings.LiveOpsOpenOnLoopback = false;
+    Server = std::make_unique<TestServer>(Setup->Settings);
+    EXPECT_EQ(Server->Get("/api/liveops")->status, 401);
 }
 
 TEST_P(ServerHttpTest, EveryRequestLeavesAnAccessLogLine) {

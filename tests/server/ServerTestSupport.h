@@ -198,6 +198,24 @@ public:
     std::string Url;
 };
 
+/// A whole PostgreSQL database of its own (a backup covers a database, not a schema).
+class PostgresDatabaseOfItsOwn {
+public:
+    PostgresDatabaseOfItsOwn() {
+        static std::atomic<int> counter{0};
+        Name = "db_" + std::to_string(getpid()) + "_" + std::to_string(counter++);
+        PostgresSchema::Run("DROP DATABASE IF EXISTS " + Name);
+        PostgresSchema::Run("CREATE DATABASE " + Name);
+        const std::string base = PostgresUrl();
+        const std::size_t slash = base.rfind('/', base.find('?'));
+        const std::size_t end = base.find('?');
+        Url = base.substr(0, slash + 1) + Name + (end == std::string::npos ? "" : base.substr(end));
+    }
+    ~PostgresDatabaseOfItsOwn() { PostgresSchema::Run("DROP DATABASE IF EXISTS " + Name + " WITH (FORCE)"); }
+    std::string Name;
+    std::string Url;
+};
+
 /// Skips the current test when it needs PostgreSQL and none is configured.
 #define VELMORA_REQUIRE_BACKEND(backend)                                                              \
     do {                                                                                              \

@@ -133,6 +133,22 @@ TEST_P(StorageTest, EventsAreCountedPerDayAndName) {
     EXPECT_EQ(counts[2].Day, "2026-12-02");
 }
 
+TEST_P(StorageTest, RawEventsArePrunedWhileTheirDailyCountsStay) {
+    Store->RecordEvents({{"run_start", 1, "2026-11-30", "{}", 1}, {"run_start", 2, "2026-12-01", "{}", 1}});
+    // A second batch adds to the same day's count.
+    Store->RecordEvents({{"run_start", 3, "2026-12-01", "{}", 1}, {"run_start", 4, "2026-12-02", "{}", 1}});
+    EXPECT_EQ(Store->RawEventCount(), 4);
+    EXPECT_EQ(Store->PruneRawEvents("2026-12-02"), 3);
+    EXPECT_EQ(Store->RawEventCount(), 1);
+    EXPECT_EQ(Store->PruneRawEvents("2026-12-02"), 0);
+    const std::vector<DayEventCount> counts = Store->EventCountsSince("2026-01-01");
+    ASSERT_EQ(counts.size(), 3u);
+    EXPECT_EQ(counts[0].Count, 1);
+    EXPECT_EQ(counts[1].Day, "2026-12-01");
+    EXPECT_EQ(counts[1].Count, 2);
+    EXPECT_EQ(counts[2].Count, 1);
+}
+
 TEST_P(StorageTest, HostileTextIsStoredAsTextNotRunAsSql) {
     const std::string evil = "x'); DROP TABLE purchases; --";
     EXPECT_TRUE(Store->RecordPurchase(Purchase(evil, evil)));

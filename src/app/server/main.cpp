@@ -20,7 +20,9 @@
 #include "app/common/Flags.h"
 #include "platform/net/UrlText.h"
 #include "server/BackendService.h"
+#include "server/DatabaseBackup.h"
 #include "server/ReceiptVerifier.h"
+#include "server/ServerClock.h"
 #include "server/ServerSettings.h"
 #include "server/Storage.h"
 #include "server/StorageError.h"
@@ -83,6 +85,9 @@ int Serve(int argc, char** argv) {
         ->type_name("DIR");
     flags.Text("--database", database,
                "sqlite:PATH, or a postgresql:// URL (default: velmora-server.sqlite in --data-dir)");
+    std::string replica;
+    flags.Text("--replica-database", replica,
+               "A postgresql:// URL of a streaming replica for the live-operations reads (default none)");
     flags.File("--store-public-key", publicKey, "The store's public key (PEM) that signs receipts");
     flags.App()
         .add_option(
@@ -94,8 +99,18 @@ int Serve(int argc, char** argv) {
                  "Largest request body accepted (default 65536)");
     flags.Number("--threads", threads, 1, 256,
                  "Request threads, also the clients served at once (default 32)");
+    int queued = -1;
+    flags.Number("--queued-connections", queued, 0, 65536,
+                 "Connections that may wait for a request thread; past them: 503 (default 0)");
     flags.File("--rates", rates, "Currency rates file to load at start");
     flags.OutputFile("--access-log", accessLog, "Access log file (default: standard output)");
+    std::string backupFile, restoreFile;
+    flags.OutputFile("--backup", backupFile,
+                     "Write a backup of the database to this file and exit; safe while servers run (SQLite's "
+                     "online backup, or pg_dump's custom format)");
+    flags.File("--restore", restoreFile,
+               "Replace the database with this backup and exit (stop the servers first; pg_restore for "
+               "PostgreSQL)");
     if (int code = flags.Parse(argc, argv); code != Flags::RUN) return code;
     if (settingsFile.empty()) {
         if (assetDir.empty()) assetDir = flags.FindAssets();
@@ -115,10 +130,12 @@ int Serve(int argc, char** argv) {
     if (port >= 0) settings.Port = port;
     if (!dataDir.empty()) settings.DataDir = dataDir;
     if (!database.empty()) settings.Database = database;
+    if (!replica.empty()) settings.ReplicaDatabase = replica;
     if (!publicKey.empty()) settings.StorePublicKeyFile = publicKey;
     if (!origins.empty()) settings.AllowedOrigins = origins;
     if (maxBody > 0) settings.MaxBodyBytes = static_cast<std::size_t>(maxBody);
     if (threads > 0) settings.Threads = threads;
+    if (queued >= 0) settings.QueuedConnections = queued;
     if (!rates.empty()) settings.RatesFile = rates;
     if (!accessLog.empty()) settings.AccessLog = accessLog;
     if (settings.DataDir.empty()) settings.DataDir = DefaultDataDir();
@@ -138,6 +155,19 @@ int Serve(int argc, char** argv) {
     if (ec) {
         spdlog::critical("cannot create the data folder {}: {}", settings.DataDir, ec.message());
         return 2;
+    }
+
+    if (!backupFile.empty() || !restoreFile.empty()) {
+        const bool backup = !backupFile.empty();
+        const std::string error = backup ? DatabaseBackup::Backup(settings, backupFile)
+                                         : DatabaseBackup::Restore(settings, restoreFile);
+        if (!error.empty()) {
+            spdlog::critical("{}: {}", backup ? "backup" : "restore", error);
+            return 1;
+        }
+        std::cout << (backup ? "backup written to " + backupFile : "database restored from " + restoreFile)
+                  << std::endl;
+        return 0;
     }
 
     ReceiptVerifier verifier;
@@ -162,6 +192,7 @@ int Serve(int argc, char** argv) {
     try {
         storage->Ping();
         spdlog::info("database {} ready, schema version {}", storage->Kind(), storage->SchemaVersion());
+        service.PruneAnalytics(ServerClock::NowMs());
     } catch (const StorageError& e) {
         spdlog::warn("database {} not reachable yet ({}); requests answer 503 until it is", storage->Kind(),
                      e.what());

@@ -1,0 +1,43 @@
+// The live-operations reads go to the replica when one is set, and to the primary while it is not
+// reachable. A second database stands in for the replica: what the page shows tells which one it read.
+
+#include <gtest/gtest.h>
+
+#include "ServerTestSupport.h"
+
+using namespace servertest;
+using Json = nlohmann::json;
+
+TEST(ReplicaPostgresTest, TheLiveOperationsReadsComeFromTheReplicaAndFallBackToThePrimary) {
+    VELMORA_REQUIRE_BACKEND(Backend::Postgres);
+    PostgresDatabaseOfItsOwn primary, replica;
+    TempDir dir;
+    ServerSettings settings = TestSettings(dir.Path);
+    // The "replica" holds one purchase the primary never saw.
+    settings.Database = replica.Url;
+    {
+        TestServer seed(settings);
+        const std::string id = "GPA.replica.1";
+        ASSERT_EQ(Json::parse(
+                      seed.Post("/verifyInAppPurchase", VerifyBody(id, SignedReceipt(id, "velmora.epicpack")))
+                          ->body)["Code"],
+                  200);
+    }
+    settings.Database = primary.Url;
+    settings.ReplicaDatabase = replica.Url;
+    {
+        TestServer server(settings);
+        ASSERT_EQ(server.Post("/updateEpisode", EpisodeBody("1", true, true))->status, 200);
+        const Json figures = Json::parse(server.Get("/api/liveops")->body);
+        ASSERT_EQ(figures["products"].size(), 1u);
+        EXPECT_EQ(figures["products"][0]["productId"], "velmora.epicpack");
+        EXPECT_TRUE(figures["episodes"].empty())
+            << "the report went to the primary, the page read the replica";
+    }
+    // A replica that cannot be reached: the primary answers the page.
+    settings.ReplicaDatabase = "postgresql://velmora@127.0.0.1:1/none?connect_timeout=1";
+    TestServer server(settings);
+    const Json figures = Json::parse(server.Get("/api/liveops")->body);
+    EXPECT_TRUE(figures["products"].empty());
+    EXPECT_EQ(figures["episodes"].size(), 1u);
+}
