@@ -117,9 +117,9 @@ private:
 };
 
 /// A step slower than this waited on something: a poll that blocked on the network would take the
-/// request's whole time limit (a second or more here). Generous, so a loaded machine cannot fail it;
-/// the measured figure is printed.
-constexpr double BLOCKED_STEP_MS = 250.0;
+/// request's whole time limit (a second or more wherever this is used). Generous, so a machine busy
+/// with a parallel build or test run (steps of 450 ms seen) cannot fail it; the measured figure is printed.
+constexpr double BLOCKED_STEP_MS = 700.0;
 
 struct PumpResult {
     bool Done = false;

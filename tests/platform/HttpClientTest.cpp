@@ -123,7 +123,7 @@ TEST(HttpClientTest, EveryFailureCompletesOnceWithNoStatus) {
         {"body over the cap", server.Host() + "/huge", smallCap, 2000},
         {"redirect loop", server.Host() + "/loop", {}, 2000},
         {"TLS failure", "https://127.0.0.1:" + std::to_string(server.Port()) + "/huge", {}, 2000},
-        {"server never answers", silent.Host() + "/x", {}, 300},
+        {"server never answers", silent.Host() + "/x", {}, 1500},
         {"not http", "file:///etc/passwd", {}, 2000},
     };
     for (const auto& c : cases) {
@@ -150,11 +150,11 @@ TEST(HttpClientTest, EveryFailureCompletesOnceWithNoStatus) {
 TEST(HttpClientTest, ATimeoutEndsTheRequestWhilePollsStayQuick) {
     SilentServer silent;
     CurlHttpClient client;
-    OneRequest sent(client, Get(silent.Host() + "/slow", 400));
+    OneRequest sent(client, Get(silent.Host() + "/slow", 1500));
     ASSERT_TRUE(sent.Pump.Done);
     EXPECT_EQ(sent.Completions, 1);
-    EXPECT_GE(sent.Pump.Seconds, 0.35);
-    EXPECT_LT(sent.Pump.Seconds, 3.0);
+    EXPECT_GE(sent.Pump.Seconds, 1.45);
+    EXPECT_LT(sent.Pump.Seconds, 5.0);
     EXPECT_GT(sent.Pump.Steps, 20) << "polls kept coming while the request waited";
     EXPECT_LT(sent.Pump.SlowestStepMs, BLOCKED_STEP_MS);
 }
