@@ -13,7 +13,6 @@
 #include "battle/SpawnController.h"
 #include "combat/Character.h"
 #include "combat/TankCharacter.h"
-#include "core/ControllerManager.h"
 #include "core/GameState.h"
 #include "economy/EconomyController.h"
 #include "economy/GameResources.h"
@@ -64,10 +63,6 @@ void WorldController::Init(GameController* gameController) {
     }
 }
 
-UserController* WorldController::User() const {
-    return ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
-}
-
 // --- Loading ---
 
 void WorldController::LoadLevelData() {
@@ -84,8 +79,7 @@ void WorldController::StartNewRun() {
 }
 
 void WorldController::LoadDefaultGame() {
-    const GameResources* resources =
-        ControllerManager::Instance ? ControllerManager::Instance->GameResources : nullptr;
+    const GameResources* resources = _context->GameResources;
     RunSave::Loaded loaded =
         RunSave::Load(KeyValueStore::Instance(), RunShop::ArmyLimit(_economyController), resources);
     if (!loaded.Model) {
@@ -341,8 +335,7 @@ void WorldController::OnCharacterReceivedDamage(Character* damaged, Character* d
 
 BigAmount WorldController::CrownReward(double base) const {
     if (!_economyController) return BigAmount();
-    UserController* user = User();
-    const int episode = user ? user->GetCurrentEpisode() : 1;
+    const int episode = User()->GetCurrentEpisode();
     return BigAmount(base) * _economyController->GetEpisodeCrownMultiplier(episode) *
            BigAmount(_economyController->GetIAPCrownMultipliers());
 }
@@ -362,7 +355,7 @@ void WorldController::OnCharacterDied(Character* character) {
     if (!(creative && creative->IsKillRewardDisabled())) SetGold(Gold + gold);
     if (_gameType != ::GameType::Default) return;
     SetCrown(Crown + crowns);
-    if (UserController* user = User()) user->SetCrown(user->GetCrown() + crowns);
+    User()->SetCrown(User()->GetCrown() + crowns);
     if (auto* audio = AudioController::Shared()) audio->PlayOneShot(audio->AudioBonus);
 }
 
@@ -377,5 +370,5 @@ void WorldController::OnLevelCompleted() {
     const BigAmount g = Gold + BigAmount(_economyController->Workshop.CashLevelBonusMultiplier);
     SetGold(g + g * BigAmount(_economyController->Workshop.InterestPerLevel * 0.01));
     SetCrown(Crown + crowns);
-    if (UserController* user = User()) user->SetCrown(user->GetCrown() + crowns);
+    User()->SetCrown(User()->GetCrown() + crowns);
 }

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "battle/BattleContext.h"
 #include "battle/RunSave.h"
 #include "battle/RunShop.h"
 #include "battle/WorldModel.h"
@@ -31,6 +33,8 @@ class UserController;
 
 class WorldController : public Component, public RunEconomySource {
 public:
+    explicit WorldController(BattleContextPtr context) : _context(std::move(context)) {}
+
     static constexpr const char* WORLD_KEY = RunSave::WORLD_KEY;
     static constexpr const char* WORLD_HASH_KEY = RunSave::WORLD_HASH_KEY;
     /// Seconds between two disk flushes of the run state at most.
@@ -56,6 +60,8 @@ public:
     int EventRewardGem = 0;
 
     void Init(GameController* gameController);
+    /// The catalogue the run's units and prices come from.
+    const GameResources& GetGameResources() const { return *_context->GameResources; }
     /// Prepares the run state for the current game type.
     void LoadLevelData();
     void LoadDefaultGame();
@@ -126,7 +132,7 @@ public:
     }
 
 private:
-    UserController* User() const;
+    UserController* User() const { return _context->UserController; }
     bool IsRunOver() const;
     BigAmount CrownReward(double base) const;
     /// Adds the kind to the run if absent and spawns `count` home units of it (capture mode).
@@ -134,6 +140,7 @@ private:
     /// Starting a fresh run state after a stored one could not be used.
     void StartNewRun();
 
+    BattleContextPtr _context;
     GameController* _gameController = nullptr;
     EconomyController* _economyController = nullptr;
     GameplayUI* _gameplayUI = nullptr;

@@ -1,5 +1,6 @@
 #include "shell/StarterSceneController.h"
 
+#include "battle/RunStarter.h"
 #include "core/ControllerManager.h"
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
@@ -77,19 +78,12 @@ void StarterSceneController::StartGame() {
     _gameStarted = true;
     GameReady.Raise();
 
-    std::string target = SceneNames::Menu;
-    if (_userController && IsOnboardingEnabled() && _userController->GetRunCount() == 0) {
-        _userController->SetUserInGame(true);
-        _userController->IncreaseRunCount();
-        _userController->SetLevel(1);
-        if (_analyticsController &&
-            _userController->GetCurrentEpisode() == _userController->GetHighestEpisode())
-            _analyticsController->SendRunStartEvent(_userController->GetCurrentEpisode(),
-                                                    _userController->GetRunCount());
-        target = SceneNames::Gameplay;
-    }
-    if (auto* loader =
-            ControllerManager::Instance ? ControllerManager::Instance->SceneLoadingController : nullptr)
-        loader->OpenScene(target, SceneTransition::Black);
+    auto* loader =
+        ControllerManager::Instance ? ControllerManager::Instance->SceneLoadingController : nullptr;
+    // A new player's first session goes straight into a run when onboarding is on.
+    if (_userController && loader && IsOnboardingEnabled() && _userController->GetRunCount() == 0)
+        RunStarter::StartRun(*_userController, _analyticsController, loader);
+    else if (loader)
+        loader->OpenScene(SceneNames::Menu, SceneTransition::Black);
     if (_userController) _userController->IncreaseSessionCount();
 }
