@@ -27,8 +27,6 @@
 void GameController::Awake() {
     Instance = this;
     _runFailed = SpawnController::RunFailed.Subscribe([this] { OnRunFailed(); });
-    _endRound = SpawnController::OnEndRoundButtonClicked.Subscribe([this] { OnEndRoundButtonClicked(); });
-    _episodeCompleted = LevelController::EpisodeCompleted.Subscribe([this] { OnGameCompleted(); });
 }
 
 void GameController::OnDestroy() {
@@ -63,9 +61,14 @@ void GameController::InitControllers() {
                    "the gameplay scene lacks one of its controllers");
     if (CameraController) CameraController->Init(this);
     if (GameplayUI) GameplayUI->Init(this);
-    if (SpawnController) SpawnController->Setup(this, WorldController, LevelController, EconomyController);
-    if (LevelController)
+    if (SpawnController) {
+        SpawnController->Setup(this, WorldController, LevelController, EconomyController);
+        _endRound = SpawnController->OnEndRoundButtonClicked.Subscribe([this] { OnEndRoundButtonClicked(); });
+    }
+    if (LevelController) {
         LevelController->Setup(WorldController, this, CameraController, SpawnController, GameplayUI);
+        _episodeCompleted = LevelController->EpisodeCompleted.Subscribe([this] { OnGameCompleted(); });
+    }
     if (EconomyController) EconomyController->Init(WorldController, GameType);
     if (WorldController) WorldController->Init(this);
     Log::Info("GameController InitControllers End");

@@ -30,7 +30,8 @@ public:
 
     static inline Event<>& LevelLoaded = Battlefield::LevelLoaded;
     static inline Event<> LevelCompleted;
-    static inline Event<> EpisodeCompleted;
+    /// The last level of the episode or event has fallen: the run is won.
+    Event<> EpisodeCompleted;
 
     static constexpr int EPISODE_LEVELS = 30;
     static constexpr int MAX_EPISODES = 10;

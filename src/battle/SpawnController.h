@@ -30,7 +30,7 @@ public:
 
     // `RunFailed` (the army is wiped out) is the battlefield's signal.
     /// The settings popup's end-round request, relayed to the run.
-    static inline Event<> OnEndRoundButtonClicked;
+    Event<> OnEndRoundButtonClicked;
 
     /// Living home characters in spawn order; dead ones stay until they are despawned.
     CharacterList HomeCharacters;

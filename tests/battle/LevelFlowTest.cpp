@@ -21,7 +21,11 @@ protected:
         Registry()->UserController->InitUser();
         User = ControllerManager::Instance->UserController;
         Completed = LevelController::LevelCompleted.Subscribe([this] { ++LevelsCompleted; });
-        Episode = LevelController::EpisodeCompleted.Subscribe([this] { ++EpisodesCompleted; });
+    }
+    /// The battle as GameTest opens it, with its episode's end counted.
+    void OpenGameplay(GameType type) {
+        GameTest::OpenGameplay(type);
+        Episode = Levels()->EpisodeCompleted.Subscribe([this] { ++EpisodesCompleted; });
     }
     void TearDown() override {
         LevelController::NextFormationDelay = 0.0f;

@@ -80,7 +80,8 @@ TEST_F(SessionFlowTest, EndPathsAndTheirDelays) {
     };
     const std::vector<Case> cases = {
         {"failed", GameType::Default, 5, [] { SpawnController::RunFailed.Raise(); }, false, 1.5},
-        {"completed", GameType::Default, 5, [] { LevelController::EpisodeCompleted.Raise(); }, true, 1.5},
+        {"completed", GameType::Default, 5,
+         [] { GameController::Instance->LevelController->EpisodeCompleted.Raise(); }, true, 1.5},
         {"end round", GameType::Default, 5, [] { SettingsPopup::EndRoundButtonClicked.Raise(); }, false, 0.0},
         {"event run without crowns", GameType::EventBoss, 0, [] { SpawnController::RunFailed.Raise(); },
          false, 1.5},
