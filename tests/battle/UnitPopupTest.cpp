@@ -55,7 +55,7 @@ protected:
     }
     UnitPopup* Open(int unitId) {
         // An open popup closes first (0.2 s), then the new one shows.
-        ControllerManager::Instance->PopupController->ShowUnitPopup(unitId, nullptr);
+        ControllerManager::Instance->PopupController->ShowUnitPopup<UnitPopup>(unitId, nullptr);
         Seconds(0.3f);
         return Shown();
     }

@@ -299,7 +299,7 @@ TEST_F(UnlockUnitTest, WithEveryKindOwnedTheOfferIsEmptyAndTheRowHidden) {
     OpenGameplay();
     EXPECT_FALSE(Army()->UnlockNewUnitTransform->GetGameObject()->ActiveSelf());
     EXPECT_EQ(Army()->UnitUIs().size(), 5u);
-    Popups()->ShowUnlockBallPopup(nullptr);
+    Popups()->ShowUnlockBallPopup<UnlockUnitPopup>(nullptr);
     ASSERT_NE(Unlock(), nullptr);
     EXPECT_TRUE(Unlock()->OfferedUnits().empty());
     EXPECT_TRUE(Unlock()->Cards().empty());
@@ -409,7 +409,7 @@ TEST_F(UnlockUnitTest, TheSimulatorsBotTakesTheOfferThePopupWouldDraw) {
     OpenGameplay();
     World()->SetGold(BigAmount(3000));
     Random::Seed(5);
-    Popups()->ShowUnlockBallPopup(nullptr);
+    Popups()->ShowUnlockBallPopup<UnlockUnitPopup>(nullptr);
     Seconds(0.3f);
     ASSERT_NE(Unlock(), nullptr);
     EXPECT_EQ(Unlock()->OfferedUnits(), simulated.LastBallOrders);
