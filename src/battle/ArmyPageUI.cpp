@@ -44,7 +44,8 @@ void ArmyPageUI::Awake() {
         _scrollToEnd = true;
         RefreshAll();
     });
-    _gold = WorldController::GoldChanged.Subscribe([this](BigAmount gold) { RefreshUnlockButton(gold); });
+    if (WorldController* world = _context->WorldController)
+        _gold = world->GoldChanged.Subscribe([this](BigAmount gold) { RefreshUnlockButton(gold); });
     auto onHomeUnit = [this](Character* character) {
         if (!character || !character->IsHome) return;
         RefreshAll();

@@ -37,7 +37,8 @@ Prefab CreativeUI::Template(BattleContextPtr context) {
 }
 
 void CreativeUI::Awake() {
-    _gold = WorldController::GoldChanged.Subscribe([this](BigAmount gold) { OnGoldChanged(gold); });
+    if (WorldController* world = _context->WorldController)
+        _gold = world->GoldChanged.Subscribe([this](BigAmount gold) { OnGoldChanged(gold); });
 }
 
 void CreativeUI::OnDestroy() {

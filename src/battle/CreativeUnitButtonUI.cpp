@@ -39,7 +39,8 @@ CreativeUnitButtonUI* CreativeUnitButtonUI::Create(Transform* parent, const std:
 }
 
 void CreativeUnitButtonUI::Awake() {
-    _gold = WorldController::GoldChanged.Subscribe([this](BigAmount gold) { OnGoldChanged(gold); });
+    if (WorldController* world = _context->WorldController)
+        _gold = world->GoldChanged.Subscribe([this](BigAmount gold) { OnGoldChanged(gold); });
 }
 
 void CreativeUnitButtonUI::OnDestroy() {

@@ -56,7 +56,8 @@ void GameplayUI::Awake() {
     });
     _potions =
         UserController::PotionChanged.Subscribe([this] { SetPotion(_context->UserController->GetPotion()); });
-    _gold = WorldController::GoldChanged.Subscribe([this](BigAmount gold) { SetGold(gold); });
+    if (WorldController* world = _context->WorldController)
+        _gold = world->GoldChanged.Subscribe([this](BigAmount gold) { SetGold(gold); });
     _died = Character::CharacterDied.Subscribe([this](Character* character) {
         if (_gameType != ::GameType::EventDungeon || !character || character->IsHome) return;
         if (character->UnitData && character->UnitData->UnitId == SKIPPED_DUNGEON_KILL_ID) return;

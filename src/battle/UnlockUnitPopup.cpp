@@ -39,7 +39,8 @@ Prefab UnlockUnitPopup::Template(BattleContextPtr context) {
 }
 
 void UnlockUnitPopup::Awake() {
-    _gold = WorldController::GoldChanged.Subscribe([this](BigAmount gold) { RefreshCards(gold); });
+    if (WorldController* world = _context->WorldController)
+        _gold = world->GoldChanged.Subscribe([this](BigAmount gold) { RefreshCards(gold); });
 }
 
 void UnlockUnitPopup::OnDestroy() {

@@ -59,12 +59,13 @@ UpgradeButtonUI* UpgradeButtonUI::Create(Transform* parent, ::UpgradeType type,
 }
 
 void UpgradeButtonUI::Awake() {
-    _gold = WorldController::GoldChanged.Subscribe([this](BigAmount gold) {
-        if (!_playing || _unitId < 0 || !_context->EconomyController) return;
-        const BigAmount cost = _context->EconomyController->GetUpgradeCost(_unitId, UpgradeType);
-        EnableButton(gold >= cost);
-        UpdateUI();
-    });
+    if (WorldController* world = _context->WorldController)
+        _gold = world->GoldChanged.Subscribe([this](BigAmount gold) {
+            if (!_playing || _unitId < 0 || !_context->EconomyController) return;
+            const BigAmount cost = _context->EconomyController->GetUpgradeCost(_unitId, UpgradeType);
+            EnableButton(gold >= cost);
+            UpdateUI();
+        });
     _state = GameController::StateChanged.Subscribe([this](GameState state) {
         switch (state) {
             case GameState::LevelDataLoaded:

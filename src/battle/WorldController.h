@@ -40,9 +40,10 @@ public:
     /// Seconds between two disk flushes of the run state at most.
     static constexpr double FLUSH_INTERVAL = 3.0;
 
-    static inline Event<BigAmount> GoldChanged;
-    static inline Event<BigAmount> CrownChanged;
-    static inline Event<BigAmount> PotionChanged;
+    /// The run's gold, crowns and potions changed (the new amount).
+    Event<BigAmount> GoldChanged;
+    Event<BigAmount> CrownChanged;
+    Event<BigAmount> PotionChanged;
     static inline Event<int, UpgradeType>& UnitUpgraded = Battlefield::UnitUpgraded;
 
     using PurchaseResult = RunShop::PurchaseResult;

@@ -156,13 +156,15 @@ void DailyTaskUI::RegisterTaskEvent() {
             break;
         case DailyTask::CollectCash:
             _cashBaseline = _worldController ? _worldController->Gold : BigAmount();
-            _taskEvent = WorldController::GoldChanged.Subscribe(
-                [this](BigAmount gold) { OnCollect(gold, _cashBaseline); });
+            if (_worldController)
+                _taskEvent = _worldController->GoldChanged.Subscribe(
+                    [this](BigAmount gold) { OnCollect(gold, _cashBaseline); });
             break;
         case DailyTask::CollectCrown:
             _crownBaseline = _worldController ? _worldController->Crown : BigAmount();
-            _taskEvent = WorldController::CrownChanged.Subscribe(
-                [this](BigAmount crown) { OnCollect(crown, _crownBaseline); });
+            if (_worldController)
+                _taskEvent = _worldController->CrownChanged.Subscribe(
+                    [this](BigAmount crown) { OnCollect(crown, _crownBaseline); });
             break;
         case DailyTask::KillEnemy:
             _taskEvent = Character::CharacterDied.Subscribe([this](Character* character) {
