@@ -29,7 +29,8 @@ public:
     explicit LevelController(BattleContextPtr context) : _context(std::move(context)) {}
 
     static inline Event<>& LevelLoaded = Battlefield::LevelLoaded;
-    static inline Event<> LevelCompleted;
+    /// A level was cleared and the next one is on its way (the run goes on).
+    Event<> LevelCompleted;
     /// The last level of the episode or event has fallen: the run is won.
     Event<> EpisodeCompleted;
 

@@ -36,7 +36,6 @@ void WorldController::Awake() {
             OnCharacterReceivedDamage(damaged, dealer, damage);
         });
     _tankHit = TankCharacter::TankHitDamage.Subscribe([this](BigAmount damage) { OnTankHitDamage(damage); });
-    _levelCompleted = LevelController::LevelCompleted.Subscribe([this] { OnLevelCompleted(); });
 }
 
 void WorldController::OnDestroy() {
@@ -46,6 +45,10 @@ void WorldController::OnDestroy() {
     _characterDamaged.Reset();
     _tankHit.Reset();
     _levelCompleted.Reset();
+}
+
+void WorldController::ListenTo(LevelController& levels) {
+    _levelCompleted = levels.LevelCompleted.Subscribe([this] { OnLevelCompleted(); });
 }
 
 void WorldController::Init(GameController* gameController) {

@@ -26,6 +26,7 @@ enum class GameState;
 class Character;
 class EconomyController;
 class GameController;
+class LevelController;
 class GameResources;
 class GameplayUI;
 class SpawnController;
@@ -61,6 +62,9 @@ public:
     int EventRewardGem = 0;
 
     void Init(GameController* gameController);
+    /// Pays the level bonus whenever `levels` announces a cleared level; the scene builder wires it
+    /// as soon as both exist, before the HUD listens.
+    void ListenTo(LevelController& levels);
     /// The catalogue the run's units and prices come from.
     const GameResources& GetGameResources() const { return *_context->GameResources; }
     /// Prepares the run state for the current game type.

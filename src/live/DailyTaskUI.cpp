@@ -67,6 +67,7 @@ void DailyTaskUI::Build() {
 
 void DailyTaskUI::Init(GameController* gameController) {
     _worldController = gameController ? gameController->WorldController : nullptr;
+    _levelController = gameController ? gameController->LevelController : nullptr;
     _user = Registry() ? Registry()->UserController : nullptr;
     // The switch as remote configuration left it when the battle began.
     const ConfigController* config = Registry() ? Registry()->ConfigController : nullptr;
@@ -172,8 +173,9 @@ void DailyTaskUI::RegisterTaskEvent() {
             });
             break;
         case DailyTask::CompleteLevels:
-            _taskEvent =
-                LevelController::LevelCompleted.Subscribe([this] { IncreaseTaskValue(BigAmount(1)); });
+            if (_levelController)
+                _taskEvent =
+                    _levelController->LevelCompleted.Subscribe([this] { IncreaseTaskValue(BigAmount(1)); });
             break;
         case DailyTask::Max:
             break;

@@ -19,6 +19,7 @@ class Image;
 class RectTransform;
 class Text;
 class UserController;
+class LevelController;
 class WorldController;
 
 class DailyTaskUI : public Component, public GameplayHudElement {
@@ -65,6 +66,7 @@ private:
     void OnCollect(const BigAmount& amount, BigAmount& baseline);
 
     WorldController* _worldController = nullptr;
+    LevelController* _levelController = nullptr;
     UserController* _user = nullptr;
     bool _registered = false;
     bool _featureEnabled = false;

@@ -534,6 +534,7 @@ void BuildGameplayScene(Scene&) {
     auto* game = controllers->AddComponent<GameController>(context);
     game->WorldController = controllers->AddComponent<WorldController>(context);
     game->LevelController = controllers->AddComponent<LevelController>(context);
+    game->WorldController->ListenTo(*game->LevelController);
     game->SpawnController = controllers->AddComponent<SpawnController>(context);
     game->EconomyController = controllers->AddComponent<EconomyController>();
     WireEconomy(game->EconomyController);

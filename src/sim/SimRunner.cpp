@@ -206,7 +206,6 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
     bool started = false, cleared = false, completed = false, failed = false;
     int kills = 0, losses = 0;
     Subscription onStarted = LevelController::LevelLoaded.Subscribe([&] { started = true; });
-    Subscription onCleared = LevelController::LevelCompleted.Subscribe([&] { cleared = true; });
     Subscription onFailed = SpawnController::RunFailed.Subscribe([&] { failed = true; });
     Subscription onDied = Character::CharacterDied.Subscribe([&](Character* c) {
         if (!c) return;
@@ -224,9 +223,11 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
         RunStarter::StartRun(*user, nullptr, nullptr);
     // The battle as its scene was built; reads as null once the scene is gone.
     const Ref<GameController> battle(CurrentBattle());
-    Subscription onCompleted;
-    if (battle && battle->LevelController)
+    Subscription onCleared, onCompleted;
+    if (battle && battle->LevelController) {
+        onCleared = battle->LevelController->LevelCompleted.Subscribe([&] { cleared = true; });
         onCompleted = battle->LevelController->EpisodeCompleted.Subscribe([&] { completed = true; });
+    }
 
     SimBot bot(SimStrategy::Create(_options.Strategy));
     const double runStart = Time::TimeSinceStart();

@@ -20,11 +20,11 @@ protected:
         GameTest::SetUp();
         Registry()->UserController->InitUser();
         User = ControllerManager::Instance->UserController;
-        Completed = LevelController::LevelCompleted.Subscribe([this] { ++LevelsCompleted; });
     }
     /// The battle as GameTest opens it, with its episode's end counted.
     void OpenGameplay(GameType type) {
         GameTest::OpenGameplay(type);
+        Completed = Levels()->LevelCompleted.Subscribe([this] { ++LevelsCompleted; });
         Episode = Levels()->EpisodeCompleted.Subscribe([this] { ++EpisodesCompleted; });
     }
     void TearDown() override {
