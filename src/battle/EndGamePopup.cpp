@@ -8,13 +8,11 @@
 #include "battle/EndGameBookkeeping.h"
 #include "battle/GameController.h"
 #include "battle/WorldController.h"
-#include "core/ControllerManager.h"
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
 #include "economy/Methods.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
-#include "gameui/PopupTemplate.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
@@ -26,10 +24,6 @@
 #include "services/RunReport.h"
 
 namespace {
-ControllerManager* Registry() {
-    return ControllerManager::Instance;
-}
-
 /// The big number's own plain text: whole values as digits, very large ones as mantissa and
 /// exponent (event potion amounts are shown this way, not in the game's notation).
 std::string DefaultText(const BigAmount& amount) {
@@ -88,8 +82,12 @@ EventScreen BuildEventScreen(const char* prefix, Transform* panel) {
 }
 }  // namespace
 
-Prefab EndGamePopup::Template() {
-    return PopupTemplate<EndGamePopup>("EndGamePopup");
+Prefab EndGamePopup::Template(BattleContextPtr context) {
+    return {"EndGamePopup", [context](Transform* parent) {
+                auto* object = GameObject::Create("EndGamePopup", parent);
+                object->AddComponent<EndGamePopup>(context);
+                return object;
+            }};
 }
 
 void EndGamePopup::Awake() {
@@ -111,8 +109,8 @@ void EndGamePopup::Init(Action onComplete) {
     WriteCrashLog("EndGamePopup Opened");
     CloseOnClickDark = false;
     _callback = std::move(onComplete);
-    _user = Registry() ? Registry()->UserController : nullptr;
-    _world = GameController::Instance ? GameController::Instance->WorldController : nullptr;
+    _user = _context->UserController;
+    _world = _context->WorldController;
     if (_world) {
         _outcome = EndGameBookkeeping::OutcomeOf(*_world, GameController::GameType, IsEpisodeCompleted);
     } else {
@@ -303,9 +301,6 @@ void EndGamePopup::LeaveToMenu() {
     _isLeaving = true;
     UpdateAdvertButton();
     if (HomeButton) HomeButton->Interactable = false;
-    ControllerManager* registry = Registry();
-    if (!registry) return;
-    if (registry->SceneLoadingController)
-        registry->SceneLoadingController->OpenScene(SceneNames::Menu, SceneTransition::Black);
-    if (registry->PopupController) registry->PopupController->CloseActivePopup(true, _callback);
+    _context->SceneLoadingController->OpenScene(SceneNames::Menu, SceneTransition::Black);
+    _context->PopupController->CloseActivePopup(true, _callback);
 }

@@ -4,7 +4,9 @@
 // during RewardedGameSpeedDuration seconds, kept in the profile and spent only while playing.
 
 #include <string>
+#include <utility>
 
+#include "battle/BattleContext.h"
 #include "core/GameState.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -28,6 +30,8 @@ enum class Speed3State { Default = 0, Fast = 1, Faster = 2 };
 
 class GameSpeedButtonUI : public Component {
 public:
+    explicit GameSpeedButtonUI(BattleContextPtr context) : _context(std::move(context)) {}
+
     static constexpr float REWARDED_GAME_SPEED = 1.5f;
     static constexpr float FASTER_GAME_SPEED = 3.0f;
 
@@ -69,6 +73,7 @@ public:
     void OnDestroy() override;
 
 private:
+    BattleContextPtr _context;
     void HandleReward(bool rewarded);
     void SetGameSpeed(float speed);
     /// The speed the bought products give now (1 without them).
