@@ -16,7 +16,6 @@
 #include "battle/LevelController.h"
 #include "battle/SpawnController.h"
 #include "combat/Character.h"
-#include "core/ControllerManager.h"
 #include "core/SceneNames.h"
 #include "economy/GameResources.h"
 #include "platform/core/Engine.h"
@@ -26,6 +25,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/random/Random.h"
 #include "platform/storage/KeyValueStore.h"
+#include "shell/ControllerManager.h"
 #include "sim/SimRunner.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include "TestSupport.h"
 #include "battle/BattleContext.h"
 #include "battle/GameController.h"
-#include "core/ControllerManager.h"
 #include "core/SceneNames.h"
 #include "economy/PersistenceSettings.h"
 #include "platform/core/Paths.h"
@@ -16,6 +15,7 @@
 #include "platform/sdl/SdlApp.h"
 #include "platform/services/LocalAnalyticsService.h"
 #include "services/AnalyticsController.h"
+#include "shell/ControllerManager.h"
 #include "shell/GameScenes.h"
 
 class GameTest : public EngineTest {

@@ -9,6 +9,7 @@
 
 #include "platform/core/Optional.h"
 
+class AdvertisementController;
 class AnalyticsController;
 class CameraController;
 class ConfigController;
@@ -19,6 +20,7 @@ class GameplayUI;
 class GameResources;
 class LevelAnalyticsController;
 class LevelController;
+class NetworkController;
 class PWPopupController;
 class SceneLoadingController;
 class SpawnController;
@@ -32,9 +34,11 @@ struct BattleContext {
     ::ConfigController* ConfigController = nullptr;
     ::PWPopupController* PopupController = nullptr;
     ::SceneLoadingController* SceneLoadingController = nullptr;
+    ::AdvertisementController* AdvertisementController = nullptr;
     // Outside services: absent in builds that play without them.
     Optional<::AnalyticsController> AnalyticsController;
     Optional<::LevelAnalyticsController> LevelAnalyticsController;
+    Optional<::NetworkController> NetworkController;
 
     // The scene's own controllers; null once the scene is gone.
     ::GameController* GameController = nullptr;
@@ -55,8 +59,10 @@ struct BattleContext {
         app.ConfigController = ConfigController;
         app.PopupController = PopupController;
         app.SceneLoadingController = SceneLoadingController;
+        app.AdvertisementController = AdvertisementController;
         app.AnalyticsController = AnalyticsController;
         app.LevelAnalyticsController = LevelAnalyticsController;
+        app.NetworkController = NetworkController;
         return app;
     }
 };

@@ -92,7 +92,8 @@ Prefab EndGamePopup::Template(BattleContextPtr context) {
 
 void EndGamePopup::Awake() {
     // Until the run's kind is known the offer asks as a default run; Init sets the right type.
-    _offer = std::make_unique<RewardedVideoOffer>(RewardedType::CoinMultiplier, true);
+    _offer = std::make_unique<RewardedVideoOffer>(*_context->AdvertisementController,
+                                                  RewardedType::CoinMultiplier, true);
     _offer->ListenForLoads([this] { UpdateAdvertButton(); }, true);
 }
 
@@ -120,7 +121,7 @@ void EndGamePopup::Init(Action onComplete) {
     const RewardedType type = _outcome.Type == GameType::EventDungeon ? RewardedType::DungeonMultiplier
                               : _outcome.Type == GameType::EventBoss  ? RewardedType::BossMultiplier
                                                                       : RewardedType::CoinMultiplier;
-    _offer = std::make_unique<RewardedVideoOffer>(type, true);
+    _offer = std::make_unique<RewardedVideoOffer>(*_context->AdvertisementController, type, true);
     _offer->ListenForLoads([this] { UpdateAdvertButton(); }, true);
     Build();
     if (_user) {
@@ -220,7 +221,8 @@ void EndGamePopup::UpdateAdvertButton() {
 
 void EndGamePopup::ReportRun() {
     // Analytics and the backend hear of the run before it is counted as an attempt.
-    RunReport::Send(_outcome.Level, IsEpisodeCompleted);
+    RunReport::Send(_context->UserController, _context->AnalyticsController.Get(),
+                    _context->NetworkController.Get(), _outcome.Level, IsEpisodeCompleted);
 }
 
 void EndGamePopup::FillDefaultScreen() {

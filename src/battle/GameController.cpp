@@ -147,6 +147,8 @@ void GameController::ShowEndGamePopup(bool isEpisodeCompleted) {
     Log::Error("EndGamePopup template is missing; returning to the menu");
     _context->UserController->SetUserInGame(false);
     if (GameType == ::GameType::Default)
-        RunReport::Send(WorldController ? WorldController->GetLevel() : 1, isEpisodeCompleted);
+        RunReport::Send(_context->UserController, _context->AnalyticsController.Get(),
+                        _context->NetworkController.Get(), WorldController ? WorldController->GetLevel() : 1,
+                        isEpisodeCompleted);
     _context->SceneLoadingController->OpenScene(SceneNames::Menu, SceneTransition::Black);
 }

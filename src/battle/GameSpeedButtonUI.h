@@ -30,7 +30,9 @@ enum class Speed3State { Default = 0, Fast = 1, Faster = 2 };
 
 class GameSpeedButtonUI : public Component {
 public:
-    explicit GameSpeedButtonUI(BattleContextPtr context) : _context(std::move(context)) {}
+    explicit GameSpeedButtonUI(BattleContextPtr context)
+        : _context(std::move(context)),
+          _offer(*_context->AdvertisementController, RewardedType::GameSpeed, true) {}
 
     static constexpr float REWARDED_GAME_SPEED = 1.5f;
     static constexpr float FASTER_GAME_SPEED = 3.0f;
@@ -83,7 +85,7 @@ private:
     UserController* _userController = nullptr;
     GameController* _gameController = nullptr;
     EconomyController* _economyController = nullptr;
-    RewardedVideoOffer _offer{RewardedType::GameSpeed, true};
+    RewardedVideoOffer _offer;
     GameSpeedButtonState _state = GameSpeedButtonState::Disabled;
     ::Speed3State _speed3State = ::Speed3State::Default;
     bool _isSlowedDown = false;

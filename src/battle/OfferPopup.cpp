@@ -49,6 +49,7 @@ void OfferPopup::Init(Action onComplete) {
         _offerCash = cash * BigAmount(static_cast<double>(multiplier));
     }
     _offer = std::make_unique<RewardedVideoOffer>(
+        *_context->AdvertisementController,
         _offerType == OfferType::Gem ? RewardedType::OfferGem : RewardedType::OfferCash, true);
     _offer->ListenForLoads([this] { UpdateButtons(); }, true);
     UpdateView();

@@ -23,7 +23,6 @@
 #include "combat/PhysicsController.h"
 #include "combat/PoolController.h"
 #include "combat/UnitPrefabs.h"
-#include "core/ControllerManager.h"
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
 #include "economy/ConfigController.h"
@@ -88,6 +87,7 @@
 #include "shell/CardHelpPopup.h"
 #include "shell/CardInfoPopup.h"
 #include "shell/CardPageUI.h"
+#include "shell/ControllerManager.h"
 #include "shell/EventsPageUI.h"
 #include "shell/LoadingUI.h"
 #include "shell/MainPageUI.h"
@@ -559,8 +559,10 @@ BattleContext BattleContextOf(const ControllerManager& registry) {
     context.ConfigController = registry.ConfigController;
     context.PopupController = registry.PopupController;
     context.SceneLoadingController = registry.SceneLoadingController;
+    context.AdvertisementController = registry.AdvertisementController;
     context.AnalyticsController = registry.AnalyticsController;
     context.LevelAnalyticsController = registry.LevelAnalyticsController;
+    context.NetworkController = registry.NetworkController;
     return context;
 }
 
@@ -570,7 +572,8 @@ void BuildGameplayScene(Scene&) {
     if (!VELMORA_EXPECT(registry, "the gameplay scene is built without the controller registry")) return;
     auto context = std::make_shared<BattleContext>(BattleContextOf(*registry));
     if (!VELMORA_EXPECT(context->UserController && context->GameResources && context->ConfigController &&
-                            context->PopupController && context->SceneLoadingController,
+                            context->PopupController && context->SceneLoadingController &&
+                            context->AdvertisementController,
                         "the registry lacks a controller the battle uses"))
         return;
 
@@ -603,6 +606,8 @@ void BuildGameplayScene(Scene&) {
     context->EconomyController = game->EconomyController;
     context->CameraController = game->CameraController;
     context->DungeonMobSpawner = game->DungeonMobSpawner;
+    // A headless autoplay run's bot plays this battle.
+    if (auto* bot = registry->GetGameObject()->GetComponent<AutoplayBot>()) bot->SetBattle(context);
     GameObject::Create("Battlefield")->AddComponent<BattlefieldGround>(context);
 
     // The battlefield: characters and projectiles live under one root; the army forms up at the

@@ -15,7 +15,6 @@
 #include "battle/SpawnController.h"
 #include "battle/WorldController.h"
 #include "combat/Character.h"
-#include "core/ControllerManager.h"
 #include "core/GameState.h"
 #include "core/SceneNames.h"
 #include "economy/ConfigController.h"
@@ -36,6 +35,7 @@
 #include "platform/time/WallClock.h"
 #include "services/AdvertisementController.h"
 #include "services/RewardedVideoOffer.h"
+#include "shell/ControllerManager.h"
 #include "shell/GameScenes.h"
 #include "sim/SimBot.h"
 #include "sim/SimCardSpender.h"
@@ -378,7 +378,9 @@ void SimRunner::WatchEndAdvert(const RunOutcome& outcome, SimRunRecord& record) 
     const RewardedType type = outcome.Type == GameType::EventDungeon ? RewardedType::DungeonMultiplier
                               : outcome.Type == GameType::EventBoss  ? RewardedType::BossMultiplier
                                                                      : RewardedType::CoinMultiplier;
-    RewardedVideoOffer offer(type, true);
+    AdvertisementController* ads = _registry->AdvertisementController;
+    if (!ads) return;
+    RewardedVideoOffer offer(*ads, type, true);
     record.EndAdvertOffered = offer.CanShow();
     if (!record.EndAdvertOffered) return;
     bool closed = false;

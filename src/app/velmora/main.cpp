@@ -18,7 +18,6 @@
 #include "battle/LevelController.h"
 #include "battle/LevelLibrary.h"
 
-#include "core/ControllerManager.h"
 #include "core/SceneNames.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
@@ -38,6 +37,7 @@
 #include "platform/time/WallClock.h"
 #include "shell/AutoplayBot.h"
 #include "shell/CaptureDirector.h"
+#include "shell/ControllerManager.h"
 #include "shell/GameScenes.h"
 #include "shell/MenuSceneController.h"
 
