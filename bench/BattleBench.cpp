@@ -18,7 +18,6 @@
 #include "battle/LevelController.h"
 #include "battle/SpawnController.h"
 #include "combat/Character.h"
-#include "core/ControllerManager.h"
 #include "core/SceneNames.h"
 #include "economy/GameResources.h"
 #include "platform/core/Engine.h"
@@ -30,6 +29,7 @@
 #include "platform/render/Screen.h"
 #include "platform/sdl/SoftwareCanvas.h"
 #include "platform/storage/KeyValueStore.h"
+#include "shell/ControllerManager.h"
 #include "sim/SimRunner.h"
 
 namespace {

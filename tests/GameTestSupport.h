@@ -6,8 +6,8 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "battle/BattleContext.h"
 #include "battle/GameController.h"
-#include "core/ControllerManager.h"
 #include "core/SceneNames.h"
 #include "economy/PersistenceSettings.h"
 #include "platform/core/Paths.h"
@@ -15,6 +15,7 @@
 #include "platform/sdl/SdlApp.h"
 #include "platform/services/LocalAnalyticsService.h"
 #include "services/AnalyticsController.h"
+#include "shell/ControllerManager.h"
 #include "shell/GameScenes.h"
 
 class GameTest : public EngineTest {
@@ -45,6 +46,11 @@ protected:
         EXPECT_TRUE(RegisterGameScenes(options, &error)) << error;
         GameScenes::BuildRegistry(options);
         return ControllerManager::Instance;
+    }
+    /// What the gameplay scene's builder hands a battle object, without the scene's own controllers:
+    /// for the controllers a test builds alone.
+    static BattleContextPtr AppContext() {
+        return std::make_shared<BattleContext>(GameScenes::BattleContextOf(*ControllerManager::Instance));
     }
     /// Opens the gameplay scene for a run of `type` and lets its start sequence (and, with two
     /// frames, the level's own start) run.

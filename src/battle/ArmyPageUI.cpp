@@ -6,7 +6,6 @@
 #include "battle/UnlockUnitPopup.h"
 #include "battle/WorldController.h"
 #include "combat/Character.h"
-#include "core/ControllerManager.h"
 #include "economy/EconomyController.h"
 #include "economy/GameResources.h"
 #include "economy/GameUtilities.h"
@@ -24,13 +23,6 @@
 #include "platform/ui/VerticalLayoutGroup.h"
 
 namespace {
-WorldController* World() {
-    return GameController::Instance ? GameController::Instance->WorldController : nullptr;
-}
-int UnitLimit() {
-    auto* economy = GameController::Instance ? GameController::Instance->EconomyController : nullptr;
-    return RunShop::ArmyLimit(economy);
-}
 constexpr float HEADER_HEIGHT = 54.0f;
 constexpr float UNLOCK_ROW_HEIGHT = 100.0f;
 }  // namespace
@@ -52,7 +44,8 @@ void ArmyPageUI::Awake() {
         _scrollToEnd = true;
         RefreshAll();
     });
-    _gold = WorldController::GoldChanged.Subscribe([this](BigAmount gold) { RefreshUnlockButton(gold); });
+    if (WorldController* world = _context->WorldController)
+        _gold = world->GoldChanged.Subscribe([this](BigAmount gold) { RefreshUnlockButton(gold); });
     auto onHomeUnit = [this](Character* character) {
         if (!character || !character->IsHome) return;
         RefreshAll();
@@ -135,46 +128,46 @@ UnitUI* ArmyPageUI::RowOf(int unitId) const {
 }
 
 void ArmyPageUI::AddMissingRows() {
-    WorldController* world = World();
+    WorldController* world = _context->WorldController;
     if (!world) return;
     for (const UnitModel& model : world->GetWorldModel().UnitModels) AddRow(model.UnitId);
 }
 
 void ArmyPageUI::AddRow(int unitId) {
     if (!ContentTransform || RowOf(unitId)) return;
-    UnitUI* row = UnitUI::Create(ContentTransform);
+    UnitUI* row = UnitUI::Create(ContentTransform, _context);
     row->Init(unitId);
     _unitUIs.push_back(row);
     if (UnlockNewUnitTransform) {
         UnlockNewUnitTransform->SetAsLastSibling();
         // Every kind of the catalogue has its row once none is left to unlock.
-        WorldController* world = World();
+        WorldController* world = _context->WorldController;
         const bool allKinds = world && world->GetLockedUnitIds().empty();
         UnlockNewUnitTransform->GetGameObject()->SetActive(!allKinds);
     }
 }
 
 void ArmyPageUI::RefreshSize() {
-    WorldController* world = World();
+    WorldController* world = _context->WorldController;
     if (!world || !MaxUnitCountText) return;
     MaxUnitCountText->SetText(std::to_string(world->GetWorldModel().ArmySize()) + "/" +
-                              std::to_string(UnitLimit()));
+                              std::to_string(RunShop::ArmyLimit(_context->EconomyController)));
 }
 
 void ArmyPageUI::RefreshAll() {
     RefreshSize();
-    if (WorldController* world = World()) RefreshUnlockButton(world->Gold);
+    if (WorldController* world = _context->WorldController) RefreshUnlockButton(world->Gold);
 }
 
 void ArmyPageUI::RefreshUnlockButton(const BigAmount& gold) {
-    WorldController* world = World();
+    WorldController* world = _context->WorldController;
     if (!world || !UnlockNewUnitButton) return;
     const int kinds = static_cast<int>(world->GetWorldModel().UnitModels.size());
     const BigAmount price = GameUtilities::GetNewUnitUnlockCost(kinds);
     const bool affordable = gold >= price;
-    const bool room = world->GetWorldModel().ArmySize() < UnitLimit();
+    const bool room = world->GetWorldModel().ArmySize() < RunShop::ArmyLimit(_context->EconomyController);
     const GameState state =
-        GameController::Instance ? GameController::Instance->CurrentState() : GameState::Loading;
+        _context->GameController ? _context->GameController->CurrentState() : GameState::Loading;
     const bool open = state != GameState::EndGame && state != GameState::Paused;
     UnlockNewUnitButton->Interactable = affordable && room && open;
     if (UnlockNewUnitCostText) {
@@ -186,17 +179,16 @@ void ArmyPageUI::RefreshUnlockButton(const BigAmount& gold) {
 }
 
 void ArmyPageUI::OnUnlockNewUnitClicked() {
-    WorldController* world = World();
-    GameController* game = GameController::Instance;
-    auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
-    if (!world || !game || !popups) return;
+    WorldController* world = _context->WorldController;
+    GameController* game = _context->GameController;
+    if (!world || !game) return;
     const int kinds = static_cast<int>(world->GetWorldModel().UnitModels.size());
     if (world->Gold < GameUtilities::GetNewUnitUnlockCost(kinds)) return;
     // A full army has no room for the new kind's first unit.
     if (!world->CanSpawnUnit()) return;
     game->PauseGame(true);
     Ref<GameController> alive(game);
-    popups->ShowUnlockBallPopup<UnlockUnitPopup>([alive] {
+    _context->PopupController->ShowUnlockBallPopup<UnlockUnitPopup>([alive] {
         if (alive) alive->PauseGame(false);
     });
 }

@@ -3,8 +3,10 @@
 // scrolling list with one row per unit kind in the army (its portrait, name and upgrade buttons),
 // and as the list's last row the button that opens the unlock popup for the next kind.
 
+#include <utility>
 #include <vector>
 
+#include "battle/BattleContext.h"
 #include "economy/BigAmount.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -18,6 +20,8 @@ class UnitUI;
 
 class ArmyPageUI : public Component {
 public:
+    explicit ArmyPageUI(BattleContextPtr context) : _context(std::move(context)) {}
+
     Text* UnlockNewUnitCostText = nullptr;
     Transform* HeaderTransform = nullptr;
     /// The rows' parent; the unlock row is always its last child.
@@ -40,6 +44,7 @@ public:
     void OnDestroy() override;
 
 private:
+    BattleContextPtr _context;
     /// Adds a row for every kind of the army that has none yet, in army order.
     void AddMissingRows();
     void AddRow(int unitId);

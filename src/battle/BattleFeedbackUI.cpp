@@ -53,11 +53,12 @@ void BattleFeedbackUI::Build(Transform* canvas) {
 }
 
 void BattleFeedbackUI::Awake() {
-    _cleared = LevelController::LevelCompleted.Subscribe([this] {
-        if (GameController::GameType != GameType::Default || !GameController::Instance) return;
-        const WorldController* world = GameController::Instance->WorldController;
-        if (world) ShowLevelCleared(world->GetLevel() - 1);
-    });
+    if (LevelController* levels = _context->LevelController)
+        _cleared = levels->LevelCompleted.Subscribe([this] {
+            if (GameController::GameType != GameType::Default) return;
+            const WorldController* world = _context->WorldController;
+            if (world) ShowLevelCleared(world->GetLevel() - 1);
+        });
     _died = Character::CharacterDied.Subscribe([this](Character* c) { OnCharacterDied(c); });
 }
 

@@ -3,8 +3,10 @@
 // crowns that fly from a kill or a cleared level to their counters, which give a little bump when
 // they land. Visual only: it reads the clock, never the random source, and changes nothing of the run.
 
+#include <utility>
 #include <vector>
 
+#include "battle/BattleContext.h"
 #include "platform/core/Component.h"
 #include "platform/core/Subscription.h"
 #include "platform/math/Vector2.h"
@@ -18,6 +20,8 @@ class Transform;
 
 class BattleFeedbackUI : public Component {
 public:
+    explicit BattleFeedbackUI(BattleContextPtr context) : _context(std::move(context)) {}
+
     /// Seconds the cleared banner stays up (the pause before the next formation, and a little more).
     static constexpr float BANNER_SECONDS = 1.6f;
     static constexpr float FLIGHT_SECONDS = 0.7f;
@@ -45,6 +49,7 @@ public:
     bool IsBannerShown() const;
 
 private:
+    BattleContextPtr _context;
     struct Flyer {
         Image* Icon = nullptr;
         Text* Target = nullptr;

@@ -6,7 +6,6 @@
 #include "battle/CameraController.h"
 #include "battle/GameController.h"
 #include "battle/ZoomOverTime.h"
-#include "core/ControllerManager.h"
 #include "economy/DungeonEventData.h"
 #include "economy/EpisodeData.h"
 #include "economy/EventData.h"
@@ -50,10 +49,8 @@ float Unit(std::uint32_t h, int shift) {
 }  // namespace
 
 Color BattlefieldGround::EpisodeColor() const {
-    auto* registry = ControllerManager::Instance;
-    const GameResources* resources = registry ? registry->GameResources : nullptr;
-    const UserController* user = registry ? registry->UserController : nullptr;
-    if (!resources || !user) return Color::White();
+    const GameResources* resources = _context->GameResources;
+    const UserController* user = _context->UserController;
     switch (GameController::GameType) {
         case GameType::EventDungeon: {
             const auto& stages = resources->DungeonEventDatas();
@@ -94,8 +91,7 @@ void BattlefieldGround::Build() {
 
     const Color tint = EpisodeColor();
     float anchorY = 6.7f;
-    if (GameController::Instance && GameController::Instance->CameraController)
-        anchorY = GameController::Instance->CameraController->GetLevelPosition(0.0f).y;
+    if (_context->CameraController) anchorY = _context->CameraController->GetLevelPosition(0.0f).y;
 
     _bands.clear();
     AddSprite("Ground", 0.0f, 0.0f, FIELD_WIDTH, FIELD_HEIGHT,

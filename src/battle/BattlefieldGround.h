@@ -3,8 +3,10 @@
 // the level anchor, mown lanes, tufts of grass and a centre line, so the field reads at a glance.
 // Faint bands of light drift over it, driven by the scene's ZoomOverTime "_Scale".
 
+#include <utility>
 #include <vector>
 
+#include "battle/BattleContext.h"
 #include "platform/core/Component.h"
 #include "platform/math/Color.h"
 
@@ -13,6 +15,8 @@ class ZoomOverTime;
 
 class BattlefieldGround : public Component {
 public:
+    explicit BattlefieldGround(BattleContextPtr context) : _context(std::move(context)) {}
+
     /// Drawn beneath every character and effect.
     static constexpr int SORTING_ORDER = -1000;
     static constexpr Color BASE_GROUND = Color::Rgb8(86, 128, 74);
@@ -35,6 +39,7 @@ public:
     static float BandPhase(float scale);
 
 private:
+    BattleContextPtr _context;
     std::vector<SpriteRenderer*> _bands;
     SpriteRenderer* AddSprite(const char* name, float x, float y, float width, float height, Color color,
                               int orderOffset);

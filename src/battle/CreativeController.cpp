@@ -14,14 +14,16 @@ void CreativeController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-CreativeController* CreativeController::Install(GameObject& registry, PWPopupController* popups,
+CreativeController* CreativeController::Install(GameObject& registry, PWPopupController& popups,
+                                                const GameResources& resources,
+                                                SceneLoadingController& sceneLoading,
                                                 const CreativeSettings& settings) {
     auto* controller = registry.AddComponent<CreativeController>();
     controller->Settings = settings;
-    if (popups) {
-        popups->Register<CreativeUnitSelectPopup>(CreativeUnitSelectPopup::Template());
-        popups->Register<CreativeUnitsSelectPopup>(CreativeUnitsSelectPopup::Template());
-    }
+    popups.Register<CreativeUnitSelectPopup>(
+        CreativeUnitSelectPopup::Template(popups, resources, sceneLoading));
+    popups.Register<CreativeUnitsSelectPopup>(
+        CreativeUnitsSelectPopup::Template(popups, resources, sceneLoading));
     Log::Info(std::string("Capture mode ") + (settings.IsEnabled ? "on" : "off"));
     return controller;
 }

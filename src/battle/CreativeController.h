@@ -7,7 +7,9 @@
 #include "platform/core/Component.h"
 
 class GameObject;
+class GameResources;
 class PWPopupController;
+class SceneLoadingController;
 
 class CreativeController : public Component {
 public:
@@ -18,7 +20,8 @@ public:
 
     /// Adds the controller with `settings` to the registry object and registers the pickers with
     /// the popup manager. Only a capture build (VELMORA_CAPTURE_MODE) calls it.
-    static CreativeController* Install(GameObject& registry, PWPopupController* popups,
+    static CreativeController* Install(GameObject& registry, PWPopupController& popups,
+                                       const GameResources& resources, SceneLoadingController& sceneLoading,
                                        const CreativeSettings& settings);
 
     bool IsEnabled() const { return Settings.IsEnabled; }

@@ -29,16 +29,17 @@ constexpr float PARTICLE_DISTANCE = 70.0f;
 constexpr float PARTICLE_SECONDS = 0.35f;
 }  // namespace
 
-Prefab CreativeUI::Template() {
-    return {"CreativeUI", [](Transform* parent) {
+Prefab CreativeUI::Template(BattleContextPtr context) {
+    return {"CreativeUI", [context](Transform* parent) {
                 RectTransform* rect = UiFactory::CreateStretch("CreativeUI", parent);
-                rect->GetGameObject()->AddComponent<CreativeUI>()->Build();
+                rect->GetGameObject()->AddComponent<CreativeUI>(context)->Build();
                 return rect->GetGameObject();
             }};
 }
 
 void CreativeUI::Awake() {
-    _gold = WorldController::GoldChanged.Subscribe([this](BigAmount gold) { OnGoldChanged(gold); });
+    if (WorldController* world = _context->WorldController)
+        _gold = world->GoldChanged.Subscribe([this](BigAmount gold) { OnGoldChanged(gold); });
 }
 
 void CreativeUI::OnDestroy() {
@@ -109,8 +110,8 @@ void CreativeUI::Init(GameController* gameController) {
     const CreativeSettings& s = creative->Settings;
     if (creative->IsUIButtonsEnabled())
         for (size_t i = 0; i < s.ButtonUnitIds.size(); ++i) {
-            auto* button =
-                CreativeUnitButtonUI::Create(ButtonsContentTransform, "UnitButton" + std::to_string(i));
+            auto* button = CreativeUnitButtonUI::Create(ButtonsContentTransform,
+                                                        "UnitButton" + std::to_string(i), _context);
             button->SetData(s.ButtonUnitIds[i], static_cast<int>(i));
             UnitButtons.push_back(button);
         }
@@ -123,7 +124,7 @@ void CreativeUI::Init(GameController* gameController) {
                       " upgrade buttons left out (there are three upgrade types)");
         for (size_t i = 0; i < count; ++i) {
             auto* button = CreativeUpgradeButtonUI::Create(UpgradeButtonsContentTransform,
-                                                           "UpgradeButton" + std::to_string(i));
+                                                           "UpgradeButton" + std::to_string(i), _context);
             button->SetData(static_cast<UpgradeType>(i + 1), static_cast<int>(i));
             UpgradeButtons.push_back(button);
         }

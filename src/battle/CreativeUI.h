@@ -3,8 +3,10 @@
 // fixed prices, the cash, food and food-progress groups, automatic gold, a pointing hand that
 // follows the pointer and taps with it, and the P key that pauses and resumes the battle.
 
+#include <utility>
 #include <vector>
 
+#include "battle/BattleContext.h"
 #include "economy/BigAmount.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -22,13 +24,16 @@ class Transform;
 
 class CreativeUI : public Component {
 public:
+    explicit CreativeUI(BattleContextPtr context) : _context(std::move(context)) {}
+
     /// Local position the hand moves to when it taps.
     static constexpr float TAP_X = 92.0f;
     static constexpr float TAP_Y = -63.0f;
     static constexpr float TAP_SECONDS = 0.1f;
     static constexpr int TAP_LOOPS = 6;
 
-    static Prefab Template();
+    /// The panel as the battle of `context` shows it.
+    static Prefab Template(BattleContextPtr context);
 
     Transform* ButtonsContentTransform = nullptr;
     Transform* UpgradeButtonsContentTransform = nullptr;
@@ -61,6 +66,7 @@ public:
     void OnDestroy() override;
 
 private:
+    BattleContextPtr _context;
     void Build();
     void OnGoldChanged(const BigAmount& gold);
     void PlayHandParticles();

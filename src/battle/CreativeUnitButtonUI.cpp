@@ -4,7 +4,6 @@
 #include "battle/GameController.h"
 #include "battle/SpawnController.h"
 #include "battle/WorldController.h"
-#include "core/ControllerManager.h"
 #include "economy/GameResources.h"
 #include "economy/Methods.h"
 #include "economy/UnitData.h"
@@ -19,9 +18,10 @@
 #include "platform/ui/UiFactory.h"
 #include "services/AudioController.h"
 
-CreativeUnitButtonUI* CreativeUnitButtonUI::Create(Transform* parent, const std::string& name) {
+CreativeUnitButtonUI* CreativeUnitButtonUI::Create(Transform* parent, const std::string& name,
+                                                   const BattleContextPtr& context) {
     ::Button* button = UiFactory::CreateButton(name, parent, "", ButtonStyle::Blue, {230, 250});
-    auto* ui = button->GetGameObject()->AddComponent<CreativeUnitButtonUI>();
+    auto* ui = button->GetGameObject()->AddComponent<CreativeUnitButtonUI>(context);
     ui->Button = button;
     ui->RectTransform = UiFactory::RectOf(button);
     Transform* face = &UiFactory::ButtonFace(button)->GetTransform();
@@ -40,7 +40,8 @@ CreativeUnitButtonUI* CreativeUnitButtonUI::Create(Transform* parent, const std:
 }
 
 void CreativeUnitButtonUI::Awake() {
-    _gold = WorldController::GoldChanged.Subscribe([this](BigAmount gold) { OnGoldChanged(gold); });
+    if (WorldController* world = _context->WorldController)
+        _gold = world->GoldChanged.Subscribe([this](BigAmount gold) { OnGoldChanged(gold); });
 }
 
 void CreativeUnitButtonUI::OnDestroy() {
@@ -49,7 +50,7 @@ void CreativeUnitButtonUI::OnDestroy() {
 }
 
 WorldController* CreativeUnitButtonUI::World() const {
-    return GameController::Instance ? GameController::Instance->WorldController : nullptr;
+    return _context->WorldController;
 }
 
 void CreativeUnitButtonUI::PlayClick() {
@@ -74,9 +75,8 @@ void CreativeUnitButtonUI::SetPrice(int index) {
 
 void CreativeUnitButtonUI::SetData(int unitId, int index) {
     _unitId = unitId;
-    auto* resources = ControllerManager::Instance ? ControllerManager::Instance->GameResources : nullptr;
-    if (resources && resources->HasUnitData(unitId) && TitleText)
-        TitleText->SetText(resources->GetUnitData(unitId).Name);
+    const GameResources* resources = _context->GameResources;
+    if (resources->HasUnitData(unitId) && TitleText) TitleText->SetText(resources->GetUnitData(unitId).Name);
     if (Image) Image->Icon = UnitIcon(unitId);
     SetPrice(index);
 }
@@ -105,6 +105,5 @@ void CreativeUnitButtonUI::OnButtonClicked() {
     if (!run.ContainsUnitId(_unitId)) run.AddUnitId(_unitId);
     run.IncreaseUnitUpgradeLevel(_unitId, ::UpgradeType::Unit, 1);
     world->SetGold(world->Gold - _price);
-    if (GameController::Instance && GameController::Instance->SpawnController)
-        GameController::Instance->SpawnController->SpawnCharacter(true, _unitId, 1);
+    if (SpawnController* spawner = _context->SpawnController) spawner->SpawnCharacter(true, _unitId, 1);
 }

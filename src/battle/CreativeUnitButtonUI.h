@@ -4,7 +4,9 @@
 // one upgrade of every kind in the army.
 
 #include <string>
+#include <utility>
 
+#include "battle/BattleContext.h"
 #include "economy/BigAmount.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -19,6 +21,8 @@ class WorldController;
 
 class CreativeUnitButtonUI : public Component {
 public:
+    explicit CreativeUnitButtonUI(BattleContextPtr context) : _context(std::move(context)) {}
+
     ::RectTransform* RectTransform = nullptr;
     Text* TitleText = nullptr;
     Text* CostText = nullptr;
@@ -26,7 +30,8 @@ public:
     ::Button* Button = nullptr;
 
     /// Builds a button under `parent`.
-    static CreativeUnitButtonUI* Create(Transform* parent, const std::string& name);
+    static CreativeUnitButtonUI* Create(Transform* parent, const std::string& name,
+                                        const BattleContextPtr& context);
     /// Shows the kind `unitId` with the price at `index` of the capture settings' ButtonCosts.
     void SetData(int unitId, int index);
     virtual void OnButtonClicked();
@@ -50,6 +55,7 @@ protected:
     TweenHandle _tween;
 
 private:
+    BattleContextPtr _context;
     int _unitId = -1;
     Subscription _gold;
 };

@@ -6,7 +6,6 @@
 #include "battle/CreativeController.h"
 #include "battle/CreativeUnitSliderUI.h"
 #include "battle/GameController.h"
-#include "core/ControllerManager.h"
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
 #include "economy/GameResources.h"
@@ -14,7 +13,6 @@
 #include "economy/UnitPortraits.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/PopupLayout.h"
-#include "gameui/PopupTemplate.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
@@ -26,21 +24,20 @@
 #include "platform/ui/UiFactory.h"
 #include "services/AudioController.h"
 
-Prefab CreativeUnitSelectPopup::Template() {
-    return PopupTemplate<CreativeUnitSelectPopup>("CreativeUnitSelectPopup");
+Prefab CreativeUnitSelectPopup::Template(PWPopupController& popups, const GameResources& resources,
+                                         SceneLoadingController& sceneLoading) {
+    return {"CreativeUnitSelectPopup", [&popups, &resources, &sceneLoading](Transform* parent) {
+                auto* object = GameObject::Create("CreativeUnitSelectPopup", parent);
+                object->AddComponent<CreativeUnitSelectPopup>(popups, resources, sceneLoading);
+                return object;
+            }};
 }
 
 void CreativeUnitSelectPopup::Build() {
     EnsureRoot();
     Button* close = nullptr;
     GameObject* panel = PopupLayout::Frame(GetGameObject(), "PICK A UNIT", {900, 900}, &close);
-    close->OnClick
-        .Subscribe([this] {
-            if (auto* popups =
-                    ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr)
-                popups->CloseActivePopup(true, _callback);
-        })
-        .Release();
+    close->OnClick.Subscribe([this] { _popups.CloseActivePopup(true, _callback); }).Release();
     Transform* inside = &panel->GetTransform();
     UnitImage = UiFactory::CreateIcon("UnitImage", inside, IconKind::None, 260);
     UnitImage->GetRectTransform()->SetFixed(RectTransform::Center, {260, 260}, {0, 150});
@@ -78,9 +75,7 @@ void CreativeUnitSelectPopup::ShowEntry(int index) {
     if (UnitDataList.empty()) return;
     index = std::clamp(index, 0, static_cast<int>(UnitDataList.size()) - 1);
     UnitId = UnitDataList[static_cast<size_t>(index)];
-    auto* resources = ControllerManager::Instance ? ControllerManager::Instance->GameResources : nullptr;
-    if (UnitText && resources && resources->HasUnitData(UnitId))
-        UnitText->SetText(resources->GetUnitData(UnitId).Name);
+    if (UnitText && _resources.HasUnitData(UnitId)) UnitText->SetText(_resources.GetUnitData(UnitId).Name);
     if (UnitImage) UnitImage->Icon = UnitIcon(UnitId);
 }
 
@@ -93,9 +88,7 @@ void CreativeUnitSelectPopup::OnStartButtonClicked() {
     if (_isDone) return;
     _isDone = true;
     if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
-    auto* registry = ControllerManager::Instance;
     GameController::GameType = GameType::Default;
-    if (registry && registry->SceneLoadingController)
-        registry->SceneLoadingController->OpenScene(SceneNames::Gameplay, SceneTransition::Black);
-    if (registry && registry->PopupController) registry->PopupController->CloseActivePopup(true, _callback);
+    _sceneLoading.OpenScene(SceneNames::Gameplay, SceneTransition::Black);
+    _popups.CloseActivePopup(true, _callback);
 }

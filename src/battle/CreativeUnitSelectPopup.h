@@ -9,16 +9,25 @@
 #include "platform/pool/Prefab.h"
 
 class Button;
+class GameResources;
+class PWPopupController;
+class SceneLoadingController;
 class Image;
 class Slider;
 class Text;
 
 class CreativeUnitSelectPopup : public Popup {
 public:
+    CreativeUnitSelectPopup(PWPopupController& popups, const GameResources& resources,
+                            SceneLoadingController& sceneLoading)
+        : _popups(popups), _resources(resources), _sceneLoading(sceneLoading) {}
+
     /// The picked kind; survives the scene change.
     static inline int UnitId = 0;
 
-    static Prefab Template();
+    /// The picker with the popup manager, the catalogue and the scene loader it uses.
+    static Prefab Template(PWPopupController& popups, const GameResources& resources,
+                           SceneLoadingController& sceneLoading);
 
     ::Slider* Slider = nullptr;
     Image* UnitImage = nullptr;
@@ -30,6 +39,9 @@ public:
     void OnStartButtonClicked();
 
 private:
+    PWPopupController& _popups;
+    const GameResources& _resources;
+    SceneLoadingController& _sceneLoading;
     void Build();
     void ShowEntry(int index);
     bool _isDone = false;

@@ -5,7 +5,6 @@
 #include "battle/CreativeController.h"
 #include "battle/CreativeUnitSliderUI.h"
 #include "battle/GameController.h"
-#include "core/ControllerManager.h"
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
 #include "economy/GameResources.h"
@@ -13,7 +12,6 @@
 #include "economy/UnitPortraits.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/PopupLayout.h"
-#include "gameui/PopupTemplate.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/IconKind.h"
@@ -25,8 +23,13 @@
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "services/AudioController.h"
 
-Prefab CreativeUnitsSelectPopup::Template() {
-    return PopupTemplate<CreativeUnitsSelectPopup>("CreativeUnitsSelectPopup");
+Prefab CreativeUnitsSelectPopup::Template(PWPopupController& popups, const GameResources& resources,
+                                          SceneLoadingController& sceneLoading) {
+    return {"CreativeUnitsSelectPopup", [&popups, &resources, &sceneLoading](Transform* parent) {
+                auto* object = GameObject::Create("CreativeUnitsSelectPopup", parent);
+                object->AddComponent<CreativeUnitsSelectPopup>(popups, resources, sceneLoading);
+                return object;
+            }};
 }
 
 void CreativeUnitsSelectPopup::Build() {
@@ -34,13 +37,7 @@ void CreativeUnitsSelectPopup::Build() {
     Button* close = nullptr;
     const float height = 520.0f + 140.0f * static_cast<float>(UnitDataList.size());
     GameObject* panel = PopupLayout::Frame(GetGameObject(), "PICK YOUR ARMY", {960, height}, &close);
-    close->OnClick
-        .Subscribe([this] {
-            if (auto* popups =
-                    ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr)
-                popups->CloseActivePopup(true, _callback);
-        })
-        .Release();
+    close->OnClick.Subscribe([this] { _popups.CloseActivePopup(true, _callback); }).Release();
     Transform* inside = &panel->GetTransform();
     BudgetText =
         UiFactory::CreateLabel("BudgetText", inside, "", 64, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
@@ -70,13 +67,12 @@ void CreativeUnitsSelectPopup::Init(Action onComplete) {
     _remaining = Budget;
     UnitCounts.clear();
     for (int unitId : UnitDataList) UnitCounts[unitId] = 0;
-    auto* resources = ControllerManager::Instance ? ControllerManager::Instance->GameResources : nullptr;
     for (size_t i = 0; i < UnitDataList.size(); ++i) {
         const int unitId = UnitDataList[i];
         CreativeUnitSliderUI* row = CreativeUnitSliderUI::Create(LayoutTransform, static_cast<int>(i));
         if (row->Image) row->Image->Icon = UnitIcon(unitId);
-        if (row->UnitText && resources && resources->HasUnitData(unitId))
-            row->UnitText->SetText(resources->GetUnitData(unitId).Name);
+        if (row->UnitText && _resources.HasUnitData(unitId))
+            row->UnitText->SetText(_resources.GetUnitData(unitId).Name);
         row->CountText->SetText("0");
         row->Slider->MinValue = 0.0f;
         row->Slider->MaxValue = static_cast<float>(MaxValue);
@@ -115,9 +111,7 @@ void CreativeUnitsSelectPopup::OnStartButtonClicked() {
     if (_isDone || _remaining < 0) return;
     _isDone = true;
     if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
-    auto* registry = ControllerManager::Instance;
     GameController::GameType = GameType::Default;
-    if (registry && registry->SceneLoadingController)
-        registry->SceneLoadingController->OpenScene(SceneNames::Gameplay, SceneTransition::Black);
-    if (registry && registry->PopupController) registry->PopupController->CloseActivePopup(true, _callback);
+    _sceneLoading.OpenScene(SceneNames::Gameplay, SceneTransition::Black);
+    _popups.CloseActivePopup(true, _callback);
 }

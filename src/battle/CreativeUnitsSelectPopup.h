@@ -10,16 +10,25 @@
 #include "platform/pool/Prefab.h"
 
 class Button;
+class GameResources;
+class PWPopupController;
+class SceneLoadingController;
 class CreativeUnitSliderUI;
 class Text;
 class Transform;
 
 class CreativeUnitsSelectPopup : public Popup {
 public:
+    CreativeUnitsSelectPopup(PWPopupController& popups, const GameResources& resources,
+                             SceneLoadingController& sceneLoading)
+        : _popups(popups), _resources(resources), _sceneLoading(sceneLoading) {}
+
     /// Unit id -> picked count; survives the scene change.
     static inline std::map<int, int> UnitCounts;
 
-    static Prefab Template();
+    /// The picker with the popup manager, the catalogue and the scene loader it uses.
+    static Prefab Template(PWPopupController& popups, const GameResources& resources,
+                           SceneLoadingController& sceneLoading);
 
     std::vector<int> UnitDataList;
     Transform* LayoutTransform = nullptr;
@@ -36,6 +45,9 @@ public:
     int RemainingBudget() const { return _remaining; }
 
 private:
+    PWPopupController& _popups;
+    const GameResources& _resources;
+    SceneLoadingController& _sceneLoading;
     void Build();
     int _remaining = 0;
     bool _isDone = false;

@@ -9,9 +9,10 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 
-CreativeUpgradeButtonUI* CreativeUpgradeButtonUI::Create(Transform* parent, const std::string& name) {
+CreativeUpgradeButtonUI* CreativeUpgradeButtonUI::Create(Transform* parent, const std::string& name,
+                                                         const BattleContextPtr& context) {
     ::Button* button = UiFactory::CreateButton(name, parent, "", ButtonStyle::Green, {230, 200});
-    auto* ui = button->GetGameObject()->AddComponent<CreativeUpgradeButtonUI>();
+    auto* ui = button->GetGameObject()->AddComponent<CreativeUpgradeButtonUI>(context);
     ui->Button = button;
     ui->RectTransform = UiFactory::RectOf(button);
     Transform* face = &UiFactory::ButtonFace(button)->GetTransform();

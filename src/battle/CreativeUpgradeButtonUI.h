@@ -7,7 +7,10 @@
 
 class CreativeUpgradeButtonUI : public CreativeUnitButtonUI {
 public:
-    static CreativeUpgradeButtonUI* Create(Transform* parent, const std::string& name);
+    using CreativeUnitButtonUI::CreativeUnitButtonUI;
+
+    static CreativeUpgradeButtonUI* Create(Transform* parent, const std::string& name,
+                                           const BattleContextPtr& context);
     /// Shows `upgradeType` (Power, Health or AttackSpeed) with the price at `index` of ButtonCosts.
     void SetData(::UpgradeType upgradeType, int index);
     void OnButtonClicked() override;

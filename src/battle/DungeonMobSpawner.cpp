@@ -7,7 +7,6 @@
 #include "battle/Level.h"
 #include "battle/LevelController.h"
 #include "combat/Character.h"
-#include "core/ControllerManager.h"
 #include "core/GameState.h"
 #include "economy/DungeonEventData.h"
 #include "economy/GameResources.h"
@@ -30,19 +29,16 @@ void DungeonMobSpawner::OnDestroy() {
 
 void DungeonMobSpawner::OnLevelLoaded() {
     if (_gameType != ::GameType::EventDungeon) return;
-    auto* registry = ControllerManager::Instance;
-    const GameResources* resources = registry ? registry->GameResources : nullptr;
-    const UserController* user = registry ? registry->UserController : nullptr;
-    if (!_levelController && GameController::Instance)
-        _levelController = GameController::Instance->LevelController;
+    const GameResources* resources = _context->GameResources;
+    const UserController* user = _context->UserController;
     Level* level = _levelController ? _levelController->CurrentLevel() : nullptr;
     StopSpawning();
     EnemyIndex = 0;
     IsAllEnemiesSpawned = false;
     _dungeonData = nullptr;
     _enemyCount = 0;
-    const int stage = user ? user->GetEventDungeonLevel() : -1;
-    if (!resources || stage < 0 || stage >= static_cast<int>(resources->DungeonEventDatas().size())) {
+    const int stage = user->GetEventDungeonLevel();
+    if (stage < 0 || stage >= static_cast<int>(resources->DungeonEventDatas().size())) {
         // No stage to send: let the level clear rather than wait for ever.
         Log::Error("Dungeon stage " + std::to_string(stage) + " has no data record");
         IsAllEnemiesSpawned = true;

@@ -2,6 +2,9 @@
 // Sends the dungeon event's enemies one by one onto a circle around the level's spawn point,
 // spread evenly over the wave's time, and halts and resumes with the game.
 
+#include <utility>
+
+#include "battle/BattleContext.h"
 #include "core/GameType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -14,6 +17,8 @@ class LevelController;
 
 class DungeonMobSpawner : public Component {
 public:
+    explicit DungeonMobSpawner(BattleContextPtr context) : _context(std::move(context)) {}
+
     /// Radius of the spawn circle, world units.
     static constexpr float SPAWN_DISTANCE = 3.5f;
     /// Seconds over which the whole wave arrives.
@@ -40,6 +45,7 @@ private:
     void StartSpawning();
     void StopSpawning();
 
+    BattleContextPtr _context;
     LevelController* _levelController = nullptr;
     const DungeonEventData* _dungeonData = nullptr;
     Vector3 _center;

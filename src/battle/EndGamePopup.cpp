@@ -8,14 +8,12 @@
 #include "battle/EndGameBookkeeping.h"
 #include "battle/GameController.h"
 #include "battle/WorldController.h"
-#include "core/ControllerManager.h"
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
 #include "economy/CurrencyIcons.h"
 #include "economy/Methods.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
-#include "gameui/PopupTemplate.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
@@ -27,10 +25,6 @@
 #include "services/RunReport.h"
 
 namespace {
-ControllerManager* Registry() {
-    return ControllerManager::Instance;
-}
-
 /// The big number's own plain text: whole values as digits, very large ones as mantissa and
 /// exponent (event potion amounts are shown this way, not in the game's notation).
 std::string DefaultText(const BigAmount& amount) {
@@ -89,13 +83,18 @@ EventScreen BuildEventScreen(const char* prefix, Transform* panel) {
 }
 }  // namespace
 
-Prefab EndGamePopup::Template() {
-    return PopupTemplate<EndGamePopup>("EndGamePopup");
+Prefab EndGamePopup::Template(BattleContextPtr context) {
+    return {"EndGamePopup", [context](Transform* parent) {
+                auto* object = GameObject::Create("EndGamePopup", parent);
+                object->AddComponent<EndGamePopup>(context);
+                return object;
+            }};
 }
 
 void EndGamePopup::Awake() {
     // Until the run's kind is known the offer asks as a default run; Init sets the right type.
-    _offer = std::make_unique<RewardedVideoOffer>(RewardedType::CoinMultiplier, true);
+    _offer = std::make_unique<RewardedVideoOffer>(*_context->AdvertisementController,
+                                                  RewardedType::CoinMultiplier, true);
     _offer->ListenForLoads([this] { UpdateAdvertButton(); }, true);
 }
 
@@ -112,8 +111,8 @@ void EndGamePopup::Init(Action onComplete) {
     WriteCrashLog("EndGamePopup Opened");
     CloseOnClickDark = false;
     _callback = std::move(onComplete);
-    _user = Registry() ? Registry()->UserController : nullptr;
-    _world = GameController::Instance ? GameController::Instance->WorldController : nullptr;
+    _user = _context->UserController;
+    _world = _context->WorldController;
     if (_world) {
         _outcome = EndGameBookkeeping::OutcomeOf(*_world, GameController::GameType, IsEpisodeCompleted);
     } else {
@@ -123,7 +122,7 @@ void EndGamePopup::Init(Action onComplete) {
     const RewardedType type = _outcome.Type == GameType::EventDungeon ? RewardedType::DungeonMultiplier
                               : _outcome.Type == GameType::EventBoss  ? RewardedType::BossMultiplier
                                                                       : RewardedType::CoinMultiplier;
-    _offer = std::make_unique<RewardedVideoOffer>(type, true);
+    _offer = std::make_unique<RewardedVideoOffer>(*_context->AdvertisementController, type, true);
     _offer->ListenForLoads([this] { UpdateAdvertButton(); }, true);
     Build();
     if (_user) {
@@ -223,7 +222,8 @@ void EndGamePopup::UpdateAdvertButton() {
 
 void EndGamePopup::ReportRun() {
     // Analytics and the backend hear of the run before it is counted as an attempt.
-    RunReport::Send(_outcome.Level, IsEpisodeCompleted);
+    RunReport::Send(_context->UserController, _context->AnalyticsController.Get(),
+                    _context->NetworkController.Get(), _outcome.Level, IsEpisodeCompleted);
 }
 
 void EndGamePopup::FillDefaultScreen() {
@@ -304,9 +304,6 @@ void EndGamePopup::LeaveToMenu() {
     _isLeaving = true;
     UpdateAdvertButton();
     if (HomeButton) HomeButton->Interactable = false;
-    ControllerManager* registry = Registry();
-    if (!registry) return;
-    if (registry->SceneLoadingController)
-        registry->SceneLoadingController->OpenScene(SceneNames::Menu, SceneTransition::Black);
-    if (registry->PopupController) registry->PopupController->CloseActivePopup(true, _callback);
+    _context->SceneLoadingController->OpenScene(SceneNames::Menu, SceneTransition::Black);
+    _context->PopupController->CloseActivePopup(true, _callback);
 }

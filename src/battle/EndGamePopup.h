@@ -4,7 +4,9 @@
 // the crowns or potions once more for a rewarded advert, and takes the player back to the menu.
 
 #include <memory>
+#include <utility>
 
+#include "battle/BattleContext.h"
 #include "battle/RunOutcome.h"
 #include "gameui/Popup.h"
 #include "platform/core/Event.h"
@@ -20,7 +22,10 @@ class WorldController;
 
 class EndGamePopup : public Popup {
 public:
-    static Prefab Template();
+    explicit EndGamePopup(BattleContextPtr context) : _context(std::move(context)) {}
+
+    /// The popup as the battle of `context` shows it.
+    static Prefab Template(BattleContextPtr context);
 
     /// Set by the popup manager before Init.
     bool IsEpisodeCompleted = false;
@@ -70,6 +75,7 @@ public:
     const RunOutcome& Outcome() const { return _outcome; }
 
 private:
+    BattleContextPtr _context;
     void Build();
     void UpdateUI();
     void UpdateAdvertButton();

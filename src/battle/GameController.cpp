@@ -9,7 +9,6 @@
 #include "battle/SpawnController.h"
 #include "battle/UnitModel.h"
 #include "battle/WorldController.h"
-#include "core/ControllerManager.h"
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
 #include "economy/EconomyController.h"
@@ -28,8 +27,6 @@
 void GameController::Awake() {
     Instance = this;
     _runFailed = SpawnController::RunFailed.Subscribe([this] { OnRunFailed(); });
-    _endRound = SpawnController::OnEndRoundButtonClicked.Subscribe([this] { OnEndRoundButtonClicked(); });
-    _episodeCompleted = LevelController::EpisodeCompleted.Subscribe([this] { OnGameCompleted(); });
 }
 
 void GameController::OnDestroy() {
@@ -37,6 +34,7 @@ void GameController::OnDestroy() {
     _endRound.Reset();
     _episodeCompleted.Reset();
     if (Instance == this) Instance = nullptr;
+    _context->ClearScene();
 }
 
 void GameController::Start() {
@@ -63,9 +61,14 @@ void GameController::InitControllers() {
                    "the gameplay scene lacks one of its controllers");
     if (CameraController) CameraController->Init(this);
     if (GameplayUI) GameplayUI->Init(this);
-    if (SpawnController) SpawnController->Setup(this, WorldController, LevelController, EconomyController);
-    if (LevelController)
+    if (SpawnController) {
+        SpawnController->Setup(this, WorldController, LevelController, EconomyController);
+        _endRound = SpawnController->OnEndRoundButtonClicked.Subscribe([this] { OnEndRoundButtonClicked(); });
+    }
+    if (LevelController) {
         LevelController->Setup(WorldController, this, CameraController, SpawnController, GameplayUI);
+        _episodeCompleted = LevelController->EpisodeCompleted.Subscribe([this] { OnGameCompleted(); });
+    }
     if (EconomyController) EconomyController->Init(WorldController, GameType);
     if (WorldController) WorldController->Init(this);
     Log::Info("GameController InitControllers End");
@@ -74,9 +77,7 @@ void GameController::InitControllers() {
 void GameController::Update() {
     // Development shortcut: back to the menu without ending the run.
     if (Input::GetKeyDown(Key::R)) {
-        if (auto* loader =
-                ControllerManager::Instance ? ControllerManager::Instance->SceneLoadingController : nullptr)
-            loader->OpenScene(SceneNames::Menu, SceneTransition::Black);
+        _context->SceneLoadingController->OpenScene(SceneNames::Menu, SceneTransition::Black);
     }
 }
 
@@ -107,10 +108,8 @@ void GameController::OnEndRoundButtonClicked() {
 
 void GameController::RecordRunStatistics(bool isEpisodeCompleted) const {
     if (GameType != ::GameType::Default || !WorldController) return;
-    const auto* registry = ControllerManager::Instance;
-    const UserController* user = registry ? registry->UserController : nullptr;
     RunRecord run;
-    run.Episode = user ? std::max(1, user->GetCurrentEpisode()) : 1;
+    run.Episode = std::max(1, _context->UserController->GetCurrentEpisode());
     run.LevelReached = std::max(1, WorldController->GetLevel());
     run.Crowns = WorldController->Crown;
     run.IsEpisodeCompleted = isEpisodeCompleted;
@@ -132,25 +131,24 @@ void GameController::ShowEndGamePopup(bool isEpisodeCompleted) {
     }
     _isEndShown = true;
     RecordRunStatistics(isEpisodeCompleted);
-    auto* registry = ControllerManager::Instance;
-    auto* popups = registry ? registry->PopupController : nullptr;
+    PWPopupController* popups = _context->PopupController;
     const bool noCrowns = !WorldController || WorldController->Crown == BigAmount();
     if (GameType == ::GameType::Default && noCrowns) {
-        if (popups) popups->CloseActivePopup(true, nullptr);
-        if (registry && registry->UserController) registry->UserController->SetUserInGame(false);
-        if (registry && registry->SceneLoadingController)
-            registry->SceneLoadingController->OpenScene(SceneNames::Menu, SceneTransition::Black);
+        popups->CloseActivePopup(true, nullptr);
+        _context->UserController->SetUserInGame(false);
+        _context->SceneLoadingController->OpenScene(SceneNames::Menu, SceneTransition::Black);
         return;
     }
-    if (popups && popups->IsRegistered<EndGamePopup>()) {
+    if (popups->IsRegistered<EndGamePopup>()) {
         popups->Show<EndGamePopup>(nullptr, isEpisodeCompleted);
         return;
     }
     // Without an end screen the run would be stuck in EndGame: report it and go back to the menu.
     Log::Error("EndGamePopup template is missing; returning to the menu");
-    if (registry && registry->UserController) registry->UserController->SetUserInGame(false);
+    _context->UserController->SetUserInGame(false);
     if (GameType == ::GameType::Default)
-        RunReport::Send(WorldController ? WorldController->GetLevel() : 1, isEpisodeCompleted);
-    if (registry && registry->SceneLoadingController)
-        registry->SceneLoadingController->OpenScene(SceneNames::Menu, SceneTransition::Black);
+        RunReport::Send(_context->UserController, _context->AnalyticsController.Get(),
+                        _context->NetworkController.Get(), WorldController ? WorldController->GetLevel() : 1,
+                        isEpisodeCompleted);
+    _context->SceneLoadingController->OpenScene(SceneNames::Menu, SceneTransition::Black);
 }

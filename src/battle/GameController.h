@@ -3,6 +3,10 @@
 // battle through Loading, Loaded, LevelDataLoaded and Playing, pauses and resumes it, and ends
 // the run when the army is wiped out, the episode is completed or the player ends the round.
 
+#include <memory>
+#include <utility>
+
+#include "battle/BattleContext.h"
 #include "core/GameSession.h"
 #include "core/GameState.h"
 #include "core/GameType.h"
@@ -19,6 +23,10 @@ class WorldController;
 
 class GameController : public Component {
 public:
+    /// `context` is the scene's, filled by its builder; the session forgets the scene's part of it
+    /// when the scene goes.
+    explicit GameController(std::shared_ptr<BattleContext> context) : _context(std::move(context)) {}
+
     /// The kind of the next or current run; kept across scene changes.
     static inline ::GameType& GameType = GameSession::RunType;
     static inline GameController* Instance = nullptr;
@@ -33,6 +41,8 @@ public:
     ::CameraController* CameraController = nullptr;
     ::DungeonMobSpawner* DungeonMobSpawner = nullptr;
 
+    /// What the scene's objects were built with.
+    BattleContextPtr Context() const { return _context; }
     GameState CurrentState() const { return _state; }
     void ChangeState(GameState state);
     void PauseGame(bool isPaused);
@@ -56,6 +66,7 @@ public:
 private:
     void InitControllers();
 
+    std::shared_ptr<BattleContext> _context;
     GameState _state = GameState::Loading;
     /// Set once the run's end screen (or the way back to the menu) has been shown.
     bool _isEndShown = false;

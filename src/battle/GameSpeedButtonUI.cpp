@@ -5,7 +5,6 @@
 
 #include "battle/CreativeController.h"
 #include "battle/GameController.h"
-#include "core/ControllerManager.h"
 #include "economy/ConfigController.h"
 #include "economy/EconomyController.h"
 #include "economy/UserController.h"
@@ -82,9 +81,8 @@ void GameSpeedButtonUI::OnDestroy() {
 }
 
 void GameSpeedButtonUI::Start() {
-    auto* registry = ControllerManager::Instance;
-    _userController = registry ? registry->UserController : nullptr;
-    _gameController = GameController::Instance;
+    _userController = _context->UserController;
+    _gameController = _context->GameController;
     _economyController = _gameController ? _gameController->EconomyController : nullptr;
     _offer.ListenForLoads(
         [this] {
@@ -235,10 +233,7 @@ void GameSpeedButtonUI::HandleReward(bool rewarded) {
     if (rewarded && _userController) {
         _isSlowedDown = false;
         SetGameSpeed(REWARDED_GAME_SPEED);
-        float duration = 300.0f;
-        if (auto* registry = ControllerManager::Instance; registry && registry->ConfigController)
-            duration = registry->ConfigController->RewardedGameSpeedDuration;
-        _remainingTime = duration;
+        _remainingTime = _context->ConfigController->RewardedGameSpeedDuration;
         _storedSeconds = static_cast<int>(std::trunc(_remainingTime));
         _userController->SetGameSpeedRemainingTime(_storedSeconds);
     }

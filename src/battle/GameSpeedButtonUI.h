@@ -4,7 +4,9 @@
 // during RewardedGameSpeedDuration seconds, kept in the profile and spent only while playing.
 
 #include <string>
+#include <utility>
 
+#include "battle/BattleContext.h"
 #include "core/GameState.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -28,6 +30,10 @@ enum class Speed3State { Default = 0, Fast = 1, Faster = 2 };
 
 class GameSpeedButtonUI : public Component {
 public:
+    explicit GameSpeedButtonUI(BattleContextPtr context)
+        : _context(std::move(context)),
+          _offer(*_context->AdvertisementController, RewardedType::GameSpeed, true) {}
+
     static constexpr float REWARDED_GAME_SPEED = 1.5f;
     static constexpr float FASTER_GAME_SPEED = 3.0f;
 
@@ -69,6 +75,7 @@ public:
     void OnDestroy() override;
 
 private:
+    BattleContextPtr _context;
     void HandleReward(bool rewarded);
     void SetGameSpeed(float speed);
     /// The speed the bought products give now (1 without them).
@@ -78,7 +85,7 @@ private:
     UserController* _userController = nullptr;
     GameController* _gameController = nullptr;
     EconomyController* _economyController = nullptr;
-    RewardedVideoOffer _offer{RewardedType::GameSpeed, true};
+    RewardedVideoOffer _offer;
     GameSpeedButtonState _state = GameSpeedButtonState::Disabled;
     ::Speed3State _speed3State = ::Speed3State::Default;
     bool _isSlowedDown = false;

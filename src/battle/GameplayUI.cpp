@@ -15,7 +15,6 @@
 #include "battle/OfferButtonUI.h"
 #include "battle/WorldController.h"
 #include "combat/Character.h"
-#include "core/ControllerManager.h"
 #include "economy/CurrencyIcons.h"
 #include "economy/GameResources.h"
 #include "economy/Methods.h"
@@ -36,9 +35,6 @@
 
 namespace {
 constexpr int SKIPPED_DUNGEON_KILL_ID = 50;
-UserController* Profile() {
-    return ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
-}
 }  // namespace
 
 void GameplayUI::Awake() {
@@ -59,10 +55,10 @@ void GameplayUI::Awake() {
         if (_gameController && _gameController->WorldController)
             SetCrown(_gameController->WorldController->Crown);
     });
-    _potions = UserController::PotionChanged.Subscribe([this] {
-        if (auto* user = Profile()) SetPotion(user->GetPotion());
-    });
-    _gold = WorldController::GoldChanged.Subscribe([this](BigAmount gold) { SetGold(gold); });
+    _potions =
+        UserController::PotionChanged.Subscribe([this] { SetPotion(_context->UserController->GetPotion()); });
+    if (WorldController* world = _context->WorldController)
+        _gold = world->GoldChanged.Subscribe([this](BigAmount gold) { SetGold(gold); });
     _died = Character::CharacterDied.Subscribe([this](Character* character) {
         if (_gameType != ::GameType::EventDungeon || !character || character->IsHome) return;
         if (character->UnitData && character->UnitData->UnitId == SKIPPED_DUNGEON_KILL_ID) return;
@@ -95,7 +91,7 @@ void GameplayUI::Build() {
 
     // Health labels follow characters in whole-canvas coordinates, under everything else.
     RectTransform* hp = UiFactory::CreateStretch("HPParentUI", canvas);
-    HPParentUI = hp->GetGameObject()->AddComponent<HpParentUI>();
+    HPParentUI = hp->GetGameObject()->AddComponent<HpParentUI>(_context);
 
     RectTransform* safe = UiFactory::CreateStretch("SafeArea", canvas);
     safe->GetGameObject()->AddComponent<SafeArea>();
@@ -138,7 +134,7 @@ void GameplayUI::Build() {
 
     RectTransform* speed = UiFactory::CreateRect("GameSpeedButton", &safe->GetTransform());
     speed->SetFixed(RectTransform::TopRight, {250, 130}, {-24, -180});
-    GameSpeedButtonUI = speed->GetGameObject()->AddComponent<::GameSpeedButtonUI>();
+    GameSpeedButtonUI = speed->GetGameObject()->AddComponent<::GameSpeedButtonUI>(_context);
     GameSpeedButtonUI->Build();
 
     RectTransform* army = UiFactory::CreateRect("ArmyPageUI", &safe->GetTransform());
@@ -155,18 +151,18 @@ void GameplayUI::Build() {
     DailyTaskSlot = slot("DailyTaskSlot", RectTransform::BottomLeft, {30, aboveArmy});
     OfferButtonSlot = slot("OfferButtonSlot", RectTransform::TopRight, {-30, -330});
     RectTransform* offer = UiFactory::CreateStretch("OfferButtonUI", &OfferButtonSlot->GetTransform());
-    OfferButtonUI = offer->GetGameObject()->AddComponent<::OfferButtonUI>();
+    OfferButtonUI = offer->GetGameObject()->AddComponent<::OfferButtonUI>(_context);
     OfferButtonUI->Build();
-    ArmyPageUI = army->GetGameObject()->AddComponent<::ArmyPageUI>();
+    ArmyPageUI = army->GetGameObject()->AddComponent<::ArmyPageUI>(_context);
     ArmyPageUI->Build();
 
     RectTransform* feedback = UiFactory::CreateStretch("BattleFeedbackUI", canvas);
-    FeedbackUI = feedback->GetGameObject()->AddComponent<BattleFeedbackUI>();
+    FeedbackUI = feedback->GetGameObject()->AddComponent<BattleFeedbackUI>(_context);
     FeedbackUI->Build(&feedback->GetTransform());
     FeedbackUI->GoldTarget = GoldText;
     FeedbackUI->CrownTarget = CrownText;
     _panelParent = &safe->GetTransform();
-    CreativeUIPrefab = ::CreativeUI::Template();
+    CreativeUIPrefab = ::CreativeUI::Template(_context);
 }
 
 ::CreativeUI* GameplayUI::CreativeUI() const {
@@ -202,10 +198,9 @@ void GameplayUI::SetPotion(const BigAmount& potion) {
 
 void GameplayUI::UpdateUI() {
     _gameType = GameController::GameType;
-    auto* user = Profile();
-    auto* registry = ControllerManager::Instance;
-    if (_gameType == ::GameType::EventDungeon && user && registry && registry->GameResources) {
-        const auto& stages = registry->GameResources->DungeonEventDatas();
+    UserController* user = _context->UserController;
+    if (_gameType == ::GameType::EventDungeon) {
+        const auto& stages = _context->GameResources->DungeonEventDatas();
         const int index = std::clamp(user->GetEventDungeonLevel(), 0, static_cast<int>(stages.size()) - 1);
         _dungeonEnemyCount = stages.empty() ? 0 : stages[static_cast<size_t>(index)].EnemyCount;
     }
@@ -213,7 +208,7 @@ void GameplayUI::UpdateUI() {
         SetGold(_gameController->WorldController->Gold);
         SetCrown(_gameController->WorldController->Crown);
     }
-    if (user) SetPotion(user->GetPotion());
+    SetPotion(user->GetPotion());
     auto show = [](Text* text, bool shown) {
         if (!text) return;
         GameObject* object = text->GetGameObject();
@@ -231,16 +226,14 @@ void GameplayUI::UpdateUI() {
 
 void GameplayUI::OnLevelLoaded() {
     UpdateUI();
-    auto* user = Profile();
+    const UserController* user = _context->UserController;
     switch (_gameType) {
         case ::GameType::EventBoss:
-            if (LevelText && user)
-                LevelText->SetText("Boss " + std::to_string(user->GetEventBossLevel() + 1));
+            if (LevelText) LevelText->SetText("Boss " + std::to_string(user->GetEventBossLevel() + 1));
             break;
         case ::GameType::EventDungeon:
             _dungeonKills = 0;
-            if (LevelText && user)
-                LevelText->SetText("Dungeon " + std::to_string(user->GetEventDungeonLevel() + 1));
+            if (LevelText) LevelText->SetText("Dungeon " + std::to_string(user->GetEventDungeonLevel() + 1));
             WriteDungeonProgress();
             break;
         case ::GameType::Default:
@@ -268,12 +261,11 @@ void GameplayUI::Update() {
 }
 
 void GameplayUI::OnSettingsButtonClicked() {
-    auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
-    if (!popups || !_gameController) return;
+    if (!_gameController) return;
     if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
     _gameController->PauseGame(true);
     Ref<GameController> alive(_gameController);
-    popups->ShowSettingsPopup([alive] {
+    _context->PopupController->ShowSettingsPopup([alive] {
         if (alive) alive->PauseGame(false);
     });
 }

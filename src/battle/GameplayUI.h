@@ -3,6 +3,9 @@
 // the boss countdown, the speed button, the settings button (which pauses the run while its popup is open),
 // the offer button of normal runs, the army panel and the floating health labels.
 
+#include <utility>
+
+#include "battle/BattleContext.h"
 #include "core/GameType.h"
 #include "economy/BigAmount.h"
 #include "platform/core/Component.h"
@@ -22,6 +25,8 @@ class Text;
 
 class GameplayUI : public Component {
 public:
+    explicit GameplayUI(BattleContextPtr context) : _context(std::move(context)) {}
+
     ::ArmyPageUI* ArmyPageUI = nullptr;
     /// The cleared banner and the coins and crowns flying to their counters.
     BattleFeedbackUI* FeedbackUI = nullptr;
@@ -69,6 +74,7 @@ public:
     void OnDestroy() override;
 
 private:
+    BattleContextPtr _context;
     void OnLevelLoaded();
     void WriteDungeonProgress();
 

@@ -49,8 +49,7 @@ HpUI* HpParentUI::TakeLabel() {
     label->HPText->GetRectTransform()->SetStretch();
     // A camera zoomed out to fit the field draws the characters smaller; their labels shrink with
     // them. Pooled labels keep the size they were made with.
-    const CameraController* camera =
-        GameController::Instance ? GameController::Instance->CameraController : nullptr;
+    const CameraController* camera = _context->CameraController;
     if (camera && camera->ZoomChangeRatio > 0.0f) label->HPText->FontSize /= camera->ZoomChangeRatio;
     return label;
 }

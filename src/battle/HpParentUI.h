@@ -3,8 +3,10 @@
 // Labels are pooled: a dead character's label goes back and serves the next one.
 
 #include <map>
+#include <utility>
 #include <vector>
 
+#include "battle/BattleContext.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
@@ -17,6 +19,8 @@ class HpUI;
 
 class HpParentUI : public Component {
 public:
+    explicit HpParentUI(BattleContextPtr context) : _context(std::move(context)) {}
+
     /// Unit id whose label reads "$" instead of its health.
     static constexpr int CASH_UNIT_ID = 5;
     /// Font size of a label at the authored zoom.
@@ -38,6 +42,7 @@ public:
     HpUI* LabelOf(const Character* character) const;
 
 private:
+    BattleContextPtr _context;
     void OnCharacterSpawned(Character* character);
     void OnCharacterDied(Character* character);
     HpUI* TakeLabel();

@@ -161,8 +161,7 @@ void Level::Start() {
 }
 
 void Level::SetCalculatedCash() {
-    const EconomyController* economy =
-        GameController::Instance ? GameController::Instance->EconomyController : nullptr;
+    const EconomyController* economy = _context->EconomyController;
     const double killMultiplier = economy ? economy->Workshop.CashKillMultiplier : 1.0;
     const double levelBonus = economy ? economy->Workshop.CashLevelBonusMultiplier : 1.0;
     BigAmount cash;
@@ -180,8 +179,7 @@ bool Level::IsLevelCompleted() const {
     for (const Ref<Character>& c : Characters)
         if (c && !c->IsDead) return false;
     if (GameController::GameType == GameType::EventDungeon) {
-        const DungeonMobSpawner* spawner =
-            GameController::Instance ? GameController::Instance->DungeonMobSpawner : nullptr;
+        const DungeonMobSpawner* spawner = _context->DungeonMobSpawner;
         return spawner && spawner->IsAllEnemiesSpawned;
     }
     return true;

@@ -4,8 +4,10 @@
 // announces the start; every frame it checks whether the level has been cleared.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "battle/BattleContext.h"
 #include "combat/Battlefield.h"
 #include "combat/CharacterList.h"
 #include "economy/BigAmount.h"
@@ -21,6 +23,8 @@ struct UnitData;
 
 class Level : public Component {
 public:
+    explicit Level(BattleContextPtr context) : _context(std::move(context)) {}
+
     static inline Event<> LevelLoaded;
     static inline Event<>& LevelCompleted = Battlefield::LevelCleared;
 
@@ -76,5 +80,6 @@ public:
     void Update() override;
 
 private:
+    BattleContextPtr _context;
     bool _isCompleted = false;
 };

@@ -10,7 +10,6 @@
 #include "battle/SpawnController.h"
 #include "battle/WorldController.h"
 #include "combat/Character.h"
-#include "core/ControllerManager.h"
 #include "core/GameState.h"
 #include "economy/GameResources.h"
 #include "economy/UserController.h"
@@ -20,12 +19,6 @@
 #include "services/LevelAnalyticsController.h"
 
 namespace {
-UserController* Profile() {
-    return ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
-}
-const GameResources* Resources() {
-    return ControllerManager::Instance ? ControllerManager::Instance->GameResources : nullptr;
-}
 // The tier's entry of a per-tier list, growing the list when a damaged profile lacks it.
 int& TierEntry(std::vector<std::int32_t>& list, int tier) {
     const size_t index = static_cast<size_t>(std::max(tier, 1) - 1);
@@ -66,9 +59,9 @@ bool LevelController::IsEndGame() const {
 }
 
 std::vector<const UnitData*> LevelController::GetAvailableUnits() const {
-    const GameResources* resources = Resources();
-    const UserController* user = Profile();
-    if (!resources || !user || _gameType == ::GameType::EventDungeon) return {};
+    const GameResources* resources = _context->GameResources;
+    const UserController* user = _context->UserController;
+    if (_gameType == ::GameType::EventDungeon) return {};
     const auto& episodes = resources->EpisodeDatas();
     if (episodes.empty()) return {};
     const int n = static_cast<int>(episodes.size());
@@ -78,14 +71,14 @@ std::vector<const UnitData*> LevelController::GetAvailableUnits() const {
 }
 
 void LevelController::Instantiate(const std::string& path) {
-    const LevelData* data = LevelLibrary::Find(path);
+    const LevelData* data = LevelLibrary::Find(path, _context->GameResources);
     Level* level = nullptr;
     if (data) {
-        level = LevelLibrary::Instantiate(*data, GetAvailableUnits());
+        level = LevelLibrary::Instantiate(*data, GetAvailableUnits(), _context);
     } else {
         // Start-up checks every level file; an empty level keeps a broken install playable.
         Log::Error("Level resource \"" + path + "\" is missing");
-        level = GameObject::Create("MissingLevel")->AddComponent<Level>();
+        level = GameObject::Create("MissingLevel")->AddComponent<Level>(_context);
     }
     const Vector2 anchor = _cameraController ? _cameraController->GetLevelPosition(LEVEL_PADDING) : Vector2{};
     level->GetTransform().SetPosition({anchor.x, anchor.y, 0.0f});
@@ -108,18 +101,12 @@ void LevelController::LoadLevel() {
     }
 }
 
-namespace {
-LevelAnalyticsController* LevelAnalytics() {
-    return ControllerManager::Instance ? ControllerManager::Instance->LevelAnalyticsController : nullptr;
-}
-}  // namespace
-
 void LevelController::LoadDefaultLevel() {
     const int level = _worldController ? _worldController->GetLevel() : 1;
     const CreativeController* creative = CreativeController::Active();
     Instantiate(creative && creative->IsCustomLevelEnabled() ? creative->Settings.CustomLevelPrefab
                                                              : DefaultLevelPath(level));
-    if (auto* analytics = LevelAnalytics())
+    if (auto* analytics = _context->LevelAnalyticsController.Get())
         analytics->SendLevelStarted(analytics->CurrentEpisode(), analytics->CurrentEpisodeAttempts(), level);
 }
 
@@ -134,8 +121,7 @@ void LevelController::LoadBossProgressLevel() {
 
 void LevelController::LoadBossLevel() {
     _isBossLevel = true;
-    const UserController* user = Profile();
-    Instantiate(BossLevelPath((user ? user->GetEventBossLevel() : 0) + 1));
+    Instantiate(BossLevelPath(_context->UserController->GetEventBossLevel() + 1));
 }
 
 void LevelController::DestroyLevel() {
@@ -187,7 +173,7 @@ void LevelController::OnLevelCompleted() {
 
 void LevelController::OnDefaultLevelCompleted() {
     if (IsEndGame() || !_worldController) return;
-    if (auto* analytics = LevelAnalytics()) {
+    if (auto* analytics = _context->LevelAnalyticsController.Get()) {
         const Level* level = _level.Get();
         analytics->SendLevelCompleted(analytics->CurrentEpisode(), analytics->CurrentEpisodeAttempts(),
                                       level ? level->No : _worldController->GetLevel());
@@ -199,7 +185,7 @@ void LevelController::OnDefaultLevelCompleted() {
     DestroyLevel();
     _worldController->WorldModel.Level += 1;
     if (NextFormationDelay <= 0.0f) LoadLevel();
-    if (UserController* user = Profile()) user->SetLevel(_worldController->GetLevel());
+    _context->UserController->SetLevel(_worldController->GetLevel());
     _worldController->SaveWorldData();
     LevelCompleted.Raise();
     if (NextFormationDelay > 0.0f) {
@@ -213,8 +199,8 @@ void LevelController::OnDefaultLevelCompleted() {
 }
 
 void LevelController::OnDungeonLevelCompleted() {
-    UserController* user = Profile();
-    if (IsEndGame() || !user || !_worldController) return;
+    UserController* user = _context->UserController;
+    if (IsEndGame() || !_worldController) return;
     const int d = user->GetEventDungeonLevel();
     const int t = user->GetHighestEventDungeonTier();
     std::vector<std::int32_t> list = user->GetHighestEventDungeonLevels();
@@ -245,8 +231,8 @@ void LevelController::OnDungeonLevelCompleted() {
 }
 
 void LevelController::OnBossLevelCompleted() {
-    UserController* user = Profile();
-    if (IsEndGame() || !user || !_worldController) return;
+    UserController* user = _context->UserController;
+    if (IsEndGame() || !_worldController) return;
     const int b = user->GetEventBossLevel();
     const int t = user->GetHighestEventBossTier();
     std::vector<std::int32_t> list = user->GetHighestEventBossLevels();

@@ -4,8 +4,10 @@
 // has started, has been cleared, and when the last level of the episode or event has fallen.
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "battle/BattleContext.h"
 #include "combat/Battlefield.h"
 #include "core/GameType.h"
 #include "platform/core/Component.h"
@@ -24,9 +26,13 @@ struct UnitData;
 
 class LevelController : public Component {
 public:
+    explicit LevelController(BattleContextPtr context) : _context(std::move(context)) {}
+
     static inline Event<>& LevelLoaded = Battlefield::LevelLoaded;
-    static inline Event<> LevelCompleted;
-    static inline Event<> EpisodeCompleted;
+    /// A level was cleared and the next one is on its way (the run goes on).
+    Event<> LevelCompleted;
+    /// The last level of the episode or event has fallen: the run is won.
+    Event<> EpisodeCompleted;
 
     static constexpr int EPISODE_LEVELS = 30;
     static constexpr int MAX_EPISODES = 10;
@@ -95,6 +101,7 @@ private:
     void DestroyLevel();
     bool IsEndGame() const;
 
+    BattleContextPtr _context;
     WorldController* _worldController = nullptr;
     GameController* _gameController = nullptr;
     CameraController* _cameraController = nullptr;

@@ -10,7 +10,6 @@
 #include "battle/Level.h"
 #include "battle/SpawnArea.h"
 #include "combat/Character.h"
-#include "core/ControllerManager.h"
 #include "economy/GameResources.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Paths.h"
@@ -173,11 +172,9 @@ DataLoadResult LevelLibrary::Load(const std::string& dataDir, const GameResource
     return DataLoadResult::Success();
 }
 
-const LevelData* LevelLibrary::Find(const std::string& resourcePath) {
+const LevelData* LevelLibrary::Find(const std::string& resourcePath, const GameResources* resources) {
     Library& library = Instance();
     if (!library.Loaded && !library.Failed) {
-        const GameResources* resources =
-            ControllerManager::Instance ? ControllerManager::Instance->GameResources : nullptr;
         if (!resources) return nullptr;
         if (DataLoadResult r = Load(Paths::DataDir(), *resources); !r) {
             Log::Error("Levels: " + r.Error);
@@ -196,10 +193,11 @@ void LevelLibrary::Clear() {
     Instance() = Library{};
 }
 
-Level* LevelLibrary::Instantiate(const LevelData& data, const std::vector<const UnitData*>& pool) {
+Level* LevelLibrary::Instantiate(const LevelData& data, const std::vector<const UnitData*>& pool,
+                                 const BattleContextPtr& context) {
     const std::string name = data.Path.substr(data.Path.find('/') + 1);
     GameObject* root = GameObject::Create(name);
-    Level* level = root->AddComponent<Level>();
+    Level* level = root->AddComponent<Level>(context);
 
     GameObject* spawnPoint = GameObject::Create("SpawnTransform", &root->GetTransform());
     spawnPoint->GetTransform().SetLocalPosition({data.SpawnTransform.x, data.SpawnTransform.y, 0.0f});
@@ -208,10 +206,9 @@ Level* LevelLibrary::Instantiate(const LevelData& data, const std::vector<const 
         areaObject->GetTransform().SetLocalPosition({a.Center.x, a.Center.y, 0.0f});
         areaObject->AddComponent<SpawnArea>()->Size = a.Size;
     }
-    const GameResources* resources =
-        ControllerManager::Instance ? ControllerManager::Instance->GameResources : nullptr;
+    const GameResources* resources = context->GameResources;
     for (const LevelData::Enemy& e : data.Enemies) {
-        if (!resources || !resources->HasUnitData(e.UnitId)) continue;
+        if (!resources->HasUnitData(e.UnitId)) continue;
         Character* enemy = Level::InstantiateEnemy(resources->GetUnitData(e.UnitId), &root->GetTransform());
         if (!enemy) continue;
         enemy->GetTransform().SetLocalPosition({e.Position.x, e.Position.y, 0.0f});

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleContext.h"
 #include "battle/LevelData.h"
 #include "economy/DataLoadResult.h"
 
@@ -30,10 +31,13 @@ public:
     /// Checks one level's JSON text (`path` is its resource path, for messages).
     static DataLoadResult Parse(const std::string& path, const std::string& text,
                                 const GameResources& resources, LevelData& out);
-    /// The level at that resource path; loads the library from the game's data folder on first use.
-    static const LevelData* Find(const std::string& resourcePath);
+    /// The level at that resource path. Levels not yet loaded are loaded first from the game's data
+    /// folder with `resources` when it is given.
+    static const LevelData* Find(const std::string& resourcePath, const GameResources* resources = nullptr);
     static bool IsLoaded();
     static void Clear();
-    /// Builds the level object (at the origin) and generates its enemies from `pool`.
-    static Level* Instantiate(const LevelData& data, const std::vector<const UnitData*>& pool);
+    /// Builds the level object (at the origin) for the battle of `context` and generates its enemies
+    /// from `pool`.
+    static Level* Instantiate(const LevelData& data, const std::vector<const UnitData*>& pool,
+                              const BattleContextPtr& context);
 };

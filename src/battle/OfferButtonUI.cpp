@@ -2,7 +2,6 @@
 
 #include "battle/GameController.h"
 #include "battle/OfferPopup.h"
-#include "core/ControllerManager.h"
 #include "economy/ConfigController.h"
 #include "gameui/PWPopupController.h"
 #include "platform/core/GameObject.h"
@@ -33,12 +32,10 @@ void OfferButtonUI::Build() {
 }
 
 void OfferButtonUI::Awake() {
-    if (auto* config =
-            ControllerManager::Instance ? ControllerManager::Instance->ConfigController : nullptr) {
-        _initialDelay = config->RewardedOfferFirstInterval;
-        _interval = config->RewardedOfferInterval;
-        _showDuration = config->RewardedOfferShowDuration;
-    }
+    const ConfigController& config = *_context->ConfigController;
+    _initialDelay = config.RewardedOfferFirstInterval;
+    _interval = config.RewardedOfferInterval;
+    _showDuration = config.RewardedOfferShowDuration;
     _state = GameController::StateChanged.Subscribe([this](GameState state) {
         if (state != GameState::EndGame) return;
         _stopped = true;
@@ -103,17 +100,15 @@ void OfferButtonUI::Appear() {
 
 void OfferButtonUI::OnButtonClicked() {
     if (_stopped || _isPopupOpen || _targetScale <= 0.0f) return;
-    auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
-    GameController* game = GameController::Instance;
-    if (!popups) return;
+    GameController* game = _context->GameController;
     _isPopupOpen = true;
     if (game) game->PauseGame(true);
     Ref<OfferButtonUI> alive(this);
-    popups->Show<OfferPopup>([alive] {
+    _context->PopupController->Show<OfferPopup>([alive] {
         OfferButtonUI* self = alive.Get();
         if (!self) return;
         self->_isPopupOpen = false;
-        if (GameController* g = GameController::Instance) g->PauseGame(false);
+        if (GameController* g = self->_context->GameController) g->PauseGame(false);
         self->ScaleTo(0.0f);
         if (!self->_isCoroutineActive) self->Wait(self->_interval);
     });

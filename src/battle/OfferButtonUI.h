@@ -2,6 +2,9 @@
 // The battle's offer button: in normal runs it pops up at timed intervals with a draining ring,
 // and a tap pauses the run and opens the offer popup. It hides for good at the end of the run.
 
+#include <utility>
+
+#include "battle/BattleContext.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/TimerHandle.h"
@@ -13,6 +16,8 @@ class RectTransform;
 
 class OfferButtonUI : public Component {
 public:
+    explicit OfferButtonUI(BattleContextPtr context) : _context(std::move(context)) {}
+
     /// Seconds the button takes to grow or shrink.
     static constexpr float SCALE_SECONDS = 0.3f;
 
@@ -34,6 +39,7 @@ public:
     void OnDestroy() override;
 
 private:
+    BattleContextPtr _context;
     void Wait(float seconds);
     void Appear();
     void ScaleTo(float scale);

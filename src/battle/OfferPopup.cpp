@@ -4,14 +4,12 @@
 #include "battle/Level.h"
 #include "battle/LevelController.h"
 #include "battle/WorldController.h"
-#include "core/ControllerManager.h"
 #include "economy/ConfigController.h"
 #include "economy/CurrencyIcons.h"
 #include "economy/Methods.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/PopupLayout.h"
-#include "gameui/PopupTemplate.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
@@ -27,32 +25,32 @@ const char* OfferTypeName(OfferType type) {
     return type == OfferType::Gem ? "Gem" : "Cash";
 }
 
-Prefab OfferPopup::Template() {
-    return PopupTemplate<OfferPopup>("OfferPopup");
+Prefab OfferPopup::Template(BattleContextPtr context) {
+    return {"OfferPopup", [context](Transform* parent) {
+                auto* object = GameObject::Create("OfferPopup", parent);
+                object->AddComponent<OfferPopup>(context);
+                return object;
+            }};
 }
 
-OfferPopup::OfferPopup() = default;
+OfferPopup::OfferPopup(BattleContextPtr context) : _context(std::move(context)) {}
 OfferPopup::~OfferPopup() = default;
 
 void OfferPopup::Init(Action onComplete) {
     WriteCrashLog("OfferPopup Opened");
     _callback = std::move(onComplete);
     Build();
-    auto* registry = ControllerManager::Instance;
-    UserController* user = registry ? registry->UserController : nullptr;
     _offerType = Random::Value() > CASH_CHANCE_THRESHOLD ? OfferType::Cash : OfferType::Gem;
-    if (user && user->GetHighestEpisode() == 1) _offerType = OfferType::Cash;
+    if (_context->UserController->GetHighestEpisode() == 1) _offerType = OfferType::Cash;
     if (_offerType == OfferType::Cash) {
         BigAmount cash;
-        GameController* game = GameController::Instance;
-        if (game && game->LevelController)
-            if (Level* level = game->LevelController->CurrentLevel()) cash = level->CalculatedCash;
-        const float multiplier = registry && registry->ConfigController
-                                     ? registry->ConfigController->RewardedOfferMultiplier
-                                     : 4.0f;
+        if (const LevelController* levels = _context->LevelController)
+            if (Level* level = levels->CurrentLevel()) cash = level->CalculatedCash;
+        const float multiplier = _context->ConfigController->RewardedOfferMultiplier;
         _offerCash = cash * BigAmount(static_cast<double>(multiplier));
     }
     _offer = std::make_unique<RewardedVideoOffer>(
+        *_context->AdvertisementController,
         _offerType == OfferType::Gem ? RewardedType::OfferGem : RewardedType::OfferCash, true);
     _offer->ListenForLoads([this] { UpdateButtons(); }, true);
     UpdateView();
@@ -114,44 +112,37 @@ void OfferPopup::UpdateButtons() {
 void OfferPopup::OnButtonClicked() {
     if (!_offer || _offer->IsShowing() || _closing || !_offer->CanShow()) return;
     _isInterstitial = !_offer->IsRewardedVideoLoaded();
-    if (auto* analytics =
-            ControllerManager::Instance ? ControllerManager::Instance->AnalyticsController : nullptr)
+    if (auto* analytics = _context->AnalyticsController.Get())
         analytics->SendOfferPopupResponseEvent(OfferTypeName(_offerType), true);
     _responseSent = true;
     _offer->Show([this](bool rewarded) {
         _isAdRewarded = rewarded;
         if (rewarded) Grant();
         _closing = true;
-        if (auto* popups =
-                ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr)
-            popups->CloseActivePopup(true, _callback);
+        _context->PopupController->CloseActivePopup(true, _callback);
     });
 }
 
 void OfferPopup::Grant() {
     if (_offerType == OfferType::Cash) {
-        GameController* game = GameController::Instance;
-        if (game && game->WorldController)
-            game->WorldController->SetGold(game->WorldController->Gold + _offerCash);
+        if (WorldController* world = _context->WorldController) world->SetGold(world->Gold + _offerCash);
         return;
     }
-    if (auto* user = ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr)
-        user->SetGem(user->GetGem() + _offerGem);
+    UserController* user = _context->UserController;
+    user->SetGem(user->GetGem() + _offerGem);
 }
 
 void OfferPopup::OnCloseButtonClicked() {
     if (_closing || (_offer && _offer->IsShowing())) return;
     _closing = true;
-    if (auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr)
-        popups->CloseActivePopup(true, _callback);
+    _context->PopupController->CloseActivePopup(true, _callback);
 }
 
 void OfferPopup::OnHide() {
     if (_isAdRewarded) return;
     // Turned down, or the video did not play out.
     Log::Info(std::string("Offer type: ") + OfferTypeName(_offerType) + " rejected");
-    if (auto* analytics =
-            ControllerManager::Instance ? ControllerManager::Instance->AnalyticsController : nullptr)
+    if (auto* analytics = _context->AnalyticsController.Get())
         analytics->SendOfferPopupResponseEvent(OfferTypeName(_offerType), false);
 }
 

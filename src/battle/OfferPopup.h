@@ -4,7 +4,9 @@
 // turned down, goes to analytics.
 
 #include <memory>
+#include <utility>
 
+#include "battle/BattleContext.h"
 #include "battle/OfferType.h"
 #include "economy/BigAmount.h"
 #include "gameui/Popup.h"
@@ -20,7 +22,8 @@ public:
     /// A draw above this gives the cash offer.
     static constexpr float CASH_CHANCE_THRESHOLD = 0.3f;
 
-    static Prefab Template();
+    /// The popup as the battle of `context` shows it.
+    static Prefab Template(BattleContextPtr context);
 
     GameObject* GemParent = nullptr;
     Text* GemText = nullptr;
@@ -29,7 +32,7 @@ public:
     GameObject* LoadingButton = nullptr;
     GameObject* LoadedButton = nullptr;
 
-    OfferPopup();
+    explicit OfferPopup(BattleContextPtr context);
     ~OfferPopup() override;
 
     void Init(Action onComplete) override;
@@ -44,6 +47,7 @@ public:
     bool IsAdRewarded() const { return _isAdRewarded; }
 
 private:
+    BattleContextPtr _context;
     void Build();
     void UpdateView();
     void UpdateButtons();

@@ -3,13 +3,11 @@
 #include "battle/GameController.h"
 #include "battle/RunSave.h"
 #include "battle/WorldController.h"
-#include "core/ControllerManager.h"
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/PopupLayout.h"
-#include "gameui/PopupTemplate.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/storage/KeyValueStore.h"
@@ -18,16 +16,20 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 
-Prefab ResumePopup::Template() {
-    return PopupTemplate<ResumePopup>("ResumePopup");
+Prefab ResumePopup::Template(UserController& user, SceneLoadingController& sceneLoading,
+                             PWPopupController& popups) {
+    return {"ResumePopup", [&user, &sceneLoading, &popups](Transform* parent) {
+                auto* object = GameObject::Create("ResumePopup", parent);
+                object->AddComponent<ResumePopup>(user, sceneLoading, popups);
+                return object;
+            }};
 }
 
 void ResumePopup::Init(Action onComplete) {
     WriteCrashLog("ResumePopup Opened");
     _callback = std::move(onComplete);
     Build();
-    auto* user = ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
-    LevelText->SetText("Level: " + std::to_string(user ? user->GetLevel() : 1));
+    LevelText->SetText("Level: " + std::to_string(_user.GetLevel()));
 }
 
 void ResumePopup::Build() {
@@ -52,11 +54,9 @@ void ResumePopup::Build() {
 void ResumePopup::OnResumeButtonClicked() {
     if (_isDone) return;
     _isDone = true;
-    auto* registry = ControllerManager::Instance;
     GameController::GameType = GameType::Default;
-    if (registry && registry->SceneLoadingController)
-        registry->SceneLoadingController->OpenScene(SceneNames::Gameplay, SceneTransition::Black);
-    if (registry && registry->PopupController) registry->PopupController->CloseActivePopup(true, _callback);
+    _sceneLoading.OpenScene(SceneNames::Gameplay, SceneTransition::Black);
+    _popups.CloseActivePopup(true, _callback);
 }
 
 void ResumePopup::OnCloseButtonClicked() {
@@ -65,8 +65,7 @@ void ResumePopup::OnCloseButtonClicked() {
     // The run goes and the profile stops being "in a run" in one commit.
     KeyValueStore& store = KeyValueStore::Instance();
     RunSave::Delete(store);
-    auto* registry = ControllerManager::Instance;
-    if (registry && registry->UserController) registry->UserController->SetUserInGame(false);
+    _user.SetUserInGame(false);
     if (!store.Flush()) Log::Error("Clearing the run state on disk failed; will retry");
-    if (registry && registry->PopupController) registry->PopupController->CloseActivePopup(true, _callback);
+    _popups.CloseActivePopup(true, _callback);
 }

@@ -5,11 +5,19 @@
 #include "gameui/Popup.h"
 #include "platform/pool/Prefab.h"
 
+class PWPopupController;
+class SceneLoadingController;
 class Text;
+class UserController;
 
 class ResumePopup : public Popup {
 public:
-    static Prefab Template();
+    ResumePopup(UserController& user, SceneLoadingController& sceneLoading, PWPopupController& popups)
+        : _user(user), _sceneLoading(sceneLoading), _popups(popups) {}
+
+    /// The popup over the menu, with the profile, the scene loader and the popup manager it uses.
+    static Prefab Template(UserController& user, SceneLoadingController& sceneLoading,
+                           PWPopupController& popups);
 
     Text* LevelText = nullptr;
 
@@ -19,5 +27,8 @@ public:
 
 private:
     void Build();
+    UserController& _user;
+    SceneLoadingController& _sceneLoading;
+    PWPopupController& _popups;
     bool _isDone = false;
 };

@@ -14,7 +14,6 @@
 #include "combat/Projectile.h"
 #include "combat/ProjectilePrefabs.h"
 #include "combat/UnitPrefabs.h"
-#include "core/ControllerManager.h"
 #include "economy/EconomyController.h"
 #include "economy/EpisodeData.h"
 #include "economy/EventData.h"
@@ -44,8 +43,7 @@ void SpawnController::OnDestroy() {
 }
 
 void SpawnController::EndRoundButtonClicked() {
-    if (auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr)
-        popups->CloseActivePopup(true, nullptr);
+    _context->PopupController->CloseActivePopup(true, nullptr);
     OnEndRoundButtonClicked.Raise();
 }
 
@@ -68,9 +66,8 @@ void SpawnController::FitSpawnTransform() {
 }
 
 void SpawnController::SpawnCharacter(bool isHome, int characterId, int count) {
-    auto* registry = ControllerManager::Instance;
-    const GameResources* resources = registry ? registry->GameResources : nullptr;
-    if (!resources || !resources->HasUnitData(characterId)) {
+    const GameResources* resources = _context->GameResources;
+    if (!resources->HasUnitData(characterId)) {
         Log::Error("SpawnCharacter: no unit data for id " + std::to_string(characterId));
         return;
     }
@@ -226,10 +223,8 @@ void SpawnController::DespawnEffect(GameObject* effect) {
 }
 
 Color SpawnController::EnemyTint() const {
-    const auto* registry = ControllerManager::Instance;
-    const ::GameResources* resources = registry ? registry->GameResources : nullptr;
-    const ::UserController* user = registry ? registry->UserController : nullptr;
-    if (!resources) return Color::White();
+    const ::GameResources* resources = _context->GameResources;
+    const ::UserController* user = _context->UserController;
     switch (GameController::GameType) {
         case GameType::EventBoss:
             if (auto* data = resources->GetEventData(EventTypeEnum::Boss)) return data->Color;
@@ -239,7 +234,7 @@ Color SpawnController::EnemyTint() const {
             return Color::White();
         case GameType::Default: {
             const auto& episodes = resources->EpisodeDatas();
-            if (episodes.empty() || !user) return Color::White();
+            if (episodes.empty()) return Color::White();
             const int count = static_cast<int>(episodes.size());
             // A stored episode below 1 must not index before the list.
             int index = (user->GetCurrentUser().CurrentEpisode - 1) % count;
@@ -298,8 +293,7 @@ void SpawnController::OnCharacterDied(Character* character) {
     // With the capture panel's unit buttons the army can always be bought back: no failure.
     const CreativeController* creative = CreativeController::Active();
     if (allDead && !(creative && creative->IsUIButtonsEnabled())) {
-        auto* registry = ControllerManager::Instance;
-        if (auto* analytics = registry ? registry->LevelAnalyticsController : nullptr)
+        if (auto* analytics = _context->LevelAnalyticsController.Get())
             analytics->SendLevelFailedEvent(analytics->CurrentEpisode(), analytics->CurrentEpisodeAttempts(),
                                             _worldController ? _worldController->GetWorldModel().Level : 0);
         RunFailed.Raise();

@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
+#include "battle/BattleContext.h"
 #include "combat/Battlefield.h"
 #include "combat/CharacterList.h"
 #include "economy/CharacterType.h"
@@ -24,9 +26,11 @@ struct Prefab;
 
 class SpawnController : public Battlefield {
 public:
+    explicit SpawnController(BattleContextPtr context) : _context(std::move(context)) {}
+
     // `RunFailed` (the army is wiped out) is the battlefield's signal.
     /// The settings popup's end-round request, relayed to the run.
-    static inline Event<> OnEndRoundButtonClicked;
+    Event<> OnEndRoundButtonClicked;
 
     /// Living home characters in spawn order; dead ones stay until they are despawned.
     CharacterList HomeCharacters;
@@ -92,6 +96,7 @@ private:
     GameObject* SpawnObject(const Prefab& prefab);
     void FitSpawnTransform();
 
+    BattleContextPtr _context;
     GameController* _gameController = nullptr;
     WorldController* _worldController = nullptr;
     LevelController* _levelController = nullptr;

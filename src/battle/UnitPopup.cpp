@@ -4,7 +4,6 @@
 #include "battle/SpawnController.h"
 #include "battle/WorldController.h"
 #include "combat/Character.h"
-#include "core/ControllerManager.h"
 #include "economy/EconomyController.h"
 #include "economy/GameResources.h"
 #include "economy/Methods.h"
@@ -12,7 +11,6 @@
 #include "economy/UnitPortraits.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/PopupLayout.h"
-#include "gameui/PopupTemplate.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/IconKind.h"
@@ -22,14 +20,8 @@
 #include "platform/ui/UiFactory.h"
 
 namespace {
-GameController* Game() {
-    return GameController::Instance;
-}
-PWPopupController* Popups() {
-    return ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
-}
-BigAmount Value(int unitId, UpgradeType type) {
-    auto* economy = Game() ? Game()->EconomyController : nullptr;
+BigAmount Value(const BattleContext& context, int unitId, UpgradeType type) {
+    const EconomyController* economy = context.EconomyController;
     return economy ? economy->GetUpgradeValue(unitId, type) : BigAmount();
 }
 int DeadCount(const WorldController* world, int unitId) {
@@ -38,8 +30,12 @@ int DeadCount(const WorldController* world, int unitId) {
 }
 }  // namespace
 
-Prefab UnitPopup::Template() {
-    return PopupTemplate<UnitPopup>("UnitPopup");
+Prefab UnitPopup::Template(BattleContextPtr context) {
+    return {"UnitPopup", [context](Transform* parent) {
+                auto* object = GameObject::Create("UnitPopup", parent);
+                object->AddComponent<UnitPopup>(context);
+                return object;
+            }};
 }
 
 void UnitPopup::Awake() {
@@ -118,25 +114,26 @@ void UnitPopup::Build() {
 }
 
 bool UnitPopup::CanDestroy() const {
-    GameController* game = Game();
+    GameController* game = _context->GameController;
     WorldController* world = game ? game->WorldController : nullptr;
     if (!world) return false;
-    if (!(Value(UnitId, UpgradeType::Unit) > BigAmount(DeadCount(world, UnitId)))) return false;
+    if (!(Value(*_context, UnitId, UpgradeType::Unit) > BigAmount(DeadCount(world, UnitId)))) return false;
     // The army is on its last unit unless, walking the kinds in order, the spare units beyond the
     // first of each kind add up to more than one.
     int spare = 0;
     for (const UnitModel& model : world->GetWorldModel().UnitModels) {
-        spare += static_cast<int>(Value(model.UnitId, UpgradeType::Unit).ToDouble()) - model.DeadCount;
+        spare +=
+            static_cast<int>(Value(*_context, model.UnitId, UpgradeType::Unit).ToDouble()) - model.DeadCount;
         if (spare > 1) return true;
     }
     return false;
 }
 
 void UnitPopup::Refresh() {
-    GameController* game = Game();
+    GameController* game = _context->GameController;
     WorldController* world = game ? game->WorldController : nullptr;
-    auto* resources = ControllerManager::Instance ? ControllerManager::Instance->GameResources : nullptr;
-    if (resources && resources->HasUnitData(UnitId)) {
+    const GameResources* resources = _context->GameResources;
+    if (resources->HasUnitData(UnitId)) {
         const UnitData& data = resources->GetUnitData(UnitId);
         if (TitleText) TitleText->SetText(data.Name);
         if (DescriptionText) DescriptionText->SetText(data.Description);
@@ -151,22 +148,24 @@ void UnitPopup::Refresh() {
     const BigAmount share = total > BigAmount(0) ? damage / total * BigAmount(100) : BigAmount(0);
     // Shares and stats keep their two decimals below 1000 (%42.50, 1.10), as the upgrade buttons show them.
     if (DamagePercentageText) DamagePercentageText->SetText("%" + Methods::NotateFloat(share, 2));
-    const int units = static_cast<int>(Value(UnitId, UpgradeType::Unit).ToDouble()) + 1;
+    const int units = static_cast<int>(Value(*_context, UnitId, UpgradeType::Unit).ToDouble()) + 1;
     const int alive = units - DeadCount(world, UnitId);
     if (CountText) CountText->SetText(std::to_string(alive) + "/" + std::to_string(units));
-    if (SpeedText) SpeedText->SetText(Methods::NotateFloat(Value(UnitId, UpgradeType::AttackSpeed), 2));
-    if (PowerText) PowerText->SetText(Methods::NotateFloat(Value(UnitId, UpgradeType::Power), 2));
-    if (HealthText) HealthText->SetText(Methods::NotateFloat(Value(UnitId, UpgradeType::Health), 2));
+    if (SpeedText)
+        SpeedText->SetText(Methods::NotateFloat(Value(*_context, UnitId, UpgradeType::AttackSpeed), 2));
+    if (PowerText) PowerText->SetText(Methods::NotateFloat(Value(*_context, UnitId, UpgradeType::Power), 2));
+    if (HealthText)
+        HealthText->SetText(Methods::NotateFloat(Value(*_context, UnitId, UpgradeType::Health), 2));
     if (DestroyButton) DestroyButton->Interactable = CanDestroy();
 }
 
 void UnitPopup::OnDestroyBallClicked() {
-    GameController* game = Game();
+    GameController* game = _context->GameController;
     if (!game || !game->SpawnController || !CanDestroy()) return;
     game->SpawnController->DestroyCharacter(UnitId);
     Refresh();
 }
 
 void UnitPopup::OnCloseButtonClicked() {
-    if (auto* popups = Popups()) popups->CloseActivePopup(true, _callback);
+    _context->PopupController->CloseActivePopup(true, _callback);
 }

@@ -3,6 +3,9 @@
 // damage the kind dealt in this run and its share of the army's damage, its living and total
 // count, its speed, power and health, and a button that removes one unit of the kind.
 
+#include <utility>
+
+#include "battle/BattleContext.h"
 #include "gameui/Popup.h"
 #include "platform/core/Event.h"
 #include "platform/pool/Prefab.h"
@@ -13,6 +16,8 @@ class Text;
 
 class UnitPopup : public Popup {
 public:
+    explicit UnitPopup(BattleContextPtr context) : _context(std::move(context)) {}
+
     /// The kind shown; written by the popup manager before Init.
     int UnitId = 0;
     Text* TitleText = nullptr;
@@ -26,7 +31,8 @@ public:
     Button* DestroyButton = nullptr;
     Image* IconImage = nullptr;
 
-    static Prefab Template();
+    /// The popup as the battle of `context` shows it.
+    static Prefab Template(BattleContextPtr context);
 
     void Init(Action onComplete) override;
     /// The manager's typed entry: the kind first, then the plain Init.
@@ -42,6 +48,7 @@ public:
     void OnDestroy() override;
 
 private:
+    BattleContextPtr _context;
     void Build();
     Subscription _died;
 };

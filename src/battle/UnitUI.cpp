@@ -2,7 +2,6 @@
 
 #include "battle/UnitPopup.h"
 #include "battle/UpgradeButtonUI.h"
-#include "core/ControllerManager.h"
 #include "economy/GameResources.h"
 #include "economy/UnitPortraits.h"
 #include "gameui/PWPopupController.h"
@@ -21,11 +20,11 @@ constexpr float PORTRAIT_COLUMN = 150.0f;
 constexpr float PORTRAIT_SIZE = 104.0f;
 }  // namespace
 
-UnitUI* UnitUI::Create(Transform* parent) {
+UnitUI* UnitUI::Create(Transform* parent, const BattleContextPtr& context) {
     RectTransform* row = UiFactory::CreateRect("UnitUI", parent);
     row->SizeDelta = {0, ROW_HEIGHT};
     row->GetGameObject()->AddComponent<LayoutElement>()->PreferredHeight = ROW_HEIGHT;
-    auto* ui = row->GetGameObject()->AddComponent<UnitUI>();
+    auto* ui = row->GetGameObject()->AddComponent<UnitUI>(context);
     Transform* inside = &row->GetTransform();
 
     ui->UnitImageButton = UiFactory::CreateIconButton("UnitImageButton", inside, IconKind::None,
@@ -53,21 +52,19 @@ UnitUI* UnitUI::Create(Transform* parent) {
     layout->ChildForceExpandHeight = true;
     for (UpgradeType type :
          {UpgradeType::Unit, UpgradeType::Power, UpgradeType::Health, UpgradeType::AttackSpeed})
-        ui->UpgradeButtonUIs.push_back(UpgradeButtonUI::Create(&buttons->GetTransform(), type));
+        ui->UpgradeButtonUIs.push_back(UpgradeButtonUI::Create(&buttons->GetTransform(), type, context));
     return ui;
 }
 
 void UnitUI::Init(int unitId) {
     _unitId = unitId;
     GetGameObject()->Name = "UnitUI" + std::to_string(unitId);
-    auto* resources = ControllerManager::Instance ? ControllerManager::Instance->GameResources : nullptr;
-    if (resources && TitleText && resources->HasUnitData(unitId))
-        TitleText->SetText(resources->GetUnitData(unitId).Name);
+    const GameResources* resources = _context->GameResources;
+    if (TitleText && resources->HasUnitData(unitId)) TitleText->SetText(resources->GetUnitData(unitId).Name);
     if (IconImage) IconImage->Icon = UnitIcon(unitId);
     for (auto* button : UpgradeButtonUIs) button->Init(unitId);
 }
 
 void UnitUI::OnUnitImageButtonClicked() {
-    auto* popups = ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
-    if (popups && _unitId >= 0) popups->ShowUnitPopup<UnitPopup>(_unitId, nullptr);
+    if (_unitId >= 0) _context->PopupController->ShowUnitPopup<UnitPopup>(_unitId, nullptr);
 }

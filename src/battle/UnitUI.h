@@ -2,8 +2,10 @@
 // One unit kind's row in the army panel: its portrait (a button that opens the kind's details),
 // its name and its four upgrade buttons.
 
+#include <utility>
 #include <vector>
 
+#include "battle/BattleContext.h"
 #include "platform/core/Component.h"
 
 class Button;
@@ -13,6 +15,8 @@ class UpgradeButtonUI;
 
 class UnitUI : public Component {
 public:
+    explicit UnitUI(BattleContextPtr context) : _context(std::move(context)) {}
+
     /// Height of a row in the panel's list, canvas units.
     static constexpr float ROW_HEIGHT = 150.0f;
 
@@ -27,8 +31,9 @@ public:
     void OnUnitImageButtonClicked();
 
     /// Builds a row with its buttons under `parent`.
-    static UnitUI* Create(Transform* parent);
+    static UnitUI* Create(Transform* parent, const BattleContextPtr& context);
 
 private:
+    BattleContextPtr _context;
     int _unitId = -1;
 };

@@ -7,13 +7,11 @@
 #include "battle/LuckyUnitElementUI.h"
 #include "battle/UnlockUnitUI.h"
 #include "battle/WorldModel.h"
-#include "core/ControllerManager.h"
 #include "economy/GameResources.h"
 #include "economy/GameUtilities.h"
 #include "economy/Methods.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/PopupLayout.h"
-#include "gameui/PopupTemplate.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
@@ -27,26 +25,22 @@
 #include "services/AudioController.h"
 
 namespace {
-WorldController* World() {
-    return GameController::Instance ? GameController::Instance->WorldController : nullptr;
-}
-PWPopupController* Popups() {
-    return ControllerManager::Instance ? ControllerManager::Instance->PopupController : nullptr;
-}
-const GameResources* Resources() {
-    return ControllerManager::Instance ? ControllerManager::Instance->GameResources : nullptr;
-}
 constexpr int ELEMENT_COLUMNS = 5;
 constexpr float ELEMENT_SIZE = 160.0f;
 constexpr float ELEMENT_GAP = 24.0f;
 }  // namespace
 
-Prefab UnlockUnitPopup::Template() {
-    return PopupTemplate<UnlockUnitPopup>("UnlockUnitPopup");
+Prefab UnlockUnitPopup::Template(BattleContextPtr context) {
+    return {"UnlockUnitPopup", [context](Transform* parent) {
+                auto* object = GameObject::Create("UnlockUnitPopup", parent);
+                object->AddComponent<UnlockUnitPopup>(context);
+                return object;
+            }};
 }
 
 void UnlockUnitPopup::Awake() {
-    _gold = WorldController::GoldChanged.Subscribe([this](BigAmount gold) { RefreshCards(gold); });
+    if (WorldController* world = _context->WorldController)
+        _gold = world->GoldChanged.Subscribe([this](BigAmount gold) { RefreshCards(gold); });
 }
 
 void UnlockUnitPopup::OnDestroy() {
@@ -57,11 +51,9 @@ void UnlockUnitPopup::OnDestroy() {
 
 // --- The offer ---
 
-std::vector<int> UnlockUnitPopup::AvailableUnits(const WorldModel& model) {
+std::vector<int> UnlockUnitPopup::AvailableUnits(const WorldModel& model, const GameResources& resources) {
     std::vector<int> out;
-    const GameResources* resources = Resources();
-    const int kinds = resources ? resources->TotalUnit() : 0;
-    for (int id = 0; id < kinds; ++id)
+    for (int id = 0; id < resources.TotalUnit(); ++id)
         if (!model.ContainsUnitId(id)) out.push_back(id);
     return out;
 }
@@ -76,21 +68,20 @@ std::vector<int> UnlockUnitPopup::DrawOffer(std::vector<int> available) {
     return offer;
 }
 
-std::string UnlockUnitPopup::StoredOfferFault(const WorldModel& model) {
+std::string UnlockUnitPopup::StoredOfferFault(const WorldModel& model, const GameResources& resources) {
     const int kinds = static_cast<int>(model.UnitModels.size());
     // A stored offer belongs to the army it was drawn for: one draw per kind gained.
     if (model.LastBallOrderIndex != kinds)
         return "it counts " + std::to_string(model.LastBallOrderIndex) + " draws for an army of " +
                std::to_string(kinds) + " kinds";
-    const GameResources* resources = Resources();
     std::set<int> seen;
     for (int id : model.LastBallOrders) {
-        if (!resources || !resources->IsPlayerUnit(id) || !resources->HasUnitData(id))
+        if (!resources.IsPlayerUnit(id) || !resources.HasUnitData(id))
             return "it names unknown unit " + std::to_string(id);
         if (model.ContainsUnitId(id)) return "unit " + std::to_string(id) + " is in the army already";
         if (!seen.insert(id).second) return "it names unit " + std::to_string(id) + " twice";
     }
-    const size_t due = std::min<size_t>(OFFER_SIZE, AvailableUnits(model).size());
+    const size_t due = std::min<size_t>(OFFER_SIZE, AvailableUnits(model, resources).size());
     if (model.LastBallOrders.size() != due)
         return "it holds " + std::to_string(model.LastBallOrders.size()) + " kinds where " +
                std::to_string(due) + " are due";
@@ -102,12 +93,12 @@ UnlockUnitPopup::Offer UnlockUnitPopup::PrepareOffer(WorldController& world) {
     const int kinds = static_cast<int>(model.UnitModels.size());
     if (kinds == 0) return {};
     if (model.LastBallOrderIndex + 1 != kinds) {
-        const std::string fault = StoredOfferFault(model);
+        const std::string fault = StoredOfferFault(model, world.GetGameResources());
         if (fault.empty()) return {model.LastBallOrders, false};
         Log::Warning("Stored unit offer ignored (" + fault + "); drawing a new one");
     }
     // The draw made for an army of k kinds is the k-th.
-    std::vector<int> offer = DrawOffer(AvailableUnits(model));
+    std::vector<int> offer = DrawOffer(AvailableUnits(model, world.GetGameResources()));
     world.SetUnlockDraw(offer, kinds);
     return {std::move(offer), true};
 }
@@ -126,13 +117,13 @@ void UnlockUnitPopup::Init(Action onComplete) {
     WriteCrashLog("UnlockUnitPopup Opened");
     _callback = std::move(onComplete);
     Build();
-    WorldController* world = World();
+    WorldController* world = _context->WorldController;
     if (!world) {
         SkipAnimation();
         return;
     }
     _unlockedUnitCount = static_cast<int>(world->GetWorldModel().UnitModels.size());
-    _availableUnits = AvailableUnits(world->GetWorldModel());
+    _availableUnits = AvailableUnits(world->GetWorldModel(), world->GetGameResources());
     const Offer offer = PrepareOffer(*world);
     _unitIndexes = offer.UnitIds;
     if (!offer.IsNew || _unitIndexes.empty()) {
@@ -292,7 +283,7 @@ void UnlockUnitPopup::SkipAnimation() {
     if (RandomUnitParent) RandomUnitParent->SetActive(false);
     if (UnitSelectParent) UnitSelectParent->SetActive(true);
     for (int unitId : _unitIndexes) {
-        UnlockUnitUI* card = UnlockUnitUI::Create(ContentTransform);
+        UnlockUnitUI* card = UnlockUnitUI::Create(ContentTransform, _context);
         card->Init(unitId);
         // The card is a child of the popup and goes with it, so the subscription needs no owner.
         card->UnitSelected.Subscribe([this](int id) { OnUnitSelected(id); }).Release();
@@ -300,7 +291,7 @@ void UnlockUnitPopup::SkipAnimation() {
     }
     if (_emptyText) _emptyText->GetGameObject()->SetActive(_unitIndexes.empty());
     _unlockCost = GameUtilities::GetNewUnitUnlockCost(_unlockedUnitCount);
-    WorldController* world = World();
+    WorldController* world = _context->WorldController;
     RefreshCards(world ? world->Gold : BigAmount());
 }
 
@@ -317,7 +308,7 @@ void UnlockUnitPopup::RefreshCards(const BigAmount& gold) {
 }
 
 void UnlockUnitPopup::OnUnitSelected(int unitId) {
-    WorldController* world = World();
+    WorldController* world = _context->WorldController;
     if (!world || world->Gold < _unlockCost || IsHiding()) return;
     const WorldController::PurchaseResult result = Unlock(*world, unitId);
     if (result != WorldController::PurchaseResult::Success) {
@@ -326,9 +317,9 @@ void UnlockUnitPopup::OnUnitSelected(int unitId) {
         return;
     }
     if (auto* audio = AudioController::Shared()) audio->PlayOneShot(audio->AudioUnlock);
-    if (auto* popups = Popups()) popups->CloseActivePopup(true, _callback);
+    _context->PopupController->CloseActivePopup(true, _callback);
 }
 
 void UnlockUnitPopup::OnCloseButtonClicked() {
-    if (auto* popups = Popups()) popups->CloseActivePopup(true, _callback);
+    _context->PopupController->CloseActivePopup(true, _callback);
 }

@@ -4,8 +4,10 @@
 // lets the player buy one of them from its card. The offer is kept in the run state, so closing
 // and reopening the popup, or restarting the game, shows the same kinds.
 
+#include <utility>
 #include <vector>
 
+#include "battle/BattleContext.h"
 #include "battle/WorldController.h"
 #include "economy/BigAmount.h"
 #include "gameui/Popup.h"
@@ -15,6 +17,7 @@
 #include "platform/tween/TweenHandle.h"
 
 class GameObject;
+class GameResources;
 class LuckyUnitElementUI;
 class Text;
 class Transform;
@@ -23,6 +26,8 @@ class WorldModel;
 
 class UnlockUnitPopup : public Popup {
 public:
+    explicit UnlockUnitPopup(BattleContextPtr context) : _context(std::move(context)) {}
+
     /// Raised with the kind's id when a kind has been bought from a card.
     static inline Event<int> NewUnitUnlocked;
     /// Kinds one offer holds at most.
@@ -49,7 +54,8 @@ public:
     /// fast and slows down towards the stop.
     ::AnimationCurve AnimationCurve = ::AnimationCurve::EaseBetween(0.3f, 2.2f);
 
-    static Prefab Template();
+    /// The popup as the battle of `context` shows it.
+    static Prefab Template(BattleContextPtr context);
 
     void Init(Action onComplete) override;
     /// Stops the animations and shows the cards.
@@ -68,7 +74,7 @@ public:
         bool IsNew = false;
     };
     /// Kind ids not yet in the army, ascending.
-    static std::vector<int> AvailableUnits(const WorldModel& model);
+    static std::vector<int> AvailableUnits(const WorldModel& model, const GameResources& resources);
     /// Up to OFFER_SIZE kinds drawn without repetition, each uniformly from those still left.
     static std::vector<int> DrawOffer(std::vector<int> available);
     /// The offer the popup shows for the run now: a new draw (stored and saved) when the army has
@@ -76,7 +82,7 @@ public:
     /// (a kind already owned, an unknown id, a count out of range) is replaced by a new draw.
     static Offer PrepareOffer(WorldController& world);
     /// Why the stored offer cannot be shown again, or "" when it can.
-    static std::string StoredOfferFault(const WorldModel& model);
+    static std::string StoredOfferFault(const WorldModel& model, const GameResources& resources);
     /// Buys `unitId` as a card does: the world's purchase, then the log line and NewUnitUnlocked.
     static WorldController::PurchaseResult Unlock(WorldController& world, int unitId);
 
@@ -91,6 +97,7 @@ public:
     float StepTime(int step) const;
 
 private:
+    BattleContextPtr _context;
     void Build();
     void SetupRoulette();
     void PlayIntro();

@@ -1,6 +1,5 @@
 #include "battle/UnlockUnitUI.h"
 
-#include "core/ControllerManager.h"
 #include "economy/GameResources.h"
 #include "economy/UnitData.h"
 #include "economy/UnitPortraits.h"
@@ -13,14 +12,14 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 
-UnlockUnitUI* UnlockUnitUI::Create(Transform* parent) {
+UnlockUnitUI* UnlockUnitUI::Create(Transform* parent, const BattleContextPtr& context) {
     Image* card = UiFactory::CreatePanel("UnlockUnitUI", parent, UiPalette::PANEL_LIGHT, 32.0f);
     card->GetRectTransform()->SizeDelta = {380, 620};
     auto* element = card->GetGameObject()->AddComponent<LayoutElement>();
     element->PreferredWidth = 380;
     element->PreferredHeight = 620;
     Transform* inside = &card->GetTransform();
-    auto* ui = card->GetGameObject()->AddComponent<UnlockUnitUI>();
+    auto* ui = card->GetGameObject()->AddComponent<UnlockUnitUI>(context);
 
     Image* frame = UiFactory::CreatePanel("PortraitFrame", inside, UiPalette::PANEL_INSET, 28.0f);
     frame->GetRectTransform()->SetFixed(RectTransform::Top, {220, 220}, {0, -24});
@@ -44,8 +43,8 @@ UnlockUnitUI* UnlockUnitUI::Create(Transform* parent) {
 void UnlockUnitUI::Init(int unitId) {
     _unitId = unitId;
     GetGameObject()->Name = "UnlockUnitUI" + std::to_string(unitId);
-    auto* resources = ControllerManager::Instance ? ControllerManager::Instance->GameResources : nullptr;
-    if (resources && resources->HasUnitData(unitId)) {
+    const GameResources* resources = _context->GameResources;
+    if (resources->HasUnitData(unitId)) {
         const UnitData& data = resources->GetUnitData(unitId);
         if (NameText) NameText->SetText(data.Name);
         if (DescriptionText) DescriptionText->SetText(data.Description);

@@ -2,6 +2,9 @@
 // One card of the unlock popup: an offered kind's portrait, name and description, and the button
 // that picks it (raising UnitSelected with the kind's id).
 
+#include <utility>
+
+#include "battle/BattleContext.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
@@ -12,6 +15,8 @@ class Transform;
 
 class UnlockUnitUI : public Component {
 public:
+    explicit UnlockUnitUI(BattleContextPtr context) : _context(std::move(context)) {}
+
     Image* IconImage = nullptr;
     Text* NameText = nullptr;
     Text* DescriptionText = nullptr;
@@ -25,8 +30,9 @@ public:
     void OnButtonClicked();
 
     /// Builds a card under `parent`.
-    static UnlockUnitUI* Create(Transform* parent);
+    static UnlockUnitUI* Create(Transform* parent, const BattleContextPtr& context);
 
 private:
+    BattleContextPtr _context;
     int _unitId = -1;
 };

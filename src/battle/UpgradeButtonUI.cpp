@@ -16,12 +16,6 @@
 #include "services/AudioController.h"
 
 namespace {
-WorldController* World() {
-    return GameController::Instance ? GameController::Instance->WorldController : nullptr;
-}
-EconomyController* Economy() {
-    return GameController::Instance ? GameController::Instance->EconomyController : nullptr;
-}
 const char* Caption(UpgradeType type) {
     switch (type) {
         case UpgradeType::Unit:
@@ -37,12 +31,13 @@ const char* Caption(UpgradeType type) {
 }
 }  // namespace
 
-UpgradeButtonUI* UpgradeButtonUI::Create(Transform* parent, ::UpgradeType type) {
+UpgradeButtonUI* UpgradeButtonUI::Create(Transform* parent, ::UpgradeType type,
+                                         const BattleContextPtr& context) {
     ::Button* button = UiFactory::CreateButton(
         std::string("Upgrade") + UpgradeTypeName(type), parent, "",
         type == ::UpgradeType::Unit ? ButtonStyle::Gold : ButtonStyle::Blue, {205, 150});
     GameObject* object = button->GetGameObject();
-    auto* ui = object->AddComponent<UpgradeButtonUI>();
+    auto* ui = object->AddComponent<UpgradeButtonUI>(context);
     ui->UpgradeType = type;
     ui->Button = button;
     ui->PressButtonUI = object->AddComponent<::PressButtonUI>();
@@ -64,12 +59,13 @@ UpgradeButtonUI* UpgradeButtonUI::Create(Transform* parent, ::UpgradeType type) 
 }
 
 void UpgradeButtonUI::Awake() {
-    _gold = WorldController::GoldChanged.Subscribe([this](BigAmount gold) {
-        if (!_playing || _unitId < 0 || !Economy()) return;
-        const BigAmount cost = Economy()->GetUpgradeCost(_unitId, UpgradeType);
-        EnableButton(gold >= cost);
-        UpdateUI();
-    });
+    if (WorldController* world = _context->WorldController)
+        _gold = world->GoldChanged.Subscribe([this](BigAmount gold) {
+            if (!_playing || _unitId < 0 || !_context->EconomyController) return;
+            const BigAmount cost = _context->EconomyController->GetUpgradeCost(_unitId, UpgradeType);
+            EnableButton(gold >= cost);
+            UpdateUI();
+        });
     _state = GameController::StateChanged.Subscribe([this](GameState state) {
         switch (state) {
             case GameState::LevelDataLoaded:
@@ -106,7 +102,7 @@ void UpgradeButtonUI::OnDestroy() {
 }
 
 void UpgradeButtonUI::Init(int unitId) {
-    _playing = GameController::Instance && GameController::Instance->CurrentState() == GameState::Playing;
+    _playing = _context->GameController && _context->GameController->CurrentState() == GameState::Playing;
     _unitId = unitId;
     _decimals = UpgradeType == ::UpgradeType::Unit ? 0 : 2;
     if (Button && !_hold.IsActive()) {
@@ -121,14 +117,14 @@ void UpgradeButtonUI::Init(int unitId) {
 }
 
 void UpgradeButtonUI::Refresh() {
-    auto* world = World();
-    auto* economy = Economy();
+    auto* world = _context->WorldController;
+    auto* economy = _context->EconomyController;
     if (!world || !economy || _unitId < 0) return;
     EnableButton(_playing && world->Gold >= economy->GetUpgradeCost(_unitId, UpgradeType));
 }
 
 void UpgradeButtonUI::UpdateUI() {
-    auto* economy = Economy();
+    auto* economy = _context->EconomyController;
     if (!economy || _unitId < 0) return;
     const BigAmount cost = economy->GetUpgradeCost(_unitId, UpgradeType);
     const BigAmount value = economy->GetUpgradeValue(_unitId, UpgradeType);
@@ -141,12 +137,13 @@ void UpgradeButtonUI::UpdateUI() {
 
 void UpgradeButtonUI::ShowArmyFull() {
     // A full army is not a price the player cannot pay: the UNITS button says so instead.
-    if (UpgradeType != ::UpgradeType::Unit || !CostText || !World() || CanSpawnUnit()) return;
+    if (UpgradeType != ::UpgradeType::Unit || !CostText || !_context->WorldController || CanSpawnUnit())
+        return;
     UiFactory::SetMaxed(CostText, "MAX");
 }
 
 bool UpgradeButtonUI::CanSpawnUnit() const {
-    auto* world = World();
+    auto* world = _context->WorldController;
     return world && world->CanSpawnUnit();
 }
 
@@ -161,7 +158,7 @@ void UpgradeButtonUI::EnableButton(bool enabled) {
 }
 
 void UpgradeButtonUI::OnButtonClicked() {
-    auto* world = World();
+    auto* world = _context->WorldController;
     if (!world || _unitId < 0) return;
     if (world->BuyUpgrade(_unitId, UpgradeType) != WorldController::PurchaseResult::Success) return;
     if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();

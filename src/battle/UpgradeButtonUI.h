@@ -2,6 +2,9 @@
 // One upgrade button of a unit kind (an extra unit, power, health or attack speed): shows the
 // next level's value and its gold price, buys on a tap, and keeps buying while held.
 
+#include <utility>
+
+#include "battle/BattleContext.h"
 #include "economy/UpgradeType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -14,6 +17,8 @@ class Text;
 
 class UpgradeButtonUI : public Component {
 public:
+    explicit UpgradeButtonUI(BattleContextPtr context) : _context(std::move(context)) {}
+
     /// Raised after every purchase with the kind and what was bought.
     static inline Event<int, ::UpgradeType> UpgradeButtonClicked;
 
@@ -37,9 +42,10 @@ public:
     void OnDestroy() override;
 
     /// Builds a button for `type` under `parent` (caption, value and cost labels).
-    static UpgradeButtonUI* Create(Transform* parent, ::UpgradeType type);
+    static UpgradeButtonUI* Create(Transform* parent, ::UpgradeType type, const BattleContextPtr& context);
 
 private:
+    BattleContextPtr _context;
     /// "MAX" on the UNITS price while the army is at its cap.
     void ShowArmyFull();
     void Refresh();

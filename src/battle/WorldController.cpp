@@ -13,7 +13,6 @@
 #include "battle/SpawnController.h"
 #include "combat/Character.h"
 #include "combat/TankCharacter.h"
-#include "core/ControllerManager.h"
 #include "core/GameState.h"
 #include "economy/EconomyController.h"
 #include "economy/GameResources.h"
@@ -37,7 +36,6 @@ void WorldController::Awake() {
             OnCharacterReceivedDamage(damaged, dealer, damage);
         });
     _tankHit = TankCharacter::TankHitDamage.Subscribe([this](BigAmount damage) { OnTankHitDamage(damage); });
-    _levelCompleted = LevelController::LevelCompleted.Subscribe([this] { OnLevelCompleted(); });
 }
 
 void WorldController::OnDestroy() {
@@ -47,6 +45,10 @@ void WorldController::OnDestroy() {
     _characterDamaged.Reset();
     _tankHit.Reset();
     _levelCompleted.Reset();
+}
+
+void WorldController::ListenTo(LevelController& levels) {
+    _levelCompleted = levels.LevelCompleted.Subscribe([this] { OnLevelCompleted(); });
 }
 
 void WorldController::Init(GameController* gameController) {
@@ -62,10 +64,6 @@ void WorldController::Init(GameController* gameController) {
         Ref<DungeonMobSpawner> handle(spawner);
         _economyController->SetDungeonEnemyIndexSource([handle] { return handle ? handle->EnemyIndex : 0; });
     }
-}
-
-UserController* WorldController::User() const {
-    return ControllerManager::Instance ? ControllerManager::Instance->UserController : nullptr;
 }
 
 // --- Loading ---
@@ -84,8 +82,7 @@ void WorldController::StartNewRun() {
 }
 
 void WorldController::LoadDefaultGame() {
-    const GameResources* resources =
-        ControllerManager::Instance ? ControllerManager::Instance->GameResources : nullptr;
+    const GameResources* resources = _context->GameResources;
     RunSave::Loaded loaded =
         RunSave::Load(KeyValueStore::Instance(), RunShop::ArmyLimit(_economyController), resources);
     if (!loaded.Model) {
@@ -341,8 +338,7 @@ void WorldController::OnCharacterReceivedDamage(Character* damaged, Character* d
 
 BigAmount WorldController::CrownReward(double base) const {
     if (!_economyController) return BigAmount();
-    UserController* user = User();
-    const int episode = user ? user->GetCurrentEpisode() : 1;
+    const int episode = User()->GetCurrentEpisode();
     return BigAmount(base) * _economyController->GetEpisodeCrownMultiplier(episode) *
            BigAmount(_economyController->GetIAPCrownMultipliers());
 }
@@ -362,7 +358,7 @@ void WorldController::OnCharacterDied(Character* character) {
     if (!(creative && creative->IsKillRewardDisabled())) SetGold(Gold + gold);
     if (_gameType != ::GameType::Default) return;
     SetCrown(Crown + crowns);
-    if (UserController* user = User()) user->SetCrown(user->GetCrown() + crowns);
+    User()->SetCrown(User()->GetCrown() + crowns);
     if (auto* audio = AudioController::Shared()) audio->PlayOneShot(audio->AudioBonus);
 }
 
@@ -377,5 +373,5 @@ void WorldController::OnLevelCompleted() {
     const BigAmount g = Gold + BigAmount(_economyController->Workshop.CashLevelBonusMultiplier);
     SetGold(g + g * BigAmount(_economyController->Workshop.InterestPerLevel * 0.01));
     SetCrown(Crown + crowns);
-    if (UserController* user = User()) user->SetCrown(user->GetCrown() + crowns);
+    User()->SetCrown(User()->GetCrown() + crowns);
 }

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "battle/BattleContext.h"
 #include "battle/RunSave.h"
 #include "battle/RunShop.h"
 #include "battle/WorldModel.h"
@@ -24,6 +26,7 @@ enum class GameState;
 class Character;
 class EconomyController;
 class GameController;
+class LevelController;
 class GameResources;
 class GameplayUI;
 class SpawnController;
@@ -31,14 +34,17 @@ class UserController;
 
 class WorldController : public Component, public RunEconomySource {
 public:
+    explicit WorldController(BattleContextPtr context) : _context(std::move(context)) {}
+
     static constexpr const char* WORLD_KEY = RunSave::WORLD_KEY;
     static constexpr const char* WORLD_HASH_KEY = RunSave::WORLD_HASH_KEY;
     /// Seconds between two disk flushes of the run state at most.
     static constexpr double FLUSH_INTERVAL = 3.0;
 
-    static inline Event<BigAmount> GoldChanged;
-    static inline Event<BigAmount> CrownChanged;
-    static inline Event<BigAmount> PotionChanged;
+    /// The run's gold, crowns and potions changed (the new amount).
+    Event<BigAmount> GoldChanged;
+    Event<BigAmount> CrownChanged;
+    Event<BigAmount> PotionChanged;
     static inline Event<int, UpgradeType>& UnitUpgraded = Battlefield::UnitUpgraded;
 
     using PurchaseResult = RunShop::PurchaseResult;
@@ -56,6 +62,11 @@ public:
     int EventRewardGem = 0;
 
     void Init(GameController* gameController);
+    /// Pays the level bonus whenever `levels` announces a cleared level; the scene builder wires it
+    /// as soon as both exist, before the HUD listens.
+    void ListenTo(LevelController& levels);
+    /// The catalogue the run's units and prices come from.
+    const GameResources& GetGameResources() const { return *_context->GameResources; }
     /// Prepares the run state for the current game type.
     void LoadLevelData();
     void LoadDefaultGame();
@@ -126,7 +137,7 @@ public:
     }
 
 private:
-    UserController* User() const;
+    UserController* User() const { return _context->UserController; }
     bool IsRunOver() const;
     BigAmount CrownReward(double base) const;
     /// Adds the kind to the run if absent and spawns `count` home units of it (capture mode).
@@ -134,6 +145,7 @@ private:
     /// Starting a fresh run state after a stored one could not be used.
     void StartNewRun();
 
+    BattleContextPtr _context;
     GameController* _gameController = nullptr;
     EconomyController* _economyController = nullptr;
     GameplayUI* _gameplayUI = nullptr;

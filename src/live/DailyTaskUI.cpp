@@ -57,6 +57,7 @@ void DailyTaskUI::Build() {
 
 void DailyTaskUI::Init(GameController* gameController) {
     _worldController = gameController ? gameController->WorldController : nullptr;
+    _levelController = gameController ? gameController->LevelController : nullptr;
     _user = &_profile;
     // The switch as remote configuration left it when the battle began.
     _featureEnabled = _config.IsDailyTaskEnabled;
@@ -143,13 +144,15 @@ void DailyTaskUI::RegisterTaskEvent() {
             break;
         case DailyTask::CollectCash:
             _cashBaseline = _worldController ? _worldController->Gold : BigAmount();
-            _taskEvent = WorldController::GoldChanged.Subscribe(
-                [this](BigAmount gold) { OnCollect(gold, _cashBaseline); });
+            if (_worldController)
+                _taskEvent = _worldController->GoldChanged.Subscribe(
+                    [this](BigAmount gold) { OnCollect(gold, _cashBaseline); });
             break;
         case DailyTask::CollectCrown:
             _crownBaseline = _worldController ? _worldController->Crown : BigAmount();
-            _taskEvent = WorldController::CrownChanged.Subscribe(
-                [this](BigAmount crown) { OnCollect(crown, _crownBaseline); });
+            if (_worldController)
+                _taskEvent = _worldController->CrownChanged.Subscribe(
+                    [this](BigAmount crown) { OnCollect(crown, _crownBaseline); });
             break;
         case DailyTask::KillEnemy:
             _taskEvent = Character::CharacterDied.Subscribe([this](Character* character) {
@@ -157,8 +160,9 @@ void DailyTaskUI::RegisterTaskEvent() {
             });
             break;
         case DailyTask::CompleteLevels:
-            _taskEvent =
-                LevelController::LevelCompleted.Subscribe([this] { IncreaseTaskValue(BigAmount(1)); });
+            if (_levelController)
+                _taskEvent =
+                    _levelController->LevelCompleted.Subscribe([this] { IncreaseTaskValue(BigAmount(1)); });
             break;
         case DailyTask::Max:
             break;

@@ -23,6 +23,7 @@ class PopupController;
 class RectTransform;
 class Text;
 class UserController;
+class LevelController;
 class WorldController;
 
 class DailyTaskUI : public Component, public GameplayHudElement {
@@ -80,6 +81,7 @@ private:
     PopupController& _popups;
     AdvertisementController& _ads;
     WorldController* _worldController = nullptr;
+    LevelController* _levelController = nullptr;
     /// The profile once the battle has begun (Init); the button does nothing before.
     UserController* _user = nullptr;
     bool _registered = false;

@@ -1,18 +1,13 @@
 #include "services/RewardedVideoOffer.h"
 
-#include "core/ControllerManager.h"
 #include "services/AdvertisementController.h"
 
 RewardedVideoOffer::RewardedVideoOffer(AdvertisementController& ads, RewardedType type,
                                        bool acceptsInterstitialFill)
     : _ads(&ads), _type(type), _acceptsFill(acceptsInterstitialFill) {}
 
-RewardedVideoOffer::RewardedVideoOffer(RewardedType type, bool acceptsInterstitialFill)
-    : _type(type), _acceptsFill(acceptsInterstitialFill) {}
-
 AdvertisementController* RewardedVideoOffer::Ads() const {
-    if (_ads) return _ads;
-    return ControllerManager::Instance ? ControllerManager::Instance->AdvertisementController : nullptr;
+    return _ads;
 }
 
 bool RewardedVideoOffer::IsRewardedVideoLoaded() const {

@@ -16,9 +16,6 @@ public:
     /// interstitial when no rewarded video is loaded (opening it counts as watching); the store page
     /// and the event join popup do not.
     RewardedVideoOffer(AdvertisementController& ads, RewardedType type, bool acceptsInterstitialFill);
-    /// The same offer with the registry's ad controller, looked up when used; kept for the battle's
-    /// screens until they are handed theirs.
-    RewardedVideoOffer(RewardedType type, bool acceptsInterstitialFill);
     RewardedVideoOffer(const RewardedVideoOffer&) = delete;
     RewardedVideoOffer& operator=(const RewardedVideoOffer&) = delete;
 

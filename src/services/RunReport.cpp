@@ -3,18 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "core/ControllerManager.h"
 #include "economy/UserController.h"
 #include "platform/log/Log.h"
 #include "services/AnalyticsController.h"
 #include "services/NetworkController.h"
-
-void RunReport::Send(int runLevel, bool isEpisodeCompleted) {
-    auto* registry = ControllerManager::Instance;
-    if (!registry) return;
-    Send(registry->UserController, registry->AnalyticsController, registry->NetworkController, runLevel,
-         isEpisodeCompleted);
-}
 
 void RunReport::Send(UserController* user, AnalyticsController* analytics, NetworkController* network,
                      int runLevel, bool isEpisodeCompleted) {

@@ -9,8 +9,8 @@ class UserController;
 
 class RunReport {
 public:
-    /// Call before the run is counted in the episode's attempts. `runLevel` is the run's level.
-    static void Send(int runLevel, bool isEpisodeCompleted);
+    /// Call before the run is counted in the episode's attempts. `runLevel` is the run's level;
+    /// without analytics or a network that part of the report is left out.
     static void Send(UserController* user, AnalyticsController* analytics, NetworkController* network,
                      int runLevel, bool isEpisodeCompleted);
 };

@@ -356,9 +356,9 @@ void AutoplayBot::PlayBattle() {
     // A player glances at the panel now and then, opens the unlock popup when a new kind is
     // affordable (saving for it once it is within reach), and otherwise buys the first upgrade it can
     // afford among the rows in view; with nothing affordable in view it scrolls the army list on.
-    WorldController* world = GameController::Instance ? GameController::Instance->WorldController : nullptr;
-    if (BattleGold > 0.0 && world && _goldGivenIn != _scene &&
-        GameController::Instance->CurrentState() == GameState::Playing) {
+    const GameController* game = _battle ? _battle->GameController : nullptr;
+    WorldController* world = game ? game->WorldController : nullptr;
+    if (BattleGold > 0.0 && world && _goldGivenIn != _scene && game->CurrentState() == GameState::Playing) {
         _goldGivenIn = _scene;
         world->SetGold(world->Gold + BigAmount(BattleGold));
     }

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "battle/BattleContext.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/math/Vector2.h"
@@ -33,6 +34,10 @@ public:
 
     /// A product id to buy once in the store before the first run; "" buys nothing.
     std::string BuyProduct;
+
+    /// The battle the gameplay scene's builder has just made; the bot plays it until the scene goes
+    /// (the context's scene part is then empty).
+    void SetBattle(BattleContextPtr battle) { _battle = std::move(battle); }
 
     void Awake() override;
     void OnDestroy() override;
@@ -78,4 +83,5 @@ private:
 
 private:
     MenuContext _context;
+    BattleContextPtr _battle;
 };

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "battle/ArmyPageUI.h"
+#include "battle/BattleContext.h"
 #include "battle/BattlefieldGround.h"
 #include "battle/CameraController.h"
 #include "battle/CreativeController.h"
@@ -22,7 +23,6 @@
 #include "combat/PhysicsController.h"
 #include "combat/PoolController.h"
 #include "combat/UnitPrefabs.h"
-#include "core/ControllerManager.h"
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
 #include "economy/ConfigController.h"
@@ -88,6 +88,7 @@
 #include "shell/CardHelpPopup.h"
 #include "shell/CardInfoPopup.h"
 #include "shell/CardPageUI.h"
+#include "shell/ControllerManager.h"
 #include "shell/EventsPageUI.h"
 #include "shell/LoadingUI.h"
 #include "shell/MainPageUI.h"
@@ -297,9 +298,8 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
 
     auto* popups = object->AddComponent<PWPopupController>(*registry->AnalyticsController);
     popups->BuildCanvas();
-    popups->Register<EndGamePopup>(EndGamePopup::Template());
-    popups->Register<ResumePopup>(ResumePopup::Template());
-    popups->Register<OfferPopup>(OfferPopup::Template());
+    popups->Register<ResumePopup>(
+        ResumePopup::Template(*registry->UserController, *registry->SceneLoadingController, *popups));
     registry->PopupController = popups;
 
     const LocalAdSettings ads = AdSettings(options);
@@ -330,8 +330,6 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
 
     registry->NotificationController = object->AddComponent<NotificationController>();
     registry->NotificationController->SetService(MakeNotifications(options));
-    // The capture mode exists only in a capture build, which hands its settings in.
-    if (options.Capture) CreativeController::Install(*object, popups, *options.Capture);
 
     registry->TrackingController = object->AddComponent<TrackingController>(
         *registry->AnalyticsController, *network, *registry->AdvertisementController);
@@ -358,6 +356,10 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
         Log::Error("Design data: " + loaded.Error);
     UnitPrefabs::Build(*registry->GameResources);
     user->SetResources(registry->GameResources);
+    // The capture mode exists only in a capture build, which hands its settings in.
+    if (options.Capture)
+        CreativeController::Install(*object, *popups, *registry->GameResources,
+                                    *registry->SceneLoadingController, *options.Capture);
 
     registry->ServicesCoreController = object->AddComponent<ServicesCoreController>();
     registry->ServicesCoreController->environment = online.ServicesEnvironment;
@@ -551,30 +553,63 @@ TabBarUI* BuildTabBar(const MenuContext& context, Transform* parent, const std::
     return bar;
 }
 
+BattleContext BattleContextOf(const ControllerManager& registry) {
+    BattleContext context;
+    context.UserController = registry.UserController;
+    context.GameResources = registry.GameResources;
+    context.ConfigController = registry.ConfigController;
+    context.PopupController = registry.PopupController;
+    context.SceneLoadingController = registry.SceneLoadingController;
+    context.AdvertisementController = registry.AdvertisementController;
+    context.AnalyticsController = registry.AnalyticsController;
+    context.LevelAnalyticsController = registry.LevelAnalyticsController;
+    context.NetworkController = registry.NetworkController;
+    return context;
+}
+
 void BuildGameplayScene(Scene&) {
-    ControllerManager* registry = ControllerManager::Instance;
+    // The one place the battle takes its app-wide collaborators from the registry.
+    const auto* registry = ControllerManager::Instance;
+    if (!VELMORA_EXPECT(registry, "the gameplay scene is built without the controller registry")) return;
+    auto context = std::make_shared<BattleContext>(BattleContextOf(*registry));
+    if (!VELMORA_EXPECT(context->UserController && context->GameResources && context->ConfigController &&
+                            context->PopupController && context->SceneLoadingController &&
+                            context->AdvertisementController,
+                        "the registry lacks a controller the battle uses"))
+        return;
+
     // The battle's own popup kinds.
-    if (auto* popups = registry ? registry->PopupController : nullptr) {
-        popups->Register<UnlockUnitPopup>(UnlockUnitPopup::Template());
-        popups->Register<UnitPopup>(UnitPopup::Template());
-    }
+    context->PopupController->Register<EndGamePopup>(EndGamePopup::Template(context));
+    context->PopupController->Register<OfferPopup>(OfferPopup::Template(context));
+    context->PopupController->Register<UnlockUnitPopup>(UnlockUnitPopup::Template(context));
+    context->PopupController->Register<UnitPopup>(UnitPopup::Template(context));
     auto* cameraObject = GameObject::Create("Main Camera");
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->OrthographicSize = 10.0f;
     camera->BackgroundColor = Color::Rgb8(74, 112, 68);
 
     auto* controllers = GameObject::Create("GameController");
-    auto* game = controllers->AddComponent<GameController>();
-    game->WorldController = controllers->AddComponent<WorldController>();
-    game->LevelController = controllers->AddComponent<LevelController>();
-    game->SpawnController = controllers->AddComponent<SpawnController>();
+    auto* game = controllers->AddComponent<GameController>(context);
+    game->WorldController = controllers->AddComponent<WorldController>(context);
+    game->LevelController = controllers->AddComponent<LevelController>(context);
+    game->WorldController->ListenTo(*game->LevelController);
+    game->SpawnController = controllers->AddComponent<SpawnController>(context);
     game->EconomyController = controllers->AddComponent<EconomyController>();
     WireEconomy(game->EconomyController);
     game->CameraController = cameraObject->AddComponent<CameraController>();
-    game->DungeonMobSpawner = controllers->AddComponent<DungeonMobSpawner>();
+    game->DungeonMobSpawner = controllers->AddComponent<DungeonMobSpawner>(context);
     game->DungeonMobSpawner->SetLevelController(game->LevelController);
     game->CameraController->CreateWalls();
-    GameObject::Create("Battlefield")->AddComponent<BattlefieldGround>();
+    context->GameController = game;
+    context->WorldController = game->WorldController;
+    context->LevelController = game->LevelController;
+    context->SpawnController = game->SpawnController;
+    context->EconomyController = game->EconomyController;
+    context->CameraController = game->CameraController;
+    context->DungeonMobSpawner = game->DungeonMobSpawner;
+    // A headless autoplay run's bot plays this battle.
+    if (auto* bot = registry->GetGameObject()->GetComponent<AutoplayBot>()) bot->SetBattle(context);
+    GameObject::Create("Battlefield")->AddComponent<BattlefieldGround>(context);
 
     // The battlefield: characters and projectiles live under one root; the army forms up at the
     // spawn point near the bottom of the field.
@@ -590,7 +625,8 @@ void BuildGameplayScene(Scene&) {
         ->SetGameSpeed(game->EconomyController->GameSpeed);
 
     auto* hud = GameObject::Create("GameplayCanvas");
-    game->GameplayUI = hud->AddComponent<GameplayUI>();
+    game->GameplayUI = hud->AddComponent<GameplayUI>(context);
+    context->GameplayUI = game->GameplayUI;
     game->GameplayUI->Build();
     GameObject* slot = game->GameplayUI->DailyTaskSlot;
     if (slot && VELMORA_EXPECT(registry, "a controller registry for the daily tasks")) {

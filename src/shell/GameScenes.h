@@ -9,7 +9,9 @@
 
 #include "battle/CreativeSettings.h"
 
+struct BattleContext;
 class CanvasGroup;
+class ControllerManager;
 class GameObject;
 struct MenuContext;
 class RectTransform;
@@ -82,5 +84,7 @@ inline constexpr float TAB_BAR_HEIGHT = 170.0f;
 /// The menu's bottom bar of five tabs over `pages` (in tab order).
 TabBarUI* BuildTabBar(const MenuContext& context, Transform* parent, const std::vector<CanvasGroup*>& pages,
                       RectTransform* storeContent);
+/// The battle's app-wide collaborators as the registry holds them (the scene's part left empty).
+BattleContext BattleContextOf(const ControllerManager& registry);
 void BuildGameplayScene(Scene& scene);
 }  // namespace GameScenes

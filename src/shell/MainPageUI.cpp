@@ -6,6 +6,7 @@
 #include "battle/GameController.h"
 #include "battle/ResumePopup.h"
 #include "battle/RunSave.h"
+#include "battle/RunStarter.h"
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
 #include "economy/CurrencyIcons.h"
@@ -126,35 +127,18 @@ void MainPageUI::OnStatsButtonClicked() {
 void MainPageUI::OnPlayButtonClicked() {
     if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
     auto* user = _context.UserController;
-    if (user) user->IsPlayedGameInSession = true;
-
-    // The old run goes and the profile marks the new one in the same commit: a kill between two
-    // commits would leave a profile "in a run" with no run stored.
-    auto& store = KeyValueStore::Instance();
-    RunSave::Delete(store);
-    Log::Info(std::string(WORLD_KEY) + " clear finished.");
-
-    if (user) {
-        user->SetUserInGame(true);
-        user->IncreaseRunCount();
-        user->SetLevel(1);
-        if (user->GetCurrentEpisode() == user->GetHighestEpisode())
-            _context.AnalyticsController->SendRunStartEvent(user->GetCurrentEpisode(), user->GetRunCount());
-    }
-    if (!store.Flush()) Log::Error("Starting the run could not be saved to disk; will retry");
-    GameController::GameType = GameType::Default;
-    // The capture mode's pickers start the run themselves.
+    if (!user) return;
+    user->IsPlayedGameInSession = true;
+    // The capture mode's pickers open the battle themselves once a choice is made.
     if (const CreativeController* creative = CreativeController::Active();
-        creative && _context.PopupController) {
-        if (creative->IsUnitSelectPopupEnabled()) {
+        creative && _context.PopupController &&
+        (creative->IsUnitSelectPopupEnabled() || creative->IsUnitsSelectPopupEnabled())) {
+        RunStarter::BeginRun(*user, _context.AnalyticsController);
+        if (creative->IsUnitSelectPopupEnabled())
             _context.PopupController->Show<CreativeUnitSelectPopup>(nullptr);
-            return;
-        }
-        if (creative->IsUnitsSelectPopupEnabled()) {
+        else
             _context.PopupController->Show<CreativeUnitsSelectPopup>(nullptr);
-            return;
-        }
+        return;
     }
-    if (_context.SceneLoadingController)
-        _context.SceneLoadingController->OpenScene(SceneNames::Gameplay, SceneTransition::Black);
+    RunStarter::StartRun(*user, _context.AnalyticsController, _context.SceneLoadingController);
 }

@@ -1,5 +1,6 @@
 #include "shell/StarterSceneController.h"
 
+#include "battle/RunStarter.h"
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
 #include "economy/ConfigController.h"
@@ -59,17 +60,10 @@ void StarterSceneController::StartGame() {
     _gameStarted = true;
     GameReady.Raise();
 
-    std::string target = SceneNames::Menu;
-    if (_userController && IsOnboardingEnabled() && _userController->GetRunCount() == 0) {
-        _userController->SetUserInGame(true);
-        _userController->IncreaseRunCount();
-        _userController->SetLevel(1);
-        if (_analyticsController &&
-            _userController->GetCurrentEpisode() == _userController->GetHighestEpisode())
-            _analyticsController->SendRunStartEvent(_userController->GetCurrentEpisode(),
-                                                    _userController->GetRunCount());
-        target = SceneNames::Gameplay;
-    }
-    _with.SceneLoading.OpenScene(target, SceneTransition::Black);
+    // A new player's first session goes straight into a run when onboarding is on.
+    if (_userController && IsOnboardingEnabled() && _userController->GetRunCount() == 0)
+        RunStarter::StartRun(*_userController, _analyticsController, &_with.SceneLoading);
+    else
+        _with.SceneLoading.OpenScene(SceneNames::Menu, SceneTransition::Black);
     if (_userController) _userController->IncreaseSessionCount();
 }

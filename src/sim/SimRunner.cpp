@@ -12,10 +12,10 @@
 #include "battle/Level.h"
 #include "battle/LevelController.h"
 #include "battle/RunSave.h"
+#include "battle/RunStarter.h"
 #include "battle/SpawnController.h"
 #include "battle/WorldController.h"
 #include "combat/Character.h"
-#include "core/ControllerManager.h"
 #include "core/GameState.h"
 #include "core/SceneNames.h"
 #include "economy/ConfigController.h"
@@ -27,6 +27,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/random/Random.h"
 #include "platform/render/Screen.h"
@@ -36,6 +37,7 @@
 #include "platform/time/WallClock.h"
 #include "services/AdvertisementController.h"
 #include "services/RewardedVideoOffer.h"
+#include "shell/ControllerManager.h"
 #include "shell/GameScenes.h"
 #include "sim/SimBot.h"
 #include "sim/SimCardSpender.h"
@@ -101,8 +103,9 @@ bool SimRunner::StartProfile(std::string* error) {
     SceneManager::CommitPendingLoad();
     Random::Seed(RunSeed(_options.Seed, 0));
     Random::SetSeeded(true);
-    GameScenes::BuildRegistry(services);
-    auto* registry = ControllerManager::Instance;
+    GameObject* registryObject = GameScenes::BuildRegistry(services);
+    _registry = registryObject ? registryObject->GetComponent<ControllerManager>() : nullptr;
+    ControllerManager* registry = _registry;
     if (!registry || !registry->UserController) {
         if (error) *error = "the controller registry could not be built";
         return false;
@@ -149,6 +152,13 @@ int LivingUnits(const GameController* game) {
         std::count_if(army.begin(), army.end(), [](const Ref<Character>& c) { return c && !c->IsDead; }));
 }
 
+/// The session of the gameplay scene just opened; null when the battle did not come up.
+GameController* CurrentBattle() {
+    Scene* scene = SceneManager::ActiveScene();
+    GameObject* object = scene ? scene->Find("GameController") : nullptr;
+    return object ? object->GetComponent<GameController>() : nullptr;
+}
+
 int CountEnemies(const Level* level) {
     if (!level) return 0;
     return static_cast<int>(std::count_if(level->Characters.begin(), level->Characters.end(),
@@ -159,12 +169,8 @@ int CountEnemies(const Level* level) {
 const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
     const auto wallStart = std::chrono::steady_clock::now();
     Random::Seed(RunSeed(_options.Seed, run));
-    auto* registry = ControllerManager::Instance;
-    UserController* user = registry->UserController;
+    UserController* user = _registry->UserController;
 
-    // What the menu's play button does before it opens the battle.
-    KeyValueStore& store = KeyValueStore::Instance();
-    RunSave::Delete(store);
     const bool isEvent = !_options.Event.empty() && (_options.EventAfterEpisode <= 0 ||
                                                      user->GetHighestEpisode() > _options.EventAfterEpisode);
     const EventTypeEnum eventType =
@@ -172,6 +178,8 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
     if (isEvent) {
         // What the join popup does: the first run of a profile is the free join of a new occurrence, later
         // ones take a ticket, bought for the simulation when the profile has none.
+        KeyValueStore& store = KeyValueStore::Instance();
+        RunSave::Delete(store);
         const bool dungeon = eventType == EventTypeEnum::Dungeon;
         if ((dungeon ? user->GetLastJoinedEventDungeonId() : user->GetLastJoinedEventBossId()).empty()) {
             const std::string id = std::string("1_Event") + EventTypeEnumName(eventType);
@@ -186,12 +194,6 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
         if (!EventEntry::CanEnter(*user, eventType)) user->SetTicket(user->GetTicket() + 1);
         EventEntry::Enter(*user, eventType);
         store.Flush();
-    } else {
-        user->SetUserInGame(true);
-        user->IncreaseRunCount();
-        user->SetLevel(1);
-        store.Flush();
-        GameController::GameType = GameType::Default;
     }
     const int gemsBefore = user->GetGem();
     const BigAmount potionsBefore = user->GetPotion();
@@ -207,8 +209,6 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
     bool started = false, cleared = false, completed = false, failed = false;
     int kills = 0, losses = 0;
     Subscription onStarted = LevelController::LevelLoaded.Subscribe([&] { started = true; });
-    Subscription onCleared = LevelController::LevelCompleted.Subscribe([&] { cleared = true; });
-    Subscription onCompleted = LevelController::EpisodeCompleted.Subscribe([&] { completed = true; });
     Subscription onFailed = SpawnController::RunFailed.Subscribe([&] { failed = true; });
     Subscription onDied = Character::CharacterDied.Subscribe([&](Character* c) {
         if (!c) return;
@@ -218,8 +218,19 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
             ++kills;
     });
 
-    SceneManager::LoadScene(SceneNames::Gameplay);
-    SceneManager::CommitPendingLoad();
+    // A default run starts as the menu's play button starts one; no outside services run here and
+    // nobody watches a fade.
+    if (isEvent)
+        RunStarter::OpenBattle(nullptr);
+    else
+        RunStarter::StartRun(*user, nullptr, nullptr);
+    // The battle as its scene was built; reads as null once the scene is gone.
+    const Ref<GameController> battle(CurrentBattle());
+    Subscription onCleared, onCompleted;
+    if (battle && battle->LevelController) {
+        onCleared = battle->LevelController->LevelCompleted.Subscribe([&] { cleared = true; });
+        onCompleted = battle->LevelController->EpisodeCompleted.Subscribe([&] { completed = true; });
+    }
 
     SimBot bot(SimStrategy::Create(_options.Strategy));
     const double runStart = Time::TimeSinceStart();
@@ -243,7 +254,7 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
         level.Seconds = Time::TimeSinceStart() - levelStart;
         level.Gold = world.Gold;
         level.Crowns = world.Crown - crownsAtStart;
-        level.ArmySize = LivingUnits(GameController::Instance);
+        level.ArmySize = LivingUnits(battle.Get());
         level.Kills = kills;
         level.Losses = losses;
         _levels.push_back(level);
@@ -255,7 +266,7 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
     while (!over) {
         Engine::Frame(FRAME);
         ++_frames;
-        GameController* game = GameController::Instance;
+        GameController* game = battle.Get();
         WorldController* world = game ? game->WorldController : nullptr;
         if (!world) {
             // The battle did not come up at all: nothing can be played.
@@ -312,12 +323,11 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
 
     record.Seconds = Time::TimeSinceStart() - runStart;
     std::vector<std::string> kinds;
-    if (const GameResources* resources =
-            ControllerManager::Instance ? ControllerManager::Instance->GameResources : nullptr)
+    if (const GameResources* resources = _registry ? _registry->GameResources : nullptr)
         for (int kind = 0; kind < resources->TotalUnit(); ++kind)
             kinds.push_back(resources->GetUnitData(kind).Name);
     record.SetKinds(std::move(kinds));
-    if (GameController* game = GameController::Instance; game && game->WorldController) {
+    if (GameController* game = battle.Get(); game && game->WorldController) {
         record.Crowns = game->WorldController->Crown;
         const WorldModel& model = game->WorldController->WorldModel;
         for (int kind = 0; kind < record.KindCount(); ++kind) {
@@ -338,7 +348,7 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
     onCompleted.Reset();
     onFailed.Reset();
     onDied.Reset();
-    const RunOutcome outcome = EndRun(record);
+    const RunOutcome outcome = EndRun(record, battle.Get());
     SceneManager::LoadScene(IDLE_SCENE);
     SceneManager::CommitPendingLoad();
     if (WatchesEndAdverts()) {
@@ -357,14 +367,14 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
     return _runs.back();
 }
 
-RunOutcome SimRunner::EndRun(const SimRunRecord& record) {
+RunOutcome SimRunner::EndRun(const SimRunRecord& record, const GameController* game) {
     // The end screen's bookkeeping, as the end popup does it when the run closes.
-    UserController* user = ControllerManager::Instance->UserController;
+    UserController* user = _registry->UserController;
     RunOutcome outcome;
     outcome.Type = GameController::GameType;
     outcome.IsEpisodeCompleted = record.EpisodeCompleted;
     outcome.Level = record.LevelReached;
-    if (GameController* game = GameController::Instance; game && game->WorldController)
+    if (game && game->WorldController)
         outcome =
             EndGameBookkeeping::OutcomeOf(*game->WorldController, outcome.Type, outcome.IsEpisodeCompleted);
     EndGameBookkeeping(*user).SettleOnOpen(outcome);
@@ -372,13 +382,15 @@ RunOutcome SimRunner::EndRun(const SimRunRecord& record) {
 }
 
 void SimRunner::WatchEndAdvert(const RunOutcome& outcome, SimRunRecord& record) {
-    UserController* user = ControllerManager::Instance->UserController;
+    UserController* user = _registry->UserController;
     // Without adverts the end screen paid the double when it opened and shows no advert button.
     if (user->IsRemoveAdsBought()) return;
     const RewardedType type = outcome.Type == GameType::EventDungeon ? RewardedType::DungeonMultiplier
                               : outcome.Type == GameType::EventBoss  ? RewardedType::BossMultiplier
                                                                      : RewardedType::CoinMultiplier;
-    RewardedVideoOffer offer(type, true);
+    AdvertisementController* ads = _registry->AdvertisementController;
+    if (!ads) return;
+    RewardedVideoOffer offer(*ads, type, true);
     record.EndAdvertOffered = offer.CanShow();
     if (!record.EndAdvertOffered) return;
     bool closed = false;
@@ -400,7 +412,7 @@ void SimRunner::WatchEndAdvert(const RunOutcome& outcome, SimRunRecord& record) 
 }
 
 void SimRunner::VisitWorkshop(SimRunRecord& record) {
-    auto* registry = ControllerManager::Instance;
+    ControllerManager* registry = _registry;
     UserController* user = registry->UserController;
     if (_options.Cards) {
         // The cards' introduction gift comes with the card tutorial, once the second episode is reached.

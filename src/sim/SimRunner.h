@@ -14,6 +14,8 @@
 
 struct RunOutcome;
 
+class ControllerManager;
+class GameController;
 class SimRunner {
 public:
     static constexpr float FRAME = 1.0f / 60.0f;
@@ -52,13 +54,15 @@ public:
 private:
     /// Whether the profile's end adverts are watched (carried profiles, unless switched off).
     bool WatchesEndAdverts() const { return _options.WatchEndAdverts && _options.ProfileRuns > 1; }
-    RunOutcome EndRun(const SimRunRecord& record);
+    RunOutcome EndRun(const SimRunRecord& record, const GameController* game);
     /// What the end screen's doubling button does for a player who taps it once it is ready: the
     /// advert is watched to its end and, when it grants its reward, the double is paid.
     void WatchEndAdvert(const RunOutcome& outcome, SimRunRecord& record);
     void VisitWorkshop(SimRunRecord& record);
 
     SimOptions _options;
+    /// The profile's registry, as StartProfile built it.
+    ControllerManager* _registry = nullptr;
     std::vector<SimLevelRecord> _levels;
     std::vector<SimRunRecord> _runs;
     std::int64_t _frames = 0;

@@ -95,8 +95,10 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         Registry();
-        Creative = CreativeController::Install(*ControllerManager::Instance->GetGameObject(),
-                                               ControllerManager::Instance->PopupController, {});
+        auto* registry = ControllerManager::Instance;
+        Creative =
+            CreativeController::Install(*registry->GetGameObject(), *registry->PopupController,
+                                        *registry->GameResources, *registry->SceneLoadingController, {});
         CreativeUnitsSelectPopup::UnitCounts.clear();
         CreativeUnitSelectPopup::UnitId = 0;
     }

@@ -20,8 +20,12 @@ protected:
         GameTest::SetUp();
         Registry()->UserController->InitUser();
         User = ControllerManager::Instance->UserController;
-        Completed = LevelController::LevelCompleted.Subscribe([this] { ++LevelsCompleted; });
-        Episode = LevelController::EpisodeCompleted.Subscribe([this] { ++EpisodesCompleted; });
+    }
+    /// The battle as GameTest opens it, with its episode's end counted.
+    void OpenGameplay(GameType type) {
+        GameTest::OpenGameplay(type);
+        Completed = Levels()->LevelCompleted.Subscribe([this] { ++LevelsCompleted; });
+        Episode = Levels()->EpisodeCompleted.Subscribe([this] { ++EpisodesCompleted; });
     }
     void TearDown() override {
         LevelController::NextFormationDelay = 0.0f;

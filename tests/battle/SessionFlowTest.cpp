@@ -16,6 +16,7 @@ namespace {
 // The real end popup, noting when it opened.
 class ProbeEndPopup : public EndGamePopup {
 public:
+    using EndGamePopup::EndGamePopup;
     double OpenedAt = -1;
     void Init(Action onComplete) override {
         OpenedAt = Time::TimeSinceStart();
@@ -26,16 +27,24 @@ public:
 
 class SessionFlowTest : public GameTest {
 protected:
-    void OpenGameplay(GameType type = GameType::Default) { GameTest::OpenGameplay(type, 1); }
+    /// The battle as GameTest opens it, with the probe in place of the end popup its scene registers.
+    void OpenGameplay(GameType type = GameType::Default) {
+        GameController::GameType = type;
+        SceneManager::LoadScene(SceneNames::Gameplay);
+        SceneManager::CommitPendingLoad();
+        ASSERT_NE(GameController::Instance, nullptr);
+        BattleContextPtr context = GameController::Instance->Context();
+        Popups->Register<EndGamePopup>({"EndGamePopup", [context](Transform* parent) {
+                                            auto* o = GameObject::Create("EndGamePopup", parent);
+                                            o->AddComponent<ProbeEndPopup>(context);
+                                            return o;
+                                        }});
+        Frames(1);
+    }
     void SetUp() override {
         GameTest::SetUp();
         auto* registry = Registry();
         Popups = registry->PopupController;
-        Popups->Register<EndGamePopup>({"EndGamePopup", [](Transform* parent) {
-                                            auto* o = GameObject::Create("EndGamePopup", parent);
-                                            o->AddComponent<ProbeEndPopup>();
-                                            return o;
-                                        }});
         registry->UserController->InitUser();
         States = GameController::StateChanged.Subscribe([this](GameState s) { Seen.push_back(s); });
         LevelStart = Level::LevelLoaded.Subscribe([this] { LevelStartedAfter = Seen.size(); });
@@ -71,7 +80,8 @@ TEST_F(SessionFlowTest, EndPathsAndTheirDelays) {
     };
     const std::vector<Case> cases = {
         {"failed", GameType::Default, 5, [] { SpawnController::RunFailed.Raise(); }, false, 1.5},
-        {"completed", GameType::Default, 5, [] { LevelController::EpisodeCompleted.Raise(); }, true, 1.5},
+        {"completed", GameType::Default, 5,
+         [] { GameController::Instance->LevelController->EpisodeCompleted.Raise(); }, true, 1.5},
         {"end round", GameType::Default, 5, [] { SettingsPopup::EndRoundButtonClicked.Raise(); }, false, 0.0},
         {"event run without crowns", GameType::EventBoss, 0, [] { SpawnController::RunFailed.Raise(); },
          false, 1.5},

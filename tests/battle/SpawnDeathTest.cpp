@@ -5,7 +5,7 @@ class SpawnDeathTest : public CharacterTest {
 protected:
     void SetUp() override {
         CharacterTest::SetUp();
-        Spawn = GameObject::Create("SpawnController")->AddComponent<SpawnController>();
+        Spawn = GameObject::Create("SpawnController")->AddComponent<SpawnController>(AppContext());
         Spawn->Setup(nullptr, nullptr, nullptr, Economy);
         Failed = SpawnController::RunFailed.Subscribe([this] { ++Failures; });
     }

@@ -223,7 +223,7 @@ TEST_F(WorldControllerTest, LevelClearPaysTheBonusWithInterest) {
     Economy()->Workshop.InterestPerLevel = 10;
     Economy()->Workshop.CrownsLevelBonus = 4;
     World()->SetGold(BigAmount(100));
-    LevelController::LevelCompleted.Raise();
+    GameController::Instance->LevelController->LevelCompleted.Raise();
     EXPECT_NEAR(World()->Gold.ToDouble(), 165.0, 1e-9);
     EXPECT_EQ(World()->Crown, BigAmount(4));
 }

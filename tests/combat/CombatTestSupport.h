@@ -20,8 +20,8 @@ protected:
     void SetUp() override {
         CharacterTest::SetUp();
         auto* controllers = GameObject::Create("Controllers");
-        Levels = controllers->AddComponent<LevelController>();
-        Spawner = controllers->AddComponent<SpawnController>();
+        Levels = controllers->AddComponent<LevelController>(AppContext());
+        Spawner = controllers->AddComponent<SpawnController>(AppContext());
         Spawner->Setup(nullptr, nullptr, Levels, Economy);
         Spawner->Pool = controllers->AddComponent<PoolController>();
         Levels->Setup(nullptr, nullptr, nullptr, Spawner, nullptr);

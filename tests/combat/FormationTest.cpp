@@ -7,7 +7,7 @@ protected:
     void SetUp() override {
         CharacterTest::SetUp();
         auto* object = GameObject::Create("SpawnController");
-        Spawn = object->AddComponent<SpawnController>();
+        Spawn = object->AddComponent<SpawnController>(AppContext());
         auto* anchor = GameObject::Create("SpawnPoint");
         anchor->GetTransform().SetPosition({1.0f, 2.0f, 0.0f});
         Spawn->SpawnTransform = &anchor->GetTransform();

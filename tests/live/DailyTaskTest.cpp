@@ -134,7 +134,7 @@ TEST_F(DailyTaskTest, OnlyTheCurrentTaskCounts) {
     WorldController::UnitUpgraded.Raise(0, UpgradeType::Power);
     WorldController::UnitUpgraded.Raise(2, UpgradeType::Health);
     WorldController::UnitUpgraded.Raise(1, UpgradeType::Power);
-    LevelController::LevelCompleted.Raise();
+    GameController::Instance->LevelController->LevelCompleted.Raise();
     EXPECT_EQ(Count(0), 2.0);
     EXPECT_EQ(Count(2), 0.0);
     EXPECT_EQ(Count(3), 0.0);
@@ -160,8 +160,8 @@ TEST_F(DailyTaskTest, TheClaimPaysTenGemsOnceAndTheNextTaskCounts) {
     popup->OnClaimButtonClicked();
     EXPECT_EQ(User()->GetFinishedDailyTaskCount(), 0) << "no claim before the target";
     // The popup follows the battle while it is open.
-    LevelController::LevelCompleted.Raise();
-    LevelController::LevelCompleted.Raise();
+    GameController::Instance->LevelController->LevelCompleted.Raise();
+    GameController::Instance->LevelController->LevelCompleted.Raise();
     Frames(1);
     EXPECT_EQ(UiDriver::ReadText(popup->TaskDescriptionText->GetGameObject()), "Clear levels 2/2");
     ASSERT_TRUE(UiDriver::IsInteractable(popup->ClaimButton->GetGameObject()));
@@ -178,7 +178,7 @@ TEST_F(DailyTaskTest, TheClaimPaysTenGemsOnceAndTheNextTaskCounts) {
     EXPECT_EQ(UiDriver::ReadText(Hud()->DailyTaskCountText->GetGameObject()), "2/5");
     EXPECT_FALSE(Hud()->IsClaimable());
     // The advert task is current now: levels no longer count, adverts do.
-    LevelController::LevelCompleted.Raise();
+    GameController::Instance->LevelController->LevelCompleted.Raise();
     EXPECT_EQ(Count(0), 2.0);
     ControllerManager::Instance->AdvertisementController->OnRewardedAdRewarded.Raise();
     EXPECT_EQ(Count(1), 1.0);

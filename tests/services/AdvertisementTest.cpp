@@ -108,7 +108,7 @@ TEST_F(AdTest, RewardBeforeCloseIsAppliedOnClose) {
     options.AdsAutoClose = false;  // the player closes it, as in the window
     StartAds(options);
     Seconds(LOAD + 0.1f);
-    RewardedVideoOffer offer(RewardedType::StoreGem, false);
+    RewardedVideoOffer offer(*Ads(), RewardedType::StoreGem, false);
     ASSERT_TRUE(offer.CanShow());
     Counter rewardedSeen(Ads()->OnRewardedAdRewarded);
     int closes = 0;
@@ -138,7 +138,7 @@ TEST_F(AdTest, CloseBeforeTheRewardGrantsNothing) {
     options.AdsAutoClose = false;
     StartAds(options);
     Seconds(LOAD + 0.1f);
-    RewardedVideoOffer offer(RewardedType::GameSpeed, true);
+    RewardedVideoOffer offer(*Ads(), RewardedType::GameSpeed, true);
     int closes = 0;
     bool granted = true;
     ASSERT_TRUE(offer.Show([&](bool rewarded) {
@@ -172,7 +172,7 @@ TEST_F(AdTest, DisplayFailureReloadsAndGrantsNothing) {
         if (c.Interstitial) options.AdsRewardedFill = 0.0f;
         StartAds(options);
         Seconds(1.5f);  // analytics settles (fill on), the interstitial loads
-        RewardedVideoOffer offer(RewardedType::OfferGem, true);
+        RewardedVideoOffer offer(*Ads(), RewardedType::OfferGem, true);
         ASSERT_EQ(offer.IsInterstitialFillLoaded() && !offer.IsRewardedVideoLoaded(), c.Interstitial);
         Counter failedRw(Ads()->OnRewardedAdFailedToDisplay);
         Counter failedIn(Ads()->OnInterstitialAdFailedToDisplay);
@@ -245,7 +245,7 @@ TEST_F(AdTest, FillOffNeverLoadsAnInterstitial) {
     EXPECT_TRUE(ControllerManager::Instance->AnalyticsController->IsRemoteConfigFetched());
     EXPECT_EQ(Journaled("Load INTER"), 0);
     EXPECT_FALSE(Ads()->IsInterstitialLoaded());
-    RewardedVideoOffer offer(RewardedType::CoinMultiplier, true);
+    RewardedVideoOffer offer(*Ads(), RewardedType::CoinMultiplier, true);
     EXPECT_FALSE(offer.CanShow());
     EXPECT_FALSE(offer.Show([](bool) {}));
 }
@@ -481,7 +481,7 @@ TEST_F(AdTest, AdvertOutlivesASceneChangeAndTheAppQuittingUnderIt) {
     StartAds(options);
     Seconds(LOAD + 0.1f);
     {
-        RewardedVideoOffer offer(RewardedType::EventBoss, false);
+        RewardedVideoOffer offer(*Ads(), RewardedType::EventBoss, false);
         ASSERT_TRUE(offer.Show([](bool) { FAIL() << "the screen that asked has gone"; }));
         Frames(2);
     }  // the asking screen goes while the advert plays

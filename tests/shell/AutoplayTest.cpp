@@ -42,6 +42,30 @@ TEST_F(AutoplayTest, BotStartsARunAndSpendsItsGold) {
     EXPECT_LT(world->Gold, BigAmount(100));
 }
 
+TEST_F(AutoplayTest, BotGivesItsGoldOnceToEachBattleItPlays) {
+    // The gift goes to the battle the gameplay scene was built with: a bot left with the first
+    // battle would give the second nothing, one that gave per frame would give far more.
+    constexpr double GIFT = 1e9;
+    GameServiceOptions options;
+    options.Autoplay = true;
+    options.AutoplayGold = GIFT;
+    StartGame(options);
+    auto* user = ControllerManager::Instance->UserController;
+    PlayFor(5.0f);
+    ASSERT_EQ(ActiveSceneName(), SceneNames::Gameplay);
+    const WorldController* first = GameController::Instance->WorldController;
+    EXPECT_GT(first->Gold, BigAmount(GIFT * 0.9)) << "the first battle got the gift";
+    EXPECT_LT(first->Gold, BigAmount(GIFT * 1.1)) << "and got it once";
+
+    SpawnController::RunFailed.Raise();
+    PlayFor(18.0f);
+    ASSERT_EQ(ActiveSceneName(), SceneNames::Gameplay);
+    ASSERT_EQ(user->GetRunCount(), 2) << "the bot went home and started the next run";
+    const WorldController* second = GameController::Instance->WorldController;
+    EXPECT_GT(second->Gold, BigAmount(GIFT * 0.9)) << "the second battle got the gift too";
+    EXPECT_LT(second->Gold, BigAmount(GIFT * 1.1));
+}
+
 TEST_F(AutoplayTest, BotUnlocksAKindThroughTheUnlockPopup) {
     GameServiceOptions options;
     options.Autoplay = true;

@@ -10,9 +10,9 @@
 
 #include "app/common/Flags.h"
 #include "battle/LevelController.h"
-#include "core/ControllerManager.h"
 #include "platform/core/Paths.h"
 #include "platform/log/Log.h"
+#include "shell/ControllerManager.h"
 #include "sim/SimPlot.h"
 #include "sim/SimReport.h"
 #include "sim/SimRunner.h"

@@ -20,7 +20,6 @@
 #include "battle/LevelController.h"
 #include "battle/LevelLibrary.h"
 
-#include "core/ControllerManager.h"
 #include "core/SceneNames.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
@@ -41,6 +40,7 @@
 #include "services/GameAudioClips.h"
 #include "shell/AutoplayBot.h"
 #include "shell/CaptureDirector.h"
+#include "shell/ControllerManager.h"
 #include "shell/GameScenes.h"
 #include "shell/MenuSceneController.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// The persistent registry of app-wide controllers. It configures the device when it is created,
-// survives every scene change, and is where every component takes its collaborators from.
+// The persistent registry of app-wide controllers. It configures the device when it is created and
+// survives every scene change; the scene builders take from it what they hand each object they make.
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "core/ControllerManager.h"
+#include "shell/ControllerManager.h"
 
 #include <string>
 
