@@ -8,8 +8,11 @@
 #include "gameui/Popup.h"
 #include "gameui/RateUsPopup.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/input/Key.h"
 #include "platform/log/Log.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -143,6 +146,21 @@ void PopupController::KillActivePopup() {
     if (auto* group = active->GetGameObject()->GetComponent<CanvasGroup>()) group->Alpha = 0.0f;
     _activePopup.Reset();
     GameObject::Destroy(active->GetGameObject());
+}
+
+bool PopupController::PressBack() {
+    Popup* active = _activePopup.Get();
+    if (!active || active->IsHiding()) return false;
+    for (Button* button : active->GetGameObject()->GetComponentsInChildren<Button>()) {
+        if (button->GetGameObject()->Name != "CloseButton" || !button->IsInteractable()) continue;
+        button->OnClick.Raise();
+        return true;
+    }
+    return false;
+}
+
+void PopupController::Update() {
+    if (Input::GetKeyDown(Key::Escape)) PressBack();
 }
 
 bool PopupController::IsPopupActive() const {

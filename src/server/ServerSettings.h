@@ -38,6 +38,8 @@ struct ServerSettings {
     std::string RatesFile;
     /// Access log file; empty: standard output.
     std::string AccessLog;
+    /// Folder of the web build (build/web/site) served under /play/; "" serves none.
+    std::string WebRoot;
     int LiveOpsDays = 0;
     std::vector<ServerProduct> Products;
 

@@ -93,6 +93,10 @@ int Serve(int argc, char** argv) {
                  "Request threads, also the clients served at once (default 32)");
     flags.File("--rates", rates, "Currency rates file to load at start");
     flags.OutputFile("--access-log", accessLog, "Access log file (default: standard output)");
+    std::string webRoot;
+    flags.Folder("--web-root", webRoot,
+                 "Folder of the web build (scripts/web makes build/web/site) to serve under /play/, so a "
+                 "browser plays the game from this server and reaches the backend from the same origin");
     if (int code = flags.Parse(argc, argv); code != Flags::RUN) return code;
     if (settingsFile.empty()) {
         if (assetDir.empty()) assetDir = flags.FindAssets();
@@ -118,6 +122,7 @@ int Serve(int argc, char** argv) {
     if (threads > 0) settings.Threads = threads;
     if (!rates.empty()) settings.RatesFile = rates;
     if (!accessLog.empty()) settings.AccessLog = accessLog;
+    if (!webRoot.empty()) settings.WebRoot = webRoot;
     if (settings.DataDir.empty()) settings.DataDir = DefaultDataDir();
     if (const char* env = std::getenv("VELMORA_OPERATOR_TOKEN"); env && *env) settings.OperatorToken = env;
     if (!tokenFile.empty()) {

@@ -1,0 +1,186 @@
+// The web build played in Debian's Chromium (headless, a phone's viewport with touch), driven
+// through the DevTools protocol: the page loads and draws the menu, a tap on PLAY starts a battle, a
+// tap buys a unit, a reload keeps the crowns and offers to resume the run, a reload with the server
+// gone starts from the offline copy, and the battle looks like the desktop's headless battle of the
+// same seed.
+//
+// VELMORA_WEB_SITE   the site folder (default build/web/site)
+// VELMORA_DESKTOP    the desktop game for the reference picture (default build/debug/velmora, then
+//                    build/release/velmora)
+// CHROMIUM           the browser (default /usr/bin/chromium)
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import puppeteer from "puppeteer-core";
+import { colourCount, colourGrid, crop, decodePng, gridDistance } from "./png.mjs";
+import { startStaticServer } from "./server.mjs";
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
+const site = process.env.VELMORA_WEB_SITE || join(root, "build/web/site");
+const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
+const desktop = process.env.VELMORA_DESKTOP ||
+  [join(root, "build/debug/velmora"), join(root, "build/release/velmora")].find((p) => existsSync(p));
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function waitFor(what, check, seconds) {
+  const end = Date.now() + seconds * 1000;
+  let last;
+  while (Date.now() < end) {
+    try {
+      last = await check();
+      if (last) return last;
+    } catch (e) {
+      last = e;
+    }
+    await sleep(100);
+  }
+  throw new Error(`timed out after ${seconds} s waiting for ${what} (last: ${JSON.stringify(String(last))})`);
+}
+
+function probe(page, names = "") {
+  return page.evaluate((n) => {
+    if (!window.velmoraStarted) return null;
+    return JSON.parse(Module.ccall("VelmoraWebProbe", "string", ["string"], [n]));
+  }, names);
+}
+
+// Taps the centre of a rect given in the game's window pixels, as a finger would.
+async function tapRect(page, rect) {
+  const [x, y, w, h] = rect;
+  const box = await page.evaluate(() => {
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  const state = await probe(page);
+  const [sw, sh] = state.screen;
+  await page.touchscreen.tap(box.left + ((x + w / 2) * box.width) / sw, box.top + ((y + h / 2) * box.height) / sh);
+}
+
+async function canvasPicture(page) {
+  const box = await page.evaluate(() => {
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height];
+  });
+  const shot = decodePng(Buffer.from(await page.screenshot({ type: "png" })));
+  const scale = shot.width / PHONE.width;
+  return crop(shot, Math.round(box[0] * scale), Math.round(box[1] * scale), Math.round(box[2] * scale),
+    Math.min(shot.height - Math.round(box[1] * scale), Math.round(box[3] * scale)));
+}
+
+async function openPage(browser, url) {
+  const page = await browser.newPage();
+  await page.emulate({ viewport: PHONE, userAgent: "Mozilla/5.0 (Linux; Android 14) Mobile VelmoraTest" });
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(String(e)));
+  await page.goto(url, { waitUntil: "load" });
+  return { page, errors };
+}
+
+async function waitForMenu(page, seconds = 30) {
+  return waitFor("the menu with its PLAY button", async () => {
+    const s = await probe(page, "PlayButton");
+    return s && s.scene === "MenuScene" && s.elements.PlayButton && s.elements.PlayButton[4] ? s : null;
+  }, seconds);
+}
+
+test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) => {
+  assert.ok(existsSync(join(site, "index.html")), `no web build in ${site} (scripts/web build)`);
+  assert.ok(existsSync(chromium), `no browser at ${chromium} (apt-get install chromium)`);
+  const profile = mkdtempSync(join(tmpdir(), "velmora-chromium-"));
+  let server = await startStaticServer(site);
+  const args = ["--headless=new", "--mute-audio", "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
+    `--user-data-dir=${profile}`];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox"); // Chromium refuses root otherwise
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir: profile });
+  t.after(async () => {
+    await browser.close();
+    await server.close();
+    rmSync(profile, { recursive: true, force: true });
+  });
+  const url = `${server.url}?seed=1`;
+  const { page, errors } = await openPage(browser, url);
+
+  let menu;
+  await t.test("the page loads and the menu draws", async () => {
+    menu = await waitForMenu(page);
+    const picture = await canvasPicture(page);
+    assert.ok(colourCount(picture) > 20, "the canvas shows a drawn menu, not a blank or one-colour page");
+    assert.deepEqual(errors, []);
+  });
+  const menuGrid = colourGrid(await canvasPicture(page), 6, 12);
+
+  let battle;
+  await t.test("a tap on PLAY starts a battle", async () => {
+    await tapRect(page, menu.elements.PlayButton);
+    battle = await waitFor("the battle", async () => {
+      const s = await probe(page);
+      return s && s.scene === "GameplayScene" && s.upgrades && s.upgrades.length > 0 ? s : null;
+    }, 30);
+  });
+
+  await t.test("a tap buys a unit", async () => {
+    const state = await waitFor("an affordable extra unit", async () => {
+      const s = await probe(page);
+      const unit = s.upgrades.find((u) => u.type === 0 && u.rect[4]);
+      return unit ? { s, unit } : null;
+    }, 30);
+    await tapRect(page, state.unit.rect);
+    const after = await waitFor("the bought unit", async () => {
+      const s = await probe(page);
+      return s.units > state.s.units ? s : null;
+    }, 10);
+    assert.ok(after.gold < state.s.gold, `the unit was paid for (${state.s.gold} -> ${after.gold})`);
+  });
+
+  await t.test("the battle looks like the desktop's battle of the same seed", { skip: !desktop && "no desktop build" },
+    async () => {
+      await sleep(4000); // the army forms and the first fight starts
+      const web = colourGrid(await canvasPicture(page), 6, 12);
+      const dir = mkdtempSync(join(tmpdir(), "velmora-desktop-"));
+      try {
+        const shot = join(dir, "battle.png");
+        execFileSync(desktop, ["--headless", "--seed", "1", "--autoplay", "--frames", "1500", "--width", "1170",
+          "--height", "2532", "--data-dir", dir, "--screenshot", shot],
+        { env: { ...process.env, SDL_AUDIODRIVER: "dummy", ASAN_OPTIONS: "detect_leaks=0" }, stdio: "ignore" });
+        const reference = colourGrid(decodePng(readFileSync(shot)), 6, 12);
+        const same = gridDistance(web, reference), menuToBattle = gridDistance(menuGrid, reference);
+        // Same layout and colours: far closer to the desktop's battle than the menu is.
+        assert.ok(same < 45, `web battle vs desktop battle: ${same.toFixed(1)}`);
+        assert.ok(same < menuToBattle / 2, `battle ${same.toFixed(1)} vs menu ${menuToBattle.toFixed(1)}`);
+      } finally {
+        rmSync(dir, { recursive: true, force: true });
+      }
+    });
+
+  await t.test("a reload keeps the crowns and offers to resume the run", async () => {
+    const before = await probe(page);
+    await page.reload({ waitUntil: "load" });
+    const again = await waitForMenu(page);
+    assert.ok(before.crowns > 0, "the battle paid crowns");
+    assert.ok(again.crowns >= before.crowns * 0.99 && again.crowns <= before.crowns,
+      `crowns ${before.crowns} before the reload, ${again.crowns} after`);
+    await tapRect(page, again.elements.PlayButton);
+    await waitFor("the resume popup", async () => (await probe(page)).popup === "ResumePopup", 15);
+  });
+
+  await t.test("a reload with the server gone starts from the offline copy", async () => {
+    await waitFor("the offline copy", () => page.evaluate(async () => {
+      const reg = await navigator.serviceWorker.ready;
+      if (!reg.active) return false;
+      const names = await caches.keys();
+      if (names.length === 0) return false;
+      const cache = await caches.open(names[0]);
+      return (await cache.keys()).length >= 6;
+    }), 30);
+    await server.close();
+    await page.setOfflineMode(true);
+    await page.reload({ waitUntil: "load" });
+    await waitForMenu(page);
+    await page.setOfflineMode(false);
+  });
+});
