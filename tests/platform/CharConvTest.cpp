@@ -113,14 +113,16 @@ TEST(CharConvTest, PortableParseTakesWhatFromCharsTakes) {
         double Value;
     };
     const Case cases[] = {
-        {"1.5", true, 1.5},   {"-2e3", true, -2000.0},
-        {".5", true, 0.5},    {"0", true, 0.0},
-        {"1e-3", true, 1e-3}, {"+1", false, 0},
-        {" 1", false, 0},     {"1 ", false, 0},
-        {"", false, 0},       {"-", false, 0},
-        {"abc", false, 0},    {"1e", false, 0},
-        {"0x10", false, 0},   {"1.5.2", false, 0},
-        {"1e400", false, 0},  {"12345678901234567890", true, 1.2345678901234567e19},
+        {"1.5", true, 1.5},       {"-2e3", true, -2000.0},
+        {".5", true, 0.5},        {"0", true, 0.0},
+        {"1e-3", true, 1e-3},     {"+1", false, 0},
+        {" 1", false, 0},         {"1 ", false, 0},
+        {"", false, 0},           {"-", false, 0},
+        {"abc", false, 0},        {"1e", false, 0},
+        {"0x10", false, 0},       {"1.5.2", false, 0},
+        {"1e400", false, 0},      {"12345678901234567890", true, 1.2345678901234567e19},
+        {"5e-324", true, 5e-324}, {"1e-400", false, 0},
+        {"-1e400", false, 0},
     };
     for (const Case& c : cases) {
         double portable = -7.0;

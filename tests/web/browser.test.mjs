@@ -138,7 +138,7 @@ test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) 
   });
 
   await t.test("the battle looks like the desktop's battle of the same seed", { skip: !desktop && "no desktop build" },
-    async () => {
+    async (st) => {
       await sleep(4000); // the army forms and the first fight starts
       const web = colourGrid(await canvasPicture(page), 6, 12);
       const dir = mkdtempSync(join(tmpdir(), "velmora-desktop-"));
@@ -149,6 +149,7 @@ test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) 
         { env: { ...process.env, SDL_AUDIODRIVER: "dummy", ASAN_OPTIONS: "detect_leaks=0" }, stdio: "ignore" });
         const reference = colourGrid(decodePng(readFileSync(shot)), 6, 12);
         const same = gridDistance(web, reference), menuToBattle = gridDistance(menuGrid, reference);
+        st.diagnostic(`colour distance to the desktop battle: web battle ${same.toFixed(1)}, menu ${menuToBattle.toFixed(1)}`);
         // Same layout and colours: far closer to the desktop's battle than the menu is.
         assert.ok(same < 45, `web battle vs desktop battle: ${same.toFixed(1)}`);
         assert.ok(same < menuToBattle / 2, `battle ${same.toFixed(1)} vs menu ${menuToBattle.toFixed(1)}`);
@@ -157,10 +158,11 @@ test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) 
       }
     });
 
-  await t.test("a reload keeps the crowns and offers to resume the run", async () => {
+  await t.test("a reload keeps the crowns and offers to resume the run", async (st) => {
     const before = await probe(page);
     await page.reload({ waitUntil: "load" });
     const again = await waitForMenu(page);
+    st.diagnostic(`crowns ${before.crowns} before the reload, ${again.crowns} after`);
     assert.ok(before.crowns > 0, "the battle paid crowns");
     assert.ok(again.crowns >= before.crowns * 0.99 && again.crowns <= before.crowns,
       `crowns ${before.crowns} before the reload, ${again.crowns} after`);

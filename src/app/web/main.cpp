@@ -7,6 +7,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -14,11 +15,15 @@
 
 #include "app/web/BrowserStore.h"
 #include "battle/GameController.h"
+#include "battle/Level.h"
 #include "battle/LevelController.h"
+#include "battle/SpawnController.h"
 #include "battle/UpgradeButtonUI.h"
 #include "battle/WorldController.h"
+#include "combat/Character.h"
 #include "core/ControllerManager.h"
 #include "core/SceneNames.h"
+#include "economy/GameResources.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/Popup.h"
@@ -104,6 +109,51 @@ void ApplySafeArea() {
 
 bool g_running = false;
 
+// The frame-time benchmark's crowd: once a battle runs, it is filled to this many characters, half a
+// side each, made unkillable so the crowd keeps fighting (0: a normal game).
+int g_crowd = 0;
+bool g_crowded = false;
+
+// The game's own cost per frame (logic, physics and drawing), over the last frames.
+constexpr int FRAME_WINDOW = 120;
+double g_frameMs[FRAME_WINDOW] = {};
+int g_frameCount = 0;
+
+void FillCrowd() {
+    GameController* game = GameController::Instance;
+    Level* level = game && game->LevelController ? game->LevelController->CurrentLevel() : nullptr;
+    if (!level || !game->SpawnController || level->Characters.empty()) return;
+    g_crowded = true;
+    const GameResources& resources = *ControllerManager::Instance->GameResources;
+    const int homeKinds[] = {0, 1, 2, 3, 4};
+    const int enemyKinds[] = {6, 7, 8, 9, 10, 11};
+    // The density of the desktop benchmark's crowds: 300 characters in two 10 x 6.5 m bands.
+    const float spread = std::sqrt(static_cast<float>(g_crowd) / 300.0f);
+    const float halfWidth = 5.0f * spread;
+    const float depth = 6.5f * spread;
+    const int homeCount = g_crowd / 2 - static_cast<int>(game->SpawnController->HomeCharacters.size());
+    for (int i = 0; i < homeCount; ++i) game->SpawnController->SpawnCharacter(true, homeKinds[i % 5], 1);
+    for (const Ref<Character>& c : game->SpawnController->HomeCharacters)
+        if (c)
+            c->GetTransform().SetPosition(
+                {Random::Range(-halfWidth, halfWidth), Random::Range(-3.0f - depth, -3.0f), 0.0f});
+    const int enemyCount = g_crowd - g_crowd / 2 - static_cast<int>(level->Characters.size());
+    for (int k = 0; k < enemyCount; ++k) {
+        Character* enemy =
+            Level::InstantiateEnemy(resources.GetUnitData(enemyKinds[k % 6]), &level->GetTransform());
+        if (!enemy) continue;
+        enemy->GetTransform().SetPosition(
+            {Random::Range(-halfWidth, halfWidth), Random::Range(-0.5f, -0.5f + depth), 0.0f});
+        level->Characters.push_back(Ref<Character>(enemy));
+        enemy->InitializeCharacter(level->Field.Get(), false, false);
+    }
+    const BigAmount endless = BigAmount::FromMantissaExponent(1.0, 30);
+    for (const Ref<Character>& c : game->SpawnController->HomeCharacters)
+        if (c) c->MaxHealth = c->Health = endless;
+    for (const Ref<Character>& c : level->Characters)
+        if (c) c->MaxHealth = c->Health = endless;
+}
+
 std::string JsonText(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {
@@ -121,7 +171,11 @@ std::string RectJson(const GameObject* element) {
 
 void Frame() {
     if (!g_running) return;
-    if (!SdlApp::WindowFrame()) {
+    if (g_crowd > 0 && !g_crowded) FillCrowd();
+    const double start = emscripten_get_now();
+    const bool going = SdlApp::WindowFrame();
+    g_frameMs[g_frameCount++ % FRAME_WINDOW] = emscripten_get_now() - start;
+    if (!going) {
         g_running = false;
         emscripten_cancel_main_loop();
         Engine::SetFocus(false);
@@ -167,6 +221,14 @@ EMSCRIPTEN_KEEPALIVE const char* VelmoraWebProbe(const char* names) {
     if (registry && registry->UserController)
         out += ",\"crowns\":" + std::to_string(registry->UserController->GetCrown().ToDouble());
     Popup* popup = registry && registry->PopupController ? registry->PopupController->ActivePopup() : nullptr;
+    const int measured = std::min(g_frameCount, FRAME_WINDOW);
+    double total = 0, worst = 0;
+    for (int i = 0; i < measured; ++i) {
+        total += g_frameMs[i];
+        worst = std::max(worst, g_frameMs[i]);
+    }
+    out += ",\"frameMs\":" + std::to_string(measured ? total / measured : 0.0) +
+           ",\"worstFrameMs\":" + std::to_string(worst) + ",\"frames\":" + std::to_string(g_frameCount);
     out += ",\"popup\":" + JsonText(popup ? popup->GetGameObject()->Name : "");
     if (GameController::Instance && GameController::Instance->WorldController) {
         WorldController& world = *GameController::Instance->WorldController;
@@ -237,6 +299,8 @@ int main() {
     services.BackendUrl = backend;
     services.Offline = PageSetting("offline") == "1";
     services.Autoplay = PageSetting("autoplay") == "1";
+    if (const std::string crowd = PageSetting("crowd"); !crowd.empty())
+        g_crowd = std::clamp(std::atoi(crowd.c_str()), 0, 2000);
     services.AdsAutoClose = services.Autoplay;
     services.StoreAutoAnswer = services.Autoplay;
     services.StoreFolder = SAVE_DIR;

@@ -11,22 +11,63 @@
 #endif
 
 namespace {
-// The shortest decimal digits d1..dn and exponent X with value = d1.d2...dn x 10^X; `tryDigits`
-// tells whether a candidate written with printf's %.*e reads back as the value.
+// Adds `step` (+1 or -1) to the last digit of a digit string, carrying; false when it would lose or
+// gain a digit (the neighbour then has another exponent and is found at another precision).
+bool StepLastDigit(std::string& digits, int step) {
+    for (size_t i = digits.size(); i-- > 0;) {
+        const int d = digits[i] - '0' + step;
+        if (d >= 0 && d <= 9) {
+            digits[i] = static_cast<char>('0' + d);
+            return digits[0] != '0';
+        }
+        digits[i] = step > 0 ? '0' : '9';
+    }
+    return false;
+}
+
+// The shortest decimal digits d1..dn and exponent X with value = d1.d2...dn x 10^X that read back as
+// the value (`reads` tells). At each length the correctly rounded digits come first; when they miss,
+// a neighbour one unit away in the last digit may still read back (the value sits near the edge of
+// its rounding interval), as the standard library's shortest form finds.
 template <class Reads>
 void ShortestDigits(double value, int maxDigits, Reads reads, std::string& digits, int& exponent) {
     char buffer[64];
+    const bool negative = value < 0;
+    const double magnitude = negative ? -value : value;
     for (int precision = 0; precision < maxDigits; ++precision) {
-        std::snprintf(buffer, sizeof buffer, "%.*e", precision, value);
-        if (precision + 1 == maxDigits || reads(buffer)) break;
+        std::snprintf(buffer, sizeof buffer, "%.*e", precision, magnitude);
+        std::string d;
+        const char* at = buffer;
+        for (; *at && *at != 'e'; ++at)
+            if (*at != '.') d += *at;
+        const int e = *at == 'e' ? std::atoi(at + 1) : 0;
+        auto readsBack = [&](const std::string& candidate) {
+            std::string text = negative ? "-" : "";
+            text += candidate[0];
+            text += '.';
+            text.append(candidate, 1);
+            text += 'e' + std::to_string(e);
+            return reads(text.c_str());
+        };
+        bool found = readsBack(d);
+        if (!found && precision + 1 < maxDigits) {
+            // At most one neighbour can read back: the interval around the value would otherwise
+            // hold the correctly rounded digits between them too.
+            std::string up = d, down = d;
+            if (StepLastDigit(up, +1) && readsBack(up)) {
+                d = up;
+                found = true;
+            } else if (StepLastDigit(down, -1) && readsBack(down)) {
+                d = down;
+                found = true;
+            }
+        }
+        if (found || precision + 1 == maxDigits) {
+            digits = d;
+            exponent = e;
+            break;
+        }
     }
-    // buffer: [-]d[.ddd]e(+|-)XX
-    const char* at = buffer;
-    if (*at == '-') ++at;
-    digits.clear();
-    for (; *at && *at != 'e'; ++at)
-        if (*at != '.') digits += *at;
-    exponent = *at == 'e' ? std::atoi(at + 1) : 0;
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 }
 
@@ -43,7 +84,7 @@ std::string Scientific(bool negative, const std::string& digits, int exponent) {
     return out + tail;
 }
 
-std::string Fixed(bool negative, const std::string& digits, int exponent) {
+std::string Fixed(bool negative, const std::string& digits, int exponent, double exact) {
     std::string out = negative ? "-" : "";
     const int n = static_cast<int>(digits.size());
     if (exponent < 0) {
@@ -51,8 +92,10 @@ std::string Fixed(bool negative, const std::string& digits, int exponent) {
         out.append(static_cast<size_t>(-exponent - 1), '0');
         out += digits;
     } else if (exponent >= n - 1) {
-        out += digits;
-        out.append(static_cast<size_t>(exponent - (n - 1)), '0');
+        // A whole number is written with all its own digits, not the shortest ones padded with zeros.
+        char whole[400];
+        std::snprintf(whole, sizeof whole, "%.0f", exact);
+        out += whole;
     } else {
         out.append(digits, 0, static_cast<size_t>(exponent + 1));
         out += '.';
@@ -84,7 +127,7 @@ std::string PortableText(Real value, bool scientific, int maxDigits) {
         digits, exponent);
     std::string sci = Scientific(negative, digits, exponent);
     if (scientific) return sci;
-    std::string fixed = Fixed(negative, digits, exponent);
+    std::string fixed = Fixed(negative, digits, exponent, std::fabs(static_cast<double>(value)));
     return fixed.size() <= sci.size() ? fixed : sci;
 }
 
@@ -127,7 +170,9 @@ bool CharConv::PortableParse(std::string_view text, double& out) {
     errno = 0;
     const double value = std::strtod(copy.c_str(), &end);
     if (end != copy.c_str() + copy.size()) return false;
-    if (errno == ERANGE) return false;
+    // Out of range is a result too large, or too small to be anything but zero; a tiny value that
+    // still has a subnormal form is read as it is.
+    if (errno == ERANGE && (std::isinf(value) || value == 0.0)) return false;
     out = value;
     return true;
 }
