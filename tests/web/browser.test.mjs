@@ -8,6 +8,7 @@
 // VELMORA_DESKTOP    the desktop game for the reference picture (default build/debug/velmora, then
 //                    build/release/velmora)
 // CHROMIUM           the browser (default /usr/bin/chromium)
+// VELMORA_WEB_TEST_SHOTS  a folder to keep the battle's screenshot in (web-battle.png)
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -114,6 +115,45 @@ test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) 
   });
   const menuGrid = colourGrid(await canvasPicture(page), 6, 12);
 
+  await t.test("hiding the page is the phone's focus loss, showing it focus gained", async () => {
+    const setVisibility = (state) => page.evaluate((v) => {
+      Object.defineProperty(document, "visibilityState", { value: v, configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, state);
+    assert.equal((await probe(page)).focus, true);
+    await setVisibility("hidden");
+    assert.equal((await probe(page)).focus, false);
+    await setVisibility("visible");
+    assert.equal((await probe(page)).focus, true);
+  });
+
+  await t.test("back (Escape or the browser's back) closes a popup through its close button", async () => {
+    for (const back of [() => page.keyboard.press("Escape"), () => page.goBack()]) {
+      const s = await probe(page, "SettingsButton");
+      await tapRect(page, s.elements.SettingsButton);
+      await waitFor("the settings popup", async () => (await probe(page)).popup !== "", 10);
+      await sleep(300);
+      await back();
+      await waitFor("the popup closed", async () => (await probe(page)).popup === "", 10);
+    }
+    assert.equal(new URL(page.url()).search, "?seed=1", "back stays on the game's page");
+  });
+
+  await t.test("the sound switch turns the sound off", async () => {
+    const s = await probe(page, "SettingsButton");
+    await tapRect(page, s.elements.SettingsButton);
+    const open = await waitFor("the sound button", async () => {
+      const p = await probe(page, "SoundButton");
+      return p.elements.SoundButton && p.elements.SoundButton[4] ? p : null;
+    }, 10);
+    assert.equal(open.muted, false);
+    await sleep(300);
+    await tapRect(page, open.elements.SoundButton);
+    await waitFor("the sound muted", async () => (await probe(page)).muted === true, 5);
+    await page.keyboard.press("Escape");
+    await waitFor("the popup closed", async () => (await probe(page)).popup === "", 10);
+  });
+
   let battle;
   await t.test("a tap on PLAY starts a battle", async () => {
     await tapRect(page, menu.elements.PlayButton);
@@ -140,6 +180,9 @@ test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) 
   await t.test("the battle looks like the desktop's battle of the same seed", { skip: !desktop && "no desktop build" },
     async (st) => {
       await sleep(4000); // the army forms and the first fight starts
+      if (process.env.VELMORA_WEB_TEST_SHOTS) {
+        await page.screenshot({ path: join(process.env.VELMORA_WEB_TEST_SHOTS, "web-battle.png") });
+      }
       const web = colourGrid(await canvasPicture(page), 6, 12);
       const dir = mkdtempSync(join(tmpdir(), "velmora-desktop-"));
       try {
@@ -166,6 +209,7 @@ test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) 
     assert.ok(before.crowns > 0, "the battle paid crowns");
     assert.ok(again.crowns >= before.crowns * 0.99 && again.crowns <= before.crowns,
       `crowns ${before.crowns} before the reload, ${again.crowns} after`);
+    assert.equal(again.muted, true, "the sound stays off after the reload");
     await tapRect(page, again.elements.PlayButton);
     await waitFor("the resume popup", async () => (await probe(page)).popup === "ResumePopup", 15);
   });

@@ -24,6 +24,8 @@
 #include "core/ControllerManager.h"
 #include "core/SceneNames.h"
 #include "economy/GameResources.h"
+#include "economy/Settings.h"
+#include "economy/SettingsController.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/Popup.h"
@@ -220,6 +222,10 @@ EMSCRIPTEN_KEEPALIVE const char* VelmoraWebProbe(const char* names) {
     ControllerManager* registry = ControllerManager::Instance;
     if (registry && registry->UserController)
         out += ",\"crowns\":" + std::to_string(registry->UserController->GetCrown().ToDouble());
+    if (registry && registry->SettingsController)
+        out += std::string(",\"muted\":") +
+               (registry->SettingsController->GetSettings().IsSoundMuted ? "true" : "false");
+    out += std::string(",\"focus\":") + (Engine::HasFocus() ? "true" : "false");
     Popup* popup = registry && registry->PopupController ? registry->PopupController->ActivePopup() : nullptr;
     const int measured = std::min(g_frameCount, FRAME_WINDOW);
     double total = 0, worst = 0;
