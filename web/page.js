@@ -74,14 +74,15 @@
     velmoraSetting: function (name) {
       if (name === "storage") return Module.velmoraStorageState || "";
       var value = params.get(name);
-      if (value !== null) return value;
       if (name === "backend") {
-        var meta = document.querySelector('meta[name="velmora-backend"]');
-        value = meta ? meta.content : "";
+        if (value === null) {
+          var meta = document.querySelector('meta[name="velmora-backend"]');
+          value = meta ? meta.content : "";
+        }
+        // "origin": the server that serves this page (velmora-server --web-root).
         if (value === "origin") value = location.origin;
-        return value;
       }
-      return "";
+      return value === null ? "" : value;
     },
     velmoraInset: function (side) {
       var box = document.getElementById("inset").getBoundingClientRect();

@@ -20,22 +20,36 @@ self.addEventListener("activate", (event) => {
       .then(() => self.clients.claim()));
 });
 
+// A file named by its content's hash ("velmora.0123456789ab.wasm") is checked against that hash before
+// it is answered from the cache: a damaged copy is dropped and fetched again from the network.
+async function intact(response, name) {
+  const m = /\.([0-9a-f]{12})\.[a-z]+$/.exec(name);
+  if (!m) return true;
+  const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", await response.clone().arrayBuffer()));
+  const hex = Array.from(digest.slice(0, 6), (b) => b.toString(16).padStart(2, "0")).join("");
+  return hex === m[1];
+}
+
+async function answer(request) {
+  const url = new URL(request.url);
+  const name = url.pathname.split("/").pop() || "./";
+  const navigate = request.mode === "navigate";
+  // The page itself is one entry whatever query it was opened with.
+  const key = navigate ? new URL("index.html", self.registration.scope).href : request;
+  const cache = await caches.open(CACHE);
+  const hit = await cache.match(key, { ignoreSearch: navigate });
+  if (hit && hit.ok && (await intact(hit, name))) return hit;
+  if (hit) await cache.delete(key, { ignoreSearch: navigate });
+  const response = await fetch(request);
+  if (response.ok && (navigate || FILES.includes(name)) && (await intact(response, name))) {
+    await cache.put(key, response.clone());
+  }
+  return response;
+}
+
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET") return;
-  const url = new URL(request.url);
-  if (url.origin !== self.location.origin) return;
-  // The page itself is one entry whatever query it was opened with.
-  const key = request.mode === "navigate" ? new URL("index.html", self.registration.scope).href : request;
-  event.respondWith(
-    caches.open(CACHE).then((cache) =>
-      cache.match(key, { ignoreSearch: request.mode === "navigate" }).then((hit) => {
-        if (hit && hit.ok) return hit;
-        return fetch(request).then((response) => {
-          if (response.ok && FILES.includes(url.pathname.split("/").pop() || "./")) {
-            cache.put(key, response.clone());
-          }
-          return response;
-        });
-      })));
+  if (new URL(request.url).origin !== self.location.origin) return;
+  event.respondWith(answer(request));
 });

@@ -78,6 +78,7 @@ async function openPage(browser, url) {
   await page.emulate({ viewport: PHONE, userAgent: "Mozilla/5.0 (Linux; Android 14) Mobile VelmoraTest" });
   const errors = [];
   page.on("pageerror", (e) => errors.push(String(e)));
+  page.on("console", (m) => { if (m.type() === "error" || m.type() === "warn") console.log(`# page: ${m.text()}`); });
   await page.goto(url, { waitUntil: "load" });
   return { page, errors };
 }
@@ -85,7 +86,17 @@ async function openPage(browser, url) {
 async function waitForMenu(page, seconds = 30) {
   return waitFor("the menu with its PLAY button", async () => {
     const s = await probe(page, "PlayButton");
-    return s && s.scene === "MenuScene" && s.elements.PlayButton && s.elements.PlayButton[4] ? s : null;
+    if (!s) {
+      // What the page says meanwhile (loading, another tab, a failure), for the message on a timeout.
+      return page.evaluate(() => {
+        throw new Error(document.getElementById("status").textContent + " " +
+          document.getElementById("message").textContent);
+      });
+    }
+    // With a run saved, the menu may offer to resume it at once, over the PLAY button.
+    if (s.scene === "MenuScene" && (s.popup === "ResumePopup" || (s.elements.PlayButton && s.elements.PlayButton[4])))
+      return s;
+    throw new Error(`scene ${s.scene}, popup "${s.popup}", PLAY ${JSON.stringify(s.elements.PlayButton)}`);
   }, seconds);
 }
 
@@ -210,8 +221,31 @@ test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) 
     assert.ok(again.crowns >= before.crowns * 0.99 && again.crowns <= before.crowns,
       `crowns ${before.crowns} before the reload, ${again.crowns} after`);
     assert.equal(again.muted, true, "the sound stays off after the reload");
-    await tapRect(page, again.elements.PlayButton);
+    if (again.popup !== "ResumePopup") await tapRect(page, again.elements.PlayButton);
     await waitFor("the resume popup", async () => (await probe(page)).popup === "ResumePopup", 15);
+  });
+
+  await t.test("a damaged file of the offline copy is fetched again from the network", async () => {
+    await waitFor("the offline copy", () => page.evaluate(async () => {
+      const reg = await navigator.serviceWorker.ready;
+      return reg.active && (await caches.keys()).length > 0;
+    }), 30);
+    const damaged = await page.evaluate(async () => {
+      const name = window.VELMORA_FILES.wasm;
+      const cache = await caches.open((await caches.keys())[0]);
+      const url = new URL(name, location.href).href;
+      await cache.put(url, new Response("not the game", { headers: { "Content-Type": "application/wasm" } }));
+      return (await (await cache.match(url)).arrayBuffer()).byteLength;
+    });
+    assert.equal(damaged, "not the game".length);
+    await page.reload({ waitUntil: "load" });
+    await waitForMenu(page);
+    const repaired = await page.evaluate(async () => {
+      const cache = await caches.open((await caches.keys())[0]);
+      const hit = await cache.match(new URL(window.VELMORA_FILES.wasm, location.href).href);
+      return hit ? (await hit.arrayBuffer()).byteLength : 0;
+    });
+    assert.ok(repaired > 1000000, `the cached game is whole again (${repaired} bytes)`);
   });
 
   await t.test("a reload with the server gone starts from the offline copy", async () => {
