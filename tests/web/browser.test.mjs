@@ -150,6 +150,30 @@ test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) 
     assert.equal(new URL(page.url()).search, "?seed=1", "back stays on the game's page");
   });
 
+  await t.test("two fingers at once are one touch: the first finger's", async () => {
+    const s = await probe(page, "PlayButton");
+    const box = await page.evaluate(() => {
+      const r = document.getElementById("canvas").getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height };
+    });
+    const play = s.elements.PlayButton;
+    const css = (x, y) => ({ x: box.left + (x * box.width) / s.screen[0], y: box.top + (y * box.height) / s.screen[1] });
+    // The first finger on the title art (nothing to press), the second on PLAY.
+    const first = css(s.screen[0] / 2, s.screen[1] * 0.3), second = css(play[0] + play[2] / 2, play[1] + play[3] / 2);
+    const cdp = await page.createCDPSession();
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ ...first, id: 1 }] });
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart",
+      touchPoints: [{ ...first, id: 1 }, { ...second, id: 2 }] });
+    await sleep(100);
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [{ ...first, id: 1 }] });
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await sleep(1500);
+    const after = await probe(page);
+    assert.equal(after.scene, "MenuScene", "the second finger did not press PLAY");
+    assert.equal(after.popup, "");
+    await cdp.detach();
+  });
+
   await t.test("the sound switch turns the sound off", async () => {
     const s = await probe(page, "SettingsButton");
     await tapRect(page, s.elements.SettingsButton);
