@@ -69,21 +69,30 @@ try {
     await page.emulate({ viewport: PHONE, userAgent: "Mozilla/5.0 (Linux; Android 14) Mobile" });
     const t0 = Date.now();
     await page.goto(server.url, { waitUntil: "load" });
-    const paint = await page.evaluate(() => {
+    const paint = await page.evaluate(() => new Promise((done) => {
       const nav = performance.getEntriesByType("navigation")[0];
-      const fcp = performance.getEntriesByName("first-contentful-paint")[0];
-      return { firstByte: nav.responseStart, loading: fcp ? fcp.startTime - nav.responseStart : -1 };
-    });
+      const report = (entries) => {
+        const first = entries.find((e) => e.name === "first-contentful-paint") || entries[0];
+        done({ loading: first ? first.startTime - nav.responseStart : -1 });
+      };
+      new PerformanceObserver((list) => report(list.getEntries())).observe({ type: "paint", buffered: true });
+      setTimeout(() => report(performance.getEntriesByType("paint")), 3000);
+    }));
     await waitFor(page, (s) => s.scene === "MenuScene", 60);
     console.log(`start-up: loading screen ${paint.loading.toFixed(0)} ms after the first byte (budget 1000), ` +
       `menu after ${((Date.now() - t0) / 1000).toFixed(2)} s (the start-up waits for remote configuration)`);
     await context.close();
   }
+  const runs = [];
   for (const crowd of (process.env.VELMORA_BENCH_CROWDS || "100,300").split(",").map(Number)) {
+    runs.push({ crowd, query: extra, label: `pixel ratio ${PHONE.deviceScaleFactor}` });
+    runs.push({ crowd, query: `${extra}&scale=1.5`, label: "drawn at pixel ratio 1.5 (?scale=1.5)" });
+  }
+  for (const { crowd, query, label } of runs) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     await page.emulate({ viewport: PHONE, userAgent: "Mozilla/5.0 (Linux; Android 14) Mobile" });
-    await page.goto(`${server.url}?seed=1&autoplay=1&crowd=${crowd}${extra}`, { waitUntil: "load" });
+    await page.goto(`${server.url}?seed=1&autoplay=1&crowd=${crowd}${query}`, { waitUntil: "load" });
     await waitFor(page, (s) => s.scene === "GameplayScene", 90);
     await sleep(5000); // the crowd is made and the armies meet
     const rafs = await page.evaluate((ms) => new Promise((done) => {
@@ -99,7 +108,7 @@ try {
     const gaps = rafs.slice(1).map((t, i) => t - rafs[i]).sort((a, b) => a - b);
     const fps = (gaps.length * 1000) / (rafs[rafs.length - 1] - rafs[0]);
     const p95 = gaps[Math.floor(gaps.length * 0.95)];
-    console.log(`battle of ${crowd} characters: ${fps.toFixed(1)} fps (browser frames, ${gaps.length} over ` +
+    console.log(`battle of ${crowd} characters, ${label}: ${fps.toFixed(1)} fps (browser frames, ${gaps.length} over ` +
       `${seconds} s; 95% within ${p95.toFixed(1)} ms), the game's own frame ${state.frameMs.toFixed(2)} ms ` +
       `(worst of the last 120: ${state.worstFrameMs.toFixed(1)} ms)`);
     await context.close();

@@ -46,6 +46,13 @@
     });
   }
 
+  // An optional cap on the drawing's pixel ratio (?scale=1.5): a slow phone (or software rendering)
+  // draws fewer pixels; by default the canvas is drawn at the device's own ratio.
+  var scaleCap = Number(params.get("scale") || 0);
+  if (scaleCap >= 0.5 && window.devicePixelRatio > scaleCap) {
+    Object.defineProperty(window, "devicePixelRatio", { get: function () { return scaleCap; }, configurable: true });
+  }
+
   // The page never scrolls, zooms or selects under the game.
   ["gesturestart", "gesturechange", "dblclick", "selectstart", "contextmenu"].forEach(function (type) {
     document.addEventListener(type, function (e) { e.preventDefault(); }, { passive: false });
