@@ -26,7 +26,7 @@ get_filename_component(icu_name "${icu_data}" NAME)
 file(WRITE "${CMAKE_BINARY_DIR}/web-link.rsp"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']\n"
   "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','ccall','UTF8ToString']\n"
-  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_VelmoraWebPageHidden','_VelmoraWebPageShown','_VelmoraWebBack','_VelmoraWebProbe']\n")
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_VelmoraWebPageHidden','_VelmoraWebPageShown','_VelmoraWebBack','_VelmoraWebProbe','_VelmoraWebNotate']\n")
 target_link_options(velmora-web PRIVATE
   "@${CMAKE_BINARY_DIR}/web-link.rsp"
   -sENVIRONMENT=web -sFETCH=1 -lidbfs.js -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864

@@ -12,7 +12,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -247,6 +247,51 @@ test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) 
     assert.equal(again.muted, true, "the sound stays off after the reload");
     if (again.popup !== "ResumePopup") await tapRect(page, again.elements.PlayButton);
     await waitFor("the resume popup", async () => (await probe(page)).popup === "ResumePopup", 15);
+  });
+
+  const tool = desktop && join(dirname(desktop), "velmora-tool");
+  const toolEnv = { ...process.env, ASAN_OPTIONS: "detect_leaks=0" };
+
+  await t.test("amounts read as on the desktop", { skip: !(tool && existsSync(tool)) && "no desktop tool" }, async () => {
+    const locale = (await page.evaluate(() => navigator.language)).replace("-", "_");
+    // [mantissa, exponent (0: the mantissa is the value), decimals, NotateFloat]
+    const cases = [[0, 0, 2, 0], [7, 0, 0, 0], [999.95, 0, 2, 1], [0.125, 0, 2, 1], [1234.5, 0, 2, 0], [5.5, 13, 2, 0],
+      [9.999, 5, 2, 0], [1.5, 33, 1, 0], [-2.25, 4, 2, 0], [3.14159, 0, 3, 1], [12.5, 0, 0, 1], [2.5, 0, 0, 1],
+      [1.7976, 300, 2, 0], [99999.5, 0, 1, 0], [6.02214, 23, 2, 0], [1e-3, 0, 2, 1]];
+    for (const [m, e, d, f] of cases) {
+      const web = await page.evaluate((...a) => Module.ccall("VelmoraWebNotate", "string",
+        ["number", "number", "number", "number"], a), m, e, d, f);
+      const text = e === 0 ? String(m) : `${m}e${e}`;
+      const args = ["notate", text, String(d), "--locale", locale].concat(f ? ["--float"] : []);
+      const native = execFileSync(tool, args, { env: toolEnv }).toString().trim();
+      assert.equal(web, native, `${text} with ${d} decimals${f ? " (float)" : ""}`);
+    }
+  });
+
+  await t.test("the save the browser wrote opens on the desktop, every hash holding", {
+    skip: !(tool && existsSync(tool)) && "no desktop tool" }, async () => {
+    // The page is hidden (the game flushes), then the save folder's files are read back from the page.
+    await page.evaluate(() => Module._VelmoraWebPageHidden());
+    await sleep(500);
+    const files = await page.evaluate(() => {
+      const out = {};
+      for (const name of Module.FS.readdir("/save")) {
+        if (!name.startsWith("velmora.db")) continue;
+        out[name] = Array.from(Module.FS.readFile("/save/" + name));
+      }
+      return out;
+    });
+    await page.evaluate(() => Module._VelmoraWebPageShown());
+    assert.ok(files["velmora.db"], "the store file is there");
+    const dir = mkdtempSync(join(tmpdir(), "velmora-websave-"));
+    try {
+      for (const [name, bytes] of Object.entries(files)) writeFileSync(join(dir, name), Buffer.from(bytes));
+      execFileSync(tool, ["save", "verify", "--data-dir", dir], { env: toolEnv });
+      const shown = execFileSync(tool, ["save", "show", "--data-dir", dir], { env: toolEnv }).toString();
+      assert.match(shown, /current_user/, "the profile is among the records");
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
   });
 
   await t.test("a damaged file of the offline copy is fetched again from the network", async () => {

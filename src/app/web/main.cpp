@@ -24,6 +24,7 @@
 #include "core/ControllerManager.h"
 #include "core/SceneNames.h"
 #include "economy/GameResources.h"
+#include "economy/Methods.h"
 #include "economy/Settings.h"
 #include "economy/SettingsController.h"
 #include "economy/UserController.h"
@@ -272,6 +273,17 @@ EMSCRIPTEN_KEEPALIVE const char* VelmoraWebProbe(const char* names) {
         out += JsonText(name) + ":" + RectJson(element);
     }
     out += "}}";
+    return out.c_str();
+}
+
+/// An amount as the game writes it (mantissa x 10^exponent; `asFloat`: NotateFloat), for the test that
+/// holds the browser's texts to the desktop's. The text lives until the next call.
+EMSCRIPTEN_KEEPALIVE const char* VelmoraWebNotate(double mantissa, int exponent, int decimals, int asFloat) {
+    static std::string out;
+    // Exponent 0: `mantissa` is the value itself, as the tool reads a plain decimal.
+    const BigAmount amount =
+        exponent == 0 ? BigAmount(mantissa) : BigAmount::FromMantissaExponent(mantissa, exponent);
+    out = asFloat ? Methods::NotateFloat(amount, decimals) : Methods::Notate(amount, decimals);
     return out.c_str();
 }
 
