@@ -294,6 +294,22 @@ test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) 
     }
   });
 
+  await t.test("saves the browser cleared between visits start a new game with a line saying so", async () => {
+    const before = await probe(page);
+    assert.ok(before.crowns > 0);
+    // Another page of the same origin, so the game's page is closed while its database goes.
+    await page.goto(`${server.url}no-such-page`, { waitUntil: "load" });
+    await page.evaluate(() => new Promise((done, fail) => {
+      const request = indexedDB.deleteDatabase("/save");
+      request.onsuccess = done;
+      request.onerror = () => fail(request.error);
+    }));
+    await page.goto(url, { waitUntil: "load" });
+    const fresh = await waitForMenu(page);
+    assert.equal(fresh.crowns, 0, "a new profile");
+    assert.match(fresh.saveProblem, /cleared this game's saved data/);
+  });
+
   await t.test("a damaged file of the offline copy is fetched again from the network", async () => {
     await waitFor("the offline copy", () => page.evaluate(async () => {
       const reg = await navigator.serviceWorker.ready;

@@ -227,6 +227,7 @@ EMSCRIPTEN_KEEPALIVE const char* VelmoraWebProbe(const char* names) {
         out += std::string(",\"muted\":") +
                (registry->SettingsController->GetSettings().IsSoundMuted ? "true" : "false");
     out += std::string(",\"focus\":") + (Engine::HasFocus() ? "true" : "false");
+    out += ",\"saveProblem\":" + JsonText(KeyValueStore::LastSaveProblem());
     Popup* popup = registry && registry->PopupController ? registry->PopupController->ActivePopup() : nullptr;
     const int measured = std::min(g_frameCount, FRAME_WINDOW);
     double total = 0, worst = 0;
