@@ -310,6 +310,40 @@ test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) 
     assert.match(fresh.saveProblem, /cleared this game's saved data/);
   });
 
+  await t.test("a browser that refuses storage: the game plays on and says that progress is not kept", async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const other = await context.newPage();
+      await other.emulate({ viewport: PHONE, userAgent: "Mozilla/5.0 (Linux; Android 14) Mobile VelmoraTest" });
+      // As in a private window with no quota: every IndexedDB open fails.
+      await other.evaluateOnNewDocument(() => {
+        const refuse = () => {
+          const request = {};
+          setTimeout(() => {
+            request.error = new DOMException("refused", "QuotaExceededError");
+            if (request.onerror) request.onerror({ target: request, preventDefault() {} });
+          });
+          return request;
+        };
+        Object.defineProperty(window, "indexedDB", { get: () => ({ open: refuse, deleteDatabase: refuse }) });
+      });
+      await other.bringToFront();
+      await other.goto(url, { waitUntil: "load" });
+      const menu = await waitForMenu(other);
+      assert.match(menu.saveProblem, /keeps no saves here/);
+      await sleep(1500); // the menu's fade-in ends
+      await tapRect(other, menu.elements.PlayButton);
+      await waitFor("a battle without storage", async () => {
+        const s = await probe(other, "PlayButton");
+        if (s.scene === "GameplayScene") return true;
+        throw new Error(JSON.stringify({ scene: s.scene, popup: s.popup, play: s.elements.PlayButton }));
+      }, 30);
+    } finally {
+      await context.close();
+      await page.bringToFront();
+    }
+  });
+
   await t.test("a damaged file of the offline copy is fetched again from the network", async () => {
     await waitFor("the offline copy", () => page.evaluate(async () => {
       const reg = await navigator.serviceWorker.ready;
