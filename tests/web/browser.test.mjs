@@ -84,6 +84,12 @@ async function openPage(browser, url) {
 }
 
 async function waitForMenu(page, seconds = 30) {
+  await waitForMenuDrawn(page, seconds);
+  await sleep(1500); // the scene's fade-in, during which taps are not taken
+  return waitForMenuDrawn(page, 5);
+}
+
+async function waitForMenuDrawn(page, seconds) {
   return waitFor("the menu with its PLAY button", async () => {
     const s = await probe(page, "PlayButton");
     if (!s) {
@@ -331,7 +337,6 @@ test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) 
       await other.goto(url, { waitUntil: "load" });
       const menu = await waitForMenu(other);
       assert.match(menu.saveProblem, /keeps no saves here/);
-      await sleep(1500); // the menu's fade-in ends
       await tapRect(other, menu.elements.PlayButton);
       await waitFor("a battle without storage", async () => {
         const s = await probe(other, "PlayButton");
