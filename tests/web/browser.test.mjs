@@ -349,6 +349,20 @@ test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) 
     }
   });
 
+  await t.test("a browser without WebAssembly gets a plain message, not a blank page", async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const other = await context.newPage();
+      await other.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+      await other.goto(url, { waitUntil: "load" });
+      const text = await other.evaluate(() => document.getElementById("loading").innerText);
+      assert.match(text, /cannot run WebAssembly/);
+    } finally {
+      await context.close();
+      await page.bringToFront();
+    }
+  });
+
   await t.test("a damaged file of the offline copy is fetched again from the network", async () => {
     await waitFor("the offline copy", () => page.evaluate(async () => {
       const reg = await navigator.serviceWorker.ready;
