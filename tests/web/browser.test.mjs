@@ -349,6 +349,21 @@ test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) 
     }
   });
 
+  await t.test("one tab owns the saves: a second tab of the game waits", async () => {
+    const second = await browser.newPage();
+    try {
+      await second.goto(url, { waitUntil: "load" });
+      await sleep(2000);
+      const status = await second.evaluate(() => document.getElementById("status").textContent);
+      assert.match(status, /open in another tab/);
+      assert.equal(await second.evaluate(() => Boolean(window.velmoraStarted)), false, "the second tab did not start");
+    } finally {
+      await second.close();
+      await page.bringToFront();
+    }
+    assert.equal((await probe(page)).scene !== "", true, "the first tab plays on");
+  });
+
   await t.test("a browser without WebAssembly gets a plain message, not a blank page", async () => {
     const context = await browser.createBrowserContext();
     try {
