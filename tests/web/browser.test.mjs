@@ -144,6 +144,23 @@ test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) 
     assert.equal((await probe(page)).focus, true);
   });
 
+  await t.test("a resize lays the game out again at the device's pixel ratio", async () => {
+    await page.setViewport({ ...PHONE, width: 360, height: 740 });
+    const small = await waitFor("the smaller canvas", async () => {
+      const s = await probe(page, "PlayButton");
+      return s.screen[0] === 360 * 3 && s.screen[1] === 740 * 3 && s.elements.PlayButton ? s : null;
+    }, 10);
+    // The PLAY button is laid out inside the new screen.
+    const [x, y, w, h] = small.elements.PlayButton;
+    assert.ok(x >= 0 && y >= 0 && x + w <= small.screen[0] && y + h <= small.screen[1], JSON.stringify(small.elements));
+    await page.setViewport(PHONE);
+    await waitFor("the phone's canvas again", async () => {
+      const s = await probe(page);
+      return s.screen[0] === 390 * 3 && s.screen[1] === 844 * 3;
+    }, 10);
+    menu = await waitForMenu(page);
+  });
+
   await t.test("back (Escape or the browser's back) closes a popup through its close button", async () => {
     for (const back of [() => page.keyboard.press("Escape"), () => page.goBack()]) {
       const s = await probe(page, "SettingsButton");
