@@ -20,6 +20,7 @@
 #include "economy/WorkshopUpgrade.h"
 #include "economy/WorkshopUpgradeData.h"
 #include "platform/log/Log.h"
+#include "platform/text/CharConv.h"
 
 namespace {
 const BigAmount ONE(1);
@@ -33,9 +34,7 @@ constexpr float UNKNOWN_TYPE_VALUE = 3.0f;
 constexpr int POTION_COST_BASE = 400;
 
 std::string RealText(double value) {
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    return CharConv::Shortest(value);
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "economy/Methods.h"
 
 #include "economy/NotationStyle.h"
+#include "platform/text/CharConv.h"
 
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
@@ -117,11 +118,10 @@ std::string FormatDevice(double value, int fractions) {
 /// number formatter (a tenth of its cost; every price label on screen is one): the formatter rounds
 /// the shortest decimal that reads back as the same double, half away from zero, and so does this.
 std::string FormatPlain(double value, int fractions) {
-    char buffer[40];
-    const auto [end, error] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    if (error != std::errc() || !std::isfinite(value)) return "0";
-    const char* at = buffer;
+    if (!std::isfinite(value)) return "0";
+    const std::string scientific = CharConv::ShortestScientific(value);
+    const char* at = scientific.data();
+    const char* end = at + scientific.size();
     const bool negative = *at == '-';
     if (negative) ++at;
     // The digits d1 d2 ... dn of d1.d2...dn e X, so value = 0.d1...dn x 10^(X + 1).

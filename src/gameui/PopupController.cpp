@@ -7,8 +7,11 @@
 #include "gameui/Popup.h"
 #include "gameui/RateUsPopup.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/input/Key.h"
 #include "platform/log/Log.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -139,6 +142,21 @@ void PopupController::KillActivePopup() {
     if (auto* group = active->GetGameObject()->GetComponent<CanvasGroup>()) group->Alpha = 0.0f;
     _activePopup.Reset();
     GameObject::Destroy(active->GetGameObject());
+}
+
+bool PopupController::PressBack() {
+    Popup* active = _activePopup.Get();
+    if (!active || active->IsHiding()) return false;
+    for (Button* button : active->GetGameObject()->GetComponentsInChildren<Button>()) {
+        if (button->GetGameObject()->Name != "CloseButton" || !button->IsInteractable()) continue;
+        button->OnClick.Raise();
+        return true;
+    }
+    return false;
+}
+
+void PopupController::Update() {
+    if (Input::GetKeyDown(Key::Escape)) PressBack();
 }
 
 bool PopupController::IsPopupActive() const {

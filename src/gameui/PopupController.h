@@ -68,6 +68,11 @@ public:
     bool IsPopupActive() const;
     Popup* ActivePopup() const;
     void KillActivePopup();
+    /// The device's back key (Escape, the browser's back gesture): presses the open popup's own
+    /// close button, the one named "CloseButton", when it has one that can be pressed. A popup
+    /// without one (the end of a run, closed only by its choices) ignores it. True when pressed.
+    bool PressBack();
+    void Update() override;
     void TriggerOpenStore() { OnOpenStoreTriggered.Raise(); }
 
     /// Builds the canvas and the dimming image under this object (the registry calls it).

@@ -51,6 +51,8 @@ struct ServerSettings {
     std::string RatesFile;
     /// Access log file; empty: standard output.
     std::string AccessLog;
+    /// Folder of the web build (build/web/site) served under /play/; "" serves none.
+    std::string WebRoot;
     int LiveOpsDays = 0;
     /// Days of raw analytics events kept (their daily counts are kept for good); 0 keeps them all.
     int AnalyticsRawDays = 0;

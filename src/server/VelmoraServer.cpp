@@ -9,6 +9,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -134,6 +136,47 @@ std::string JsonEscape(const std::string& s) {
     return out;
 }
 
+// A file of the web build whose name carries its content's hash ("velmora.0123456789ab.wasm") never
+// changes under that name: browsers may keep it for a year. The page and the service worker are
+// asked for again each time, so a new build reaches the player at the next visit.
+bool IsHashedWebFile(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t first = name.find('.');
+    if (first == std::string::npos) return false;
+    const std::size_t second = name.find('.', first + 1);
+    if (second == std::string::npos || second - first - 1 != 12) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(first) + 1,
+                       name.begin() + static_cast<std::ptrdiff_t>(second),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+void ServeWebRoot(httplib::Server& http, const std::string& root) {
+    http.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
+    http.set_file_extension_and_mimetype_mapping("data", "application/octet-stream");
+    http.set_file_extension_and_mimetype_mapping("webmanifest", "application/manifest+json");
+    http.set_file_extension_and_mimetype_mapping("js", "text/javascript");
+    if (!http.set_mount_point("/play/", root)) spdlog::error("--web-root {} is not a folder", root);
+    http.Get("/play", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/play/"); });
+    http.set_file_request_handler([root](const httplib::Request& req, httplib::Response& res) {
+        const bool hashed = IsHashedWebFile(req.path);
+        res.set_header("Cache-Control", hashed ? "public, max-age=31536000, immutable" : "no-cache");
+        // The two large files are sent as stored compressed by the build (text files are compressed
+        // by the server itself where it can).
+        const bool large = req.path.ends_with(".wasm") || req.path.ends_with(".data");
+        if (!hashed || !large || res.status != 200 || req.has_header("Range")) return;
+        const std::string accepted = req.get_header_value("Accept-Encoding");
+        if (accepted.find("gzip") == std::string::npos) return;
+        const std::string sub = req.path.substr(std::string("/play").size());
+        if (sub.find("..") != std::string::npos) return;
+        std::ifstream in(root + sub + ".gz", std::ios::binary);
+        if (!in) return;
+        std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        res.body = std::move(body);
+        res.set_header("Content-Encoding", "gzip");
+        res.set_header("Vary", "Accept-Encoding");
+    });
+}
 }  // namespace
 
 struct VelmoraServer::Impl {
@@ -265,6 +308,8 @@ VelmoraServer::VelmoraServer(BackendService& service) : _impl(std::make_unique<I
             JsonEscape(req.remote_addr), JsonEscape(req.method), JsonEscape(req.path), res.status, ms,
             req.body.size(), res.body.size());
     });
+
+    if (!settings.WebRoot.empty()) ServeWebRoot(http, settings.WebRoot);
 
     BackendService& s = service;
     http.Get(Health::PATH, [&s](const httplib::Request&, httplib::Response& res) { Send(res, s.Health()); });

@@ -6,8 +6,9 @@
 #include "economy/ConfigController.h"
 #include "economy/UserController.h"
 #include "platform/log/Log.h"
-#include "platform/net/CurlHttpClient.h"
+#include "platform/net/PlatformHttpClient.h"
 #include "platform/net/UrlText.h"
+#include "platform/text/CharConv.h"
 #include "services/AnalyticsController.h"
 
 namespace {
@@ -22,9 +23,7 @@ R ParseAnswer(const std::string& body, const char* name) {
 }
 
 std::string FloatText(float value) {
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+    return CharConv::Shortest(value);
 }
 
 std::string NoAnswerText(const HttpResponse& response) {
@@ -53,7 +52,7 @@ void NetworkController::Init() {
 }
 
 void NetworkController::EnsureClient() {
-    if (!_client) _client = std::make_shared<CurlHttpClient>();
+    if (!_client) _client = std::make_shared<PlatformHttpClient>();
 }
 
 void NetworkController::Update() {

@@ -46,7 +46,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/log/Log.h"
-#include "platform/net/CurlHttpClient.h"
+#include "platform/net/PlatformHttpClient.h"
 #include "platform/net/ReachabilityNotifier.h"
 #include "platform/render/Camera.h"
 #include "platform/services/LocalAdMediationService.h"
@@ -253,11 +253,11 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     if (!registry->Journal->FileError().empty())
         Log::Error("Service journal: " + registry->Journal->FileError());
     const auto& journal = registry->Journal;
-    CurlHttpClientSettings httpSettings;
+    HttpClientSettings httpSettings;
     httpSettings.MaxBodyBytes = online.MaxBodyBytes;
     httpSettings.MaxRedirects = online.MaxRedirects;
     httpSettings.Offline = options.Offline;
-    auto http = std::make_shared<CurlHttpClient>(httpSettings);
+    auto http = std::make_shared<PlatformHttpClient>(httpSettings);
 
     // In the start-up order of the registry's controllers.
     registry->AnalyticsController = object->AddComponent<AnalyticsController>();

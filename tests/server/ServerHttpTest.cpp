@@ -346,5 +346,78 @@ TEST_P(ServerHttpTest, EveryRequestLeavesAnAccessLogLine) {
     EXPECT_TRUE(lines[1]["ms"].is_number());
 }
 
+TEST_P(ServerHttpTest, TheWebBuildIsServedUnderPlayWithItsTypesAndCacheRules) {
+    // A site as scripts/web stages it: hashed names for the files that never change under their name.
+    TempDir site;
+    auto write = [&](const std::string& name, const std::string& body) {
+        std::ofstream(site.Path + "/" + name, std::ios::binary) << body;
+    };
+    std::string wasm("\0asm\1\0\0\0", 8);
+    for (int i = 0; i < 40; ++i) wasm += "the game's code, long enough to be worth compressing ";
+    write("index.html", "<!doctype html><title>Velmora</title>");
+    write("sw.js", "self.addEventListener('fetch', () => {});");
+    write("velmora.0123456789ab.wasm", wasm);
+    write("velmora.0123456789ab.js", "var Module;");
+    write("velmora.0123456789ab.data", "data");
+    write("manifest.0123456789ab.webmanifest", "{}");
+    const std::string gz = site.Path + "/velmora.0123456789ab.wasm.gz";
+    ASSERT_EQ(std::system(("gzip -9 -n -c " + site.Path + "/velmora.0123456789ab.wasm > " + gz).c_str()), 0);
+    std::ofstream(Dir.Path + "/secret.txt") << "not for browsers";
+
+    Server.reset();
+    Setup->Settings.WebRoot = site.Path;
+    Server = std::make_unique<TestServer>(Setup->Settings);
+    httplib::Client c = Server->Client();
+
+    struct Case {
+        const char* Path;
+        const char* Type;
+        const char* Cache;
+    };
+    const Case cases[] = {
+        {"/play/", "text/html", "no-cache"},
+        {"/play/index.html", "text/html", "no-cache"},
+        {"/play/sw.js", "text/javascript", "no-cache"},
+        {"/play/velmora.0123456789ab.js", "text/javascript", "public, max-age=31536000, immutable"},
+        {"/play/velmora.0123456789ab.wasm", "application/wasm", "public, max-age=31536000, immutable"},
+        {"/play/velmora.0123456789ab.data", "application/octet-stream",
+         "public, max-age=31536000, immutable"},
+        {"/play/manifest.0123456789ab.webmanifest", "application/manifest+json",
+         "public, max-age=31536000, immutable"},
+    };
+    for (const Case& k : cases) {
+        auto r = c.Get(k.Path, {{"Accept-Encoding", "identity"}});
+        ASSERT_TRUE(r) << k.Path;
+        EXPECT_EQ(r->status, 200) << k.Path;
+        EXPECT_EQ(r->get_header_value("Content-Type").rfind(k.Type, 0), 0u)
+            << k.Path << ": " << r->get_header_value("Content-Type");
+        EXPECT_EQ(r->get_header_value("Cache-Control"), k.Cache) << k.Path;
+    }
+    // The stored compressed copy goes to a browser that takes gzip, and unpacks to the file itself.
+    auto packed = c.Get("/play/velmora.0123456789ab.wasm", {{"Accept-Encoding", "gzip"}});
+    ASSERT_TRUE(packed);
+    EXPECT_EQ(packed->get_header_value("Content-Encoding"), "gzip");
+    EXPECT_EQ(packed->body, wasm);
+    auto plain = c.Get("/play/velmora.0123456789ab.wasm", {{"Accept-Encoding", "identity"}});
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->has_header("Content-Encoding"));
+    EXPECT_EQ(plain->body, wasm);
+
+    // Nothing outside the folder, and the backend and its page are where they were.
+    for (const char* outside : {"/play/../secret.txt", "/play/%2e%2e/secret.txt", "/play/nothing.js"}) {
+        auto r = c.Get(outside);
+        ASSERT_TRUE(r) << outside;
+        EXPECT_NE(r->status, 200) << outside;
+        EXPECT_EQ(r->body.find("not for browsers"), std::string::npos) << outside;
+    }
+    auto bare = c.Get("/play");
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->status, 302);
+    EXPECT_EQ(bare->get_header_value("Location"), "/play/");
+    auto health = c.Get("/health");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 200);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ServerHttpTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          BackendName);

@@ -1,10 +1,15 @@
 #include "GameTestSupport.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/Popup.h"
+#include "gameui/PopupLayout.h"
 #include "gameui/RateUsPopup.h"
+#include "platform/input/Input.h"
+#include "platform/input/Key.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiDriver.h"
+#include "platform/ui/UiFactory.h"
 
 namespace {
 class TestPopup : public Popup {
@@ -37,6 +42,35 @@ public:
     }
 };
 
+// Framed as the game's popups are: the close button of the common frame closes it, as would a tap.
+class FramedPopup : public Popup {
+public:
+    static inline int CloseClicks = 0;
+    Button* Close = nullptr;
+    void Init(Action onComplete) override {
+        _callback = std::move(onComplete);
+        EnsureRoot();
+        PopupLayout::Frame(GetGameObject(), "FRAMED", {600, 500}, &Close);
+        Close->OnClick
+            .Subscribe([this] {
+                ++CloseClicks;
+                ControllerManager::Instance->PopupController->CloseActivePopup(true, _callback);
+            })
+            .Release();
+    }
+};
+// Closed only by its own choices, as the end of a run is: a "HomeButton", no close button.
+class ChoicePopup : public Popup {
+public:
+    void Init(Action onComplete) override {
+        _callback = std::move(onComplete);
+        EnsureRoot();
+        CloseOnClickDark = false;
+        UiFactory::CreateButton("HomeButton", &GetGameObject()->GetTransform(), "HOME", ButtonStyle::Blue,
+                                {300, 170});
+    }
+};
+
 template <class P>
 Prefab TestTemplate(const char* name, bool closeOnDark = true) {
     return {name, [name, closeOnDark](Transform* parent) {
@@ -58,6 +92,9 @@ protected:
         Popups->Register<PopupC>(TestTemplate<PopupC>("C"));
         Popups->Register<StickyPopup>(TestTemplate<StickyPopup>("Sticky", false));
         Popups->Register<ArgsPopup>(TestTemplate<ArgsPopup>("Args"));
+        Popups->Register<FramedPopup>(TestTemplate<FramedPopup>("Framed"));
+        Popups->Register<ChoicePopup>(TestTemplate<ChoicePopup>("Choice", false));
+        FramedPopup::CloseClicks = 0;
     }
     float DarkAlpha() const { return Popups->DarkImage->GetColor().a; }
     bool DarkShown() const { return Popups->DarkImage->GetGameObject()->ActiveSelf(); }
@@ -192,4 +229,45 @@ TEST_F(PopupManagerTest, AnUnregisteredKindIsNamedInTheError) {
     for (const auto& line : Log::Captured())
         named = named || line.find("UnregisteredPopup") != std::string::npos;
     EXPECT_TRUE(named) << "the error names the kind that was asked for";
+}
+
+TEST_F(PopupManagerTest, BackPressesTheOpenPopupsCloseButtonOnly) {
+    auto back = [this] {
+        Input::InjectKeyDown(Key::Escape);
+        Frames(1);
+        Input::InjectKeyUp(Key::Escape);
+        Frames(30);
+    };
+    // Nothing open: back does nothing and breaks nothing.
+    back();
+    EXPECT_FALSE(Popups->IsPopupActive());
+
+    int done = 0;
+    Popups->Show<FramedPopup>([&] { ++done; });
+    Frames(5);
+    back();
+    EXPECT_EQ(FramedPopup::CloseClicks, 1) << "back is the close button's own click";
+    EXPECT_FALSE(Popups->IsPopupActive());
+    EXPECT_EQ(done, 1);
+
+    // A close button that cannot be pressed right now is not pressed by back either.
+    Popups->Show<FramedPopup>(nullptr);
+    Frames(5);
+    auto* framed = dynamic_cast<FramedPopup*>(Popups->ActivePopup());
+    ASSERT_NE(framed, nullptr);
+    framed->Close->Interactable = false;
+    back();
+    EXPECT_EQ(FramedPopup::CloseClicks, 1);
+    EXPECT_EQ(ActiveName(), "Framed");
+    framed->Close->Interactable = true;
+    back();
+    EXPECT_EQ(FramedPopup::CloseClicks, 2);
+
+    // No close button: back leaves the popup to its own choices.
+    Popups->Show<ChoicePopup>([&] { ++done; });
+    Frames(5);
+    back();
+    back();
+    EXPECT_EQ(ActiveName(), "Choice");
+    EXPECT_EQ(done, 1);
 }

@@ -111,6 +111,10 @@ int Serve(int argc, char** argv) {
     flags.File("--restore", restoreFile,
                "Replace the database with this backup and exit (stop the servers first; pg_restore for "
                "PostgreSQL)");
+    std::string webRoot;
+    flags.Folder("--web-root", webRoot,
+                 "Folder of the web build (scripts/web makes build/web/site) to serve under /play/, so a "
+                 "browser plays the game from this server and reaches the backend from the same origin");
     if (int code = flags.Parse(argc, argv); code != Flags::RUN) return code;
     if (settingsFile.empty()) {
         if (assetDir.empty()) assetDir = flags.FindAssets();
@@ -138,6 +142,7 @@ int Serve(int argc, char** argv) {
     if (queued >= 0) settings.QueuedConnections = queued;
     if (!rates.empty()) settings.RatesFile = rates;
     if (!accessLog.empty()) settings.AccessLog = accessLog;
+    if (!webRoot.empty()) settings.WebRoot = webRoot;
     if (settings.DataDir.empty()) settings.DataDir = DefaultDataDir();
     if (const char* env = std::getenv("VELMORA_OPERATOR_TOKEN"); env && *env) settings.OperatorToken = env;
     if (!tokenFile.empty()) {

@@ -9,15 +9,9 @@
 #include <vector>
 
 #include "platform/net/HttpClient.h"
+#include "platform/net/HttpClientSettings.h"
 
-struct CurlHttpClientSettings {
-    /// Bodies longer than this are cut off and the request fails.
-    std::size_t MaxBodyBytes = 256 * 1024;
-    /// Redirects followed before the request fails (a loop ends here).
-    long MaxRedirects = 3;
-    /// The device has no network: every request fails at once.
-    bool Offline = false;
-};
+using CurlHttpClientSettings = HttpClientSettings;
 
 class CurlHttpClient : public HttpClient {
 public:

@@ -132,6 +132,7 @@ int SoftwareDriverIndex() {
     return -1;
 }
 
+#ifndef __EMSCRIPTEN__
 // Fits the requested window in the desktop's usable area, keeping its proportions.
 void FitToDisplay(int& w, int& h) {
     SDL_Rect usable;
@@ -141,75 +142,192 @@ void FitToDisplay(int& w, int& h) {
     w = std::max(1, static_cast<int>(static_cast<float>(w) * s));
     h = std::max(1, static_cast<int>(static_cast<float>(h) * s));
 }
+#endif
 
-// The renderer a window draws with: accelerated where the display renders directly, else SDL's
-// software renderer into the window's own surface. Null when neither can be made.
-RendererPtr CreateWindowRenderer(SDL_Window* window, WindowRenderer choice) {
-    const char* videoDriver = SDL_GetCurrentVideoDriver();
-    const char* driverHint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    const WindowRenderer requested =
-        choice == WindowRenderer::Auto && driverHint && SDL_strcasecmp(driverHint, "software") == 0
-            ? WindowRenderer::Software
-            : choice;
-    const bool software =
-        SdlApp::UsesSoftwareRenderer(requested, videoDriver ? videoDriver : "",
-                                     DisplayProbe::HasDirectRendering(window), MesaForcedSoftware());
-    RendererPtr sdl;
-    if (!software)
-        sdl.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!sdl) {
-        // The software renderer draws into the window's own surface (shared memory on X11). Left to
-        // itself SDL would back that surface with a GL texture, loading the GL stack after all.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        sdl.reset(SDL_CreateRenderer(window, SoftwareDriverIndex(), SDL_RENDERER_SOFTWARE));
+// The window and everything one frame of it needs between frames: opened once, then stepped one
+// frame per call, by the desktop's loop below or by the browser's animation frames.
+class WindowLoop {
+public:
+    // 0 when the window is open; otherwise the exit status, after reporting why.
+    int Open(const AppOptions& o) {
+        _options = o;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            Report(std::string("Could not start the video system: ") + SDL_GetError() +
+                   " (run with --headless where there is no display)");
+            return 1;
+        }
+        _videoStarted = true;
+
+        int w = std::clamp(o.Width, 1, SoftwareCanvas::MAX_SIDE),
+            h = std::clamp(o.Height, 1, SoftwareCanvas::MAX_SIDE);
+        Uint32 flags = SDL_WINDOW_RESIZABLE;
+#ifdef __EMSCRIPTEN__
+        // The page sizes the canvas; it is drawn at the device's pixel ratio.
+        flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#else
+        FitToDisplay(w, h);
+#endif
+        _window.reset(
+            SDL_CreateWindow("Velmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
+        if (!_window) {
+            Report(std::string("Could not open the window: ") + SDL_GetError());
+            return 1;
+        }
+        SDL_SetWindowMinimumSize(_window.get(), 180, 320);
+        const char* videoDriver = SDL_GetCurrentVideoDriver();
+        const char* driverHint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        const WindowRenderer requested =
+            o.Renderer == WindowRenderer::Auto && driverHint && SDL_strcasecmp(driverHint, "software") == 0
+                ? WindowRenderer::Software
+                : o.Renderer;
+        const bool software = SdlApp::UsesSoftwareRenderer(requested, videoDriver ? videoDriver : "",
+                                                           DisplayProbe::HasDirectRendering(_window.get()),
+                                                           MesaForcedSoftware());
+        if (!software)
+            _sdl.reset(
+                SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        if (!_sdl) {
+            // The software renderer draws into the window's own surface (shared memory on X11). Left to
+            // itself SDL would back that surface with a GL texture, loading the GL stack after all.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            _sdl.reset(SDL_CreateRenderer(_window.get(), SoftwareDriverIndex(), SDL_RENDERER_SOFTWARE));
+        }
+        if (!_sdl) {
+            Report(std::string("Could not create a renderer for the window: ") + SDL_GetError());
+            return 1;
+        }
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(_sdl.get(), &info) == 0)
+            Log::Info(std::string("Window renderer: ") + info.name + " (" + SDL_GetCurrentVideoDriver() +
+                      ")");
+        _renderer = std::make_unique<SdlRenderer>(_sdl.get());
+        std::string error;
+        if (!_renderer->Open(&error)) {
+            Report(error);
+            _renderer.reset();
+            return 1;
+        }
+        if (Application::NeverSleep) SDL_DisableScreenSaver();
+        // Links open in the desktop's browser or the app registered for them.
+        Application::SetUrlHandler([](const std::string& url, std::string* why) {
+            if (SDL_OpenURL(url.c_str()) == 0) return true;
+            if (why) *why = SDL_GetError();
+            return false;
+        });
+        _urlHandlerSet = true;
+        UpdateSize();
+        _freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        _last = SDL_GetPerformanceCounter();
+        _signature = std::make_unique<FrameSignature>(*_renderer);
+        return 0;
     }
-    return sdl;
-}
 
-// The finger that owns the pointer while it is down (single touch).
-struct TouchState {
-    SDL_FingerID Finger = 0;
-    bool Down = false;
-};
+    // Runs one frame; false once the game or the window asked to quit or the frame count is reached.
+    bool Frame() {
+        if (_options.Frames >= 0 && _loopFrames >= _options.Frames) return false;
+        ++_loopFrames;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) HandleEvent(e);
+        if (Engine::QuitRequested()) return false;
 
-// Hands the window's waiting events to the engine: quit, focus and size changes (each window event
-// asks for a redraw), mouse, touch and keys.
-template <class OnResize>
-void PumpEvents(TouchState& touch, bool& redraw, const OnResize& updateSize) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float dt = std::clamp(static_cast<float>(static_cast<double>(now - _last) / _freq), 0.0f,
+                                    Engine::MAX_FRAME_TIME);
+        _last = now;
+        CallIf(_options.BeforeFrame);
+        Engine::Frame(dt);
+        // A frame that would look exactly like the one on screen is neither drawn nor presented, so an
+        // idle menu leaves the core alone; a window event (exposed, resized, restored) always redraws.
+        _signature->Reset();
+        SceneRenderer::Render(*_signature);
+        if (_redraw || _signature->Hash() != _shownHash) {
+            SceneRenderer::Render(*_renderer);
+            SDL_RenderPresent(_sdl.get());
+            _shownHash = _signature->Hash();
+            _redraw = false;
+            if (++_drawnFrames == 1) CallIf(_options.FirstFrameShown);
+        }
+        _renderer->EndFrame();
+        CallIf(_options.AfterFrame);
+        return !Engine::QuitRequested();
+    }
+
+    // Closes the window; the exit status.
+    int Close() {
+        int status = 0;
+        if (_renderer) {
+            Log::Info("Window frames: " + std::to_string(_loopFrames) + " run, " +
+                      std::to_string(_drawnFrames) + " drawn");
+            std::string error;
+            if (!_options.Screenshot.empty() &&
+                !SdlApp::RenderToPng(_options.Screenshot, Screen::Width(), Screen::Height(), &error)) {
+                Report(error);
+                status = 1;
+            }
+        }
+        _signature.reset();
+        _renderer.reset();
+        _sdl.reset();
+        _window.reset();
+        if (_urlHandlerSet) Application::SetUrlHandler(nullptr);
+        _urlHandlerSet = false;
+        if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        _videoStarted = false;
+        return status;
+    }
+
+    const AppOptions& Options() const {
+        return _options;
+    }
+
+private:
+    void UpdateSize() {
+        int pw = 0, ph = 0;
+        SDL_GetRendererOutputSize(_sdl.get(), &pw, &ph);
+        Screen::SetSize(pw, ph);
+        // Mouse positions come in window units; the screen counts pixels (more of them at a high
+        // pixel ratio).
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(_window.get(), &ww, &wh);
+        _mouseScaleX = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
+        _mouseScaleY = wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f;
+    }
+
+    Vector2 MousePoint(int x, int y) const {
+        return {static_cast<float>(x) * _mouseScaleX, static_cast<float>(y) * _mouseScaleY};
+    }
+
+    void HandleEvent(const SDL_Event& e) {
         switch (e.type) {
             case SDL_QUIT:
                 Engine::RequestQuit();
                 break;
             case SDL_WINDOWEVENT:
-                redraw = true;
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateSize();
+                _redraw = true;
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Engine::SetFocus(true);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Engine::SetFocus(false);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                    Input::InjectPointerDown(
-                        {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                    Input::InjectPointerDown(MousePoint(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                    Input::InjectPointerUp({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                    Input::InjectPointerUp(MousePoint(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    Input::InjectPointerMove(
-                        {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                    Input::InjectPointerMove(MousePoint(e.motion.x, e.motion.y));
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
                 // Single touch: the first finger down owns the pointer until it lifts.
-                if (e.type == SDL_FINGERDOWN && !touch.Down) {
-                    touch.Down = true;
-                    touch.Finger = e.tfinger.fingerId;
-                } else if (!touch.Down || e.tfinger.fingerId != touch.Finger) {
+                if (e.type == SDL_FINGERDOWN && !_fingerDown) {
+                    _fingerDown = true;
+                    _finger = e.tfinger.fingerId;
+                } else if (!_fingerDown || e.tfinger.fingerId != _finger) {
                     break;
                 }
                 const Vector2 p{e.tfinger.x * static_cast<float>(Screen::Width()),
@@ -218,7 +336,7 @@ void PumpEvents(TouchState& touch, bool& redraw, const OnResize& updateSize) {
                 if (e.type == SDL_FINGERMOTION) Input::InjectPointerMove(p);
                 if (e.type == SDL_FINGERUP) {
                     Input::InjectPointerUp(p);
-                    touch.Down = false;
+                    _fingerDown = false;
                 }
                 break;
             }
@@ -233,118 +351,46 @@ void PumpEvents(TouchState& touch, bool& redraw, const OnResize& updateSize) {
                 break;
         }
     }
-}
 
-// Vsync may be missing (virtual displays) or faster than the game wants: sleeps what is left of
-// the frame at the target rate.
-void WaitForFrameCap(Uint64 frameStart, double freq) {
-    const int fps = Application::TargetFrameRate > 0 ? Application::TargetFrameRate : 60;
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
-    const double wait = 1.0 / fps - spent;
-    if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
-}
+    AppOptions _options;
+    bool _videoStarted = false;
+    bool _urlHandlerSet = false;
+    WindowPtr _window;
+    RendererPtr _sdl;
+    std::unique_ptr<SdlRenderer> _renderer;
+    std::unique_ptr<FrameSignature> _signature;
+    double _freq = 1.0;
+    Uint64 _last = 0;
+    SDL_FingerID _finger = 0;
+    bool _fingerDown = false;
+    std::uint64_t _shownHash = 0;
+    bool _redraw = true;
+    long _drawnFrames = 0;
+    int _loopFrames = 0;
+    float _mouseScaleX = 1.0f;
+    float _mouseScaleY = 1.0f;
+};
 
 int RunWindowed(const AppOptions& o) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Report(std::string("Could not start the video system: ") + SDL_GetError() +
-               " (run with --headless where there is no display)");
-        return 1;
+    WindowLoop loop;
+    if (int status = loop.Open(o); status != 0) {
+        loop.Close();
+        return status;
     }
-    struct VideoScope {
-        ~VideoScope() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
-    } videoScope;
-
-    int w = std::clamp(o.Width, 1, SoftwareCanvas::MAX_SIDE),
-        h = std::clamp(o.Height, 1, SoftwareCanvas::MAX_SIDE);
-    FitToDisplay(w, h);
-    WindowPtr window(SDL_CreateWindow("Velmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                      SDL_WINDOW_RESIZABLE));
-    if (!window) {
-        Report(std::string("Could not open the window: ") + SDL_GetError());
-        return 1;
-    }
-    SDL_SetWindowMinimumSize(window.get(), 180, 320);
-    RendererPtr sdl = CreateWindowRenderer(window.get(), o.Renderer);
-    if (!sdl) {
-        Report(std::string("Could not create a renderer for the window: ") + SDL_GetError());
-        return 1;
-    }
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(sdl.get(), &info) == 0)
-        Log::Info(std::string("Window renderer: ") + info.name + " (" + SDL_GetCurrentVideoDriver() + ")");
-    auto renderer = std::make_unique<SdlRenderer>(sdl.get());
-    std::string error;
-    if (!renderer->Open(&error)) {
-        Report(error);
-        return 1;
-    }
-    if (Application::NeverSleep) SDL_DisableScreenSaver();
-    // Links open in the desktop's browser or the app registered for them.
-    Application::SetUrlHandler([](const std::string& url, std::string* why) {
-        if (SDL_OpenURL(url.c_str()) == 0) return true;
-        if (why) *why = SDL_GetError();
-        return false;
-    });
-    struct UrlScope {
-        ~UrlScope() { Application::SetUrlHandler(nullptr); }
-    } urlScope;
-
-    auto updateSize = [&] {
-        int pw = 0, ph = 0;
-        SDL_GetRendererOutputSize(sdl.get(), &pw, &ph);
-        Screen::SetSize(pw, ph);
-    };
-    updateSize();
-
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    TouchState touch;
-    bool running = true;
-    int status = 0;
-    FrameSignature signature(*renderer);
-    std::uint64_t shownHash = 0;
-    bool redraw = true;
-    long drawnFrames = 0;
-    int loopFrames = 0;
-    for (int frame = 0; running && (o.Frames < 0 || frame < o.Frames); ++frame) {
-        ++loopFrames;
+    for (;;) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
-        PumpEvents(touch, redraw, updateSize);
-        if (Engine::QuitRequested()) break;
-
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = std::clamp(static_cast<float>(static_cast<double>(now - last) / freq), 0.0f,
-                                    Engine::MAX_FRAME_TIME);
-        last = now;
-        CallIf(o.BeforeFrame);
-        Engine::Frame(dt);
-        // A frame that would look exactly like the one on screen is neither drawn nor presented, so an
-        // idle menu leaves the core alone; a window event (exposed, resized, restored) always redraws.
-        signature.Reset();
-        SceneRenderer::Render(signature);
-        if (redraw || signature.Hash() != shownHash) {
-            SceneRenderer::Render(*renderer);
-            SDL_RenderPresent(sdl.get());
-            shownHash = signature.Hash();
-            redraw = false;
-            if (++drawnFrames == 1) CallIf(o.FirstFrameShown);
-        }
-        renderer->EndFrame();
-        CallIf(o.AfterFrame);
-        if (Engine::QuitRequested()) running = false;
-
-        WaitForFrameCap(frameStart, freq);
+        if (!loop.Frame()) break;
+        // Vsync may be missing (virtual displays) or faster than the game wants: cap the rate.
+        const int fps = Application::TargetFrameRate > 0 ? Application::TargetFrameRate : 60;
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
+        const double wait = 1.0 / fps - spent;
+        if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     }
-    Log::Info("Window frames: " + std::to_string(loopFrames) + " run, " + std::to_string(drawnFrames) +
-              " drawn");
-    if (!o.Screenshot.empty() &&
-        !SdlApp::RenderToPng(o.Screenshot, Screen::Width(), Screen::Height(), &error)) {
-        Report(error);
-        status = 1;
-    }
-    renderer.reset();
-    return status;
+    return loop.Close();
 }
+
+std::unique_ptr<WindowLoop> g_frameLoop;
 }  // namespace
 
 int SdlApp::Run(const AppOptions& options) {
@@ -352,6 +398,29 @@ int SdlApp::Run(const AppOptions& options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as fingers
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     return options.Headless ? RunHeadless(options) : RunWindowed(options);
+}
+
+int SdlApp::OpenWindow(const AppOptions& options) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    g_frameLoop = std::make_unique<WindowLoop>();
+    if (int status = g_frameLoop->Open(options); status != 0) {
+        CloseWindow();
+        return status;
+    }
+    return 0;
+}
+
+bool SdlApp::WindowFrame() {
+    return g_frameLoop && g_frameLoop->Frame();
+}
+
+int SdlApp::CloseWindow() {
+    if (!g_frameLoop) return 0;
+    const int status = g_frameLoop->Close();
+    g_frameLoop.reset();
+    return status;
 }
 
 bool SdlApp::UsesSoftwareRenderer(WindowRenderer requested, const std::string& videoDriver,

@@ -12,6 +12,13 @@ class SdlApp {
 public:
     /// Runs until quit or `Frames` frames; 0 on success, otherwise non-zero after logging why.
     static int Run(const AppOptions& options);
+    /// The same window driven from outside, one frame per `WindowFrame` call (the browser's animation
+    /// frames): 0 once it is open, otherwise non-zero after logging why.
+    static int OpenWindow(const AppOptions& options);
+    /// Runs one frame of the open window; false once the game asked to quit (or `Frames` ran).
+    static bool WindowFrame();
+    /// Closes the window opened with OpenWindow (saving the screenshot, if one was asked for).
+    static int CloseWindow();
     /// True when a real video driver (not dummy or offscreen) can open a window.
     static bool HasDisplay();
     /// Whether a window asked to draw with `requested` uses the software renderer. `Auto` does on an

@@ -1,4 +1,5 @@
 #include "platform/services/ServiceRemoteConfigSource.h"
+#include "platform/text/CharConv.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,8 +8,7 @@ bool ServiceRemoteConfigSource::TryGetReal(const std::string& key, double& out) 
     auto text = _service.GetValue(key);
     if (!text || text->empty()) return false;
     double value = 0.0;
-    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
-    if (ec != std::errc() || end != text->data() + text->size() || !std::isfinite(value)) return false;
+    if (!CharConv::Parse(*text, value) || !std::isfinite(value)) return false;
     out = value;
     return true;
 }
@@ -40,9 +40,7 @@ std::map<std::string, std::string> ServiceRemoteConfigSource::ToText(const Remot
         if (auto* f = std::get_if<float>(&value)) {
             // The shortest text that reads back as the same float: a default of 1.2345678 must not
             // come back from the service as 1.23457.
-            char buffer[64];
-            auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, *f);
-            out[key] = ec == std::errc() ? std::string(buffer, end) : std::string("0");
+            out[key] = CharConv::Shortest(*f);
         } else if (auto* b = std::get_if<bool>(&value)) {
             out[key] = *b ? "true" : "false";
         } else {

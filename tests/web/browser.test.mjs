@@ -1,0 +1,436 @@
+// The web build played in Debian's Chromium (headless, a phone's viewport with touch), driven
+// through the DevTools protocol: the page loads and draws the menu, a tap on PLAY starts a battle, a
+// tap buys a unit, a reload keeps the crowns and offers to resume the run, a reload with the server
+// gone starts from the offline copy, and the battle looks like the desktop's headless battle of the
+// same seed.
+//
+// VELMORA_WEB_SITE   the site folder (default build/web/site)
+// VELMORA_DESKTOP    the desktop game for the reference picture (default build/debug/velmora, then
+//                    build/release/velmora)
+// CHROMIUM           the browser (default /usr/bin/chromium)
+// VELMORA_WEB_TEST_SHOTS  a folder to keep the battle's screenshot in (web-battle.png)
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import puppeteer from "puppeteer-core";
+import { colourCount, colourGrid, crop, decodePng, gridDistance } from "./png.mjs";
+import { startStaticServer } from "./server.mjs";
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
+const site = process.env.VELMORA_WEB_SITE || join(root, "build/web/site");
+const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
+const desktop = process.env.VELMORA_DESKTOP ||
+  [join(root, "build/debug/velmora"), join(root, "build/release/velmora")].find((p) => existsSync(p));
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function waitFor(what, check, seconds) {
+  const end = Date.now() + seconds * 1000;
+  let last;
+  while (Date.now() < end) {
+    try {
+      last = await check();
+      if (last) return last;
+    } catch (e) {
+      last = e;
+    }
+    await sleep(100);
+  }
+  throw new Error(`timed out after ${seconds} s waiting for ${what} (last: ${JSON.stringify(String(last))})`);
+}
+
+function probe(page, names = "") {
+  return page.evaluate((n) => {
+    if (!window.velmoraStarted) return null;
+    return JSON.parse(Module.ccall("VelmoraWebProbe", "string", ["string"], [n]));
+  }, names);
+}
+
+// Taps the centre of a rect given in the game's window pixels, as a finger would.
+async function tapRect(page, rect) {
+  const [x, y, w, h] = rect;
+  const box = await page.evaluate(() => {
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  const state = await probe(page);
+  const [sw, sh] = state.screen;
+  await page.touchscreen.tap(box.left + ((x + w / 2) * box.width) / sw, box.top + ((y + h / 2) * box.height) / sh);
+}
+
+async function canvasPicture(page) {
+  const box = await page.evaluate(() => {
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height];
+  });
+  const shot = decodePng(Buffer.from(await page.screenshot({ type: "png" })));
+  const scale = shot.width / PHONE.width;
+  return crop(shot, Math.round(box[0] * scale), Math.round(box[1] * scale), Math.round(box[2] * scale),
+    Math.min(shot.height - Math.round(box[1] * scale), Math.round(box[3] * scale)));
+}
+
+async function openPage(browser, url) {
+  const page = await browser.newPage();
+  await page.emulate({ viewport: PHONE, userAgent: "Mozilla/5.0 (Linux; Android 14) Mobile VelmoraTest" });
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(String(e)));
+  page.on("console", (m) => { if (m.type() === "error" || m.type() === "warn") console.log(`# page: ${m.text()}`); });
+  await page.goto(url, { waitUntil: "load" });
+  return { page, errors };
+}
+
+async function waitForMenu(page, seconds = 30) {
+  await waitForMenuDrawn(page, seconds);
+  await sleep(1500); // the scene's fade-in, during which taps are not taken
+  return waitForMenuDrawn(page, 5);
+}
+
+async function waitForMenuDrawn(page, seconds) {
+  return waitFor("the menu with its PLAY button", async () => {
+    const s = await probe(page, "PlayButton");
+    if (!s) {
+      // What the page says meanwhile (loading, another tab, a failure), for the message on a timeout.
+      return page.evaluate(() => {
+        throw new Error(document.getElementById("status").textContent + " " +
+          document.getElementById("message").textContent);
+      });
+    }
+    // With a run saved, the menu may offer to resume it at once, over the PLAY button.
+    if (s.scene === "MenuScene" && (s.popup === "ResumePopup" || (s.elements.PlayButton && s.elements.PlayButton[4])))
+      return s;
+    throw new Error(`scene ${s.scene}, popup "${s.popup}", PLAY ${JSON.stringify(s.elements.PlayButton)}`);
+  }, seconds);
+}
+
+test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) => {
+  assert.ok(existsSync(join(site, "index.html")), `no web build in ${site} (scripts/web build)`);
+  assert.ok(existsSync(chromium), `no browser at ${chromium} (apt-get install chromium)`);
+  const profile = mkdtempSync(join(tmpdir(), "velmora-chromium-"));
+  let server = await startStaticServer(site);
+  const args = ["--headless=new", "--mute-audio", "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
+    `--user-data-dir=${profile}`];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox"); // Chromium refuses root otherwise
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir: profile });
+  t.after(async () => {
+    await browser.close();
+    await server.close();
+    rmSync(profile, { recursive: true, force: true });
+  });
+  const url = `${server.url}?seed=1`;
+  const { page, errors } = await openPage(browser, url);
+
+  let menu;
+  await t.test("the page loads and the menu draws", async () => {
+    menu = await waitForMenu(page);
+    const picture = await canvasPicture(page);
+    assert.ok(colourCount(picture) > 20, "the canvas shows a drawn menu, not a blank or one-colour page");
+    assert.deepEqual(errors, []);
+  });
+  const menuGrid = colourGrid(await canvasPicture(page), 6, 12);
+
+  await t.test("hiding the page is the phone's focus loss, showing it focus gained", async () => {
+    const setVisibility = (state) => page.evaluate((v) => {
+      Object.defineProperty(document, "visibilityState", { value: v, configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, state);
+    assert.equal((await probe(page)).focus, true);
+    await setVisibility("hidden");
+    assert.equal((await probe(page)).focus, false);
+    await setVisibility("visible");
+    assert.equal((await probe(page)).focus, true);
+  });
+
+  await t.test("a resize lays the game out again at the device's pixel ratio", async () => {
+    await page.setViewport({ ...PHONE, width: 360, height: 740 });
+    const small = await waitFor("the smaller canvas", async () => {
+      const s = await probe(page, "PlayButton");
+      return s.screen[0] === 360 * 3 && s.screen[1] === 740 * 3 && s.elements.PlayButton ? s : null;
+    }, 10);
+    // The PLAY button is laid out inside the new screen.
+    const [x, y, w, h] = small.elements.PlayButton;
+    assert.ok(x >= 0 && y >= 0 && x + w <= small.screen[0] && y + h <= small.screen[1], JSON.stringify(small.elements));
+    await page.setViewport(PHONE);
+    await waitFor("the phone's canvas again", async () => {
+      const s = await probe(page);
+      return s.screen[0] === 390 * 3 && s.screen[1] === 844 * 3;
+    }, 10);
+    menu = await waitForMenu(page);
+  });
+
+  await t.test("back (Escape or the browser's back) closes a popup through its close button", async () => {
+    for (const back of [() => page.keyboard.press("Escape"), () => page.goBack()]) {
+      const s = await probe(page, "SettingsButton");
+      await tapRect(page, s.elements.SettingsButton);
+      await waitFor("the settings popup", async () => (await probe(page)).popup !== "", 10);
+      await sleep(300);
+      await back();
+      await waitFor("the popup closed", async () => (await probe(page)).popup === "", 10);
+    }
+    assert.equal(new URL(page.url()).search, "?seed=1", "back stays on the game's page");
+  });
+
+  await t.test("two fingers at once are one touch: the first finger's", async () => {
+    const s = await probe(page, "PlayButton");
+    const box = await page.evaluate(() => {
+      const r = document.getElementById("canvas").getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height };
+    });
+    const play = s.elements.PlayButton;
+    const css = (x, y) => ({ x: box.left + (x * box.width) / s.screen[0], y: box.top + (y * box.height) / s.screen[1] });
+    // The first finger on the title art (nothing to press), the second on PLAY.
+    const first = css(s.screen[0] / 2, s.screen[1] * 0.3), second = css(play[0] + play[2] / 2, play[1] + play[3] / 2);
+    const cdp = await page.createCDPSession();
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ ...first, id: 1 }] });
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart",
+      touchPoints: [{ ...first, id: 1 }, { ...second, id: 2 }] });
+    await sleep(100);
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [{ ...first, id: 1 }] });
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await sleep(1500);
+    const after = await probe(page);
+    assert.equal(after.scene, "MenuScene", "the second finger did not press PLAY");
+    assert.equal(after.popup, "");
+    await cdp.detach();
+  });
+
+  await t.test("the sound switch turns the sound off", async () => {
+    const s = await probe(page, "SettingsButton");
+    await tapRect(page, s.elements.SettingsButton);
+    const open = await waitFor("the sound button", async () => {
+      const p = await probe(page, "SoundButton");
+      return p.elements.SoundButton && p.elements.SoundButton[4] ? p : null;
+    }, 10);
+    assert.equal(open.muted, false);
+    await sleep(300);
+    await tapRect(page, open.elements.SoundButton);
+    await waitFor("the sound muted", async () => (await probe(page)).muted === true, 5);
+    await page.keyboard.press("Escape");
+    await waitFor("the popup closed", async () => (await probe(page)).popup === "", 10);
+  });
+
+  let battle;
+  await t.test("a tap on PLAY starts a battle", async () => {
+    await tapRect(page, menu.elements.PlayButton);
+    battle = await waitFor("the battle", async () => {
+      const s = await probe(page);
+      return s && s.scene === "GameplayScene" && s.upgrades && s.upgrades.length > 0 ? s : null;
+    }, 30);
+  });
+
+  await t.test("a tap buys a unit", async () => {
+    const state = await waitFor("an affordable extra unit", async () => {
+      const s = await probe(page);
+      const unit = s.upgrades.find((u) => u.type === 0 && u.rect[4]);
+      return unit ? { s, unit } : null;
+    }, 30);
+    await tapRect(page, state.unit.rect);
+    const after = await waitFor("the bought unit", async () => {
+      const s = await probe(page);
+      return s.units > state.s.units ? s : null;
+    }, 10);
+    assert.ok(after.gold < state.s.gold, `the unit was paid for (${state.s.gold} -> ${after.gold})`);
+  });
+
+  await t.test("the battle looks like the desktop's battle of the same seed", { skip: !desktop && "no desktop build" },
+    async (st) => {
+      await sleep(4000); // the army forms and the first fight starts
+      if (process.env.VELMORA_WEB_TEST_SHOTS) {
+        await page.screenshot({ path: join(process.env.VELMORA_WEB_TEST_SHOTS, "web-battle.png") });
+      }
+      const web = colourGrid(await canvasPicture(page), 6, 12);
+      const dir = mkdtempSync(join(tmpdir(), "velmora-desktop-"));
+      try {
+        const shot = join(dir, "battle.png");
+        execFileSync(desktop, ["--headless", "--seed", "1", "--autoplay", "--frames", "1500", "--width", "1170",
+          "--height", "2532", "--data-dir", dir, "--screenshot", shot],
+        { env: { ...process.env, SDL_AUDIODRIVER: "dummy", ASAN_OPTIONS: "detect_leaks=0" }, stdio: "ignore" });
+        const reference = colourGrid(decodePng(readFileSync(shot)), 6, 12);
+        const same = gridDistance(web, reference), menuToBattle = gridDistance(menuGrid, reference);
+        st.diagnostic(`colour distance to the desktop battle: web battle ${same.toFixed(1)}, menu ${menuToBattle.toFixed(1)}`);
+        // Same layout and colours: far closer to the desktop's battle than the menu is.
+        assert.ok(same < 45, `web battle vs desktop battle: ${same.toFixed(1)}`);
+        assert.ok(same < menuToBattle / 2, `battle ${same.toFixed(1)} vs menu ${menuToBattle.toFixed(1)}`);
+      } finally {
+        rmSync(dir, { recursive: true, force: true });
+      }
+    });
+
+  await t.test("a reload keeps the crowns and offers to resume the run", async (st) => {
+    const before = await probe(page);
+    await page.reload({ waitUntil: "load" });
+    const again = await waitForMenu(page);
+    st.diagnostic(`crowns ${before.crowns} before the reload, ${again.crowns} after`);
+    assert.ok(before.crowns > 0, "the battle paid crowns");
+    assert.ok(again.crowns >= before.crowns * 0.99 && again.crowns <= before.crowns,
+      `crowns ${before.crowns} before the reload, ${again.crowns} after`);
+    assert.equal(again.muted, true, "the sound stays off after the reload");
+    if (again.popup !== "ResumePopup") await tapRect(page, again.elements.PlayButton);
+    await waitFor("the resume popup", async () => (await probe(page)).popup === "ResumePopup", 15);
+  });
+
+  const tool = desktop && join(dirname(desktop), "velmora-tool");
+  const toolEnv = { ...process.env, ASAN_OPTIONS: "detect_leaks=0" };
+
+  await t.test("amounts read as on the desktop", { skip: !(tool && existsSync(tool)) && "no desktop tool" }, async () => {
+    const locale = (await page.evaluate(() => navigator.language)).replace("-", "_");
+    // [mantissa, exponent (0: the mantissa is the value), decimals, NotateFloat]
+    const cases = [[0, 0, 2, 0], [7, 0, 0, 0], [999.95, 0, 2, 1], [0.125, 0, 2, 1], [1234.5, 0, 2, 0], [5.5, 13, 2, 0],
+      [9.999, 5, 2, 0], [1.5, 33, 1, 0], [-2.25, 4, 2, 0], [3.14159, 0, 3, 1], [12.5, 0, 0, 1], [2.5, 0, 0, 1],
+      [1.7976, 300, 2, 0], [99999.5, 0, 1, 0], [6.02214, 23, 2, 0], [1e-3, 0, 2, 1]];
+    for (const [m, e, d, f] of cases) {
+      const web = await page.evaluate((...a) => Module.ccall("VelmoraWebNotate", "string",
+        ["number", "number", "number", "number"], a), m, e, d, f);
+      const text = e === 0 ? String(m) : `${m}e${e}`;
+      const args = ["notate", text, String(d), "--locale", locale].concat(f ? ["--float"] : []);
+      const native = execFileSync(tool, args, { env: toolEnv }).toString().trim();
+      assert.equal(web, native, `${text} with ${d} decimals${f ? " (float)" : ""}`);
+    }
+  });
+
+  await t.test("the save the browser wrote opens on the desktop, every hash holding", {
+    skip: !(tool && existsSync(tool)) && "no desktop tool" }, async () => {
+    // The page is hidden (the game flushes), then the save folder's files are read back from the page.
+    await page.evaluate(() => Module._VelmoraWebPageHidden());
+    await sleep(500);
+    const files = await page.evaluate(() => {
+      const out = {};
+      for (const name of Module.FS.readdir("/save")) {
+        if (!name.startsWith("velmora.db")) continue;
+        out[name] = Array.from(Module.FS.readFile("/save/" + name));
+      }
+      return out;
+    });
+    await page.evaluate(() => Module._VelmoraWebPageShown());
+    assert.ok(files["velmora.db"], "the store file is there");
+    const dir = mkdtempSync(join(tmpdir(), "velmora-websave-"));
+    try {
+      for (const [name, bytes] of Object.entries(files)) writeFileSync(join(dir, name), Buffer.from(bytes));
+      execFileSync(tool, ["save", "verify", "--data-dir", dir], { env: toolEnv });
+      const shown = execFileSync(tool, ["save", "show", "--data-dir", dir], { env: toolEnv }).toString();
+      assert.match(shown, /current_user/, "the profile is among the records");
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
+  await t.test("saves the browser cleared between visits start a new game with a line saying so", async () => {
+    const before = await probe(page);
+    assert.ok(before.crowns > 0);
+    // Another page of the same origin, so the game's page is closed while its database goes.
+    await page.goto(`${server.url}no-such-page`, { waitUntil: "load" });
+    await page.evaluate(() => new Promise((done, fail) => {
+      const request = indexedDB.deleteDatabase("/save");
+      request.onsuccess = done;
+      request.onerror = () => fail(request.error);
+    }));
+    await page.goto(url, { waitUntil: "load" });
+    const fresh = await waitForMenu(page);
+    assert.equal(fresh.crowns, 0, "a new profile");
+    assert.match(fresh.saveProblem, /cleared this game's saved data/);
+  });
+
+  await t.test("a browser that refuses storage: the game plays on and says that progress is not kept", async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const other = await context.newPage();
+      await other.emulate({ viewport: PHONE, userAgent: "Mozilla/5.0 (Linux; Android 14) Mobile VelmoraTest" });
+      // As in a private window with no quota: every IndexedDB open fails.
+      await other.evaluateOnNewDocument(() => {
+        const refuse = () => {
+          const request = {};
+          setTimeout(() => {
+            request.error = new DOMException("refused", "QuotaExceededError");
+            if (request.onerror) request.onerror({ target: request, preventDefault() {} });
+          });
+          return request;
+        };
+        Object.defineProperty(window, "indexedDB", { get: () => ({ open: refuse, deleteDatabase: refuse }) });
+      });
+      await other.bringToFront();
+      await other.goto(url, { waitUntil: "load" });
+      const menu = await waitForMenu(other);
+      assert.match(menu.saveProblem, /keeps no saves here/);
+      await tapRect(other, menu.elements.PlayButton);
+      await waitFor("a battle without storage", async () => {
+        const s = await probe(other, "PlayButton");
+        if (s.scene === "GameplayScene") return true;
+        throw new Error(JSON.stringify({ scene: s.scene, popup: s.popup, play: s.elements.PlayButton }));
+      }, 30);
+    } finally {
+      await context.close();
+      await page.bringToFront();
+    }
+  });
+
+  await t.test("one tab owns the saves: a second tab of the game waits", async () => {
+    const second = await browser.newPage();
+    try {
+      await second.goto(url, { waitUntil: "load" });
+      await sleep(2000);
+      const status = await second.evaluate(() => document.getElementById("status").textContent);
+      assert.match(status, /open in another tab/);
+      assert.equal(await second.evaluate(() => Boolean(window.velmoraStarted)), false, "the second tab did not start");
+    } finally {
+      await second.close();
+      await page.bringToFront();
+    }
+    assert.equal((await probe(page)).scene !== "", true, "the first tab plays on");
+  });
+
+  await t.test("a browser without WebAssembly gets a plain message, not a blank page", async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const other = await context.newPage();
+      await other.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+      await other.goto(url, { waitUntil: "load" });
+      const text = await other.evaluate(() => document.getElementById("loading").innerText);
+      assert.match(text, /cannot run WebAssembly/);
+    } finally {
+      await context.close();
+      await page.bringToFront();
+    }
+  });
+
+  await t.test("a damaged file of the offline copy is fetched again from the network", async () => {
+    await waitFor("the offline copy", () => page.evaluate(async () => {
+      const reg = await navigator.serviceWorker.ready;
+      return reg.active && (await caches.keys()).length > 0;
+    }), 30);
+    const damaged = await page.evaluate(async () => {
+      const name = window.VELMORA_FILES.wasm;
+      const cache = await caches.open((await caches.keys())[0]);
+      const url = new URL(name, location.href).href;
+      await cache.put(url, new Response("not the game", { headers: { "Content-Type": "application/wasm" } }));
+      return (await (await cache.match(url)).arrayBuffer()).byteLength;
+    });
+    assert.equal(damaged, "not the game".length);
+    await page.reload({ waitUntil: "load" });
+    await waitForMenu(page);
+    const repaired = await page.evaluate(async () => {
+      const cache = await caches.open((await caches.keys())[0]);
+      const hit = await cache.match(new URL(window.VELMORA_FILES.wasm, location.href).href);
+      return hit ? (await hit.arrayBuffer()).byteLength : 0;
+    });
+    assert.ok(repaired > 1000000, `the cached game is whole again (${repaired} bytes)`);
+  });
+
+  await t.test("a reload with the server gone starts from the offline copy", async () => {
+    await waitFor("the offline copy", () => page.evaluate(async () => {
+      const reg = await navigator.serviceWorker.ready;
+      if (!reg.active) return false;
+      const names = await caches.keys();
+      if (names.length === 0) return false;
+      const cache = await caches.open(names[0]);
+      return (await cache.keys()).length >= 6;
+    }), 30);
+    await server.close();
+    await page.setOfflineMode(true);
+    await page.reload({ waitUntil: "load" });
+    await waitForMenu(page);
+    await page.setOfflineMode(false);
+  });
+});

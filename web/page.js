@@ -1,0 +1,156 @@
+// The page around the game: checks the browser can run it, makes this tab the one owner of the save
+// store, keeps the save folder in IndexedDB, loads the game, and turns the page's life (hidden,
+// shown, back) into the game's focus and back key.
+(function () {
+  "use strict";
+  var files = window.VELMORA_FILES;
+  var statusLine = document.getElementById("status");
+  var message = document.getElementById("message");
+  var progress = document.getElementById("progress");
+  var loading = document.getElementById("loading");
+  var canvas = document.getElementById("canvas");
+  var params = new URLSearchParams(location.search);
+  var HAD_SAVE_KEY = "velmora-had-save";
+
+  function fail(text, retry) {
+    statusLine.textContent = "Velmora cannot start";
+    message.textContent = text;
+    loading.classList.add("failed");
+    loading.style.display = "flex";
+    if (retry) {
+      var button = document.createElement("button");
+      button.textContent = "Try again";
+      button.onclick = function () {
+        // A damaged copy in the offline cache is dropped so that the network serves a fresh one.
+        var clear = window.caches ? caches.keys().then(function (names) {
+          return Promise.all(names.map(function (n) { return caches.delete(n); }));
+        }) : Promise.resolve();
+        clear.then(function () { location.reload(); });
+      };
+      message.appendChild(document.createElement("br"));
+      message.appendChild(button);
+    }
+  }
+
+  if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+    fail("This browser cannot run WebAssembly. Please open the game in a current browser " +
+         "(Chrome, Firefox, Safari or Edge).");
+    return;
+  }
+
+  // The offline copy: every file of the game, kept by the service worker (secure pages only:
+  // https or this machine).
+  if ("serviceWorker" in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register("sw.js").catch(function (e) {
+      console.warn("No offline copy: " + e);
+    });
+  }
+
+  // An optional cap on the drawing's pixel ratio (?scale=1.5): a slow phone (or software rendering)
+  // draws fewer pixels; by default the canvas is drawn at the device's own ratio.
+  var scaleCap = Number(params.get("scale") || 0);
+  if (scaleCap >= 0.5 && window.devicePixelRatio > scaleCap) {
+    Object.defineProperty(window, "devicePixelRatio", { get: function () { return scaleCap; }, configurable: true });
+  }
+
+  // The page never scrolls, zooms or selects under the game.
+  ["gesturestart", "gesturechange", "dblclick", "selectstart", "contextmenu"].forEach(function (type) {
+    document.addEventListener(type, function (e) { e.preventDefault(); }, { passive: false });
+  });
+  document.addEventListener("touchmove", function (e) { e.preventDefault(); }, { passive: false });
+
+  var started = false;
+
+  var Module = window.Module = {
+    canvas: canvas,
+    locateFile: function (path) {
+      if (path.endsWith(".wasm")) return files.wasm;
+      if (path.endsWith(".data")) return files.data;
+      return path;
+    },
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    setStatus: function (text) {
+      var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
+      if (m) progress.style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + "%";
+    },
+    onAbort: function (what) {
+      fail("The game stopped: " + what + ". If this keeps happening, try again to load a fresh copy.", true);
+    },
+    // Page settings the game reads: the address's query first, then the page's own.
+    velmoraSetting: function (name) {
+      if (name === "storage") return Module.velmoraStorageState || "";
+      var value = params.get(name);
+      if (name === "backend") {
+        if (value === null) {
+          var meta = document.querySelector('meta[name="velmora-backend"]');
+          value = meta ? meta.content : "";
+        }
+        // "origin": the server that serves this page (velmora-server --web-root).
+        if (value === "origin") value = location.origin;
+      }
+      return value === null ? "" : value;
+    },
+    velmoraInset: function (side) {
+      var box = document.getElementById("inset").getBoundingClientRect();
+      var css = { top: box.top, left: box.left, bottom: innerHeight - box.bottom, right: innerWidth - box.right };
+      return Math.max(0, css[side] || 0);
+    },
+    velmoraStarted: function () {
+      started = true;
+      window.velmoraStarted = true;
+      requestAnimationFrame(function () { loading.style.display = "none"; });
+    },
+    velmoraStopped: function () {
+      if (Module.velmoraSync) Module.velmoraSync();
+      fail("The game has ended. Reload the page to play again.");
+    },
+    velmoraFatal: function (text) { fail(text, true); }
+  };
+
+  // Hidden is the phone's focus loss: the game pauses and saves, then the folder is copied.
+  function hidden() { if (started) Module._VelmoraWebPageHidden(); }
+  document.addEventListener("visibilitychange", function () {
+    if (!started) return;
+    if (document.visibilityState === "hidden") hidden();
+    else Module._VelmoraWebPageShown();
+  });
+  window.addEventListener("pagehide", hidden);
+
+  // The browser's back gesture stays on the page and acts as the device's back key.
+  history.pushState({ velmora: true }, "");
+  window.addEventListener("popstate", function () {
+    history.pushState({ velmora: true }, "");
+    if (started) Module._VelmoraWebBack();
+  });
+
+  function load() {
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
+    var script = document.createElement("script");
+    script.src = files.js;
+    script.onerror = function () {
+      fail("The game's files could not be loaded. Check the connection and try again.", true);
+    };
+    document.body.appendChild(script);
+  }
+
+  // One tab owns the save store: a second one waits for the first to close.
+  if (navigator.locks && navigator.locks.request) {
+    navigator.locks.request("velmora-save-store", { ifAvailable: true }, function (lock) {
+      if (!lock) {
+        statusLine.textContent = "Velmora is open in another tab";
+        message.textContent = "Close it (or switch to it) to play here; this tab starts when the other one closes.";
+        return navigator.locks.request("velmora-save-store", function () {
+          message.textContent = "";
+          statusLine.textContent = "Loading…";
+          load();
+          return new Promise(function () {});
+        });
+      }
+      load();
+      return new Promise(function () {}); // held for the life of the page
+    });
+  } else {
+    load();
+  }
+})();
