@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/json/BoundedJson.h"
+#include "platform/text/CharConv.h"
 
 namespace {
 bool HasControlCharacter(const std::string& text) {
@@ -39,10 +40,8 @@ void ContractWriter::Int(const char* key, int value) {
 
 void ContractWriter::Float(const char* key, float value) {
     // Through the float's shortest text, so 1.1f is written 1.1, not 1.100000023841858.
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer - 1, value);
-    *end = '\0';
-    (*_json)[key] = ec == std::errc() ? std::strtod(buffer, nullptr) : 0.0;
+    double shortest = 0.0;
+    (*_json)[key] = CharConv::Parse(CharConv::Shortest(value), shortest) ? shortest : 0.0;
 }
 
 std::string ContractWriter::Dump() const {

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/CharConv.h"
+
 namespace RemoteConfigRanges {
 enum class Kind { Real, Switch, Text };
 
@@ -97,9 +99,7 @@ inline std::string TextProblem(std::string_view key, const std::string& text) {
         case Kind::Real: {
             // Read exactly as the game reads it: a whole decimal number, nothing before or after.
             double value = 0.0;
-            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-            if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-                return "must be a number";
+            if (!CharConv::Parse(text, value)) return "must be a number";
             return RealProblem(*range, value);
         }
         case Kind::Switch:

@@ -21,7 +21,6 @@
 #include "battle/UpgradeButtonUI.h"
 #include "battle/WorldController.h"
 #include "combat/Character.h"
-#include "core/ControllerManager.h"
 #include "core/SceneNames.h"
 #include "economy/GameResources.h"
 #include "economy/Methods.h"
@@ -49,6 +48,7 @@
 #include "platform/storage/SqliteKeyValueStore.h"
 #include "platform/ui/UiDriver.h"
 #include "shell/AutoplayBot.h"
+#include "shell/ControllerManager.h"
 #include "shell/GameScenes.h"
 
 namespace {
