@@ -9,6 +9,10 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "api/ConvertCurrency.h"
+#include "api/Health.h"
+#include "api/UpdateEpisode.h"
+#include "api/VerifyInAppPurchase.h"
 #include "server/LiveOpsPage.h"
 #include "server/LiveOpsReport.h"
 #include "server/ReceiptVerifier.h"
@@ -24,8 +28,6 @@ using OrderedJson = nlohmann::ordered_json;
 // The remote-configuration key under which the game reads its configuration's version and reports
 // it back with every episode report.
 constexpr const char* REMOTE_CONFIG_VERSION_KEY = "RC_VERSION_KEY";
-constexpr std::size_t MAX_ID_LENGTH = 256;
-constexpr std::size_t MAX_SHORT_TEXT = 64;
 constexpr std::size_t MAX_CONFIG_KEY = 128;
 constexpr std::size_t MAX_EVENT_NAME = 128;
 constexpr std::size_t MAX_RATES = 500;
@@ -41,22 +43,17 @@ std::string Dump(const OrderedJson& j) {
 enum class Shape { Verify, Episode, Convert, Plain };
 
 ApiResponse Answer(int status, Shape shape, const std::string& reason) {
-    OrderedJson j;
     switch (shape) {
         case Shape::Verify:
-            j = {{"Code", status}, {"Content", reason}};
-            break;
+            return {status, Api::ToJson(VerifyIAPResponseDTO{status, reason})};
         case Shape::Episode:
-            j = {{"success", false}, {"result", reason}};
-            break;
+            return {status, Api::ToJson(UpdateEpisodeResponseDTO{false, reason})};
         case Shape::Convert:
-            j = {{"success", false}, {"result", 0.0}, {"error", reason}};
-            break;
+            return {status, Api::ToJson(ConvertCurrencyResponseDTO{false, 0.0f, reason})};
         case Shape::Plain:
-            j = {{"error", reason}};
             break;
     }
-    return {status, Dump(j)};
+    return {status, Dump(OrderedJson{{"error", reason}})};
 }
 
 // Runs `fn`, turning database failures into 503 (down) or 500 (a fault of ours, logged).
@@ -110,20 +107,6 @@ bool RequireString(const Json& j, const char* key, std::size_t maxLength, std::s
     return true;
 }
 
-bool RequireBool(const Json& j, const char* key, bool& out, std::string& reason) {
-    auto it = j.find(key);
-    if (it == j.end()) {
-        reason = std::string("missing key ") + key;
-        return false;
-    }
-    if (!it->is_boolean()) {
-        reason = std::string(key) + " must be a boolean";
-        return false;
-    }
-    out = it->get<bool>();
-    return true;
-}
-
 bool IsCurrencyCode(const std::string& code) {
     return code.size() == 3 &&
            std::all_of(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
@@ -140,9 +123,9 @@ std::string Upper(std::string s) {
 
 ApiResponse BackendService::Refusal(const std::string& path, int status, const std::string& reason) {
     Shape shape = Shape::Plain;
-    if (path == "/verifyInAppPurchase") shape = Shape::Verify;
-    if (path == "/updateEpisode") shape = Shape::Episode;
-    if (path == "/convert") shape = Shape::Convert;
+    if (path == VerifyInAppPurchase::PATH) shape = Shape::Verify;
+    if (path == UpdateEpisode::PATH) shape = Shape::Episode;
+    if (path == ConvertCurrency::PATH) shape = Shape::Convert;
     return Answer(status, shape, reason);
 }
 
@@ -167,82 +150,75 @@ std::optional<ApiResponse> BackendService::CheckOperator(const std::string& auth
 ApiResponse BackendService::Health() {
     try {
         _storage.Ping();
-        return {
-            200,
-            Dump({{"status", "ok"}, {"database", _storage.Kind()}, {"schema", _storage.SchemaVersion()}})};
+        return {200, Api::ToJson(HealthResponseDTO{"ok", _storage.Kind(), _storage.SchemaVersion(), ""})};
     } catch (const StorageError& e) {
-        return {
-            503,
-            Dump({{"status", "degraded"}, {"database", _storage.Kind()}, {"error", "database unavailable"}})};
+        return {503, Api::ToJson(HealthResponseDTO{"degraded", _storage.Kind(), 0, "database unavailable"})};
     }
 }
 
 ApiResponse BackendService::VerifyPurchase(const std::string& body) {
-    Json j;
-    std::string reason, type, transactionId, receipt;
-    if (!ParseObject(body, j, reason) || !RequireString(j, "type", MAX_SHORT_TEXT, type, reason) ||
-        !RequireString(j, "transactionId", MAX_ID_LENGTH, transactionId, reason) ||
-        !RequireString(j, "receipt", 0, receipt, reason)) {
-        return Answer(400, Shape::Verify, reason);
-    }
-    ReceiptCheck check = _verifier.Check(transactionId, receipt);
+    VerifyIAPRequestDTO request;
+    std::string reason;
+    if (!Api::FromJson(body, request, &reason)) return Answer(400, Shape::Verify, reason);
+    const std::string& transactionId = request.transactionId;
+    ReceiptCheck check = _verifier.Check(transactionId, request.receipt);
     if (check.Code == 503) return Answer(503, Shape::Verify, check.Reason);
     // A receipt that does not hold is still a well-formed request: the answer's Code says why.
-    if (check.Code != 200) return {200, Dump({{"Code", check.Code}, {"Content", check.Reason}})};
+    if (check.Code != 200) return {200, Api::ToJson(VerifyIAPResponseDTO{check.Code, check.Reason})};
     const ServerProduct* product = _settings.FindProduct(check.ProductId);
     if (product == nullptr) {
-        return {200, Dump({{"Code", 404}, {"Content", "unknown product " + check.ProductId}})};
+        return {200, Api::ToJson(VerifyIAPResponseDTO{404, "unknown product " + check.ProductId})};
     }
     return Guard(Shape::Verify, [&]() -> ApiResponse {
-        PurchaseRecord p{
-            transactionId,       product->Id,       type,    check.PurchaseTimeMs, check.PurchaseToken,
-            product->PriceCents, product->Currency, receipt, ServerClock::NowMs()};
+        PurchaseRecord p{transactionId,        product->Id,         request.type,
+                         check.PurchaseTimeMs, check.PurchaseToken, product->PriceCents,
+                         product->Currency,    request.receipt,     ServerClock::NowMs()};
         if (!_storage.RecordPurchase(p)) {
-            return {200, Dump({{"Code", 409},
-                               {"Content", "transaction " + transactionId + " was already verified"}})};
+            return {200, Api::ToJson(VerifyIAPResponseDTO{
+                             409, "transaction " + transactionId + " was already verified"})};
         }
-        return {200, Dump({{"Code", 200}, {"Content", "verified " + product->Id}})};
+        return {200, Api::ToJson(VerifyIAPResponseDTO{200, "verified " + product->Id})};
     });
 }
 
 ApiResponse BackendService::UpdateEpisode(const std::string& body) {
-    Json j;
+    UpdateEpisodeRequestDTO request;
     std::string reason;
+    if (!Api::FromJson(body, request, &reason)) return Answer(400, Shape::Episode, reason);
     EpisodeReportRecord r;
-    if (!ParseObject(body, j, reason) ||
-        !RequireString(j, "episodeId", MAX_SHORT_TEXT, r.EpisodeId, reason) ||
-        !RequireBool(j, "isCompleted", r.IsCompleted, reason) ||
-        !RequireBool(j, "isPurchased", r.IsPurchased, reason) ||
-        !RequireBool(j, "isFirstAttempt", r.IsFirstAttempt, reason) ||
-        !RequireString(j, "remoteConfigVersion", MAX_SHORT_TEXT, r.ConfigVersion, reason)) {
-        return Answer(400, Shape::Episode, reason);
-    }
+    r.EpisodeId = request.episodeId;
+    r.IsCompleted = request.isCompleted;
+    r.IsPurchased = request.isPurchased;
+    r.IsFirstAttempt = request.isFirstAttempt;
+    r.ConfigVersion = request.remoteConfigVersion;
     return Guard(Shape::Episode, [&]() -> ApiResponse {
         r.ReceivedAtMs = ServerClock::NowMs();
         std::int64_t id = _storage.RecordEpisodeReport(r);
-        return {200, Dump({{"success", true}, {"result", "report " + std::to_string(id) + " recorded"}})};
+        return {200,
+                Api::ToJson(UpdateEpisodeResponseDTO{true, "report " + std::to_string(id) + " recorded"})};
     });
 }
 
-ApiResponse BackendService::Convert(const std::optional<std::string>& from,
-                                    const std::optional<std::string>& to,
-                                    const std::optional<std::string>& amount) {
-    if (!from || !to || !amount) return Answer(400, Shape::Convert, "from, to and amount are required");
-    const std::string a = Upper(*from), b = Upper(*to);
+ApiResponse BackendService::Convert(const ConvertCurrency::QueryLookup& query) {
+    ConvertCurrencyRequestDTO request;
+    std::string reason;
+    if (!ConvertCurrency::FromQuery(query, request, &reason)) return Answer(400, Shape::Convert, reason);
+    const std::string a = Upper(request.from), b = Upper(request.to);
     if (!IsCurrencyCode(a) || !IsCurrencyCode(b)) {
         return Answer(400, Shape::Convert, "currencies are three-letter codes");
     }
+    const std::string& amount = request.amount;
     char* end = nullptr;
-    double value = std::strtod(amount->c_str(), &end);
-    if (amount->empty() || end != amount->c_str() + amount->size() || !std::isfinite(value)) {
+    double value = std::strtod(amount.c_str(), &end);
+    if (amount.empty() || end != amount.c_str() + amount.size() || !std::isfinite(value)) {
         return Answer(400, Shape::Convert, "amount must be a number");
     }
     return Guard(Shape::Convert, [&]() -> ApiResponse {
         std::optional<double> rateFrom = _storage.Rate(a);
         std::optional<double> rateTo = _storage.Rate(b);
-        if (!rateFrom || !rateTo) return {200, Dump({{"success", false}, {"result", 0.0}})};
+        if (!rateFrom || !rateTo) return {200, Api::ToJson(ConvertCurrencyResponseDTO{false, 0.0f, ""})};
         double result = value / *rateFrom * *rateTo;
-        return {200, Dump({{"success", true}, {"result", result}})};
+        return {200, Api::ToJson(ConvertCurrencyResponseDTO{true, static_cast<float>(result), ""})};
     });
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "api/ConvertCurrency.h"
 #include "server/ApiResponse.h"
 #include "server/ServerSettings.h"
 
@@ -24,9 +25,8 @@ public:
     ApiResponse VerifyPurchase(const std::string& body);
     /// POST "/updateEpisode".
     ApiResponse UpdateEpisode(const std::string& body);
-    /// GET "/convert?from=&to=&amount=" (absent parameters are nullopt).
-    ApiResponse Convert(const std::optional<std::string>& from, const std::optional<std::string>& to,
-                        const std::optional<std::string>& amount);
+    /// GET "/convert?from=&to=&amount=", its parameters looked up in the request's query.
+    ApiResponse Convert(const ConvertCurrency::QueryLookup& query);
     /// GET "/config": the active configuration for the game's fetch.
     ApiResponse FetchConfig();
     /// GET "/api/configs": the newest configurations, for the operator.

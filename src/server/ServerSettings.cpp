@@ -1,8 +1,11 @@
 #include "server/ServerSettings.h"
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "platform/services/ProductCatalogue.h"
 
 namespace {
 
@@ -29,11 +32,24 @@ std::string ServerSettings::LoadFile(const std::string& path) {
     if (!in) return "cannot read settings file " + path;
     std::stringstream ss;
     ss << in.rdbuf();
-    std::string error = LoadJson(ss.str());
+    // A relative catalogue path is read from the settings file's folder.
+    std::string error = LoadJson(ss.str(), std::filesystem::path(path).parent_path().string());
     return error.empty() ? error : path + ": " + error;
 }
 
-std::string ServerSettings::LoadJson(const std::string& text) {
+std::string ServerSettings::LoadProducts(const std::string& path) {
+    ProductCatalogue catalogue;
+    std::vector<std::string> problems;
+    if (!ProductCatalogue::Load(path, catalogue, problems) || !problems.empty())
+        return "product catalogue: " + (problems.empty() ? path + ": no products" : problems.front());
+    std::vector<ServerProduct> products;
+    for (const CatalogueProduct& p : catalogue.Products)
+        products.push_back({p.Id, p.PriceCents, catalogue.Currency});
+    Products = std::move(products);
+    return "";
+}
+
+std::string ServerSettings::LoadJson(const std::string& text, const std::string& baseDir) {
     Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return "settings are not a JSON object";
     std::string error;
@@ -52,20 +68,11 @@ std::string ServerSettings::LoadJson(const std::string& text) {
               Read(j, "RatesFile", RatesFile, error) && Read(j, "AccessLog", AccessLog, error) &&
               Read(j, "LiveOpsDays", LiveOpsDays, error);
     if (!ok) return error;
-    if (auto it = j.find("Products"); it != j.end()) {
-        if (!it->is_array()) return "setting Products must be an array";
-        std::vector<ServerProduct> products;
-        for (const Json& p : *it) {
-            if (!p.is_object() || !p.contains("Id") || !p["Id"].is_string() || !p.contains("PriceCents") ||
-                !p["PriceCents"].is_number_integer() || !p.contains("Currency") ||
-                !p["Currency"].is_string()) {
-                return "each product needs Id (text), PriceCents (whole number) and Currency (text)";
-            }
-            products.push_back({p["Id"].get<std::string>(), p["PriceCents"].get<std::int64_t>(),
-                                p["Currency"].get<std::string>()});
-        }
-        Products = std::move(products);
-    }
+    if (!Read(j, "ProductsFile", ProductsFile, error)) return error;
+    if (ProductsFile.empty()) return "";
+    std::filesystem::path products(ProductsFile);
+    if (products.is_relative() && !baseDir.empty()) products = std::filesystem::path(baseDir) / products;
+    return LoadProducts(products.lexically_normal().string());
     return "";
 }
 

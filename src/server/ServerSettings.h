@@ -1,6 +1,7 @@
 #pragma once
 // Everything velmora-server can be told: read from data/settings/server.json (or another file), then
-// overridden by flags. Products and their prices live here too, for verification and the revenue view.
+// overridden by flags. The products and their prices come from the game's product catalogue (the
+// settings name its file), for verification and the revenue view.
 
 #include <cstdint>
 #include <string>
@@ -39,12 +40,18 @@ struct ServerSettings {
     /// Access log file; empty: standard output.
     std::string AccessLog;
     int LiveOpsDays = 0;
+    /// The product catalogue file; relative to the settings file's folder when read from one.
+    std::string ProductsFile;
     std::vector<ServerProduct> Products;
 
     /// Reads `path` over the current values; returns an error text, empty when it went well.
     std::string LoadFile(const std::string& path);
-    /// Reads settings from a JSON text over the current values; returns an error text or "".
-    std::string LoadJson(const std::string& text);
+    /// Reads settings from a JSON text over the current values; returns an error text or "". A
+    /// relative ProductsFile is taken from `baseDir` (the working folder when empty).
+    std::string LoadJson(const std::string& text, const std::string& baseDir = "");
+    /// Replaces Products with those of the catalogue at `path`, priced as the store shows them; a
+    /// catalogue with any problem is an error (revenue would be counted wrong).
+    std::string LoadProducts(const std::string& path);
     /// The product with this id, or null.
     const ServerProduct* FindProduct(const std::string& id) const;
     /// The SQLite file used when Database does not name another store.

@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <chrono>
 
+#include "api/ConvertCurrency.h"
+#include "api/Health.h"
+#include "api/UpdateEpisode.h"
+#include "api/VerifyInAppPurchase.h"
 #include "server/BackendService.h"
 
 namespace {
@@ -145,15 +149,15 @@ VelmoraServer::VelmoraServer(BackendService& service) : _impl(std::make_unique<I
     });
 
     BackendService& s = service;
-    http.Get("/health", [&s](const httplib::Request&, httplib::Response& res) { Send(res, s.Health()); });
-    http.Post("/verifyInAppPurchase", [&s](const httplib::Request& req, httplib::Response& res) {
+    http.Get(Health::PATH, [&s](const httplib::Request&, httplib::Response& res) { Send(res, s.Health()); });
+    http.Post(VerifyInAppPurchase::PATH, [&s](const httplib::Request& req, httplib::Response& res) {
         Send(res, s.VerifyPurchase(req.body));
     });
-    http.Post("/updateEpisode", [&s](const httplib::Request& req, httplib::Response& res) {
+    http.Post(UpdateEpisode::PATH, [&s](const httplib::Request& req, httplib::Response& res) {
         Send(res, s.UpdateEpisode(req.body));
     });
-    http.Get("/convert", [&s](const httplib::Request& req, httplib::Response& res) {
-        Send(res, s.Convert(Param(req, "from"), Param(req, "to"), Param(req, "amount")));
+    http.Get(ConvertCurrency::PATH, [&s](const httplib::Request& req, httplib::Response& res) {
+        Send(res, s.Convert([&req](std::string_view key) { return Param(req, std::string(key).c_str()); }));
     });
     http.Get("/config",
              [&s](const httplib::Request&, httplib::Response& res) { Send(res, s.FetchConfig()); });

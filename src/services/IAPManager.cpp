@@ -2,18 +2,15 @@
 
 #include "platform/core/Component.h"
 #include "platform/log/Log.h"
+#include "platform/services/ProductCatalogue.h"
 
 const std::vector<StoreProductDefinition>& IAPManager::Catalogue() {
-    using T = StoreProductType;
-    static const std::vector<StoreProductDefinition> CATALOGUE = {
-        {"velmora.gamespeed", T::NonConsumable},   {"velmora.gamespeedx3", T::NonConsumable},
-        {"velmora.starterpack", T::NonConsumable}, {"velmora.epicpack", T::NonConsumable},
-        {"velmora.gem1", T::Consumable},           {"velmora.gem2", T::Consumable},
-        {"velmora.gem3", T::Consumable},           {"velmora.gem4", T::Consumable},
-        {"velmora.gem5", T::Consumable},           {"velmora.gem6", T::Consumable},
-        {"velmora.ticket1", T::Consumable},        {"velmora.ticket2", T::Consumable},
-        {"velmora.ticket3", T::Consumable},        {"velmora.ticket4", T::Consumable},
-    };
+    static const std::vector<StoreProductDefinition> CATALOGUE = [] {
+        std::vector<StoreProductDefinition> registered;
+        for (const CatalogueProduct& p : ProductCatalogue::Shipped().Products)
+            if (p.Registered) registered.push_back({p.Id, p.Type});
+        return registered;
+    }();
     return CATALOGUE;
 }
 

@@ -3,90 +3,21 @@
 #include <charconv>
 #include <limits>
 
-#include <nlohmann/json.hpp>
-
 #include "economy/ConfigController.h"
 #include "economy/UserController.h"
-#include "platform/json/BoundedJson.h"
 #include "platform/log/Log.h"
 #include "platform/net/CurlHttpClient.h"
 #include "platform/net/UrlText.h"
 #include "services/AnalyticsController.h"
-#include "services/UpdateEpisodeRequestDTO.h"
-#include "services/VerifyIAPRequestDTO.h"
 
 namespace {
-using Json = nlohmann::ordered_json;
-
-std::string Dump(const Json& json) {
-    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-/// The body as a JSON object, or nothing: an answer that is not JSON counts as no answer.
-bool ParseObject(const std::string& body, Json& out) {
-    return BoundedJson::Parse(body, out, "Backend answer") && out.is_object();
-}
-
-// Each reader fills its record only when every field present has its type; a field of the wrong
-// type makes the whole answer unreadable (empty record), a missing field keeps its zero value.
-bool ReadInt(const Json& object, const char* key, int& out) {
-    auto it = object.find(key);
-    if (it == object.end() || it->is_null()) return true;
-    if (!it->is_number_integer()) return false;
-    const auto value = it->get<std::int64_t>();
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return false;
-    out = static_cast<int>(value);
-    return true;
-}
-bool ReadText(const Json& object, const char* key, std::string& out) {
-    auto it = object.find(key);
-    if (it == object.end() || it->is_null()) return true;
-    if (!it->is_string()) return false;
-    out = it->get<std::string>();
-    return true;
-}
-bool ReadBool(const Json& object, const char* key, bool& out) {
-    auto it = object.find(key);
-    if (it == object.end() || it->is_null()) return true;
-    if (!it->is_boolean()) return false;
-    out = it->get<bool>();
-    return true;
-}
-bool ReadFloat(const Json& object, const char* key, float& out) {
-    auto it = object.find(key);
-    if (it == object.end() || it->is_null()) return true;
-    if (!it->is_number()) return false;
-    const double value = it->get<double>();
-    if (!(value >= -std::numeric_limits<float>::max() && value <= std::numeric_limits<float>::max()))
-        return false;
-    out = static_cast<float>(value);
-    return true;
-}
-
-VerifyIAPResponseDTO ParseVerify(const std::string& body) {
-    Json json;
-    VerifyIAPResponseDTO dto;
-    if (ParseObject(body, json) && ReadInt(json, "Code", dto.Code) && ReadText(json, "Content", dto.Content))
-        return dto;
-    Log::Warning("VerifyIAPResponse could not be read: " + body.substr(0, 200));
-    return {};
-}
-UpdateEpisodeResponseDTO ParseUpdateEpisode(const std::string& body) {
-    Json json;
-    UpdateEpisodeResponseDTO dto;
-    if (ParseObject(body, json) && ReadBool(json, "success", dto.success) &&
-        ReadText(json, "result", dto.result))
-        return dto;
-    Log::Warning("UpdateEpisodeResponse could not be read: " + body.substr(0, 200));
-    return {};
-}
-ConvertCurrencyResponseDTO ParseConvert(const std::string& body) {
-    Json json;
-    ConvertCurrencyResponseDTO dto;
-    if (ParseObject(body, json) && ReadBool(json, "success", dto.success) &&
-        ReadFloat(json, "result", dto.result))
-        return dto;
-    Log::Warning("ConvertCurrencyResponse could not be read: " + body.substr(0, 200));
+/// The answer's record, or an empty one (logged) when the body does not hold it.
+template <class R>
+R ParseAnswer(const std::string& body, const char* name) {
+    R dto;
+    std::string reason;
+    if (Api::FromJson(body, dto, &reason)) return dto;
+    Log::Warning(std::string(name) + " could not be read (" + reason + "): " + body.substr(0, 200));
     return {};
 }
 
@@ -162,18 +93,15 @@ void NetworkController::VerifyIAPRequest(const std::string& type, const std::str
                                          const std::string& receipt, VerifyIAPAction onComplete) {
     CrashLog("VerifyIAPRequest");
     _verifyIAPAction = std::move(onComplete);
-    VerifyIAPRequestDTO dto{type, transactionId, receipt};
-    Json body;
-    body["type"] = dto.type;
-    body["transactionId"] = dto.transactionId;
-    body["receipt"] = dto.receipt;
+    const VerifyIAPRequestDTO dto{type, transactionId, receipt};
     if (_backendHost.empty())
         Log::Warning("VerifyIAPRequest: no backend host is set; completing with an empty record");
     EnsureClient();
     std::weak_ptr<bool> alive = _alive;
-    _client->Send(MakePost(VERIFY_IAP_PATH, Dump(body)), [this, alive](const HttpResponse& response) {
-        if (auto token = alive.lock(); token && *token) OnVerifyIAPResponse(response);
-    });
+    _client->Send(MakePost(VerifyInAppPurchase::PATH, Api::ToJson(dto)),
+                  [this, alive](const HttpResponse& response) {
+                      if (auto token = alive.lock(); token && *token) OnVerifyIAPResponse(response);
+                  });
 }
 
 void NetworkController::OnVerifyIAPResponse(const HttpResponse& response) {
@@ -181,7 +109,7 @@ void NetworkController::OnVerifyIAPResponse(const HttpResponse& response) {
     if (response.Answered()) {
         CrashLog("VerifyIAPResponse");
         if (response.Status == 200)
-            dto = ParseVerify(response.Body);
+            dto = ParseAnswer<VerifyIAPResponseDTO>(response.Body, "VerifyIAPResponse");
         else
             Log::Warning("VerifyIAP Failed in NetworkController " + std::to_string(response.Status) + " " +
                          response.Body);
@@ -203,19 +131,14 @@ void NetworkController::UpdateEpisodeRequest(int episode, bool isCompleted, bool
     dto.isFirstAttempt = isFirstAttempt;
     dto.remoteConfigVersion = _configController ? _configController->RemoteConfigVersion : std::string("1");
     Log::Info("UpdateEpisodeRequest remote config version: " + dto.remoteConfigVersion);
-    Json body;
-    body["episodeId"] = dto.episodeId;
-    body["isCompleted"] = dto.isCompleted;
-    body["isPurchased"] = dto.isPurchased;
-    body["isFirstAttempt"] = dto.isFirstAttempt;
-    body["remoteConfigVersion"] = dto.remoteConfigVersion;
     if (_backendHost.empty())
         Log::Warning("UpdateEpisodeRequest: no backend host is set; completing with an empty record");
     EnsureClient();
     std::weak_ptr<bool> alive = _alive;
-    _client->Send(MakePost(UPDATE_EPISODE_PATH, Dump(body)), [this, alive](const HttpResponse& response) {
-        if (auto token = alive.lock(); token && *token) OnUpdateEpisodeResponse(response);
-    });
+    _client->Send(MakePost(UpdateEpisode::PATH, Api::ToJson(dto)),
+                  [this, alive](const HttpResponse& response) {
+                      if (auto token = alive.lock(); token && *token) OnUpdateEpisodeResponse(response);
+                  });
 }
 
 void NetworkController::OnUpdateEpisodeResponse(const HttpResponse& response) {
@@ -223,7 +146,7 @@ void NetworkController::OnUpdateEpisodeResponse(const HttpResponse& response) {
     if (response.Answered()) {
         CrashLog("UpdateEpisodeResponse");
         if (response.Status == 200)
-            dto = ParseUpdateEpisode(response.Body);
+            dto = ParseAnswer<UpdateEpisodeResponseDTO>(response.Body, "UpdateEpisodeResponse");
         else
             Log::Warning("UpdateEpisode Failed in NetworkController " + std::to_string(response.Status) +
                          " " + response.Body);
@@ -239,9 +162,8 @@ void NetworkController::ConvertCurrencyRequest(const std::string& currency, floa
     _convertCurrencyAction = std::move(onComplete);
     HttpRequest request;
     if (!_conversionHost.empty())
-        request.Url = UrlText::Join(_conversionHost, CONVERT_CURRENCY_PATH) +
-                      "?from=" + UrlText::Encode(currency) +
-                      "&to=USD&amount=" + UrlText::Encode(FloatText(amount));
+        request.Url = UrlText::Join(_conversionHost, ConvertCurrency::PATH) + "?" +
+                      ConvertCurrency::ToQuery({currency, "USD", FloatText(amount)});
     else
         Log::Warning("ConvertCurrencyRequest: no conversion host is set; completing with an empty record");
     SetTimeouts(request);
@@ -257,7 +179,8 @@ void NetworkController::OnConvertCurrencyResponse(const HttpResponse& response) 
     ConvertCurrencyResponseDTO dto;
     if (response.Answered()) {
         CrashLog("ConvertCurrencyResponse");
-        if (response.Status == 200) dto = ParseConvert(response.Body);
+        if (response.Status == 200)
+            dto = ParseAnswer<ConvertCurrencyResponseDTO>(response.Body, "ConvertCurrencyResponse");
     } else {
         Log::Warning("ConvertCurrencyRequest got no answer (" + NoAnswerText(response) + "); empty record");
     }

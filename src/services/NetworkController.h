@@ -7,14 +7,15 @@
 #include <memory>
 #include <string>
 
+#include "api/ConvertCurrency.h"
+#include "api/Health.h"
+#include "api/UpdateEpisode.h"
+#include "api/VerifyInAppPurchase.h"
 #include "platform/core/Component.h"
 #include "platform/core/Subscription.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResponse.h"
 #include "platform/net/ReachabilityNotifier.h"
-#include "services/ConvertCurrencyResponseDTO.h"
-#include "services/UpdateEpisodeResponseDTO.h"
-#include "services/VerifyIAPResponseDTO.h"
 
 class AnalyticsController;
 class ConfigController;
@@ -23,11 +24,8 @@ class UserController;
 
 class NetworkController : public Component {
 public:
-    static constexpr const char* VERIFY_IAP_PATH = "/verifyInAppPurchase";
-    static constexpr const char* UPDATE_EPISODE_PATH = "/updateEpisode";
-    static constexpr const char* CONVERT_CURRENCY_PATH = "/convert";
     /// What the reachability notifier asks the backend for; any answer means online.
-    static constexpr const char* REACHABILITY_PATH = "/health";
+    static constexpr const char* REACHABILITY_PATH = Health::PATH;
 
     using VerifyIAPAction = std::function<void(const VerifyIAPResponseDTO&)>;
     using UpdateEpisodeAction = std::function<void(const UpdateEpisodeResponseDTO&)>;

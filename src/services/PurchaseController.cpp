@@ -2,23 +2,64 @@
 
 #include "economy/UserController.h"
 #include "platform/log/Log.h"
+#include "platform/services/ProductCatalogue.h"
 #include "platform/services/StorePurchasingService.h"
 #include "services/IAPManager.h"
 #include "services/ServicesCoreController.h"
 #include "services/TrackingController.h"
 
+namespace {
+/// The owned flags a product can set, by the catalogue's name for them.
+struct OwnedFlag {
+    const char* Name;
+    void (*Set)(UserController& user);
+};
+constexpr OwnedFlag OWNED_FLAGS[] = {
+    {"GameSpeed", [](UserController& u) { u.SetGameSpeedBought(true); }},
+    {"GameSpeedX3", [](UserController& u) { u.SetGameSpeedX3Bought(true); }},
+    {"StarterPack", [](UserController& u) { u.SetStarterPackBought(true); }},
+    {"EpicPack", [](UserController& u) { u.SetEpicPackBought(true); }},
+    {"RemoveAds", [](UserController& u) { u.SetRemoveAdsBought(true); }},
+};
+
+const OwnedFlag* FindOwnedFlag(const std::string& name) {
+    for (const OwnedFlag& flag : OWNED_FLAGS)
+        if (name == flag.Name) return &flag;
+    return nullptr;
+}
+
+constexpr const StoreId* NAMED_PRODUCTS[] = {
+    &PurchaseController::STORE_ID_GAME_SPEED,   &PurchaseController::STORE_ID_GAME_SPEEDX3,
+    &PurchaseController::STORE_ID_STARTER_PACK, &PurchaseController::STORE_ID_EPIC_PACK,
+    &PurchaseController::STORE_ID_REMOVE_ADS,   &PurchaseController::STORE_ID_GEM_1,
+    &PurchaseController::STORE_ID_GEM_2,        &PurchaseController::STORE_ID_GEM_3,
+    &PurchaseController::STORE_ID_GEM_4,        &PurchaseController::STORE_ID_GEM_5,
+    &PurchaseController::STORE_ID_GEM_6,        &PurchaseController::STORE_ID_TICKET_1,
+    &PurchaseController::STORE_ID_TICKET_2,     &PurchaseController::STORE_ID_TICKET_3,
+    &PurchaseController::STORE_ID_TICKET_4,
+};
+}  // namespace
+
 const std::vector<PurchaseController::Grant>& PurchaseController::Grants() {
-    static const std::vector<Grant> GRANTS = {
-        {STORE_ID_GAME_SPEED, 0, 0, true},     {STORE_ID_GAME_SPEEDX3, 0, 0, true},
-        {STORE_ID_STARTER_PACK, 150, 0, true}, {STORE_ID_EPIC_PACK, 750, 0, true},
-        {STORE_ID_REMOVE_ADS, 0, 0, true},     {STORE_ID_GEM_1, 100, 0, false},
-        {STORE_ID_GEM_2, 225, 0, false},       {STORE_ID_GEM_3, 500, 0, false},
-        {STORE_ID_GEM_4, 800, 0, false},       {STORE_ID_GEM_5, 1400, 0, false},
-        {STORE_ID_GEM_6, 3000, 0, false},      {STORE_ID_TICKET_1, 0, 10, false},
-        {STORE_ID_TICKET_2, 0, 30, false},     {STORE_ID_TICKET_3, 0, 100, false},
-        {STORE_ID_TICKET_4, 0, 250, false},
-    };
+    static const std::vector<Grant> GRANTS = [] {
+        std::vector<Grant> grants;
+        for (const CatalogueProduct& p : ProductCatalogue::Shipped().Products)
+            grants.push_back({p.Id, p.Owns, p.Gems, p.Tickets, p.Type == StoreProductType::NonConsumable});
+        return grants;
+    }();
     return GRANTS;
+}
+
+std::vector<std::string> PurchaseController::CatalogueProblems(const ProductCatalogue& catalogue) {
+    std::vector<std::string> problems;
+    for (const StoreId* named : NAMED_PRODUCTS)
+        if (!catalogue.FindSlot(named->Slot()))
+            problems.push_back(std::string("no product in slot ") + named->Slot() +
+                               ", which the store sells");
+    for (const CatalogueProduct& p : catalogue.Products)
+        if (!p.Owns.empty() && !FindOwnedFlag(p.Owns))
+            problems.push_back(p.Id + ": Grant.Owns: " + p.Owns + " is not an owned flag of the profile");
+    return problems;
 }
 
 const PurchaseController::Grant* PurchaseController::FindGrant(const std::string& productId) {
@@ -118,17 +159,9 @@ void PurchaseController::ProcessPurchase(const StorePurchase& purchase) {
     if (!granted && !transactionId.empty()) user->RecordGrantedTransaction(transactionId);
 
     const std::string id = productId;
-    if (id == STORE_ID_GAME_SPEED) {
-        user->SetGameSpeedBought(true);
-        if (!restoring) IsGameSpeedBoughtThisSession = true;
-    } else if (id == STORE_ID_GAME_SPEEDX3) {
-        user->SetGameSpeedX3Bought(true);
-    } else if (id == STORE_ID_STARTER_PACK) {
-        user->SetStarterPackBought(true);
-    } else if (id == STORE_ID_EPIC_PACK) {
-        user->SetEpicPackBought(true);
-    } else if (id == STORE_ID_REMOVE_ADS) {
-        user->SetRemoveAdsBought(true);
+    if (const OwnedFlag* flag = FindOwnedFlag(grant->Owns)) {
+        flag->Set(*user);
+        if (id == STORE_ID_GAME_SPEED && !restoring) IsGameSpeedBoughtThisSession = true;
     }
     const bool paysCurrency = !granted && !(grant->GemsOnlyWhenBought && restoring);
     if (paysCurrency && grant->Gems > 0) user->SetGem(user->GetGem() + grant->Gems);

@@ -12,8 +12,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "services/PurchaseRestorer.h"
+#include "services/StoreId.h"
 
 class IAPManager;
+class ProductCatalogue;
 class ServicesCoreController;
 class StorePurchasingService;
 class TrackingController;
@@ -23,35 +25,41 @@ struct StorePurchase;
 
 class PurchaseController : public Component, public PurchaseRestorer {
 public:
-    static constexpr const char* STORE_ID_GAME_SPEED = "velmora.gamespeed";
-    static constexpr const char* STORE_ID_GAME_SPEEDX3 = "velmora.gamespeedx3";
-    static constexpr const char* STORE_ID_STARTER_PACK = "velmora.starterpack";
-    static constexpr const char* STORE_ID_EPIC_PACK = "velmora.epicpack";
-    static constexpr const char* STORE_ID_REMOVE_ADS = "velmora.removeads";
-    static constexpr const char* STORE_ID_GEM_1 = "velmora.gem1";
-    static constexpr const char* STORE_ID_GEM_2 = "velmora.gem2";
-    static constexpr const char* STORE_ID_GEM_3 = "velmora.gem3";
-    static constexpr const char* STORE_ID_GEM_4 = "velmora.gem4";
-    static constexpr const char* STORE_ID_GEM_5 = "velmora.gem5";
-    static constexpr const char* STORE_ID_GEM_6 = "velmora.gem6";
-    static constexpr const char* STORE_ID_TICKET_1 = "velmora.ticket1";
-    static constexpr const char* STORE_ID_TICKET_2 = "velmora.ticket2";
-    static constexpr const char* STORE_ID_TICKET_3 = "velmora.ticket3";
-    static constexpr const char* STORE_ID_TICKET_4 = "velmora.ticket4";
+    // The products the game names, by their slot in the product catalogue (data/products.json).
+    static constexpr StoreId STORE_ID_GAME_SPEED{"GameSpeed"};
+    static constexpr StoreId STORE_ID_GAME_SPEEDX3{"GameSpeedX3"};
+    static constexpr StoreId STORE_ID_STARTER_PACK{"StarterPack"};
+    static constexpr StoreId STORE_ID_EPIC_PACK{"EpicPack"};
+    static constexpr StoreId STORE_ID_REMOVE_ADS{"RemoveAds"};
+    static constexpr StoreId STORE_ID_GEM_1{"Gem1"};
+    static constexpr StoreId STORE_ID_GEM_2{"Gem2"};
+    static constexpr StoreId STORE_ID_GEM_3{"Gem3"};
+    static constexpr StoreId STORE_ID_GEM_4{"Gem4"};
+    static constexpr StoreId STORE_ID_GEM_5{"Gem5"};
+    static constexpr StoreId STORE_ID_GEM_6{"Gem6"};
+    static constexpr StoreId STORE_ID_TICKET_1{"Ticket1"};
+    static constexpr StoreId STORE_ID_TICKET_2{"Ticket2"};
+    static constexpr StoreId STORE_ID_TICKET_3{"Ticket3"};
+    static constexpr StoreId STORE_ID_TICKET_4{"Ticket4"};
     /// Seconds between two looks at the gaming-services core while it is not ready.
     static constexpr float SERVICES_CORE_POLL = 2.0f;
 
-    /// What fulfilment gives for a product (the owned flags go through the profile's setters).
+    /// What fulfilment gives for a product, from its catalogue entry.
     struct Grant {
-        const char* ProductId;
-        std::int32_t Gems;
-        std::int32_t Tickets;
+        std::string ProductId;
+        /// The profile's owned flag it sets ("GameSpeed", "StarterPack" ...), "" for none.
+        std::string Owns;
+        std::int32_t Gems = 0;
+        std::int32_t Tickets = 0;
         /// Gems and tickets of a non-consumable are not given again when it is restored.
-        bool GemsOnlyWhenBought;
+        bool GemsOnlyWhenBought = false;
     };
-    /// Every product fulfilment knows: the 14 of the store's catalogue and "velmora.removeads".
+    /// Every product fulfilment knows: the 14 of the store's catalogue and the remove-ads product.
     static const std::vector<Grant>& Grants();
     static const Grant* FindGrant(const std::string& productId);
+    /// What in `catalogue` this controller cannot work with: a slot it names that is missing, an owned
+    /// flag it does not know. Empty when the catalogue fits (the data check reports the rest).
+    static std::vector<std::string> CatalogueProblems(const ProductCatalogue& catalogue);
 
     static inline Event<> ProductsReady;
     static inline Event<> PurchaseFailed;

@@ -195,7 +195,7 @@ void StorePageUI::Build() {
 
     // Gem and ticket packs, three and two to a row.
     auto cells = [&](const char* name, IconKind icon,
-                     const std::vector<std::pair<const char*, Text**>>& items,
+                     const std::vector<std::pair<std::string, Text**>>& items,
                      const std::vector<const char*>& amounts) {
         RectTransform* row = Row(name, content, 360);
         const float width =

@@ -430,6 +430,39 @@ TEST(CommandLineTest, DataCheckListsEveryError) {
         << result.Err;
 }
 
+// The product catalogue is checked with the rest: its shape, and what the game needs of it.
+TEST(CommandLineTest, DataCheckNamesEveryFaultOfTheProductCatalogue) {
+    const fs::path data = Scratch() / "broken-products";
+    CopyData(data);
+    std::string products = ReadAll(data / "products.json");
+    auto replace = [&products](const std::string& from, const std::string& to) {
+        const auto at = products.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        products.replace(at, from.size(), to);
+    };
+    replace("\"Price\": 0.99", "\"Price\": 0.999");
+    replace("\"Id\": \"velmora.ticket2\"", "\"Id\": \"velmora.ticket1\"");
+    replace("\"Owns\": \"EpicPack\"", "\"Owns\": \"EpicPak\"");
+    replace("\"Slot\": \"Ticket4\"", "\"Slot\": \"Ticket5\"");
+    Write(data / "products.json", products);
+
+    RunResult result = RunProgram("velmora-tool", {"data", "check", "--assets", data.string()});
+    EXPECT_EQ(result.Code, 1);
+    for (const std::string& part :
+         {std::string("has 6 errors"), std::string("Products[5].Price: more than two decimals"),
+          std::string("no product in slot Gem1"),
+          std::string("Products[12].Id: velmora.ticket1 is listed twice"),
+          std::string("no product in slot Ticket2"),
+          std::string("EpicPak is not an owned flag of the profile"),
+          std::string("no product in slot Ticket4")})
+        EXPECT_NE(result.Err.find(part), std::string::npos) << result.Err << "\nlacks " << part;
+
+    const RunResult shipped =
+        RunProgram("velmora-tool", {"data", "check", "--assets", VELMORA_SOURCE_DATA_DIR});
+    EXPECT_EQ(shipped.Code, 0) << shipped.Err;
+    EXPECT_NE(shipped.Out.find("15 products"), std::string::npos) << shipped.Out;
+}
+
 // An installed copy finds the data installed with it before the build's source folder, and a data
 // folder next to the executable before both.
 TEST(CommandLineTest, InstalledCopyFindsItsOwnData) {

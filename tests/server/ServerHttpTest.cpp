@@ -45,7 +45,8 @@ TEST_P(ServerHttpTest, APurchaseVerifiesOnceAndTheSameBodyAgainIsRefused) {
     Json products = LiveOps()["products"];
     ASSERT_EQ(products.size(), 1u);
     EXPECT_EQ(products[0]["purchases"], 1);
-    EXPECT_EQ(products[0]["revenueCents"], 499);
+    // Counted at the $1.99 the store showed the player.
+    EXPECT_EQ(products[0]["revenueCents"], 199);
 }
 
 TEST_P(ServerHttpTest, RefusedReceiptsAnswerTheirCodeAndRecordNothing) {

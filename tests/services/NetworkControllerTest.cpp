@@ -7,7 +7,7 @@ TEST_F(NetworkControllerTest, WithNoHostEveryRequestCompletesOnceWithAnEmptyReco
     int episodes = 0, verifies = 0, converts = 0;
     UpdateEpisodeResponseDTO episode{true, "stale"};
     VerifyIAPResponseDTO verify{7, "stale"};
-    ConvertCurrencyResponseDTO convert{true, 9.0f};
+    ConvertCurrencyResponseDTO convert{true, 9.0f, ""};
     Network()->UpdateEpisodeRequest(1, false, true, [&](const UpdateEpisodeResponseDTO& r) {
         ++episodes;
         episode = r;

@@ -10,6 +10,8 @@
 #include "economy/GameResources.h"
 #include "economy/PersistenceSettings.h"
 #include "platform/core/Paths.h"
+#include "platform/services/ProductCatalogue.h"
+#include "services/PurchaseController.h"
 
 namespace {
 struct DataCheckOptions {
@@ -31,6 +33,15 @@ void RunDataCheck(const DataCheckOptions& options) {
     GameResources resources;
     const bool catalogue = collect(resources.Load(dir));
     collect(PersistenceSettings::Load(dir));
+    ProductCatalogue products;
+    {
+        std::vector<std::string> problems;
+        const std::string path = dir + "/" + ProductCatalogue::FILE_NAME;
+        if (ProductCatalogue::Load(path, products, problems))
+            for (const std::string& problem : PurchaseController::CatalogueProblems(products))
+                problems.push_back(path + ": " + problem);
+        errors.insert(errors.end(), problems.begin(), problems.end());
+    }
     // The levels name unit kinds of the catalogue: without it every level would only repeat its errors.
     const bool levels = catalogue && collect(LevelLibrary::Load(dir, resources));
     if (!errors.empty()) {
@@ -47,7 +58,8 @@ void RunDataCheck(const DataCheckOptions& options) {
               << resources.PotionUnitUpgradeDatas().size() << " potion upgrades, "
               << resources.EventDatas().size() << " events, " << resources.EpisodeDatas().size()
               << " episodes, " << resources.DungeonEventDatas().size() << " dungeon stages, "
-              << resources.DailyTaskDatas().size() << " daily tasks\n";
+              << resources.DailyTaskDatas().size() << " daily tasks, " << products.Products.size()
+              << " products\n";
 }
 }  // namespace
 

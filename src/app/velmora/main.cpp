@@ -135,8 +135,8 @@ int main(int argc, char** argv) {
     adsNumber("--store-init-after", services.StoreInitSeconds, -1.0, 3600.0,
               "Seconds the store takes to initialise; -1: it never answers (default 0.5)");
     flags.Text("--autoplay-buy", services.AutoplayBuy,
-               "With --autoplay: a product id the bot buys once in the store first, such as velmora.gem1 "
-               "(default none)");
+               "With --autoplay: a product id of the catalogue (products.json) the bot buys once in the "
+               "store first (default none)");
     flags.Switch("--store-init-fails", services.StoreInitFails, "The store's initialisation fails");
     flags.Switch("--interstitial-fill", services.InterstitialFillDefault,
                  "Ship the interstitial fill switch on in this build's configuration defaults");

@@ -12,6 +12,7 @@
 #include "platform/crypto/RsaKeyPair.h"
 #include "platform/log/Log.h"
 #include "platform/services/LocalStoreSheet.h"
+#include "platform/services/ProductCatalogue.h"
 #include "platform/services/ServiceJournal.h"
 #include "platform/services/StoreReceipt.h"
 #include "platform/time/WallClock.h"
@@ -111,23 +112,11 @@ const char* PurchaseFailureReasonName(PurchaseFailureReason reason) {
 }
 
 std::vector<LocalStoreProduct> LocalStoreSettings::DefaultProducts() {
-    return {
-        {"velmora.gamespeed", "Game Speed x1.5", "Every battle at one and a half speed, for good", 2.99},
-        {"velmora.gamespeedx3", "Game Speed x3", "Adds a triple-speed setting to the speed button", 4.99},
-        {"velmora.starterpack", "Starter Pack", "150 gems to start your army", 1.99},
-        {"velmora.epicpack", "Epic Pack", "750 gems for the bold", 9.99},
-        {"velmora.removeads", "Remove Ads", "No adverts, and half as many crowns again", 3.99},
-        {"velmora.gem1", "100 Gems", "A handful of gems", 0.99},
-        {"velmora.gem2", "225 Gems", "A pouch of gems", 1.99},
-        {"velmora.gem3", "500 Gems", "A bag of gems", 3.99},
-        {"velmora.gem4", "800 Gems", "A box of gems", 5.99},
-        {"velmora.gem5", "1400 Gems", "A chest of gems", 9.99},
-        {"velmora.gem6", "3000 Gems", "A vault of gems", 19.99},
-        {"velmora.ticket1", "10 Tickets", "Entries to the boss and dungeon events", 0.99},
-        {"velmora.ticket2", "30 Tickets", "Entries to the boss and dungeon events", 1.99},
-        {"velmora.ticket3", "100 Tickets", "Entries to the boss and dungeon events", 4.99},
-        {"velmora.ticket4", "250 Tickets", "Entries to the boss and dungeon events", 9.99},
-    };
+    // What the store sells is the game's product catalogue, as the design data writes it.
+    std::vector<LocalStoreProduct> products;
+    for (const CatalogueProduct& p : ProductCatalogue::Shipped().Products)
+        products.push_back({p.Id, p.Title, p.Description, p.Price});
+    return products;
 }
 
 const char* LocalStoreSettings::AnswerName(Answer answer) {
@@ -203,6 +192,7 @@ bool LocalStorePurchasingService::LoadSettings(const std::string& path, LocalSto
     read.Real(store, "DeferredSeconds", out.DeferredSeconds, -1.0, 86400.0);
     read.Real(store, "RedeliverSeconds", out.RedeliverSeconds, 0.0, 3600.0);
     read.Real(store, "RestoreSeconds", out.RestoreSeconds, 0.0, 3600.0);
+    // Products are the game's catalogue unless a settings file lists others (a test's own store).
     if (store.contains("Products") && store["Products"].is_array()) {
         std::vector<LocalStoreProduct> products;
         for (const auto& p : store["Products"]) {
@@ -222,8 +212,8 @@ bool LocalStorePurchasingService::LoadSettings(const std::string& path, LocalSto
             products.push_back(std::move(product));
         }
         if (!products.empty()) out.Products = std::move(products);
-    } else {
-        read.Problem("Store.Products", "missing or not a list, default kept");
+    } else if (store.contains("Products")) {
+        read.Problem("Store.Products", "not a list, the product catalogue kept");
     }
     return true;
 }
