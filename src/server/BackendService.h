@@ -11,6 +11,7 @@
 
 #include "api/ConvertCurrency.h"
 #include "server/ApiResponse.h"
+#include "server/CloudSaveService.h"
 #include "server/ServerSettings.h"
 
 class ReceiptVerifier;
@@ -49,6 +50,8 @@ public:
     static ApiResponse Refusal(const std::string& path, int status, const std::string& reason);
 
     const ServerSettings& Settings() const { return _settings; }
+    /// The cloud-save endpoints.
+    CloudSaveService& Cloud() { return _cloud; }
 
 private:
     /// Empty when `authorization` carries the operator's bearer token, else the refusal.
@@ -57,4 +60,5 @@ private:
     ServerSettings _settings;
     Storage& _storage;
     const ReceiptVerifier& _verifier;
+    CloudSaveService _cloud;
 };
