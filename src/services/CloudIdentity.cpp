@@ -25,6 +25,8 @@ std::optional<CloudIdentity> CloudIdentity::Load(const KeyValueStore& store) {
     std::optional<std::string> code = RecoveryCode::Normalize(j.value("Code", ""));
     const auto base = j.find("BaseVersion");
     if (base != j.end() && base->is_number_integer()) id._baseVersion = std::max(0, base->get<int>());
+    const auto enabled = j.find("Enabled");
+    if (enabled != j.end() && enabled->is_boolean()) id._enabled = enabled->get<bool>();
     if (!IsHex(id._installId, 32) || !IsHex(id._secret, 64) || !code) return std::nullopt;
     id._code = *code;
     return id;
@@ -57,13 +59,22 @@ void CloudIdentity::Adopt(KeyValueStore& store, const std::string& code, int ver
     store.Flush();
 }
 
+void CloudIdentity::SetEnabled(KeyValueStore& store, bool enabled) {
+    _enabled = enabled;
+    Store(store);
+    store.Flush();
+}
+
 void CloudIdentity::SetBaseVersion(KeyValueStore& store, int version) {
     _baseVersion = version;
     Store(store);
 }
 
 void CloudIdentity::Store(KeyValueStore& store) const {
-    nlohmann::ordered_json j{
-        {"InstallId", _installId}, {"Secret", _secret}, {"Code", _code}, {"BaseVersion", _baseVersion}};
+    nlohmann::ordered_json j{{"InstallId", _installId},
+                             {"Secret", _secret},
+                             {"Code", _code},
+                             {"BaseVersion", _baseVersion},
+                             {"Enabled", _enabled}};
     store.Set(KEY, j.dump());
 }

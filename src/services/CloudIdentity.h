@@ -24,11 +24,15 @@ public:
     const std::string& Code() const { return _code; }
     /// The last server version this install's profile is based on (0: none yet).
     int BaseVersion() const { return _baseVersion; }
+    /// False once the player has turned cloud save off.
+    bool IsEnabled() const { return _enabled; }
     /// The install id as it may appear in logs and screens: its first six digits.
     std::string ShortInstallId() const;
 
     /// Moves the install to `code` (a restore), based on `version` of it; stored and flushed.
     void Adopt(KeyValueStore& store, const std::string& code, int version);
+    /// Turns cloud save on or off; stored and flushed.
+    void SetEnabled(KeyValueStore& store, bool enabled);
     /// Records that the server now holds `version` of this install's profile.
     void SetBaseVersion(KeyValueStore& store, int version);
 
@@ -39,4 +43,5 @@ private:
     std::string _secret;
     std::string _code;
     int _baseVersion = 0;
+    bool _enabled = true;
 };

@@ -59,6 +59,7 @@
 #include "platform/services/LocalStorePurchasingService.h"
 #include "platform/services/ServiceJournal.h"
 #include "platform/services/ServiceRemoteConfigSource.h"
+#include "platform/storage/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -71,6 +72,7 @@
 #include "services/AdvertisementController.h"
 #include "services/AnalyticsController.h"
 #include "services/AudioController.h"
+#include "services/CloudSaveController.h"
 #include "services/CountryFlagController.h"
 #include "services/FlagPainter.h"
 #include "services/FunctionsController.h"
@@ -326,6 +328,7 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     registry->NetworkController->SetReachability(reachability);
     NetworkController* network = registry->NetworkController;
     user->SetConnectionProbe([network] { return network->IsConnected; });
+    object->AddComponent<CloudSaveController>(KeyValueStore::Instance(), http, online.BackendHost);
 
     registry->NotificationController = object->AddComponent<NotificationController>();
     registry->NotificationController->SetService(MakeNotifications(options));

@@ -1,0 +1,106 @@
+#include "services/CloudSaveController.h"
+
+#include "platform/crypto/Crypto.h"
+#include "platform/log/Log.h"
+#include "platform/net/HttpClient.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/time/Time.h"
+#include "services/CloudSaveClient.h"
+#include "services/CloudUploadBackoff.h"
+#include "services/ProfileTransfer.h"
+
+void CloudSaveController::Start() {
+    _identity = CloudIdentity::LoadOrCreate(_store);
+    if (!_identity) {
+        Log::Error("Cloud save: the system's random generator failed; no install identity");
+        return;
+    }
+    // What the backend already holds is unknown at start: the first settled state is uploaded.
+    _seenFingerprint = Fingerprint();
+    _lastChange = Time::TimeSinceStart() - SETTLE_SECONDS;
+    Log::Info("Cloud save: install " + _identity->ShortInstallId() + "..., " +
+              (IsActive() ? "uploading to " + _backend : std::string("off")));
+}
+
+bool CloudSaveController::IsActive() const {
+    return _identity && _identity->IsEnabled() && !_backend.empty() && _http;
+}
+
+void CloudSaveController::SetEnabled(bool enabled) {
+    if (_identity) _identity->SetEnabled(_store, enabled);
+}
+
+std::string CloudSaveController::Fingerprint() const {
+    std::string all;
+    for (const auto& [key, text] : ProfileTransfer::Collect(_store).Records) {
+        all += key;
+        all += '\n';
+        all += text;
+        all += '\n';
+    }
+    return Crypto::Sha256Hex(all).value_or("");
+}
+
+void CloudSaveController::OnApplicationFocus(bool hasFocus) {
+    if (!hasFocus) _focusLost = true;
+}
+
+void CloudSaveController::Update() {
+    if (!IsActive() || _inFlight) return;
+    const double now = Time::TimeSinceStart();
+    if (now < _nextCheck && !_focusLost) return;
+    _nextCheck = now + CHECK_SECONDS;
+    const std::string fingerprint = Fingerprint();
+    if (fingerprint != _seenFingerprint) {
+        _seenFingerprint = fingerprint;
+        _lastChange = now;
+    }
+    const bool focusLost = _focusLost;
+    _focusLost = false;
+    if (fingerprint == _uploadedFingerprint) return;
+    if (now - _lastUploadStart < MIN_INTERVAL_SECONDS || now < _retryAt) return;
+    // Leaving the game uploads at once; otherwise the burst of saves must have settled.
+    if (!focusLost && now - _lastChange < SETTLE_SECONDS) return;
+    StartUpload(now, fingerprint);
+}
+
+void CloudSaveController::StartUpload(double now, const std::string& fingerprint) {
+    ProfileFile file = ProfileTransfer::Collect(_store);
+    if (!file.Records.count("current_user")) return;
+    std::string reason;
+    std::optional<CloudUploadRequestDTO> request = CloudSaveClient::UploadRequest(*_identity, file, &reason);
+    _lastUploadStart = now;
+    if (!request) {
+        Log::Warning("Cloud save: " + reason);
+        _uploadedFingerprint = fingerprint;
+        return;
+    }
+    _inFlight = true;
+    std::weak_ptr<bool> alive = _alive;
+    CloudSaveClient(*_http, _backend)
+        .Upload(*request, [this, alive, fingerprint](const CloudUploadResponseDTO& a) {
+            auto living = alive.lock();
+            if (!living || !*living) return;
+            _inFlight = false;
+            if (a.Code == 200) {
+                _failures = 0;
+                _retryAt = 0.0;
+                ++_uploads;
+                _uploadedFingerprint = fingerprint;
+                _lastWasBranch = a.isBranch;
+                _identity->SetBaseVersion(_store, a.version);
+                if (a.isBranch) {
+                    Log::Info(
+                        "Cloud save: another device saved first; this progress is kept beside it as "
+                        "version " +
+                        std::to_string(a.version));
+                }
+                return;
+            }
+            ++_failures;
+            _retryAt = Time::TimeSinceStart() + CloudUploadBackoff::DelayAfter(_failures);
+            Log::Warning("Cloud save: upload failed (" + std::to_string(a.Code) +
+                         (a.Content.empty() ? "" : " ") + a.Content + "); next try in " +
+                         std::to_string(static_cast<int>(CloudUploadBackoff::DelayAfter(_failures))) + " s");
+        });
+}
