@@ -20,6 +20,24 @@ void CloudSaveController::Start() {
     _lastChange = Time::TimeSinceStart() - SETTLE_SECONDS;
     Log::Info("Cloud save: install " + _identity->ShortInstallId() + "..., " +
               (IsActive() ? "uploading to " + _backend : std::string("off")));
+    if (!IsActive() || _identity->BaseVersion() == 0) return;
+    // Another device on the same code may have saved since this one last did.
+    std::weak_ptr<bool> alive = _alive;
+    _checkingVersions = true;
+    CloudSaveClient(*_http, _backend).Versions(*_identity, [this, alive](const CloudVersionsResponseDTO& a) {
+        auto living = alive.lock();
+        if (!living || !*living) return;
+        _checkingVersions = false;
+        if (a.Code != 200 || a.versions.empty() || !_identity) return;
+        const CloudVersionDTO& newest = a.versions.front();
+        if (newest.version <= _identity->BaseVersion()) return;
+        _newerElsewhere = newest;
+        Log::Info("Cloud save: another device saved version " + std::to_string(newest.version) +
+                  " (episode " + std::to_string(newest.summary.episode) + ", best level " +
+                  std::to_string(newest.summary.bestLevel) + ", " + std::to_string(newest.summary.runCount) +
+                  " runs) after this one's version " + std::to_string(_identity->BaseVersion()) +
+                  "; both are kept");
+    });
 }
 
 bool CloudSaveController::IsActive() const {
@@ -46,10 +64,13 @@ void CloudSaveController::OnApplicationFocus(bool hasFocus) {
 }
 
 void CloudSaveController::Update() {
-    if (!IsActive() || _inFlight) return;
+    if (!_identity || _inFlight || _checkingVersions) return;
     const double now = Time::TimeSinceStart();
     if (now < _nextCheck && !_focusLost) return;
     _nextCheck = now + CHECK_SECONDS;
+    // The settings switch cloud save on and off through the stored identity.
+    if (std::optional<CloudIdentity> stored = CloudIdentity::Load(_store)) _identity = std::move(stored);
+    if (!IsActive()) return;
     const std::string fingerprint = Fingerprint();
     if (fingerprint != _seenFingerprint) {
         _seenFingerprint = fingerprint;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "api/CloudVersions.h"
 #include "platform/core/Component.h"
 #include "services/CloudIdentity.h"
 
@@ -38,6 +39,9 @@ public:
     void SetEnabled(bool enabled);
     int UploadCount() const { return _uploads; }
     int FailureCount() const { return _failures; }
+    /// The newest version on the backend when, at start, it was newer than this install's base: another
+    /// device saved after this one. Both are kept on the backend until the player chooses.
+    const std::optional<CloudVersionDTO>& NewerSaveElsewhere() const { return _newerElsewhere; }
     /// Whether the last upload was kept as a branch (another device had saved first).
     bool LastUploadWasBranch() const { return _lastWasBranch; }
 
@@ -58,10 +62,13 @@ private:
     double _lastUploadStart = -1e9;
     double _retryAt = 0.0;
     bool _inFlight = false;
+    /// The start-up look at the backend's versions runs before any upload.
+    bool _checkingVersions = false;
     bool _focusLost = false;
     int _failures = 0;
     int _uploads = 0;
     bool _lastWasBranch = false;
+    std::optional<CloudVersionDTO> _newerElsewhere;
     /// Outlives this component in pending callbacks, so a late answer to a destroyed one is dropped.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

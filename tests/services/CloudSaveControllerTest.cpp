@@ -24,14 +24,19 @@ class ScriptedHttp : public HttpClient {
 public:
     void Send(const HttpRequest& request, Completion done) override {
         Sent.push_back(request);
-        _pending.push_back(std::move(done));
+        _pending.emplace_back(request.Url, std::move(done));
     }
     void Poll() override {
         while (!_pending.empty()) {
-            Completion done = std::move(_pending.front());
+            auto [url, done] = std::move(_pending.front());
             _pending.pop_front();
             HttpResponse r;
             r.Status = NextStatus;
+            if (url.ends_with("/cloud/versions")) {
+                r.Body = VersionsBody;
+                done(r);
+                continue;
+            }
             if (r.Status == 200)
                 r.Body = Api::ToJson(CloudUploadResponseDTO{200, "stored", ++Version, false, Version});
             done(r);
@@ -41,10 +46,11 @@ public:
 
     std::vector<HttpRequest> Sent;
     long NextStatus = 200;
+    std::string VersionsBody;
     int Version = 0;
 
 private:
-    std::deque<Completion> _pending;
+    std::deque<std::pair<std::string, Completion>> _pending;
 };
 
 // Polls the client once per frame, as the app does.
@@ -160,4 +166,38 @@ TEST_F(CloudSaveControllerTest, NothingIsSentWithoutABackendOrWithCloudSaveOff) 
     Seconds(70.0f);
     EXPECT_TRUE(Http->Sent.empty());
     EXPECT_EQ(off->Identity()->InstallId(), none->Identity()->InstallId()) << "one identity per install";
+}
+
+TEST_F(CloudSaveControllerTest, AtStartANewerSaveFromAnotherDeviceIsNoticedAndNothingIsOverwritten) {
+    const CloudIdentity identity = *CloudIdentity::LoadOrCreate(*Store);
+    CloudIdentity based = identity;
+    based.SetBaseVersion(*Store, 2);
+    struct Case {
+        int Newest;
+        bool Noticed;
+    } cases[] = {{4, true}, {2, false}};
+    for (const Case& c : cases) {
+        const std::size_t first = Http->Sent.size();
+        Http->VersionsBody = Api::ToJson(
+            CloudVersionsResponseDTO{200,
+                                     "found",
+                                     identity.Code(),
+                                     {{c.Newest, 1, false, "1", {1, 9, 4, "10"}}, {1, 0, false, "1", {}}}});
+        based.SetBaseVersion(*Store, 2);
+        CloudSaveController* cloud = Make("http://127.0.0.1:1");
+        Seconds(1.0f);
+        ASSERT_GE(Http->Sent.size(), first + 2);
+        EXPECT_TRUE(Http->Sent[first].Url.ends_with("/cloud/versions"))
+            << "the versions are looked at before uploading";
+        EXPECT_EQ(cloud->NewerSaveElsewhere().has_value(), c.Noticed) << c.Newest;
+        if (c.Noticed) {
+            EXPECT_EQ(cloud->NewerSaveElsewhere()->summary.bestLevel, 9);
+            // The upload that follows names its own base, so the server keeps it beside the newer one.
+            CloudUploadRequestDTO up;
+            ASSERT_TRUE(Api::FromJson(Http->Sent[first + 1].Body, up));
+            EXPECT_EQ(up.baseVersion, 2);
+        }
+        GameObject::Destroy(cloud->GetGameObject());
+        Frames(1);
+    }
 }
