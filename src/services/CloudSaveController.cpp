@@ -32,6 +32,7 @@ void CloudSaveController::Start() {
         const CloudVersionDTO& newest = a.versions.front();
         if (newest.version <= _identity->BaseVersion()) return;
         _newerElsewhere = newest;
+        NewerSaveFound.Raise();
         Log::Info("Cloud save: another device saved version " + std::to_string(newest.version) +
                   " (episode " + std::to_string(newest.summary.episode) + ", best level " +
                   std::to_string(newest.summary.bestLevel) + ", " + std::to_string(newest.summary.runCount) +
@@ -64,7 +65,7 @@ void CloudSaveController::OnApplicationFocus(bool hasFocus) {
 }
 
 void CloudSaveController::Update() {
-    if (!_identity || _inFlight || _checkingVersions) return;
+    if (!_identity || _inFlight || _checkingVersions || _restorePending) return;
     const double now = Time::TimeSinceStart();
     if (now < _nextCheck && !_focusLost) return;
     _nextCheck = now + CHECK_SECONDS;
@@ -123,5 +124,39 @@ void CloudSaveController::StartUpload(double now, const std::string& fingerprint
             Log::Warning("Cloud save: upload failed (" + std::to_string(a.Code) +
                          (a.Content.empty() ? "" : " ") + a.Content + "); next try in " +
                          std::to_string(static_cast<int>(CloudUploadBackoff::DelayAfter(_failures))) + " s");
+        });
+}
+
+void CloudSaveController::KeepThisDevice() {
+    if (!_identity || !_newerElsewhere) return;
+    _identity->SetBaseVersion(_store, _newerElsewhere->version);
+    _newerElsewhere.reset();
+    // Upload soon even if nothing changes, so this progress becomes the newest version.
+    _uploadedFingerprint.clear();
+}
+
+void CloudSaveController::UseNewerSave(std::function<void(bool, const std::string&)> done) {
+    if (!_identity || !_newerElsewhere || !IsActive()) {
+        done(false, "no newer save to take");
+        return;
+    }
+    const int version = _newerElsewhere->version;
+    std::weak_ptr<bool> alive = _alive;
+    CloudSaveClient(*_http, _backend)
+        .Fetch(*_identity, "", version, [this, alive, version, done](const CloudSaveClient::Fetched& f) {
+            auto living = alive.lock();
+            if (!living || !*living) return;
+            std::string reason = f.Reason;
+            if (f.File && reason.empty()) reason = ProfileTransfer::Check(*f.File);
+            if (!f.File || !reason.empty()) {
+                done(false, reason);
+                return;
+            }
+            _store.Set(ProfileTransfer::PENDING_KEY, f.File->Write());
+            _identity->SetBaseVersion(_store, version);
+            _store.Flush();
+            _restorePending = true;
+            _newerElsewhere.reset();
+            done(true, "");
         });
 }

@@ -4,12 +4,14 @@
 // once a minute, only with a backend set and cloud save on. Requests go through the polled HTTP
 // client, so nothing ever waits on the network; a failed upload is retried with a growing delay.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "api/CloudVersions.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "services/CloudIdentity.h"
 
 class HttpClient;
@@ -42,6 +44,16 @@ public:
     /// The newest version on the backend when, at start, it was newer than this install's base: another
     /// device saved after this one. Both are kept on the backend until the player chooses.
     const std::optional<CloudVersionDTO>& NewerSaveElsewhere() const { return _newerElsewhere; }
+    /// Raised when NewerSaveElsewhere is found.
+    Event<> NewerSaveFound;
+    /// The player keeps this device's progress: it becomes the newest version with the next upload
+    /// (the other stays on the backend).
+    void KeepThisDevice();
+    /// The player takes the newer save: it is fetched, checked and kept to load at the next start;
+    /// uploads stop for this session. `done(true, "")` once it is kept, else `done(false, reason)`.
+    void UseNewerSave(std::function<void(bool, const std::string&)> done);
+    /// Whether a chosen save waits for the next start.
+    bool IsRestorePending() const { return _restorePending; }
     /// Whether the last upload was kept as a branch (another device had saved first).
     bool LastUploadWasBranch() const { return _lastWasBranch; }
 
@@ -69,6 +81,7 @@ private:
     int _uploads = 0;
     bool _lastWasBranch = false;
     std::optional<CloudVersionDTO> _newerElsewhere;
+    bool _restorePending = false;
     /// Outlives this component in pending callbacks, so a late answer to a destroyed one is dropped.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -149,3 +149,12 @@ bool ProfileTransfer::Import(KeyValueStore& store, const std::string& text, std:
     std::optional<ProfileFile> file = ProfileFile::Read(text, reason);
     return file && Apply(store, *file, reason);
 }
+
+bool ProfileTransfer::ApplyPending(KeyValueStore& store, std::string* reason) {
+    std::optional<std::string> pending = store.Get(PENDING_KEY);
+    if (!pending) return true;
+    const bool applied = Import(store, *pending, reason);
+    store.Delete(PENDING_KEY);
+    store.Flush();
+    return applied;
+}

@@ -17,6 +17,9 @@ class ProfileTransfer {
 public:
     /// Where the profile replaced by the last restore or import is kept, as a profile file's text.
     static constexpr const char* BACKUP_KEY = "profile_backup";
+    /// A profile file the player chose to load; it replaces the device's profile at the next start,
+    /// before the profile is read, so the running session never writes over it.
+    static constexpr const char* PENDING_KEY = "profile_pending";
 
     /// The device's profile as a file (records that are not stored are left out).
     static ProfileFile Collect(const KeyValueStore& store);
@@ -33,4 +36,7 @@ public:
     static bool Apply(KeyValueStore& store, const ProfileFile& file, std::string* reason);
     /// Reads, checks and applies a file's text in one go (an import).
     static bool Import(KeyValueStore& store, const std::string& text, std::string* reason);
+    /// Applies and removes the pending profile, if any (the start of the app, before the profile loads).
+    /// False with the reason when one was there and refused; it is removed all the same.
+    static bool ApplyPending(KeyValueStore& store, std::string* reason);
 };
