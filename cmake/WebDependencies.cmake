@@ -25,6 +25,8 @@ velmora_web_lib(PkgConfig::SDL2X libSDL2_ttf.a libSDL2_image.a libSDL2_mixer.a l
 set_property(TARGET PkgConfig::SDL2X APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES "${P}/include/SDL2")
 velmora_web_lib(box2d::box2d libbox2d.a)
 velmora_web_lib(SQLite::SQLite3 libsqlite3.a)
+# The cloud save compresses the profile with the same zlib the fonts and images use.
+velmora_web_lib(ZLIB::ZLIB libz.a)
 velmora_web_lib(OpenSSL::Crypto libcrypto.a)
 velmora_web_lib(ICU::i18n libicui18n.a)
 velmora_web_lib(ICU::uc libicuuc.a libicudata.a)

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libx11-dev
-  libbox2d-dev nlohmann-json3-dev libsqlite3-dev libssl-dev libicu-dev
+  libbox2d-dev nlohmann-json3-dev libsqlite3-dev libssl-dev libicu-dev zlib1g-dev
   libcurl4-openssl-dev libcpp-httplib-dev libspdlog-dev libcli11-dev libpq-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core clang-format clang-tidy
   clang libclang-rt-14-dev

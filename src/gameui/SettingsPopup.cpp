@@ -9,6 +9,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
+#include "platform/storage/KeyValueStore.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/UiFactory.h"
 #include "services/AppLinks.h"
 #include "services/AudioController.h"
+#include "services/CloudIdentity.h"
 #include "services/PurchaseRestorer.h"
 
 namespace {
@@ -52,7 +54,7 @@ void SettingsPopup::Build() {
     EnsureRoot();
     Button* close = nullptr;
     // The menu's restore row stays hidden; both carry three rows of display choices.
-    const int rows = (IsMenu ? 3 : 6) + 3;
+    const int rows = (IsMenu ? 3 : 6) + 4;
     const float height = 230.0f + ROW_STEP * static_cast<float>(rows);
     GameObject* panel = PopupLayout::Frame(GetGameObject(), "SETTINGS", {860, height}, &close);
     close->OnClick.Subscribe([this] { OnCloseClicked(); }).Release();
@@ -104,6 +106,9 @@ void SettingsPopup::Build() {
         label(button("FrameCapButton", "", ButtonStyle::Grey, Place::Full,
                      [this] { DisplayChange([](SettingsController& s) { s.CycleFrameCap(); }); }),
               40);
+    // The install's recovery code, shown for the player to keep; pressing turns cloud save on or off.
+    _cloudLabel = label(
+        button("CloudSaveButton", "", ButtonStyle::Grey, Place::Full, [this] { ToggleCloudSave(); }), 34);
     if (!IsMenu) {
         label(button("RateButton", "RATE US", ButtonStyle::Gold, Place::Left, [this] { OpenRateUs(); }), 44);
         label(button("DiscordButton", "COMMUNITY", ButtonStyle::Green, Place::Right,
@@ -146,6 +151,12 @@ void SettingsPopup::RefreshLabels() {
     if (_paletteLabel) _paletteLabel->SetText(s.ColorBlindPalette ? "COLOURS: SAFE" : "COLOURS: CLASSIC");
     if (_motionLabel) _motionLabel->SetText(s.ReducedMotion ? "MOTION: REDUCED" : "MOTION: FULL");
     if (_frameCapLabel) _frameCapLabel->SetText("FRAME CAP: " + std::to_string(s.FrameCap) + " FPS");
+    if (_cloudLabel) {
+        std::optional<CloudIdentity> cloud = CloudIdentity::Load(KeyValueStore::Instance());
+        _cloudLabel->SetText(!cloud ? std::string("CLOUD SAVE: NO CODE YET")
+                                    : std::string(cloud->IsEnabled() ? "CLOUD SAVE: ON" : "CLOUD SAVE: OFF") +
+                                          "   CODE " + cloud->Code());
+    }
 }
 
 void SettingsPopup::Update() {
@@ -223,4 +234,13 @@ void SettingsPopup::OnCloseClicked() {
     if (!IsMenu)
         if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
     if (auto* popups = Manager()) popups->CloseActivePopup(true, _callback);
+}
+
+void SettingsPopup::ToggleCloudSave() {
+    KeyValueStore& store = KeyValueStore::Instance();
+    if (std::optional<CloudIdentity> cloud = CloudIdentity::Load(store)) {
+        cloud->SetEnabled(store, !cloud->IsEnabled());
+        Log::Info(cloud->IsEnabled() ? "Cloud save on" : "Cloud save off");
+    }
+    RefreshLabels();
 }

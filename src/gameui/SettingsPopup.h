@@ -50,6 +50,8 @@ public:
     void OnCloseClicked();
     /// Standard, scientific, engineering, and round again.
     void CycleNotation();
+    /// Cloud save on or off (the recovery code stays the same).
+    void ToggleCloudSave();
 
     bool IsCommunityTimerRunning() const { return _communityTimerRunning; }
 
@@ -65,6 +67,7 @@ private:
     Text* _paletteLabel = nullptr;
     Text* _motionLabel = nullptr;
     Text* _frameCapLabel = nullptr;
+    Text* _cloudLabel = nullptr;
     void DisplayChange(const std::function<void(SettingsController&)>& change);
     double _communityStartTime = 0.0;
     bool _communityTimerRunning = false;

@@ -133,11 +133,15 @@ ApiResponse BackendService::Refusal(const std::string& path, int status, const s
     if (path == VerifyInAppPurchase::PATH) shape = Shape::Verify;
     if (path == UpdateEpisode::PATH) shape = Shape::Episode;
     if (path == ConvertCurrency::PATH) shape = Shape::Convert;
+    if (path.rfind("/cloud/", 0) == 0) {
+        ApiResponse cloud = CloudSaveService::Refusal(path, status, reason);
+        if (!cloud.Body.empty()) return cloud;
+    }
     return Answer(status, shape, reason);
 }
 
 BackendService::BackendService(ServerSettings settings, Storage& storage, const ReceiptVerifier& verifier)
-    : _settings(std::move(settings)), _storage(storage), _verifier(verifier) {}
+    : _settings(std::move(settings)), _storage(storage), _verifier(verifier), _cloud(storage.Pool()) {}
 
 std::optional<ApiResponse> BackendService::CheckOperator(const std::string& authorization) const {
     if (_settings.OperatorToken.empty()) {

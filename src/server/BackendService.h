@@ -12,6 +12,7 @@
 
 #include "api/ConvertCurrency.h"
 #include "server/ApiResponse.h"
+#include "server/CloudSaveService.h"
 #include "server/ServerSettings.h"
 
 class ReceiptVerifier;
@@ -55,6 +56,8 @@ public:
     static ApiResponse Refusal(const std::string& path, int status, const std::string& reason);
 
     const ServerSettings& Settings() const { return _settings; }
+    /// The cloud-save endpoints.
+    CloudSaveService& Cloud() { return _cloud; }
 
 private:
     /// Empty when `authorization` carries the operator's bearer token, else the refusal.
@@ -68,4 +71,5 @@ private:
     Storage& _storage;
     const ReceiptVerifier& _verifier;
     std::atomic<std::int64_t> _lastPruneMs{0};
+    CloudSaveService _cloud;
 };

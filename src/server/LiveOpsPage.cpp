@@ -157,6 +157,7 @@ std::string LiveOpsPage::Render(const LiveOpsReport& r) {
         << (r.ActiveConfigVersion.empty() ? std::string("built-in (1)")
                                           : "version " + Escape(r.ActiveConfigVersion))
         << "</b>. Data as JSON: <a href=\"/api/liveops\">/api/liveops</a>.</p>";
+    out << "<p>Saved installs (cloud saves): <b id=\"saved-installs\">" << r.SavedInstalls << "</b></p>";
 
     out << "<section id=\"episodes\"><h2>Episodes: completion by configuration version</h2>";
     if (r.Episodes.empty()) {

@@ -1,5 +1,7 @@
 #include "server/LiveOpsReport.h"
 
+#include "server/CloudSaveStore.h"
+
 #include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -37,6 +39,7 @@ LiveOpsReport LiveOpsReport::Build(Storage& storage, std::int64_t nowMs, int day
     std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M UTC", &tm);
     report.GeneratedAt = buf;
     report.Database = storage.Kind();
+    report.SavedInstalls = CloudSaveStore(storage.Pool(), 1).SavedInstallCount();
     if (auto active = storage.ActiveConfigForReport())
         report.ActiveConfigVersion = std::to_string(active->Version);
 
@@ -76,6 +79,7 @@ std::string LiveOpsReport::ToJson() const {
     Json j;
     j["generatedAt"] = GeneratedAt;
     j["database"] = Database;
+    j["savedInstalls"] = SavedInstalls;
     j["activeConfigVersion"] = ActiveConfigVersion.empty() ? Json(nullptr) : Json(ActiveConfigVersion);
     j["episodes"] = Json::array();
     for (const Episode& e : Episodes) {

@@ -26,6 +26,8 @@ struct LiveOpsReport {
     std::string GeneratedAt;
     std::string Database;
     std::string ActiveConfigVersion;
+    /// Installs whose progress the backend keeps (recovery codes holding a save).
+    std::int64_t SavedInstalls = 0;
     std::vector<Episode> Episodes;
     std::vector<ProductStats> Products;
     std::vector<Day> Days;

@@ -73,6 +73,39 @@ CREATE TABLE analytics_daily (
 );
 INSERT INTO analytics_daily (day, name, events) SELECT day, name, COUNT(*) FROM analytics_events GROUP BY day, name;
 )SQL"},
+        {3, "cloud saves: codes, the installs allowed on each, their versions",
+         R"SQL(
+CREATE TABLE cloud_saves (
+    code TEXT PRIMARY KEY,
+    latest_version BIGINT NOT NULL,
+    created_at_ms BIGINT NOT NULL,
+    updated_at_ms BIGINT NOT NULL
+);
+CREATE TABLE cloud_devices (
+    install_id TEXT PRIMARY KEY,
+    code TEXT NOT NULL,
+    secret_hash TEXT NOT NULL,
+    created_at_ms BIGINT NOT NULL
+);
+CREATE INDEX cloud_devices_by_code ON cloud_devices (code);
+CREATE TABLE cloud_versions (
+    code TEXT NOT NULL,
+    version BIGINT NOT NULL,
+    base_version BIGINT NOT NULL,
+    is_branch INTEGER NOT NULL,
+    install_id TEXT NOT NULL,
+    format_version INTEGER NOT NULL,
+    episode INTEGER NOT NULL,
+    best_level INTEGER NOT NULL,
+    run_count INTEGER NOT NULL,
+    crowns TEXT NOT NULL,
+    raw_size BIGINT NOT NULL,
+    payload_sha256 TEXT NOT NULL,
+    payload TEXT NOT NULL,
+    uploaded_at_ms BIGINT NOT NULL,
+    PRIMARY KEY (code, version)
+);
+)SQL"},
     };
     return migrations;
 }

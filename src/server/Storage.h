@@ -32,6 +32,8 @@ public:
     /// Opens a connection (applying migrations on the first); throws when the database is down.
     void Ping();
     int SchemaVersion() const;
+    /// The connections, for stores of their own tables (the cloud saves).
+    ConnectionPool& Pool() { return *_pool; }
 
     /// Records a verified purchase; false when its transaction id was recorded before (nothing changes).
     bool RecordPurchase(const PurchaseRecord& purchase);

@@ -15,6 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "api/CloudFetch.h"
+#include "api/CloudUpload.h"
+#include "api/CloudVersions.h"
 #include "api/ConvertCurrency.h"
 #include "api/Health.h"
 #include "api/UpdateEpisode.h"
@@ -335,6 +338,15 @@ VelmoraServer::VelmoraServer(BackendService& service) : _impl(std::make_unique<I
     });
     http.Post("/analytics", [&s](const httplib::Request& req, httplib::Response& res) {
         Send(res, s.RecordAnalytics(req.body));
+    });
+    http.Post(CloudUpload::PATH, [&s](const httplib::Request& req, httplib::Response& res) {
+        Send(res, s.Cloud().Upload(req.body));
+    });
+    http.Post(CloudFetch::PATH, [&s](const httplib::Request& req, httplib::Response& res) {
+        Send(res, s.Cloud().Fetch(req.body, req.remote_addr));
+    });
+    http.Post(CloudVersions::PATH, [&s](const httplib::Request& req, httplib::Response& res) {
+        Send(res, s.Cloud().Versions(req.body));
     });
     http.Get("/api/configs", [&s](const httplib::Request& req, httplib::Response& res) {
         Send(res, s.ConfigHistory(req.get_header_value("Authorization"), IsLocal(req)));

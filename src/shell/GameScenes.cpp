@@ -60,6 +60,7 @@
 #include "platform/services/LocalStorePurchasingService.h"
 #include "platform/services/ServiceJournal.h"
 #include "platform/services/ServiceRemoteConfigSource.h"
+#include "platform/storage/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -72,12 +73,14 @@
 #include "services/AdvertisementController.h"
 #include "services/AnalyticsController.h"
 #include "services/AudioController.h"
+#include "services/CloudSaveController.h"
 #include "services/CountryFlagController.h"
 #include "services/FlagPainter.h"
 #include "services/FunctionsController.h"
 #include "services/LevelAnalyticsController.h"
 #include "services/NetworkController.h"
 #include "services/OnlineServicesSettings.h"
+#include "services/ProfileTransfer.h"
 #include "services/PurchaseController.h"
 #include "services/ServicesCoreController.h"
 #include "services/SocialController.h"
@@ -88,6 +91,7 @@
 #include "shell/CardHelpPopup.h"
 #include "shell/CardInfoPopup.h"
 #include "shell/CardPageUI.h"
+#include "shell/CloudChoicePopup.h"
 #include "shell/ControllerManager.h"
 #include "shell/EventsPageUI.h"
 #include "shell/LoadingUI.h"
@@ -272,6 +276,9 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     social.InitSucceeds = online.SocialInitSucceeds;
     registry->SocialController->SetService(std::make_shared<LocalSocialService>(social, journal));
 
+    // A profile the player chose on another device's behalf replaces this one before it is read.
+    if (std::string why; !ProfileTransfer::ApplyPending(KeyValueStore::Instance(), &why))
+        Log::Error("The chosen saved progress could not be loaded: " + why);
     registry->UserController = object->AddComponent<UserController>();
     registry->ConfigController = object->AddComponent<ConfigController>();
     if (options.InterstitialFillDefault) {
@@ -327,6 +334,8 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     registry->NetworkController->SetReachability(reachability);
     NetworkController* network = registry->NetworkController;
     user->SetConnectionProbe([network] { return network->IsConnected; });
+    auto* cloud =
+        object->AddComponent<CloudSaveController>(KeyValueStore::Instance(), http, online.BackendHost);
 
     registry->NotificationController = object->AddComponent<NotificationController>();
     registry->NotificationController->SetService(MakeNotifications(options));
@@ -380,6 +389,8 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     popups->Register<WorkshopHelpPopup>(WorkshopHelpPopup::Template(app));
     popups->Register<CardHelpPopup>(CardHelpPopup::Template(app));
     popups->Register<RunStatisticsPopup>(RunStatisticsPopup::Template(app));
+    popups->Register<CloudChoicePopup>(CloudChoicePopup::Template(*cloud, KeyValueStore::Instance()));
+    cloud->NewerSaveFound.Subscribe([popups] { popups->Show<CloudChoicePopup>(nullptr); }).Release();
     popups->Register<WorkshopInformationPopup>(WorkshopInformationPopup::Template(app));
     popups->Register<NewCardPopup>(NewCardPopup::Template(app));
     popups->Register<CardInfoPopup>(CardInfoPopup::Template(app));

@@ -15,6 +15,7 @@
 #include "platform/core/Application.h"
 #include "platform/ui/UiDriver.h"
 #include "services/AppLinks.h"
+#include "services/CloudIdentity.h"
 #include "services/PurchaseRestorer.h"
 
 namespace {
@@ -219,4 +220,24 @@ TEST_F(SettingsAndRatingTest, SoundSwitchMutesEverythingAndCloseClicks) {
     const int before = Clicks();
     popup->OnCloseClicked();
     EXPECT_EQ(Clicks() - before, 1);
+}
+
+TEST_F(SettingsAndRatingTest, BothPopupsShowTheRecoveryCodeAndSwitchCloudSave) {
+    // The install's identity was made at start; the popup shows its code, never its secret.
+    std::optional<CloudIdentity> identity = CloudIdentity::Load(*Store);
+    ASSERT_TRUE(identity);
+    for (bool menu : {false, true}) {
+        auto* popup = Open(menu);
+        ASSERT_TRUE(popup);
+        GameObject* cloud = UiDriver::FindByName("CloudSaveButton", popup->GetGameObject());
+        ASSERT_TRUE(cloud);
+        EXPECT_EQ(UiDriver::ReadText(cloud), "CLOUD SAVE: ON   CODE " + identity->Code());
+        ASSERT_TRUE(UiDriver::Click(cloud));
+        EXPECT_EQ(UiDriver::ReadText(cloud), "CLOUD SAVE: OFF   CODE " + identity->Code());
+        EXPECT_FALSE(CloudIdentity::Load(*Store)->IsEnabled());
+        ASSERT_TRUE(UiDriver::Click(cloud));
+        EXPECT_TRUE(CloudIdentity::Load(*Store)->IsEnabled());
+        EXPECT_EQ(CloudIdentity::Load(*Store)->Secret(), identity->Secret());
+        Reg->PopupController->KillActivePopup();
+    }
 }

@@ -276,4 +276,6 @@ void RegisterSaveCommands(Flags& tool) {
     decrypt.Text("TEXT", options->Text, "The encrypted text")->required();
     decrypt.Folder("--assets", options->AssetsDir, assetsHelp);
     decrypt.App().callback([options] { RunDecrypt(*options); });
+
+    RegisterProfileFileCommands(save);
 }

@@ -18,6 +18,7 @@ int RunTool(int argc, char** argv) {
     RegisterNotificationCommands(tool);
     RegisterJournalCommands(tool);
     RegisterReceiptCommands(tool);
+    RegisterCloudCommands(tool);
     const int code = tool.Parse(argc, argv);
     return code == Flags::RUN ? 0 : code;
 }

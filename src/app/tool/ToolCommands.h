@@ -10,3 +10,6 @@ void RegisterSaveCommands(Flags& tool);
 void RegisterNotificationCommands(Flags& tool);
 void RegisterJournalCommands(Flags& tool);
 void RegisterReceiptCommands(Flags& tool);
+void RegisterCloudCommands(Flags& tool);
+/// "save export" and "save import", on the save group.
+void RegisterProfileFileCommands(Flags& save);

@@ -1,0 +1,89 @@
+#include "shell/CloudChoicePopup.h"
+
+#include "gameui/PWPopupController.h"
+#include "gameui/PopupLayout.h"
+#include "gameui/PopupTemplate.h"
+#include "platform/core/GameObject.h"
+#include "platform/log/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "services/AudioController.h"
+#include "services/CloudSaveController.h"
+#include "services/ProfileTransfer.h"
+
+namespace {
+std::string Column(const char* title, const CloudSummaryDTO& s) {
+    return std::string(title) + "\nEpisode " + std::to_string(s.episode) + "\nBest level " +
+           std::to_string(s.bestLevel) + "\n" + std::to_string(s.runCount) + " runs\n" + s.crowns + " crowns";
+}
+}  // namespace
+
+Prefab CloudChoicePopup::Template(CloudSaveController& cloud, KeyValueStore& store) {
+    return PopupTemplate<CloudChoicePopup>("CloudChoicePopup", cloud, store);
+}
+
+void CloudChoicePopup::Init(Action onComplete) {
+    WriteCrashLog("CloudChoicePopup Opened");
+    _callback = std::move(onComplete);
+    EnsureRoot();
+    Button* close = nullptr;
+    GameObject* panel = PopupLayout::Frame(GetGameObject(), "CLOUD SAVE", {960, 1100}, &close);
+    // Closing without a choice keeps both; the offer comes again at the next start.
+    close->OnClick.Subscribe([this] { Close(); }).Release();
+    Transform* inside = &panel->GetTransform();
+
+    Text* intro = UiFactory::CreateLabel("IntroText", inside,
+                                         "Another device saved newer progress.\nWhich one do you keep?", 40,
+                                         UiPalette::TEXT_WHITE, TextAlignH::Center, true);
+    intro->GetRectTransform()->SetFixed(RectTransform::Top, {880, 130}, {0, -170});
+
+    const CloudSummaryDTO device = ProfileTransfer::Summary(_store);
+    const std::optional<CloudVersionDTO>& saved = _cloud.NewerSaveElsewhere();
+    DeviceColumn = UiFactory::CreateLabel("DeviceColumn", inside, Column("THIS DEVICE", device), 38);
+    DeviceColumn->GetRectTransform()->SetFixed(RectTransform::Top, {420, 330}, {-220, -330});
+    SavedColumn = UiFactory::CreateLabel("SavedColumn", inside,
+                                         Column("SAVED", saved ? saved->summary : CloudSummaryDTO{}), 38);
+    SavedColumn->GetRectTransform()->SetFixed(RectTransform::Top, {420, 330}, {220, -330});
+
+    Button* keep = UiFactory::CreateButton("KeepButton", inside, "KEEP THIS", ButtonStyle::Blue, {400, 130});
+    UiFactory::RectOf(keep)->SetFixed(RectTransform::Top, {400, 130}, {-220, -700});
+    keep->OnClick.Subscribe([this] { OnKeepClicked(); }).Release();
+    Button* take =
+        UiFactory::CreateButton("TakeButton", inside, "TAKE SAVED", ButtonStyle::Green, {400, 130});
+    UiFactory::RectOf(take)->SetFixed(RectTransform::Top, {400, 130}, {220, -700});
+    take->OnClick.Subscribe([this] { OnTakeClicked(); }).Release();
+
+    StatusText = UiFactory::CreateLabel("StatusText", inside, "", 34, UiPalette::TEXT_MUTED);
+    StatusText->GetRectTransform()->SetFixed(RectTransform::Top, {880, 120}, {0, -870});
+}
+
+void CloudChoicePopup::OnKeepClicked() {
+    if (_busy) return;
+    _cloud.KeepThisDevice();
+    Log::Info("Cloud save: this device's progress is kept; the other stays on the backend");
+    Close();
+}
+
+void CloudChoicePopup::OnTakeClicked() {
+    if (_busy) return;
+    _busy = true;
+    if (StatusText) StatusText->SetText("Fetching the saved progress...");
+    _cloud.UseNewerSave([this](bool ok, const std::string& reason) {
+        _busy = false;
+        if (!StatusText) return;
+        if (ok) {
+            StatusText->SetText(
+                "The saved progress loads at the next start.\nThis device's is kept as a backup.");
+            Log::Info("Cloud save: the saved progress loads at the next start");
+        } else {
+            StatusText->SetText("Nothing changed: " + reason);
+        }
+    });
+}
+
+void CloudChoicePopup::Close() {
+    if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
+    if (auto* popups = Manager()) popups->CloseActivePopup(true, _callback);
+}
