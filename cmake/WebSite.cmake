@@ -5,7 +5,8 @@ file(GLOB WEB_MAIN_SRCS CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/app/web/*.cpp
 add_executable(velmora-web ${WEB_MAIN_SRCS})
 set_target_properties(velmora-web PROPERTIES OUTPUT_NAME velmora SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/out")
-target_compile_options(velmora-web PRIVATE ${VELMORA_WARNINGS})
+# EM_ASM blocks name their arguments $0, $1 ...: the pedantic warning about them says nothing here.
+target_compile_options(velmora-web PRIVATE ${VELMORA_WARNINGS} -Wno-dollar-in-identifier-extension)
 target_link_libraries(velmora-web PRIVATE velmora_game velmora_sdl)
 
 set(font_dir /usr/share/fonts/truetype/dejavu)

@@ -8,8 +8,8 @@
 
 namespace {
 // MIDI note numbers.
-constexpr int C4 = 60, D4 = 62, E4 = 64, G4 = 67, A4 = 69, C5 = 72, D5 = 74, E5 = 76, G5 = 79, A5 = 81,
-              B5 = 83, C6 = 84, E6 = 88, G6 = 91;
+constexpr int C4 = 60, G4 = 67, C5 = 72, D5 = 74, E5 = 76, G5 = 79, A5 = 81, B5 = 83, C6 = 84, E6 = 88,
+              G6 = 91;
 constexpr int C3 = 48, F3 = 53, G3 = 55, A2 = 45;
 
 SynthVoice Tone(Wave shape, float from, float to, float duration, float gain, float decay,
