@@ -252,6 +252,12 @@ bool CanShopPotions() {
             if (potions.CanBuy(*upgrade)) return true;
     return false;
 }
+/// A tab a player can open: shown, tappable and not behind its lock.
+bool IsTabUsable(const GameObject* tab) {
+    if (!tab || !UiDriver::IsInteractable(tab)) return false;
+    const TabElementUI* element = tab->GetComponent<TabElementUI>();
+    return !element || !element->IsLocked();
+}
 }  // namespace
 
 bool AutoplayBot::ShowTab(const char* tabName, const char* pageName) {
@@ -270,8 +276,7 @@ bool AutoplayBot::Shop() {
     while (_shopStage != Done) {
         if (_shopStage == Workshop) {
             GameObject* tab = UiDriver::FindByName("Tab3");
-            if (!tab || !UiDriver::IsInteractable(tab) || _workshopTaps >= WORKSHOP_TAPS ||
-                !CanShopWorkshop()) {
+            if (!IsTabUsable(tab) || _workshopTaps >= WORKSHOP_TAPS || !CanShopWorkshop()) {
                 ++_shopStage;
                 continue;
             }
@@ -298,7 +303,7 @@ bool AutoplayBot::Shop() {
             GameObject* tab = UiDriver::FindByName("Tab1");
             const bool canDraw = registry && registry->UserController && registry->GameResources &&
                                  CardPurchase(*registry->UserController, *registry->GameResources).CanDraw();
-            if (!tab || !UiDriver::IsInteractable(tab) || !canDraw) {
+            if (!IsTabUsable(tab) || !canDraw) {
                 ++_shopStage;
                 continue;
             }
@@ -311,7 +316,7 @@ bool AutoplayBot::Shop() {
             }
         } else if (_shopStage == Potions) {
             GameObject* tab = UiDriver::FindByName("Tab4");
-            if (!tab || !UiDriver::IsInteractable(tab) || !CanShopPotions()) {
+            if (!IsTabUsable(tab) || !CanShopPotions()) {
                 ++_shopStage;
                 continue;
             }
