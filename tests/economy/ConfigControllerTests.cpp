@@ -86,7 +86,7 @@ TEST_F(ConfigControllerTest, DefaultsDictionaryHoldsEveryKeyWithItsBuiltInValue)
         {"RW_GME_SPD_DUR_KEY", 300.0f},
         {"WS_INIT_RWRD_KEY", 100.0f},
         {"ONBOARDING_KEY", false},
-        {"DAILY_TASK_KEY", false},
+        {"DAILY_TASK_KEY", true},
         {"INTER_FILL_KEY", false},
         {"RC_VERSION_KEY", std::string("1")},
         {"DIFF_JSON_KEY", std::string(ConfigController::DEFAULT_DIFFICULTY_JSON)},
@@ -159,10 +159,11 @@ TEST_F(ConfigControllerTest, PresentKeysOverwriteFieldsAndAbsentOrMistypedOnesLe
 }
 
 TEST_F(ConfigControllerTest, DefaultSwitchReadersIgnoreFetchedValues) {
-    Remote.Values = {{"DAILY_TASK_KEY", true}, {"WS_INIT_RWRD_KEY", 500.0}};
+    // The daily tasks ship switched on; a fetched value can turn them off.
+    Remote.Values = {{"DAILY_TASK_KEY", false}, {"WS_INIT_RWRD_KEY", 500.0}};
     Config.UpdateRemoteConfigDefaults(&Remote);
-    EXPECT_TRUE(Config.IsDailyTaskEnabled);
-    EXPECT_FALSE(Config.GetDefaultBool(ConfigController::DAILY_TASK_KEY));
+    EXPECT_FALSE(Config.IsDailyTaskEnabled);
+    EXPECT_TRUE(Config.GetDefaultBool(ConfigController::DAILY_TASK_KEY));
     EXPECT_FLOAT_EQ(Config.WorkshopInitialRewarded, 500.0f);
     EXPECT_FLOAT_EQ(Config.GetDefaultReal(ConfigController::WS_INITIAL_REWARD_KEY), 100.0f);
 }
