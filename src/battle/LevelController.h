@@ -3,6 +3,8 @@
 // event rewards, advances to the next level, runs the boss countdown, and announces when a level
 // has started, has been cleared, and when the last level of the episode or event has fallen.
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,9 @@ public:
     static inline Event<> EpisodeCompleted;
 
     static constexpr int EPISODE_LEVELS = 30;
-    static constexpr int MAX_EPISODES = 10;
+    /// The highest episode a profile can reach: each cleared episode opens the next, without a cap,
+    /// as far as the stored number goes.
+    static constexpr int HIGHEST_EPISODE = std::numeric_limits<std::int32_t>::max() - 1;
     static constexpr float BOSS_DURATION = 45.0f;
     /// Boss levels of the boss event; clearing the last ends the run.
     static constexpr int BOSS_LEVELS = 7;

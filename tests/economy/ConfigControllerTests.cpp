@@ -183,7 +183,7 @@ TEST_F(ConfigControllerTest, DifficultyTextReplacesTheTableOnlyWhenItParses) {
     ASSERT_EQ(Config.DifficultyJSON.Episodes.size(), 2u);
     EXPECT_FLOAT_EQ(Config.DifficultyJSON.Episodes[0].EGF, 1.5f);
     EXPECT_FLOAT_EQ(Config.DifficultyJSON.Episodes[1].LGF, 1.3f);
-    EXPECT_EQ(Config.DifficultyJSON.ForEpisode(3), nullptr);
+    EXPECT_EQ(Config.DifficultyJSON.ForEpisode(3), nullptr) << "past its entries";
 
     const char* broken[] = {
         "{not json",
