@@ -72,6 +72,9 @@ public:
     bool IsLoadBoss() const { return _loadBoss; }
     bool IsPlaying() const { return _isPlaying; }
     float BossRemainingTime() const { return _bossRemainingTime; }
+    /// Seconds of battle on the current level (paused time and the end of the run not counted).
+    float LevelBattleSeconds() const { return _levelBattleSeconds; }
+    void SetLevelBattleSeconds(float seconds) { _levelBattleSeconds = seconds; }
     void SetBossRemainingTime(float seconds) { _bossRemainingTime = seconds; }
     ::GameType GameType() const { return _gameType; }
 
@@ -98,6 +101,8 @@ private:
     void Instantiate(const std::string& path);
     void DestroyLevel();
     bool IsEndGame() const;
+    /// Counts the level's battle time and grows the enemies stronger once it drags on.
+    void UpdateOvertime();
 
     WorldController* _worldController = nullptr;
     GameController* _gameController = nullptr;
@@ -110,8 +115,12 @@ private:
     bool _isBossLevel = false;
     bool _loadBoss = false;
     float _bossRemainingTime = BOSS_DURATION;
+    float _levelBattleSeconds = 0.0f;
+    int _overtimeSteps = 0;
+    float _fatigueClock = 0.0f;
     ::GameType _gameType = ::GameType::Default;
     Subscription _levelLoaded;
     Subscription _levelCompleted;
     Subscription _stateChanged;
+    Subscription _spawned;
 };
