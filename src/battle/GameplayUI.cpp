@@ -228,8 +228,11 @@ void GameplayUI::UpdateUI() {
         object->SetActive(shown);
     };
     show(DungeonProgressText, _gameType == ::GameType::EventDungeon);
-    show(PotionText, _gameType != ::GameType::Default);
-    show(CrownText, _gameType == ::GameType::Default);
+    // The counters beside the top bar go with it when a recording hides it.
+    const CreativeController* creative = CreativeController::Active();
+    const bool topBarHidden = creative && creative->IsTopBarDisabled();
+    show(PotionText, _gameType != ::GameType::Default && !topBarHidden);
+    show(CrownText, _gameType == ::GameType::Default && !topBarHidden);
     if (BossIncomingText) BossIncomingText->GetGameObject()->SetActive(false);
 }
 

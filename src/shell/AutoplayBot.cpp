@@ -185,6 +185,8 @@ void AutoplayBot::AnswerPopup(Popup* popup) {
         choices = {"LaterButton"};
     else if (kind == "EventJoinPopup")
         choices = {"EnterButton", "CloseButton"};
+    else if (kind == "CreativeUnitSelectPopup" || kind == "CreativeUnitsSelectPopup")
+        choices = {"StartButton"};  // a recording starts with the picked army
     else
         choices = {"ClaimButton", "CloseButton"};
     for (const char* name : choices) {
