@@ -6,6 +6,8 @@
 #include "battle/DungeonMobSpawner.h"
 #include "battle/GameController.h"
 #include "battle/GameplayUI.h"
+#include "battle/HpParentUI.h"
+#include "battle/HpUI.h"
 #include "battle/Level.h"
 #include "battle/LevelController.h"
 #include "battle/LevelOvertime.h"
@@ -303,5 +305,24 @@ TEST_F(LevelFlowTest, AnOrdinaryLevelNeverReachesOvertime) {
     for (auto& c : Levels()->CurrentLevel()->Characters) {
         if (!c) continue;
         EXPECT_EQ(c->PowerFactor(), BigAmount(1));
+    }
+}
+
+TEST_F(LevelFlowTest, ABossCountdownThatRunsOutTakesItsEnemiesLabelsInTheSameFrame) {
+    User->SetEventBossLevel(0);
+    OpenGameplay(GameType::EventBoss);
+    Frames(2);
+    HpParentUI* layer = GameController::Instance->GameplayUI->HPParentUI;
+    std::vector<HpUI*> enemyLabels;
+    for (auto& c : Levels()->CurrentLevel()->Characters)
+        if (HpUI* label = c ? layer->LabelOf(c.Get()) : nullptr) enemyLabels.push_back(label);
+    ASSERT_FALSE(enemyLabels.empty());
+    Levels()->SetBossRemainingTime(0.001f);
+    Frames(1);  // the countdown runs out in this frame, and this frame is drawn without the labels
+    ASSERT_TRUE(Levels()->IsLoadBoss() || Levels()->IsBossLevel());
+    for (HpUI* label : enemyLabels) EXPECT_FALSE(label->GetGameObject()->ActiveSelf());
+    for (auto& c : GameController::Instance->SpawnController->HomeCharacters) {
+        if (!c || c->IsDead) continue;
+        EXPECT_NE(layer->LabelOf(c.Get()), nullptr) << "the army keeps its labels";
     }
 }
