@@ -8,7 +8,9 @@ class EconomyController;
 class Image;
 
 namespace EpisodeArt {
-/// Tints `picture` with the episode's colour (records repeat past the last one).
+/// Draws the episode's picture into `picture` from its record (records repeat past the last one):
+/// its colours, scenery placed by the episode's number and a figure per enemy kind. Painting again
+/// replaces the picture.
 void Paint(Image* picture, int episode);
 /// "<sprite=0> x " and the episode's crown multiplier.
 std::string CrownMultiplierText(const EconomyController* economy, int episode);
