@@ -158,7 +158,8 @@ void LevelController::CompleteLevel() {
 
 void LevelController::UpdateOvertime() {
     Level* level = _level.Get();
-    if (!_isPlaying || !level) return;
+    // A recording is staged, not played: its levels last as long as the footage needs.
+    if (!_isPlaying || !level || CreativeController::Active()) return;
     _levelBattleSeconds += Time::DeltaTime();
     const int steps = LevelOvertime::Steps(_levelBattleSeconds);
     if (steps > 0 && _spawnController) {

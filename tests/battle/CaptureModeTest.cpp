@@ -250,6 +250,24 @@ TEST_F(CaptureModeTest, AResumeContinuesTheRecordingAsItWas) {
     }
 }
 
+TEST_F(CaptureModeTest, ARecordingRunsAsLongAsItNeedsWithoutOvertime) {
+    Creative->Settings = Everything(true);
+    CreativeUnitSelectPopup::UnitId = 3;
+    OpenGameplay();
+    // Neither side can fall to the other: only fatigue could take a unit.
+    for (auto& c : Game()->LevelController->CurrentLevel()->Characters)
+        c->Health = c->MaxHealth = BigAmount::FromMantissaExponent(1.0, 300);
+    for (auto& c : Game()->SpawnController->HomeCharacters)
+        if (c) c->Health = c->MaxHealth = BigAmount::FromMantissaExponent(1.0, 300);
+    Seconds(90.0f);
+    EXPECT_EQ(Game()->LevelController->LevelBattleSeconds(), 0.0f);
+    EXPECT_EQ(Living(3), 4) << "no unit of the recording tires";
+    for (auto& c : Game()->LevelController->CurrentLevel()->Characters) {
+        if (!c) continue;
+        EXPECT_EQ(c->PowerFactor(), BigAmount(1));
+    }
+}
+
 TEST_F(CaptureModeTest, LosingTheWholeArmyFailsTheRunOnlyWithoutUnitButtons) {
     for (bool buttons : {true, false}) {
         CreativeSettings s;
