@@ -1,8 +1,9 @@
 #pragma once
-// The rule that ends a level that drags on: past a minute of battle on one level the enemies grow
-// stronger and the army tires, one step every ten seconds, until the army breaks through or falls
-// (an army that heals faster than it is hurt, or cannot reach the last enemy, would otherwise fight
-// for ever). A few seconds ahead the HUD warns of it, and from then on it shows the step reached.
+// The rule that ends a level that drags on: past two and a half minutes of battle on one level the
+// enemies grow stronger and the army tires, one step every ten seconds, until the army breaks through
+// or falls (an army that heals faster than it is hurt, or cannot reach the last enemy, would otherwise
+// fight for ever). The start leaves the long but winnable fights of the last episodes alone. A few
+// seconds ahead the HUD warns of it, and from then on it shows the step reached.
 
 #include <string>
 
@@ -11,7 +12,7 @@
 class LevelOvertime {
 public:
     /// Seconds of battle on one level before the enemies start to grow stronger.
-    static constexpr float START_SECONDS = 60.0f;
+    static constexpr float START_SECONDS = 150.0f;
     /// Seconds between two steps.
     static constexpr float STEP_SECONDS = 10.0f;
     /// The enemies' power grows by this factor at every step.

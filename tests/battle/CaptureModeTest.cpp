@@ -19,6 +19,7 @@
 #include "battle/HpParentUI.h"
 #include "battle/Level.h"
 #include "battle/LevelController.h"
+#include "battle/LevelOvertime.h"
 #include "battle/RunShop.h"
 #include "battle/SpawnController.h"
 #include "battle/WorldController.h"
@@ -259,7 +260,8 @@ TEST_F(CaptureModeTest, ARecordingRunsAsLongAsItNeedsWithoutOvertime) {
         c->Health = c->MaxHealth = BigAmount::FromMantissaExponent(1.0, 300);
     for (auto& c : Game()->SpawnController->HomeCharacters)
         if (c) c->Health = c->MaxHealth = BigAmount::FromMantissaExponent(1.0, 300);
-    Seconds(90.0f);
+    // Half a minute past the moment an ordinary level would enter overtime.
+    Seconds(LevelOvertime::START_SECONDS + 30.0f);
     EXPECT_EQ(Game()->LevelController->LevelBattleSeconds(), 0.0f);
     EXPECT_EQ(Living(3), 4) << "no unit of the recording tires";
     for (auto& c : Game()->LevelController->CurrentLevel()->Characters) {

@@ -241,15 +241,19 @@ TEST(LevelOvertimeTest, StepsFactorsAndTheLineOnScreen) {
         double Fatigue;
         const char* Line;
     };
+    // The moments are counted from the start of overtime, so the table holds for any start.
+    constexpr float start = LevelOvertime::START_SECONDS;
+    constexpr float warning = start - LevelOvertime::WARNING_SECONDS;
     const Case cases[] = {
         {0.0f, 0, 1.0, 0.0, ""},
-        {49.9f, 0, 1.0, 0.0, ""},
-        {50.0f, 0, 1.0, 0.0, "Enemies enrage in 10s"},
-        {59.5f, 0, 1.0, 0.0, "Enemies enrage in 1s"},
-        {60.0f, 1, 1.5, 0.05, "Overtime! Enemies x1.50, army -5%/s"},
-        {69.9f, 1, 1.5, 0.05, "Overtime! Enemies x1.50, army -5%/s"},
-        {70.0f, 2, 2.25, 0.10, "Overtime! Enemies x2.25, army -10%/s"},
-        {120.0f, 7, std::pow(1.5, 7), 3.2, "Overtime! Enemies x17.09, army -100%/s"},
+        {60.0f, 0, 1.0, 0.0, ""},
+        {warning - 0.1f, 0, 1.0, 0.0, ""},
+        {warning, 0, 1.0, 0.0, "Enemies enrage in 10s"},
+        {start - 0.5f, 0, 1.0, 0.0, "Enemies enrage in 1s"},
+        {start, 1, 1.5, 0.05, "Overtime! Enemies x1.50, army -5%/s"},
+        {start + 9.9f, 1, 1.5, 0.05, "Overtime! Enemies x1.50, army -5%/s"},
+        {start + 10.0f, 2, 2.25, 0.10, "Overtime! Enemies x2.25, army -10%/s"},
+        {start + 60.0f, 7, std::pow(1.5, 7), 3.2, "Overtime! Enemies x17.09, army -100%/s"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Seconds);
@@ -277,8 +281,13 @@ TEST_F(LevelFlowTest, ALevelThatDragsOnGrowsItsEnemiesTiresTheArmyAndEnds) {
         c->Health = c->MaxHealth = BigAmount::FromMantissaExponent(1.0, 300);
     Text* line = GameController::Instance->GameplayUI->OvertimeText;
     ASSERT_NE(line, nullptr);
-    Seconds(45.0f);
+    const float start = LevelOvertime::START_SECONDS;
+    Seconds(start - 15.0f);
     EXPECT_FALSE(line->GetGameObject()->ActiveSelf()) << "nothing shows while the level runs its course";
+    for (auto& c : level->Characters) {
+        if (!c) continue;
+        EXPECT_EQ(c->PowerFactor(), BigAmount(1)) << "no enemy grows before overtime";
+    }
     Seconds(10.0f);
     EXPECT_TRUE(line->GetGameObject()->ActiveSelf());
     EXPECT_EQ(line->GetText().rfind("Enemies enrage in ", 0), 0u) << line->GetText();
