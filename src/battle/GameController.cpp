@@ -87,6 +87,9 @@ void GameController::ChangeState(GameState state) {
 }
 
 void GameController::PauseGame(bool isPaused) {
+    // A run that has ended stays ended: a popup or an advert closing during the end delay would
+    // otherwise take it back to Playing and open the shop again.
+    if (_state == GameState::EndGame) return;
     ChangeState(isPaused ? GameState::Paused : GameState::Playing);
 }
 

@@ -12,6 +12,7 @@
 #include "battle/GameplayHudElement.h"
 #include "battle/HpParentUI.h"
 #include "battle/LevelController.h"
+#include "battle/LevelOvertime.h"
 #include "battle/OfferButtonUI.h"
 #include "battle/WorldController.h"
 #include "combat/Character.h"
@@ -131,6 +132,10 @@ void GameplayUI::Build() {
     BossIncomingText = UiFactory::CreateLabel("BossIncomingText", &safe->GetTransform(), "", 52,
                                               UiPalette::BUTTON_RED, TextAlignH::Center, true);
     BossIncomingText->GetRectTransform()->SetHorizontalStretch(1.0f, 80, -370);
+    OvertimeText = UiFactory::CreateLabel("OvertimeText", &safe->GetTransform(), "", 48,
+                                          UiPalette::BUTTON_RED, TextAlignH::Center, true);
+    OvertimeText->GetRectTransform()->SetHorizontalStretch(1.0f, 70, -450);
+    OvertimeText->GetGameObject()->SetActive(false);
 
     RectTransform* speed = UiFactory::CreateRect("GameSpeedButton", &safe->GetTransform());
     speed->SetFixed(RectTransform::TopRight, {250, 130}, {-24, -180});
@@ -219,8 +224,11 @@ void GameplayUI::UpdateUI() {
         object->SetActive(shown);
     };
     show(DungeonProgressText, _gameType == ::GameType::EventDungeon);
-    show(PotionText, _gameType != ::GameType::Default);
-    show(CrownText, _gameType == ::GameType::Default);
+    // The counters beside the top bar go with it when a recording hides it.
+    const CreativeController* creative = CreativeController::Active();
+    const bool topBarHidden = creative && creative->IsTopBarDisabled();
+    show(PotionText, _gameType != ::GameType::Default && !topBarHidden);
+    show(CrownText, _gameType == ::GameType::Default && !topBarHidden);
     if (BossIncomingText) BossIncomingText->GetGameObject()->SetActive(false);
 }
 
@@ -250,6 +258,12 @@ void GameplayUI::WriteDungeonProgress() {
 }
 
 void GameplayUI::Update() {
+    if (OvertimeText && _gameController && _gameController->LevelController) {
+        const std::string line =
+            LevelOvertime::HudText(_gameController->LevelController->LevelBattleSeconds());
+        OvertimeText->GetGameObject()->SetActive(!line.empty());
+        if (!line.empty() && OvertimeText->GetText() != line) OvertimeText->SetText(line);
+    }
     if (_gameType != ::GameType::EventBoss || !BossIncomingText || !_gameController) return;
     auto* levels = _gameController->LevelController;
     const bool counting = levels && !levels->IsBossLevel();

@@ -39,6 +39,8 @@ public:
     Text* PotionText = nullptr;
     Text* DungeonProgressText = nullptr;
     Text* BossIncomingText = nullptr;
+    /// The warning and then the enemies' strength on a level that drags on.
+    Text* OvertimeText = nullptr;
     GameObject* TopBarParent = nullptr;
     /// The capture mode's panel template.
     Prefab CreativeUIPrefab;

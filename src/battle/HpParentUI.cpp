@@ -6,6 +6,7 @@
 #include "battle/CreativeController.h"
 #include "battle/GameController.h"
 #include "battle/HpUI.h"
+#include "battle/Level.h"
 #include "combat/Character.h"
 #include "economy/UnitData.h"
 #include "platform/core/DisplayOptions.h"
@@ -24,11 +25,26 @@ void HpParentUI::Awake() {
     }
     _spawned = Character::CharacterSpawned.Subscribe([this](Character* c) { OnCharacterSpawned(c); });
     _died = Character::CharacterDied.Subscribe([this](Character* c) { OnCharacterDied(c); });
+    _cleared = Level::LevelCompleted.Subscribe([this] { OnLevelCleared(); });
+}
+
+void HpParentUI::OnLevelCleared() {
+    for (size_t i = 0; i < _hpUIs.size();) {
+        Character* owner = _hpUIs[i].Owner.Get();
+        if (owner && owner->IsHome) {
+            ++i;
+            continue;
+        }
+        _hpUIs[i].Label->GetGameObject()->SetActive(false);
+        _free.push_back(_hpUIs[i].Label);
+        _hpUIs.erase(_hpUIs.begin() + static_cast<std::ptrdiff_t>(i));
+    }
 }
 
 void HpParentUI::OnDestroy() {
     _spawned.Reset();
     _died.Reset();
+    _cleared.Reset();
 }
 
 HpUI* HpParentUI::TakeLabel() {

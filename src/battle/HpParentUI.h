@@ -45,6 +45,9 @@ private:
     BattleContextPtr _context;
     void OnCharacterSpawned(Character* character);
     void OnCharacterDied(Character* character);
+    /// A cleared level takes its enemies' labels with it, in the frame it is cleared: a boss
+    /// countdown that runs out clears a level whose enemies never died.
+    void OnLevelCleared();
     HpUI* TakeLabel();
     /// Moves the label over its character; `camera` and `canvas` are looked up once per frame.
     void Place(Character* character, HpUI* label, const Camera* camera, const Canvas* canvas);
@@ -64,4 +67,5 @@ private:
     static inline bool s_labelsKept = true;
     Subscription _spawned;
     Subscription _died;
+    Subscription _cleared;
 };

@@ -7,6 +7,7 @@
 #include "battle/GameController.h"
 #include "battle/Level.h"
 #include "battle/LevelLibrary.h"
+#include "battle/LevelOvertime.h"
 #include "battle/SpawnController.h"
 #include "battle/WorldController.h"
 #include "combat/Character.h"
@@ -32,12 +33,18 @@ void LevelController::Awake() {
     _levelLoaded = Level::LevelLoaded.Subscribe([this] { OnLevelLoaded(); });
     _levelCompleted = Level::LevelCompleted.Subscribe([this] { OnLevelCompleted(); });
     _stateChanged = GameController::StateChanged.Subscribe([this](GameState s) { OnStateChanged(s); });
+    // An enemy that joins a level already in overtime (a dungeon wave) is as strong as the others.
+    _spawned = Character::CharacterSpawned.Subscribe([this](Character* character) {
+        if (character && !character->IsHome && _overtimeSteps > 0)
+            character->SetPowerFactor(LevelOvertime::PowerFactor(_overtimeSteps));
+    });
 }
 
 void LevelController::OnDestroy() {
     _levelLoaded.Reset();
     _levelCompleted.Reset();
     _stateChanged.Reset();
+    _spawned.Reset();
 }
 
 std::string LevelController::DefaultLevelPath(int level) {
@@ -135,7 +142,33 @@ void LevelController::CompleteLevel() {
     level->CompleteLevel();
 }
 
+void LevelController::UpdateOvertime() {
+    Level* level = _level.Get();
+    // A recording is staged, not played: its levels last as long as the footage needs.
+    if (!_isPlaying || !level || CreativeController::Active()) return;
+    _levelBattleSeconds += Time::DeltaTime();
+    const int steps = LevelOvertime::Steps(_levelBattleSeconds);
+    if (steps > 0 && _spawnController) {
+        // The army tires once a second, so each unit takes one visible loss rather than a trickle.
+        _fatigueClock += Time::DeltaTime();
+        const BigAmount share(LevelOvertime::FatigueShare(steps));
+        for (; _fatigueClock >= 1.0f; _fatigueClock -= 1.0f) {
+            const CharacterList army = _spawnController->HomeCharacters;
+            for (const auto& entry : army)
+                if (Character* unit = entry.Get(); unit && !unit->IsDead) unit->Tire(unit->MaxHealth * share);
+        }
+    }
+    if (steps == _overtimeSteps) return;
+    _overtimeSteps = steps;
+    const BigAmount factor = LevelOvertime::PowerFactor(steps);
+    for (auto& entry : level->Characters)
+        if (Character* enemy = entry.Get(); enemy && !enemy->IsDead) enemy->SetPowerFactor(factor);
+    Log::Info("Level " + std::to_string(level->No) + " drags on: enemies grow stronger (step " +
+              std::to_string(steps) + ")");
+}
+
 void LevelController::Update() {
+    UpdateOvertime();
     if (_gameType != ::GameType::EventBoss || _isBossLevel || _loadBoss || !_isPlaying) return;
     _bossRemainingTime -= Time::DeltaTime();
     if (_bossRemainingTime <= 0.0f) {
@@ -152,6 +185,9 @@ void LevelController::OnStateChanged(GameState state) {
 }
 
 void LevelController::OnLevelLoaded() {
+    _levelBattleSeconds = 0.0f;
+    _overtimeSteps = 0;
+    _fatigueClock = 0.0f;
     // Only a level numbered 1 restarts the countdown; boss levels carry other numbers.
     if (_gameType == ::GameType::EventBoss && _level && _level->No == 1) _bossRemainingTime = BOSS_DURATION;
     LevelLoaded.Raise();

@@ -3,6 +3,8 @@
 // event rewards, advances to the next level, runs the boss countdown, and announces when a level
 // has started, has been cleared, and when the last level of the episode or event has fallen.
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,7 +37,9 @@ public:
     Event<> EpisodeCompleted;
 
     static constexpr int EPISODE_LEVELS = 30;
-    static constexpr int MAX_EPISODES = 10;
+    /// The highest episode a profile can reach: each cleared episode opens the next, without a cap,
+    /// as far as the stored number goes.
+    static constexpr int HIGHEST_EPISODE = std::numeric_limits<std::int32_t>::max() - 1;
     static constexpr float BOSS_DURATION = 45.0f;
     /// Boss levels of the boss event; clearing the last ends the run.
     static constexpr int BOSS_LEVELS = 7;
@@ -74,6 +78,9 @@ public:
     bool IsLoadBoss() const { return _loadBoss; }
     bool IsPlaying() const { return _isPlaying; }
     float BossRemainingTime() const { return _bossRemainingTime; }
+    /// Seconds of battle on the current level (paused time and the end of the run not counted).
+    float LevelBattleSeconds() const { return _levelBattleSeconds; }
+    void SetLevelBattleSeconds(float seconds) { _levelBattleSeconds = seconds; }
     void SetBossRemainingTime(float seconds) { _bossRemainingTime = seconds; }
     ::GameType GameType() const { return _gameType; }
 
@@ -100,6 +107,8 @@ private:
     void Instantiate(const std::string& path);
     void DestroyLevel();
     bool IsEndGame() const;
+    /// Counts the level's battle time and grows the enemies stronger once it drags on.
+    void UpdateOvertime();
 
     BattleContextPtr _context;
     WorldController* _worldController = nullptr;
@@ -113,8 +122,12 @@ private:
     bool _isBossLevel = false;
     bool _loadBoss = false;
     float _bossRemainingTime = BOSS_DURATION;
+    float _levelBattleSeconds = 0.0f;
+    int _overtimeSteps = 0;
+    float _fatigueClock = 0.0f;
     ::GameType _gameType = ::GameType::Default;
     Subscription _levelLoaded;
     Subscription _levelCompleted;
     Subscription _stateChanged;
+    Subscription _spawned;
 };

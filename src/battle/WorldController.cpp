@@ -308,7 +308,12 @@ void WorldController::OnStateChanged(GameState state) {
         LoadUnits();
     } else if (state == GameState::Playing) {
         _isPlaying = true;
-        CheckCreative();
+        // The capture set-up is the start of a recording: a resume after a pause continues it with
+        // the gold and the army as they stand.
+        if (!_isCreativeApplied) {
+            _isCreativeApplied = true;
+            CheckCreative();
+        }
         GoldChanged.Raise(Gold);
     }
 }

@@ -157,6 +157,7 @@ private:
     double _lastFlushTime = -1.0;
     bool _isVerifiedStore = false;
     bool _isPlaying = false;
+    bool _isCreativeApplied = false;
     Subscription _stateChanged;
     Subscription _characterSpawned;
     Subscription _characterDied;

@@ -48,6 +48,7 @@ void Character::InitializeCharacter(Battlefield* field, bool isHome, bool fromPo
     IsDead = false;
     _isInitialized = true;
     IsHome = isHome;
+    _powerFactor = BigAmount(1);
     UpdateValues(true);
     CharacterSpawned.Raise(this);
     SetLayer();
@@ -159,12 +160,19 @@ void Character::UpdateValues(bool isInitial) {
         if (isInitial) Health = economy.GetMobUnitValue(u, UpgradeType::Health);
         MaxHealth = Health;
         AttackPower = economy.GetMobUnitValue(u, UpgradeType::Power);
+        if (_powerFactor != BigAmount(1)) AttackPower = AttackPower * _powerFactor;
         MoveSpeed = data.MoveSpeed;
         AttackSpeed = economy.GetMobUnitValue(u, UpgradeType::AttackSpeed).ToDouble() * gameSpeed;
         ProjectileSpeed = static_cast<float>(data.ProjectileSpeed * static_cast<float>(gameSpeed));
         ProjectileSpeedRigidbody = data.ProjectileSpeed;
         AreaDamageRadius = data.AreaDamageRadius;
     }
+}
+
+void Character::SetPowerFactor(const BigAmount& factor) {
+    if (IsHome || !(factor > BigAmount()) || factor == _powerFactor) return;
+    AttackPower = AttackPower * (factor / _powerFactor);
+    _powerFactor = factor;
 }
 
 void Character::OnUnitUpgraded(int /*unitId*/, UpgradeType /*upgradeType*/) {

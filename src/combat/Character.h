@@ -120,6 +120,13 @@ public:
 
     /// Recomputes the stats from the economy.
     void UpdateValues(bool isInitial);
+    /// An enemy's attack power times `factor` over its computed value (a level that drags on grows
+    /// its enemies stronger); kept when the stats are recomputed, reset when the enemy is spawned anew.
+    void SetPowerFactor(const BigAmount& factor);
+    const BigAmount& PowerFactor() const { return _powerFactor; }
+    /// Health lost to fatigue (a level that drags on): no dealer and no defence, so neither shields
+    /// nor flat armour can hold it off; death at the usual threshold.
+    void Tire(const BigAmount& amount) { ApplyDamage(nullptr, amount); }
     void OnUnitUpgraded(int unitId, UpgradeType upgradeType);
 
     /// One normal hit (home units may roll a critical).
@@ -166,6 +173,7 @@ protected:
     Ref<Character> _poisonCharacter;
 
 private:
+    BigAmount _powerFactor = BigAmount(1);
     Ref<::Battlefield> _field;
     Subscription _unitUpgraded;
     Subscription _runFailed;

@@ -37,16 +37,20 @@ void MeleeAttackState::OnHit() {
     _character->DealDamage(target);
     if (auto* audio = AudioController::Shared()) audio->PlayBattleSound(audio->AudioWarriorHit);
     if (_character->IsHome && _meleeCharacter && _meleeCharacter->IsSplashDamageEnabled) {
-        // The main target is inside the radius too, so it takes the splash on top of the hit.
+        // The main target is in reach too, so it takes the splash on top of the hit. Reach runs to
+        // each body's edge: measured centre to centre, no body standing against the Warrior was ever
+        // close enough, and the splash never landed.
         for (Character* other :
-             Util::GetClosestCharactersInRadius(Position(), Opposites(), _character->AttackDistance * 1.15f))
+             Util::GetCharactersInReach(Position(), Opposites(), _character->AttackDistance * 1.15f))
             _character->DealSplashDamage(other, _meleeCharacter->SplashDamagePercentage);
     }
 }
 
 void MeleeAttackState::OnCompleted() {
+    // To the edge, as the splash: a touching enemy stays the target instead of sending the fighter
+    // back through idle, move and turn after every swing.
     Character* next =
-        Util::GetClosestCharacterInRadius(Position(), Opposites(), _character->AttackDistance * 1.15f);
+        Util::GetClosestCharacterInReach(Position(), Opposites(), _character->AttackDistance * 1.15f);
     _character->TargetCharacter = next;
     if (!next || next->IsDead) _stateController->SetState<IdleState>();
 }

@@ -38,8 +38,10 @@ void TankAttackState::OnHit() {
 }
 
 void TankAttackState::OnCompleted() {
+    // To the target's edge, as the move state engages: a touching Blade stands farther off than the
+    // plain radius and would be dropped after every swing.
     Character* next =
-        Util::GetClosestCharacterInRadius(Position(), Opposites(), _character->AttackDistance * 1.15f);
+        Util::GetClosestCharacterInReach(Position(), Opposites(), _character->AttackDistance * 1.15f);
     _character->TargetCharacter = next;
     if (!next || next->IsDead) {
         Log::Info(LOST_TARGET_LOG);

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "combat/Character.h"
+#include "economy/UnitData.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/time/WallClock.h"
@@ -74,7 +75,36 @@ std::vector<Character*> AllWithin(Vector3 position, const List& characters, floa
     return out;
 }
 
+float BodyRadius(const Character& c) {
+    return c.UnitData ? c.UnitData->Radius : 0.0f;
+}
+
 }  // namespace
+
+Character* Util::GetClosestCharacterInReach(Vector3 position, const CharacterList& characters, float reach) {
+    Character* best = nullptr;
+    float bestEdge = 0.0f;
+    for (const auto& entry : characters) {
+        Character* c = AsCharacter(entry);
+        if (!IsLiving(c)) continue;
+        const float edge = std::sqrt(SqrDistance(position, *c)) - BodyRadius(*c);
+        if (edge <= reach && (!best || edge <= bestEdge)) {
+            best = c;
+            bestEdge = edge;
+        }
+    }
+    return best;
+}
+
+std::vector<Character*> Util::GetCharactersInReach(Vector3 position, const CharacterList& characters,
+                                                   float reach) {
+    std::vector<Character*> out;
+    for (const auto& entry : characters) {
+        Character* c = AsCharacter(entry);
+        if (IsLiving(c) && std::sqrt(SqrDistance(position, *c)) - BodyRadius(*c) <= reach) out.push_back(c);
+    }
+    return out;
+}
 
 Character* Util::GetClosestCharacterInRadius(Vector3 position, const CharacterList& characters,
                                              float radius) {

@@ -50,6 +50,15 @@ public:
                                                                 const std::vector<Character*>& characters,
                                                                 float radius);
 
+    /// Close-combat reach is measured to the target's edge: a living character counts when its centre
+    /// is within `reach` plus its own body radius, so a body touching the attacker is always in reach,
+    /// whatever the two sizes. The closest edge wins; among equals the later one.
+    static Character* GetClosestCharacterInReach(Vector3 position, const CharacterList& characters,
+                                                 float reach);
+    /// Every living character in reach as above, in list order (close-combat splash).
+    static std::vector<Character*> GetCharactersInReach(Vector3 position, const CharacterList& characters,
+                                                        float reach);
+
     /// Health over maximum health, 0 for a character without maximum.
     static double HealthShare(const Character& character);
 

@@ -82,7 +82,7 @@ public:
     float RewardedGameSpeedDuration = 300.0f;
     float WorkshopInitialRewarded = 100.0f;
     bool IsOnboardingEnabled = false;
-    bool IsDailyTaskEnabled = false;
+    bool IsDailyTaskEnabled = true;
     bool IsInterstitialFillEnabled = false;
     std::string RemoteConfigVersion = "1";
     std::string DifficultyJSONData = DEFAULT_DIFFICULTY_JSON;

@@ -219,9 +219,9 @@ BigAmount EconomyRules::GetMobUnitValueAt(const UnitData& unitData, int level, i
             return BigAmount(unitData.BaseAttackSpeed);
         case UpgradeType::Health:
         case UpgradeType::Power: {
-            BigAmount health = BigAmount(level + episode - 2) + BigAmount(unitData.BaseHealth) *
-                                                                    GetLevelGrowthFactor(episode, level - 1) *
-                                                                    GetEpisodeGrowthFactor(episode);
+            BigAmount health = BigAmount(std::int64_t{level} + episode - 2) +
+                               BigAmount(unitData.BaseHealth) * GetLevelGrowthFactor(episode, level - 1) *
+                                   GetEpisodeGrowthFactor(episode);
             health = health * eventMultiplier;
             if (upgradeType == UpgradeType::Health) return health;
             // A kind without health has no power either (the quotient would be undefined).
@@ -232,17 +232,49 @@ BigAmount EconomyRules::GetMobUnitValueAt(const UnitData& unitData, int level, i
     return BigAmount();
 }
 
+namespace {
+/// The table's last entry and its step from the entry before (none for a one-entry table): an episode
+/// past the table continues from there, so no episode is weaker than the one before it.
+struct TableEnd {
+    const EpisodeDifficultyJSON* Last = nullptr;
+    const EpisodeDifficultyJSON* Before = nullptr;
+    std::int64_t StepsPast = 0;
+};
+TableEnd PastTheTable(const DifficultyJSON& table, int episode) {
+    const std::int64_t size = static_cast<std::int64_t>(table.Episodes.size());
+    if (size == 0 || episode <= size) return {};
+    TableEnd end;
+    end.Last = &table.Episodes.back();
+    if (size >= 2) end.Before = &table.Episodes[static_cast<size_t>(size - 2)];
+    end.StepsPast = episode - size;
+    return end;
+}
+}  // namespace
+
 BigAmount EconomyRules::GetLevelGrowthFactor(int episode, int level) const {
     const ConfigController& c = Config();
-    const EpisodeDifficultyJSON* entry = c.DifficultyJSON.ForEpisode(episode);
-    float factor = entry ? entry->LGF : c.LevelGrowthFactor;
-    return BigAmount(factor).Pow(level);
+    if (const EpisodeDifficultyJSON* entry = c.DifficultyJSON.ForEpisode(episode))
+        return BigAmount(entry->LGF).Pow(level);
+    if (const TableEnd end = PastTheTable(c.DifficultyJSON, episode); end.Last) {
+        // The level factor keeps growing by the table's last difference, never shrinking.
+        const double last = static_cast<double>(end.Last->LGF);
+        const double step = end.Before ? std::max(0.0, last - static_cast<double>(end.Before->LGF)) : 0.0;
+        return BigAmount(last + step * static_cast<double>(end.StepsPast)).Pow(level);
+    }
+    return BigAmount(c.LevelGrowthFactor).Pow(level);
 }
 
 BigAmount EconomyRules::GetEpisodeGrowthFactor(int episode) const {
     const ConfigController& c = Config();
     if (const EpisodeDifficultyJSON* entry = c.DifficultyJSON.ForEpisode(episode))
         return BigAmount(entry->EGF);
+    if (const TableEnd end = PastTheTable(c.DifficultyJSON, episode); end.Last) {
+        // The episode factor keeps growing by the table's last ratio, never shrinking.
+        const double last = static_cast<double>(end.Last->EGF);
+        const double before = end.Before ? static_cast<double>(end.Before->EGF) : 0.0;
+        const double ratio = before > 0.0 && last > 0.0 ? std::max(1.0, last / before) : 1.0;
+        return BigAmount(end.Last->EGF) * BigAmount(ratio).Pow(end.StepsPast);
+    }
     // Episodes count from 1; a stored 0 or less would take the root of a negative number.
     float steps = static_cast<float>(std::max(episode - 1, 0));
     return BigAmount(c.EpisodeGrowthFactor).Pow(static_cast<double>(std::sqrt(steps)));

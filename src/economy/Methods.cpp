@@ -263,16 +263,21 @@ std::string Methods::Format(const BigAmount& number, int fractions, bool keepFra
     if (e < FIRST_GENERATED_EXPONENT)
         text += StandardNotation[static_cast<size_t>(k)];
     else
-        text += GetAbbreviation(BigAmount(static_cast<double>(e)));
+        text += GetAbbreviation(e);
     return text;
 }
 
 std::string Methods::GetAbbreviation(const BigAmount& exp) {
-    double thirds = std::floor(exp.ToDouble() / 3.0) - 1.0;
-    // Names exist for whole numbers of thirds; anything beyond 30 digits has no group marker left.
-    if (!(thirds >= 0.0)) thirds = 0.0;
-    if (thirds > 9.0e18) thirds = 9.0e18;
-    auto n = static_cast<uint64_t>(thirds);
+    // An exponent is a whole number: the nearest one, not the floor of a value a hair below it.
+    const double value = exp.ToDouble();
+    if (!(value >= 0.0)) return GetAbbreviation(std::int64_t{0});
+    if (value >= 9.0e18) return GetAbbreviation(std::numeric_limits<std::int64_t>::max());
+    return GetAbbreviation(static_cast<std::int64_t>(std::llround(value)));
+}
+
+std::string Methods::GetAbbreviation(std::int64_t exponent) {
+    // Names exist for whole numbers of thirds.
+    auto n = static_cast<uint64_t>(exponent >= 3 ? exponent / 3 - 1 : 0);
 
     std::vector<const char*> parts;
     parts.reserve(24);

@@ -4,6 +4,7 @@
 // names past 10^303). No other formatting of amounts exists.
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "economy/BigAmount.h"
@@ -29,6 +30,10 @@ public:
     static std::string NotateGold(const BigAmount& number, int fractions = 2);
     /// Generated suffix for a base-10 exponent of 303 or more.
     static std::string GetAbbreviation(const BigAmount& exp);
+    /// The same for an exponent held as a whole number, chosen from its digits exactly (a real
+    /// number of six digits or more can land a hair below a multiple of three and take the
+    /// previous name).
+    static std::string GetAbbreviation(std::int64_t exponent);
     /// Characters [start, end) of `source`; a negative index counts from the end; out-of-range indexes are
     /// clamped.
     static std::string Slice(const std::string& source, int start, int end);

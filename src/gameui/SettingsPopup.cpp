@@ -222,7 +222,9 @@ void SettingsPopup::OnDiscordButtonClicked() {
 
 void SettingsPopup::OnRestoreTransactionsClicked() {
     PurchaseRestorer* restorer = _restorer.Get();
-    if (IsMenu) PurchaseRestorer::IsRestoreTransactionsTriggered = true;
+    // Whichever screen asks, what the store delivers now is a restore: it sets the owned flags and
+    // pays no currency again.
+    PurchaseRestorer::IsRestoreTransactionsTriggered = true;
     if (!restorer) {
         Log::Warning("Restore purchases: no store is connected");
         return;

@@ -81,11 +81,15 @@ void DailyTaskUI::UpdateDailyTasks() {
     if (!_user) return;
     const std::int64_t now = WallClock::UtcNow();
     if (!DailyTaskDraw::IsDrawDue(_user->GetDailyTaskStartTime(), now)) return;
+    const int finished = _user->GetFinishedDailyTaskCount();
     AssignRandomDailyTask();
     _user->SetDailyTaskStartTime(static_cast<std::int32_t>(now));
+    // A new draw is a new set of five: the player starts again at its first task, so the tasks
+    // keep coming day after day instead of ending with the first set's fifth claim.
+    _user->SetFinishedDailyTaskCount(0);
     // A new draw while a task is being counted: count the new current task instead.
     if (_registered) {
-        UnregisterTaskEvent(_user->GetFinishedDailyTaskCount());
+        UnregisterTaskEvent(finished);
         RegisterTaskEvent();
     }
 }

@@ -181,6 +181,8 @@ void AutoplayBot::AnswerPopup(Popup* popup) {
         choices = {"LaterButton"};
     else if (kind == "EventJoinPopup")
         choices = {"EnterButton", "CloseButton"};
+    else if (kind == "CreativeUnitSelectPopup" || kind == "CreativeUnitsSelectPopup")
+        choices = {"StartButton"};  // a recording starts with the picked army
     else
         choices = {"ClaimButton", "CloseButton"};
     for (const char* name : choices) {
@@ -244,6 +246,12 @@ bool CanShopPotions(const MenuContext& context) {
             if (potions.CanBuy(*upgrade)) return true;
     return false;
 }
+/// A tab a player can open: shown, tappable and not behind its lock.
+bool IsTabUsable(const GameObject* tab) {
+    if (!tab || !UiDriver::IsInteractable(tab)) return false;
+    const TabElementUI* element = tab->GetComponent<TabElementUI>();
+    return !element || !element->IsLocked();
+}
 }  // namespace
 
 bool AutoplayBot::ShowTab(const char* tabName, const char* pageName) {
@@ -261,8 +269,7 @@ bool AutoplayBot::Shop() {
     while (_shopStage != Done) {
         if (_shopStage == Workshop) {
             GameObject* tab = UiDriver::FindByName("Tab3");
-            if (!tab || !UiDriver::IsInteractable(tab) || _workshopTaps >= WORKSHOP_TAPS ||
-                !CanShopWorkshop(_context)) {
+            if (!IsTabUsable(tab) || _workshopTaps >= WORKSHOP_TAPS || !CanShopWorkshop(_context)) {
                 ++_shopStage;
                 continue;
             }
@@ -288,7 +295,7 @@ bool AutoplayBot::Shop() {
         } else if (_shopStage == Cards) {
             GameObject* tab = UiDriver::FindByName("Tab1");
             const bool canDraw = CardPurchase(*_context.UserController, *_context.GameResources).CanDraw();
-            if (!tab || !UiDriver::IsInteractable(tab) || !canDraw) {
+            if (!IsTabUsable(tab) || !canDraw) {
                 ++_shopStage;
                 continue;
             }
@@ -301,7 +308,7 @@ bool AutoplayBot::Shop() {
             }
         } else if (_shopStage == Potions) {
             GameObject* tab = UiDriver::FindByName("Tab4");
-            if (!tab || !UiDriver::IsInteractable(tab) || !CanShopPotions(_context)) {
+            if (!IsTabUsable(tab) || !CanShopPotions(_context)) {
                 ++_shopStage;
                 continue;
             }

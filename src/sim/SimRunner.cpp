@@ -54,8 +54,8 @@ bool SimRunner::Run(std::string* error) {
         return false;
     }
     if (_options.Runs < 1 || _options.ProfileRuns < 1 || _options.Episode < 1 ||
-        _options.Episode > LevelController::MAX_EPISODES) {
-        if (error) *error = "runs, profile runs and the episode must be at least 1 (episode at most 10)";
+        _options.Episode > LevelController::HIGHEST_EPISODE) {
+        if (error) *error = "runs, profile runs and the episode must be at least 1";
         return false;
     }
     if (_options.EventAfterEpisode > 0 && (_options.Event.empty() || _options.ProfileRuns < 2)) {

@@ -175,7 +175,7 @@ const std::vector<RefusalCase> REFUSALS = {
     {"velmora-sim", {"--seeds", "1-x"}, {"--seeds: \"1-x\" is not a seed or a range A-B of seeds"}},
     {"velmora-sim", {"--seeds", "1-2", "--seed", "3"}, {"--seeds: plays its own seeds"}},
     {"velmora-sim", {"--profile-runs", "x"}, {"--profile-runs: \"x\" is not a number"}},
-    {"velmora-sim", {"--episode", "11"}, {"--episode: 11 is out of range", "1 to 10"}},
+    {"velmora-sim", {"--episode", "0"}, {"--episode: 0 is out of range", "1 to 2147483646"}},
     {"velmora-sim", {"--levels", "-1"}, {"--levels: -1 is out of range", "0 to 1000"}},
     {"velmora-sim", {"--strategy", "random"}, {"--strategy: \"random\" is not one of: greedy, balanced"}},
     {"velmora-sim", {"--out", ""}, {"--out"}},
@@ -189,8 +189,8 @@ const std::vector<RefusalCase> REFUSALS = {
     {"velmora-tool", {"table", "unit", "1", "--from", "5", "--to", "3"}, {"--to: 3 is below --from 5"}},
     {"velmora-tool", {"table", "unit", "1", "--order", "7"}, {"--order: 7 is out of range", "0 to 4"}},
     {"velmora-tool",
-     {"table", "enemy", "6", "--episode", "999"},
-     {"--episode: 999 is out of range", "1 to 10"}},
+     {"table", "enemy", "6", "--episode", "2147483647"},
+     {"--episode: 2147483647 is out of range", "1 to 2147483646"}},
     {"velmora-tool",
      {"table", "enemy", "999"},
      {"UNIT_ID: 999 is not a unit id of the design data", "0, 1, 2"}},
@@ -353,6 +353,9 @@ TEST(CommandLineTest, GoodValuesRun) {
         {"velmora-sim",
          {"--seed", "+2", "--levels", "1", "--max-level-seconds", "120.5", "--out",
           (Scratch() / "levels.csv").string()}},
+        // Episodes past the difficulty table are reachable in play, so the tools take them.
+        {"velmora-tool", {"table", "enemy", "6", "--episode", "11"}},
+        {"velmora-sim", {"--seed", "3", "--levels", "1", "--episode", "12"}},
     });
     const RunResult& unit = runs[0];
     EXPECT_EQ(unit.Code, 0) << unit.Err;
@@ -377,6 +380,14 @@ TEST(CommandLineTest, GoodValuesRun) {
     const RunResult& sim = runs[5];
     EXPECT_EQ(sim.Code, 0) << sim.Err;
     EXPECT_NE(sim.Out.find("seed 2"), std::string::npos) << sim.Out;
+
+    const RunResult& enemy = runs[6];
+    EXPECT_EQ(enemy.Code, 0) << enemy.Err;
+    EXPECT_EQ(enemy.Out.rfind("level\thealth\tpower\tattack_speed\n1\t", 0), 0u) << enemy.Out;
+    EXPECT_NE(enemy.Out.find("\n30\t"), std::string::npos) << enemy.Out;
+    const RunResult& later = runs[7];
+    EXPECT_EQ(later.Code, 0) << later.Err;
+    EXPECT_NE(later.Out.find("seed 3"), std::string::npos) << later.Out;
 }
 
 TEST(CommandLineTest, ASeedSweepWritesTheSameFileWithAnyNumberOfWorkers) {

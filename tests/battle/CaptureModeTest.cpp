@@ -19,6 +19,7 @@
 #include "battle/HpParentUI.h"
 #include "battle/Level.h"
 #include "battle/LevelController.h"
+#include "battle/LevelOvertime.h"
 #include "battle/RunShop.h"
 #include "battle/SpawnController.h"
 #include "battle/WorldController.h"
@@ -36,6 +37,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiDriver.h"
 #include "shell/MainPageUI.h"
 
 namespace {
@@ -152,6 +154,8 @@ TEST_F(CaptureModeTest, EverySwitchActsOnlyUnderTheMasterSwitch) {
     const Effect effects[] = {
         {"start gold", [](GameController& g) { return g.WorldController->Gold == BigAmount(777); }},
         {"top bar hidden", [](GameController& g) { return !g.GameplayUI->TopBarParent->ActiveSelf(); }},
+        {"crown counter hidden with it",
+         [](GameController& g) { return !UiDriver::IsShown(g.GameplayUI->CrownText->GetGameObject()); }},
         {"capture panel",
          [](GameController& g) {
              return g.GameplayUI->CreativeUI() && !g.GameplayUI->ArmyPageUI->GetGameObject()->ActiveSelf();
@@ -215,6 +219,57 @@ TEST_F(CaptureModeTest, OnePanelPerRunThroughEveryResume) {
     EXPECT_EQ(Game()->GameplayUI->CreativeUI(), first);
     EXPECT_EQ(first->UnitButtons.size(), 2u);
     EXPECT_EQ(first->UpgradeButtons.size(), 2u);
+}
+
+TEST_F(CaptureModeTest, AResumeContinuesTheRecordingAsItWas) {
+    // The start of a recording sets the gold and the picked army; what happens during it stays.
+    Creative->Settings = Everything(true);
+    CreativeUnitSelectPopup::UnitId = 3;
+    OpenGameplay();
+    ASSERT_EQ(Game()->WorldController->Gold, BigAmount(777));
+    ASSERT_EQ(Living(3), 4);
+    Game()->GameplayUI->CreativeUI()->UnitButtons[0]->OnButtonClicked();  // an Archer for 50
+    ASSERT_EQ(Living(1), 1);
+    std::vector<std::int64_t> army;
+    for (auto& c : Game()->SpawnController->HomeCharacters)
+        if (c && !c->IsDead) army.push_back(c->CharacterId);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        Input::InjectKeyDown(Key::P);  // the capture panel's pause key, then again to resume
+        Frames(1);
+        Input::InjectKeyUp(Key::P);
+        Frames(1);
+        EXPECT_EQ(Game()->CurrentState(), GameState::Paused);
+        Input::InjectKeyDown(Key::P);
+        Frames(1);
+        Input::InjectKeyUp(Key::P);
+        Frames(1);
+        EXPECT_EQ(Game()->CurrentState(), GameState::Playing);
+        EXPECT_EQ(Game()->WorldController->Gold, BigAmount(727)) << "the gold is not set back";
+        std::vector<std::int64_t> now;
+        for (auto& c : Game()->SpawnController->HomeCharacters)
+            if (c && !c->IsDead) now.push_back(c->CharacterId);
+        EXPECT_EQ(now, army) << "the same units fight on";
+    }
+}
+
+TEST_F(CaptureModeTest, ARecordingRunsAsLongAsItNeedsWithoutOvertime) {
+    Creative->Settings = Everything(true);
+    CreativeUnitSelectPopup::UnitId = 3;
+    OpenGameplay();
+    // Neither side can fall to the other: only fatigue could take a unit.
+    for (auto& c : Game()->LevelController->CurrentLevel()->Characters)
+        c->Health = c->MaxHealth = BigAmount::FromMantissaExponent(1.0, 300);
+    for (auto& c : Game()->SpawnController->HomeCharacters)
+        if (c) c->Health = c->MaxHealth = BigAmount::FromMantissaExponent(1.0, 300);
+    // Half a minute past the moment an ordinary level would enter overtime.
+    Seconds(LevelOvertime::START_SECONDS + 30.0f);
+    EXPECT_EQ(Game()->LevelController->LevelBattleSeconds(), 0.0f);
+    EXPECT_EQ(Living(3), 4) << "no unit of the recording tires";
+    for (auto& c : Game()->LevelController->CurrentLevel()->Characters) {
+        if (!c) continue;
+        EXPECT_EQ(c->PowerFactor(), BigAmount(1));
+    }
 }
 
 TEST_F(CaptureModeTest, LosingTheWholeArmyFailsTheRunOnlyWithoutUnitButtons) {

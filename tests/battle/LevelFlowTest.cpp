@@ -1,11 +1,16 @@
+#include <cmath>
+
 #include "GameTestSupport.h"
 #include "battle/BattleFeedbackUI.h"
 #include "battle/BattlefieldGround.h"
 #include "battle/DungeonMobSpawner.h"
 #include "battle/GameController.h"
 #include "battle/GameplayUI.h"
+#include "battle/HpParentUI.h"
+#include "battle/HpUI.h"
 #include "battle/Level.h"
 #include "battle/LevelController.h"
+#include "battle/LevelOvertime.h"
 #include "battle/SpawnController.h"
 #include "battle/WorldController.h"
 #include "battle/ZoomOverTime.h"
@@ -230,4 +235,107 @@ TEST_F(LevelFlowTest, ReducedMotionDropsTheBannersPopAndShortensTheFlights) {
             EXPECT_GT(feedback->FlyingCount(), 0) << "full flights are still on their way";
     }
     DisplayOptions::ReducedMotion = false;
+}
+
+TEST(LevelOvertimeTest, StepsFactorsAndTheLineOnScreen) {
+    struct Case {
+        float Seconds;
+        int Steps;
+        double Power;
+        double Fatigue;
+        const char* Line;
+    };
+    // The moments are counted from the start of overtime, so the table holds for any start.
+    constexpr float start = LevelOvertime::START_SECONDS;
+    constexpr float warning = start - LevelOvertime::WARNING_SECONDS;
+    const Case cases[] = {
+        {0.0f, 0, 1.0, 0.0, ""},
+        {60.0f, 0, 1.0, 0.0, ""},
+        {warning - 0.1f, 0, 1.0, 0.0, ""},
+        {warning, 0, 1.0, 0.0, "Enemies enrage in 10s"},
+        {start - 0.5f, 0, 1.0, 0.0, "Enemies enrage in 1s"},
+        {start, 1, 1.5, 0.05, "Overtime! Enemies x1.50, army -5%/s"},
+        {start + 9.9f, 1, 1.5, 0.05, "Overtime! Enemies x1.50, army -5%/s"},
+        {start + 10.0f, 2, 2.25, 0.10, "Overtime! Enemies x2.25, army -10%/s"},
+        {start + 60.0f, 7, std::pow(1.5, 7), 3.2, "Overtime! Enemies x17.09, army -100%/s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Seconds);
+        EXPECT_EQ(LevelOvertime::Steps(c.Seconds), c.Steps);
+        EXPECT_NEAR(LevelOvertime::PowerFactor(c.Steps).ToDouble(), c.Power, 1e-9);
+        EXPECT_NEAR(LevelOvertime::FatigueShare(c.Steps), c.Fatigue, 1e-12);
+        EXPECT_EQ(LevelOvertime::HudText(c.Seconds), c.Line);
+    }
+}
+
+TEST_F(LevelFlowTest, ALevelThatDragsOnGrowsItsEnemiesTiresTheArmyAndEnds) {
+    // Neither side can break through: both shrug every blow off, the stall an army meets when its
+    // healing outpaces the damage or its last enemy stands out of reach.
+    OpenGameplay(GameType::Default);
+    World()->Crown = BigAmount(5);
+    Level* level = Levels()->CurrentLevel();
+    ASSERT_NE(level, nullptr);
+    const int enemies = static_cast<int>(level->Characters.size());
+    std::vector<BigAmount> power;
+    for (auto& c : level->Characters) {
+        c->Health = c->MaxHealth = BigAmount::FromMantissaExponent(1.0, 300);
+        power.push_back(c->AttackPower);
+    }
+    for (auto& c : GameController::Instance->SpawnController->HomeCharacters)
+        c->Health = c->MaxHealth = BigAmount::FromMantissaExponent(1.0, 300);
+    Text* line = GameController::Instance->GameplayUI->OvertimeText;
+    ASSERT_NE(line, nullptr);
+    const float start = LevelOvertime::START_SECONDS;
+    Seconds(start - 15.0f);
+    EXPECT_FALSE(line->GetGameObject()->ActiveSelf()) << "nothing shows while the level runs its course";
+    for (auto& c : level->Characters) {
+        if (!c) continue;
+        EXPECT_EQ(c->PowerFactor(), BigAmount(1)) << "no enemy grows before overtime";
+    }
+    Seconds(10.0f);
+    EXPECT_TRUE(line->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(line->GetText().rfind("Enemies enrage in ", 0), 0u) << line->GetText();
+    Seconds(6.0f);
+    EXPECT_EQ(line->GetText().rfind("Overtime! Enemies x1.50", 0), 0u) << line->GetText();
+    for (size_t i = 0; i < power.size(); ++i) {
+        Character* enemy = level->Characters[i].Get();
+        ASSERT_NE(enemy, nullptr);
+        EXPECT_EQ(enemy->PowerFactor(), BigAmount(1.5));
+        EXPECT_NEAR((enemy->AttackPower / power[i]).ToDouble(), 1.5, 1e-9);
+    }
+    // Within a minute of overtime the army falls and the run ends as a failed run does.
+    Seconds(60.0f);
+    EXPECT_EQ(GameController::Instance->CurrentState(), GameState::EndGame);
+    EXPECT_EQ(static_cast<int>(level->Characters.size()), enemies) << "the level was not cleared";
+}
+
+TEST_F(LevelFlowTest, AnOrdinaryLevelNeverReachesOvertime) {
+    OpenGameplay(GameType::Default);
+    Seconds(40.0f);
+    EXPECT_GE(LevelsCompleted, 1) << "the army clears its first levels as it always has";
+    EXPECT_LT(Levels()->LevelBattleSeconds(), LevelOvertime::START_SECONDS - LevelOvertime::WARNING_SECONDS);
+    EXPECT_FALSE(GameController::Instance->GameplayUI->OvertimeText->GetGameObject()->ActiveSelf());
+    for (auto& c : Levels()->CurrentLevel()->Characters) {
+        if (!c) continue;
+        EXPECT_EQ(c->PowerFactor(), BigAmount(1));
+    }
+}
+
+TEST_F(LevelFlowTest, ABossCountdownThatRunsOutTakesItsEnemiesLabelsInTheSameFrame) {
+    User->SetEventBossLevel(0);
+    OpenGameplay(GameType::EventBoss);
+    Frames(2);
+    HpParentUI* layer = GameController::Instance->GameplayUI->HPParentUI;
+    std::vector<HpUI*> enemyLabels;
+    for (auto& c : Levels()->CurrentLevel()->Characters)
+        if (HpUI* label = c ? layer->LabelOf(c.Get()) : nullptr) enemyLabels.push_back(label);
+    ASSERT_FALSE(enemyLabels.empty());
+    Levels()->SetBossRemainingTime(0.001f);
+    Frames(1);  // the countdown runs out in this frame, and this frame is drawn without the labels
+    ASSERT_TRUE(Levels()->IsLoadBoss() || Levels()->IsBossLevel());
+    for (HpUI* label : enemyLabels) EXPECT_FALSE(label->GetGameObject()->ActiveSelf());
+    for (auto& c : GameController::Instance->SpawnController->HomeCharacters) {
+        if (!c || c->IsDead) continue;
+        EXPECT_NE(layer->LabelOf(c.Get()), nullptr) << "the army keeps its labels";
+    }
 }

@@ -4,12 +4,15 @@
 #include "battle/Level.h"
 #include "battle/LevelController.h"
 #include "battle/SpawnController.h"
+#include "battle/UpgradeButtonUI.h"
 #include "battle/WorldController.h"
+#include "economy/EconomyController.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/Popup.h"
 #include "gameui/SettingsPopup.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UiDriver.h"
 
 namespace {
@@ -136,12 +139,37 @@ TEST_F(SessionFlowTest, SettingsButtonPausesAndClosingResumesOrEndRoundEnds) {
     EXPECT_NE(EndPopup(), nullptr) << "the settings popup closes and the end popup replaces it";
 }
 
-TEST_F(SessionFlowTest, PauseDoesNotLookAtTheState) {
+TEST_F(SessionFlowTest, SettingsDuringTheEndDelayLeaveTheRunEnded) {
     OpenGameplay(GameType::Default);
     auto* game = GameController::Instance;
-    game->ChangeState(GameState::EndGame);
+    game->WorldController->Crown = BigAmount(5);
+    UpgradeButtonUI* power = nullptr;
+    for (auto* b :
+         SceneManager::ActiveScene()->Find("GameplayCanvas")->GetComponentsInChildren<UpgradeButtonUI>())
+        if (b->UpgradeType == UpgradeType::Power) power = b;
+    ASSERT_NE(power, nullptr);
+    const BigAmount cost = game->EconomyController->GetUpgradeCost(power->UnitId(), UpgradeType::Power);
+    game->WorldController->SetGold(cost * BigAmount(10));
+
+    SpawnController::RunFailed.Raise();
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("SettingsButton")));
+    EXPECT_EQ(game->CurrentState(), GameState::EndGame) << "the settings button does not pause an ended run";
+    Seconds(0.4f);
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("CloseButton")));
+    Seconds(0.3f);
+    EXPECT_EQ(game->CurrentState(), GameState::EndGame) << "closing the settings does not resume it";
+    // A late advert close or any other resume leaves it ended as well.
     game->PauseGame(false);
-    EXPECT_EQ(game->CurrentState(), GameState::Playing);
+    EXPECT_EQ(game->CurrentState(), GameState::EndGame);
+
+    const BigAmount gold = game->WorldController->Gold;
+    game->WorldController->SetGold(gold);  // a gold announcement must not re-enable the buttons
+    EXPECT_FALSE(power->IsEnabled());
+    UiDriver::Click(power->Button->GetGameObject());
+    EXPECT_EQ(game->WorldController->Gold, gold) << "nothing may be bought once the run has ended";
+
+    Seconds(1.0f);
+    EXPECT_NE(EndPopup(), nullptr) << "the end screen still follows the delay";
 }
 
 TEST_F(SessionFlowTest, GoldShortcutAddsTenToTheTwelfth) {

@@ -25,10 +25,10 @@ struct GoldenRun {
 
 constexpr GoldenRun GOLDEN_RUNS[] = {
     // Three fresh profiles of one run each.
-    {"three fresh runs", 3, 1, "2452d47fe75602141d4cf05bf301297d032582d54a4afa697ccf36c668f19819"},
+    {"three fresh runs", 3, 1, "b521b6b9f13e238d25565331392f750cdf15fd0f0e1bd87a10e4fad7eab5ec32"},
     // One profile carried over three runs: the workshop, cards, potions and end adverts between them.
     {"a carried profile of three runs", 3, 3,
-     "9beb98b5c50bdc229f0ad0d37ba4cd9cc99008831bf8f6457d93b631641db10d"},
+     "f65fd7620f7ccaafc2df09de79ec83ecdac67174cbba190a26370722d67326db"},
 };
 }  // namespace
 

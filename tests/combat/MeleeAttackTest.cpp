@@ -24,7 +24,8 @@ TEST_F(MeleeAttackTest, HomeWarriorSwingHitsCriticallyKnocksBackAndSplashesInclu
     auto* warrior = Still<MeleeCharacter>(0, true, {});
     auto* target = Still(6, false, {0.0f, 0.5f, 0.0f});
     auto* beside = Still(6, false, {0.4f, 0.0f, 0.0f});
-    auto* outside = Still(6, false, {0.0f, -0.6f, 0.0f});
+    // Reach runs to a body's edge: 0.5 x 1.15 plus a Grunt's 0.3 from the Warrior's centre.
+    auto* outside = Still(6, false, {0.0f, -0.9f, 0.0f});
     warrior->AttackPower = BigAmount(100);
     warrior->CriticalChance = 100;
     warrior->CriticalFactor = 3;

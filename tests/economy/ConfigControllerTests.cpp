@@ -87,7 +87,7 @@ TEST_F(ConfigControllerTest, DefaultsDictionaryHoldsEveryKeyWithItsBuiltInValue)
         {"RW_GME_SPD_DUR_KEY", 300.0f},
         {"WS_INIT_RWRD_KEY", 100.0f},
         {"ONBOARDING_KEY", false},
-        {"DAILY_TASK_KEY", false},
+        {"DAILY_TASK_KEY", true},
         {"INTER_FILL_KEY", false},
         {"RC_VERSION_KEY", std::string("1")},
         {"DIFF_JSON_KEY", std::string(ConfigController::DEFAULT_DIFFICULTY_JSON)},
@@ -160,10 +160,11 @@ TEST_F(ConfigControllerTest, PresentKeysOverwriteFieldsAndAbsentOrMistypedOnesLe
 }
 
 TEST_F(ConfigControllerTest, DefaultSwitchReadersIgnoreFetchedValues) {
-    Remote.Values = {{"DAILY_TASK_KEY", true}, {"WS_INIT_RWRD_KEY", 500.0}};
+    // The daily tasks ship switched on; a fetched value can turn them off.
+    Remote.Values = {{"DAILY_TASK_KEY", false}, {"WS_INIT_RWRD_KEY", 500.0}};
     Config.UpdateRemoteConfigDefaults(&Remote);
-    EXPECT_TRUE(Config.IsDailyTaskEnabled);
-    EXPECT_FALSE(Config.GetDefaultBool(ConfigController::DAILY_TASK_KEY));
+    EXPECT_FALSE(Config.IsDailyTaskEnabled);
+    EXPECT_TRUE(Config.GetDefaultBool(ConfigController::DAILY_TASK_KEY));
     EXPECT_FLOAT_EQ(Config.WorkshopInitialRewarded, 500.0f);
     EXPECT_FLOAT_EQ(Config.GetDefaultReal(ConfigController::WS_INITIAL_REWARD_KEY), 100.0f);
 }
@@ -183,7 +184,7 @@ TEST_F(ConfigControllerTest, DifficultyTextReplacesTheTableOnlyWhenItParses) {
     ASSERT_EQ(Config.DifficultyJSON.Episodes.size(), 2u);
     EXPECT_FLOAT_EQ(Config.DifficultyJSON.Episodes[0].EGF, 1.5f);
     EXPECT_FLOAT_EQ(Config.DifficultyJSON.Episodes[1].LGF, 1.3f);
-    EXPECT_EQ(Config.DifficultyJSON.ForEpisode(3), nullptr);
+    EXPECT_EQ(Config.DifficultyJSON.ForEpisode(3), nullptr) << "past its entries";
 
     const char* broken[] = {
         "{not json",

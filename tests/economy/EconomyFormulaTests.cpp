@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "EconomyTestSupport.h"
 #include "economy/CardData.h"
@@ -125,7 +126,7 @@ TEST_F(EconomyTest, EnemyGrowthWithoutDifficultyTable) {
     EXPECT_EQ(economy->GetEpisodeGrowthFactor(0), BigAmount(1));
 }
 
-TEST_F(EconomyTest, DifficultyTableSuppliesItsEpisodesOnly) {
+TEST_F(EconomyTest, DifficultyTableSuppliesItsEpisodesAndEpisodesPastItContinueItsLastStep) {
     EconomyController* economy = NewEconomy();
     ASSERT_TRUE(DifficultyJSON::TryParse(R"({"Episodes":[{"EGF":1.5,"LGF":1.2},{"EGF":3,"LGF":1.3}]})",
                                          Config->DifficultyJSON));
@@ -133,12 +134,59 @@ TEST_F(EconomyTest, DifficultyTableSuppliesItsEpisodesOnly) {
     EXPECT_EQ(economy->GetLevelGrowthFactor(1, 4), BigAmount(1.2f).Pow(4));
     EXPECT_EQ(economy->GetEpisodeGrowthFactor(2), BigAmount(3.0f));  // the value itself, not a power
     EXPECT_EQ(economy->GetLevelGrowthFactor(2, 2), BigAmount(1.3f).Pow(2));
-    EXPECT_EQ(economy->GetEpisodeGrowthFactor(3), BigAmount(3.2f).Pow(static_cast<double>(std::sqrt(2.0f))));
-    EXPECT_EQ(economy->GetLevelGrowthFactor(3, 4), BigAmount(1.1f).Pow(4));
-
-    // Remote tuning values move the fallback.
+    // Past the table: the last entry times its last ratio (3 / 1.5) per episode, and the last level
+    // factor plus its last difference (1.3 - 1.2) per episode.
+    const double lastStep = static_cast<double>(1.3f) - static_cast<double>(1.2f);
+    for (int past = 1; past <= 3; ++past) {
+        SCOPED_TRACE(past);
+        ExpectNearRelative(economy->GetEpisodeGrowthFactor(2 + past), 3.0 * std::pow(2.0, past), 1e-9);
+        ExpectNearRelative(economy->GetLevelGrowthFactor(2 + past, 4),
+                           std::pow(static_cast<double>(1.3f) + lastStep * past, 4), 1e-9);
+    }
+    // The tuning values no longer apply inside or past a table.
     Config->LevelGrowthFactor = 2.0f;
-    EXPECT_EQ(economy->GetLevelGrowthFactor(3, 3), BigAmount(8));
+    EXPECT_EQ(economy->GetLevelGrowthFactor(2, 2), BigAmount(1.3f).Pow(2));
+
+    // A last step that falls is continued flat; a one-entry table is continued flat as well.
+    struct Case {
+        const char* Table;
+        float EGF, LGF;
+    };
+    for (const Case& c : {Case{R"({"Episodes":[{"EGF":4,"LGF":1.5},{"EGF":2,"LGF":1.25}]})", 2.0f, 1.25f},
+                          Case{R"({"Episodes":[{"EGF":1.5,"LGF":1.2}]})", 1.5f, 1.2f}}) {
+        SCOPED_TRACE(c.Table);
+        ASSERT_TRUE(DifficultyJSON::TryParse(c.Table, Config->DifficultyJSON));
+        const int size = static_cast<int>(Config->DifficultyJSON.Episodes.size());
+        for (int episode = size + 1; episode <= size + 3; ++episode) {
+            EXPECT_EQ(economy->GetEpisodeGrowthFactor(episode), BigAmount(c.EGF));
+            EXPECT_EQ(economy->GetLevelGrowthFactor(episode, 3), BigAmount(c.LGF).Pow(3));
+        }
+    }
+}
+
+TEST_F(EconomyTest, EveryEpisodeIsAtLeastAsStrongAsTheOneBeforeAtEveryLevel) {
+    // The built-in table and far past it: an enemy's health never drops from one episode to the next.
+    EconomyController* economy = NewEconomy();
+    ASSERT_TRUE(DifficultyJSON::TryParse(ConfigController::DEFAULT_DIFFICULTY_JSON, Config->DifficultyJSON));
+    const UnitData& enemy = Resources->GetUnitData(6);
+    for (int episode = 2; episode <= 40; ++episode) {
+        SCOPED_TRACE(episode);
+        for (int level = 1; level <= 30; ++level) {
+            const BigAmount before =
+                economy->GetMobUnitValueAt(enemy, level, episode - 1, UpgradeType::Health, BigAmount(1));
+            const BigAmount now =
+                economy->GetMobUnitValueAt(enemy, level, episode, UpgradeType::Health, BigAmount(1));
+            ASSERT_GE(now, before) << "level " << level;
+        }
+    }
+    // Episode 11 at level 28 continues episode 10 instead of dropping back to the tuning values.
+    const BigAmount tenth = economy->GetMobUnitValueAt(enemy, 28, 10, UpgradeType::Health, BigAmount(1));
+    const BigAmount eleventh = economy->GetMobUnitValueAt(enemy, 28, 11, UpgradeType::Health, BigAmount(1));
+    EXPECT_GT(eleventh, tenth * BigAmount(2));
+    // The highest episode a profile can reach still has a finite, positive strength.
+    const int highest = std::numeric_limits<std::int32_t>::max() - 1;
+    const BigAmount far = economy->GetMobUnitValueAt(enemy, 30, highest, UpgradeType::Health, BigAmount(1));
+    EXPECT_GT(far, eleventh);
 }
 
 TEST_F(EconomyTest, EventStrengthFactors) {

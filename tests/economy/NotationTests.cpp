@@ -116,6 +116,20 @@ TEST_F(NotationTest, GeneratedNamesPastExponent303) {
     EXPECT_EQ(Methods::Notate(Big(1, 303), 2), "1.00Ce");
     EXPECT_EQ(Methods::Notate(Big(4.56, 307), 1), "45.6UCe");
     EXPECT_EQ(Methods::Notate(Big(-1, 3003), 0), "-1MI");
+    // Exponents of six digits and more: each power of a thousand gets its own name, the same from a
+    // whole exponent, from a real one and in the notation of an amount.
+    const std::int64_t exponents[] = {940206, 940209, 940212, 999999, 1000002, 123456789};
+    std::string previous;
+    for (std::int64_t e : exponents) {
+        SCOPED_TRACE(e);
+        const std::string name = Methods::GetAbbreviation(e);
+        EXPECT_NE(name, previous);
+        EXPECT_EQ(Methods::GetAbbreviation(BigAmount(static_cast<double>(e))), name);
+        EXPECT_EQ(Methods::Notate(Big(1, e), 0), "1" + name);
+        EXPECT_EQ(Methods::Notate(Big(5, e + 2), 0), "500" + name);
+        previous = name;
+    }
+    EXPECT_EQ(Methods::GetAbbreviation(std::int64_t{940209}), "TDcTcMI-DQe");  // 940209 / 3 - 1 = 313402
     // The largest exponent an amount can hold still gets a name.
     EXPECT_FALSE(Methods::Notate(Big(1, std::numeric_limits<int64_t>::max()), 2).empty());
 }

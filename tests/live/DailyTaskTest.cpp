@@ -121,9 +121,42 @@ TEST_F(DailyTaskTest, TasksAreDrawnOncePerDayWindowWhateverTheClockDoes) {
         WallClock::SetUtcNow(step.At);
         OpenGameplay();
         EXPECT_EQ(User()->GetDailyTaskStartTime(), step.Redrawn ? step.At : drawnAt);
+        // Within the day the player keeps his place in the list; a new draw starts a new set.
+        EXPECT_EQ(User()->GetFinishedDailyTaskCount(), step.Redrawn ? 0 : 2);
     }
-    EXPECT_EQ(User()->GetFinishedDailyTaskCount(), 2) << "the player keeps his place in the list";
     (void)first;
+}
+
+TEST_F(DailyTaskTest, AWeekOfDailyTasksKeepsComingAfterEachDaysFiveClaims) {
+    const std::int64_t monday = NOW;
+    for (int day = 0; day < 7; ++day) {
+        SCOPED_TRACE(day);
+        WallClock::SetUtcNow(monday + day * 86400 + day * 600);  // a little later each day
+        OpenGameplay();
+        ASSERT_TRUE(Hud()->IsShown()) << "a new day's tasks are current again";
+        EXPECT_EQ(UiDriver::ReadText(Hud()->DailyTaskCountText->GetGameObject()), "1/5");
+        for (int task = 0; task < 5; ++task) {
+            SCOPED_TRACE(task);
+            // The current task reaches its target, and the player claims it in the popup.
+            auto progresses = User()->GetDailyTaskProgresses();
+            progresses.at(static_cast<size_t>(task)).CurrentValue =
+                progresses[static_cast<size_t>(task)].TargetValue;
+            User()->SetDailyTaskProgresses(progresses);
+            Hud()->UpdateUI();
+            DailyTaskPopup* popup = OpenPopup();
+            ASSERT_NE(popup, nullptr);
+            const int gems = User()->GetGem();
+            ASSERT_TRUE(UiDriver::Click(popup->ClaimButton->GetGameObject()));
+            Seconds(0.5f);
+            EXPECT_EQ(User()->GetGem(), gems + DailyTaskPopup::CLAIM_GEMS);
+        }
+        EXPECT_EQ(User()->GetFinishedDailyTaskCount(), 5);
+        EXPECT_FALSE(Hud()->IsShown()) << "done for the day";
+        // Later the same day nothing new is drawn.
+        WallClock::SetUtcNow(monday + day * 86400 + day * 600 + 3600);
+        OpenGameplay();
+        EXPECT_FALSE(Hud()->IsShown());
+    }
 }
 
 TEST_F(DailyTaskTest, OnlyTheCurrentTaskCounts) {

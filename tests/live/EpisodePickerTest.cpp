@@ -1,5 +1,6 @@
 #include "GameTestSupport.h"
 #include "economy/EconomyController.h"
+#include "economy/EpisodeData.h"
 #include "economy/GameResources.h"
 #include "economy/Methods.h"
 #include "economy/UserController.h"
@@ -7,6 +8,7 @@
 #include "live/EpisodeButtonUI.h"
 #include "live/EpisodePopup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiDriver.h"
 #include "shell/MenuSceneController.h"
 
@@ -113,4 +115,34 @@ TEST_F(EpisodePickerTest, EpisodesPastTheLastRecordRepeatTheRecords) {
     EXPECT_EQ(Picker()->Cursor(), static_cast<int>(records.size()) + 1);
     EXPECT_EQ(Picker()->EpisodeImage->GetColor(), records[0].EnemyColor);
     EXPECT_TRUE(Shown("SelectButton"));
+}
+
+TEST_F(EpisodePickerTest, EachEpisodeHasItsOwnPictureDrawnFromItsRecord) {
+    const auto& records = ControllerManager::Instance->GameResources->EpisodeDatas();
+    ASSERT_GE(records.size(), 7u);
+    Reached(static_cast<int>(records.size()));
+    ASSERT_NE(OpenPicker(), nullptr);
+    Image* picture = Picker()->EpisodeImage;
+    auto scene = [picture] { return UiDriver::FindByName("EpisodeScene", picture->GetGameObject()); };
+    auto count = [&](const char* name) {
+        int n = 0;
+        for (auto* image : scene()->GetComponentsInChildren<Image>())
+            n += image->GetGameObject()->Name == name;
+        return n;
+    };
+    std::vector<Vector2> suns;
+    for (int episode = 1; episode <= static_cast<int>(records.size()); ++episode) {
+        SCOPED_TRACE(episode);
+        Picker()->OnDirectionButtonClicked(episode - Picker()->Cursor());
+        ASSERT_EQ(Picker()->Cursor(), episode);
+        ASSERT_NE(scene(), nullptr);
+        const EpisodeData& record = records[static_cast<size_t>(episode - 1)];
+        EXPECT_EQ(picture->GetColor(), record.EnemyColor);
+        EXPECT_EQ(count("Enemy"), static_cast<int>(record.Enemies.size())) << "a figure per enemy kind";
+        EXPECT_EQ(count("Sun"), 1) << "painting again replaces the picture";
+        GameObject* sun = UiDriver::FindByName("Sun", scene());
+        for (Vector2 other : suns) EXPECT_NE(sun->GetComponent<RectTransform>()->AnchoredPosition.x, other.x);
+        suns.push_back(sun->GetComponent<RectTransform>()->AnchoredPosition);
+        if (episode == 6) SaveScreen("episode_picture");
+    }
 }

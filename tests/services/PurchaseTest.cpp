@@ -374,7 +374,9 @@ TEST_F(PurchaseVerifyTest, ABadReceiptIsSentAsItIsAndChangesNothingButTheGrant) 
 }
 
 TEST_F(PurchaseTest, TheSettingsRestoreButtonReachesTheStore) {
-    StartStore();
+    GameServiceOptions options = Approving();
+    options.StoreFolder = Folder();
+    StartStore(options);
     Buy("velmora.epicpack");
     ASSERT_EQ(User()->GetGem(), 750);
     ControllerManager::Instance->PopupController->ShowSettingsPopup(nullptr);
@@ -386,4 +388,19 @@ TEST_F(PurchaseTest, TheSettingsRestoreButtonReachesTheStore) {
     EXPECT_EQ(Journaled("RestoreTransactions 1 owned"), 1);
     EXPECT_TRUE(User()->IsEpicPackBought());
     EXPECT_EQ(User()->GetGem(), 750) << "the pack delivered again pays nothing more";
+
+    // A new device: a fresh profile restores the same store account from the battle settings.
+    EndRegistry();
+    Store->Delete(UserController::USER_KEY);
+    Store->Delete(UserController::USER_HASH_KEY);
+    StartStore(options);
+    ASSERT_EQ(User()->GetGem(), 0);
+    const int verifications = LogCount("Verify Failed:");
+    ControllerManager::Instance->PopupController->ShowSettingsPopup(nullptr);
+    Frames(2);
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("RestoreButton")));
+    Seconds(1.0f);
+    EXPECT_TRUE(User()->IsEpicPackBought());
+    EXPECT_EQ(User()->GetGem(), 0) << "restoring pays no currency";
+    EXPECT_EQ(LogCount("Verify Failed:"), verifications) << "a restored pack is not verified again";
 }

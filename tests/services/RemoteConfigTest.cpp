@@ -61,7 +61,7 @@ TEST_F(RemoteConfigTest, TheBackendsConfigurationIsFetchedActivatedAndApplied) {
     EXPECT_EQ(Config()->RemoteConfigVersion, "7");
     // Wrong types keep the values in force.
     EXPECT_FLOAT_EQ(Config()->LevelGrowthFactor, 1.1f);
-    EXPECT_FALSE(Config()->IsDailyTaskEnabled);
+    EXPECT_TRUE(Config()->IsDailyTaskEnabled) << "the built-in switch stays on";
     ASSERT_EQ(Config()->DifficultyJSON.Episodes.size(), 1u);
     EXPECT_EQ(server.RequestsTo("/config").size(), 1u);
 }

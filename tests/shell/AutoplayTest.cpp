@@ -201,3 +201,37 @@ TEST_F(AutoplayTest, BotEntersAnOpenEventWithItsFreeJoinAndClaimsAFinishedTask) 
     EXPECT_EQ(user->GetGem(), gems + 10);
     WallClock::SetTimeZone("");
 }
+
+TEST_F(AutoplayTest, BotLeavesALockedTabAloneAndPlays) {
+    // A first-episode player who can pay for a card while the Cards tab is still locked: with gems
+    // given, and with gems bought in the store first.
+    struct Case {
+        const char* Name;
+        int Gems;
+        std::string Buy;
+    };
+    const std::vector<Case> cases = {{"gems to spend", 25, ""},
+                                     {"a gem pack bought first", 0, "velmora.gem1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        GameServiceOptions options;
+        options.Autoplay = true;
+        options.AutoplayBuy = c.Buy;
+        options.StoreAnswer = "approve";
+        StartGame(options);
+        PlayFor(0.2f);
+        auto* user = ControllerManager::Instance->UserController;
+        user->SetRunCount(1);  // back for a second run, the workshop seen
+        user->SetIsWorkshopTutorialCompleted(true);
+        user->SetGem(c.Gems);
+        PlayFor(20.0f);
+        EXPECT_GE(user->GetGem(), 20) << "the gems are there and the card stays undrawn";
+        EXPECT_EQ(user->GetCurrentUser().CardCountDictionary.Size(), 0u);
+        EXPECT_EQ(ActiveSceneName(), SceneNames::Gameplay) << "the bot pressed PLAY";
+        EXPECT_EQ(user->GetRunCount(), 2);
+        GameObject::Destroy(ControllerManager::Instance->GetGameObject());
+        Frames(1);
+        Store = std::make_shared<MemoryKeyValueStore>();
+        KeyValueStore::SetInstance(Store);
+    }
+}

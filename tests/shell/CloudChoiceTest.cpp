@@ -3,6 +3,8 @@
 // becomes the backup); keeping this one makes it the newest with the next upload. Against a loopback
 // backend answering as velmora-server does.
 
+#include <atomic>
+
 #include "GameTestSupport.h"
 #include "HttpTestSupport.h"
 #include "api/CloudFetch.h"
@@ -58,7 +60,14 @@ protected:
             CloudVersions::PATH, 200,
             Api::ToJson(CloudVersionsResponseDTO{
                 200, "found", identity.Code(), {{4, 2, false, "1", saved.Summary}, {2, 1, false, "1", {}}}}));
-        Server.Answer("/cloud/upload", 200, R"({"Code":200,"Content":"stored","version":5})");
+        // Uploads are refused until a test takes them: an upload answered while the choice is still being
+        // offered would move the base version on, and how soon it comes depends on the machine.
+        Server.On("/cloud/upload", [this](const httplib::Request&, httplib::Response& res) {
+            res.status = TakeUploads ? 200 : 503;
+            res.set_content(TakeUploads ? R"({"Code":200,"Content":"stored","version":5})"
+                                        : R"({"Code":503,"Content":"busy"})",
+                            "application/json");
+        });
     }
 
     CloudChoicePopup* Offered() {
@@ -72,6 +81,8 @@ protected:
         return popup;
     }
 
+    // Declared before the server, so it outlives the server's threads.
+    std::atomic<bool> TakeUploads{false};
     LoopbackHttpServer Server;
     ControllerManager* Reg = nullptr;
 };
@@ -109,6 +120,7 @@ TEST_F(CloudChoiceTest, TakingTheNewerSaveLoadsItAtTheNextStartAndKeepsThisOneAs
 TEST_F(CloudChoiceTest, KeepingThisDeviceMakesItTheNewestWithTheNextUpload) {
     CloudChoicePopup* popup = Offered();
     ASSERT_TRUE(popup);
+    TakeUploads = true;
     ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("KeepButton", popup->GetGameObject())));
     EXPECT_EQ(CloudIdentity::Load(*Store)->BaseVersion(), 4);
     EXPECT_FALSE(Store->Has(ProfileTransfer::PENDING_KEY));

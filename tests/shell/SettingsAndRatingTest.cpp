@@ -177,7 +177,7 @@ TEST_F(SettingsAndRatingTest, RestoreFromBothPopups) {
     ASSERT_TRUE(UiDriver::IsHittable(restore));
     ASSERT_TRUE(UiDriver::Click(restore));
     EXPECT_EQ(Restorer.Calls, 1);
-    EXPECT_FALSE(Restorer.FlagAtCall);  // the battle does not set the restore flag
+    EXPECT_TRUE(Restorer.FlagAtCall);  // what the store delivers now is a restore, not a purchase
 
     Reg->PopupController->KillActivePopup();
     auto* menu = Open(true);

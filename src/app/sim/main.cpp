@@ -56,10 +56,10 @@ int main(int argc, char** argv) {
     flags.Choice("--strategy", options.Strategy, SimStrategy::Names(), "How the bot spends gold");
     flags.Choice("--event", options.Event, {"boss", "dungeon"},
                  "Play that event instead of default runs (default: none)");
-    flags.Number("--event-after-episode", options.EventAfterEpisode, 0, LevelController::MAX_EPISODES,
+    flags.Number("--event-after-episode", options.EventAfterEpisode, 0, LevelController::HIGHEST_EPISODE,
                  "With --event and --profile-runs: play default runs until the profile has completed this "
                  "episode, then the event (default 0: every run plays the event)");
-    flags.Number("--episode", options.Episode, 1, LevelController::MAX_EPISODES,
+    flags.Number("--episode", options.Episode, 1, LevelController::HIGHEST_EPISODE,
                  "Episode the profile starts in");
     auto* profileOpt = flags.Number("--profile-runs", options.ProfileRuns, 1, 100000,
                                     "Runs in sequence on one carried profile (default 1: every run fresh)");

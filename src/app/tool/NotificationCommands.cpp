@@ -10,12 +10,15 @@
 #include "platform/core/Paths.h"
 #include "platform/services/LocalNotificationService.h"
 #include "platform/storage/SqliteKeyValueStore.h"
+#include "platform/time/LocalDateTime.h"
 #include "platform/time/WallClock.h"
 
 namespace {
 struct NotificationOptions {
     std::string DataDir;
     bool Json = false;
+    std::string Now;
+    std::string TimeZone;
 };
 
 std::string UtcText(std::int64_t seconds) {
@@ -48,6 +51,16 @@ void RunList(const NotificationOptions& options) {
     if (!store) {
         std::cerr << "Cannot open " << path << ": " << error << "\n";
         throw CLI::RuntimeError(2);
+    }
+    // The moment the list is read at: the device's clock by default, or the one a support case or a
+    // test names, read in the zone given, as the game's own --now reads it.
+    if (!options.TimeZone.empty()) WallClock::SetTimeZone(options.TimeZone);
+    if (!options.Now.empty()) {
+        std::string why;
+        if (!WallClock::SetLocalNow(*LocalDateTime::Parse(options.Now), &why)) {
+            std::cerr << "velmora-tool: --now: " << why << "\n";
+            throw CLI::RuntimeError(2);
+        }
     }
     const std::int64_t now = WallClock::UtcNow();
     const auto pending = LocalNotificationService::ReadPending(*store, now);
@@ -83,5 +96,9 @@ void RegisterNotificationCommands(Flags& tool) {
     Flags list = notifications.Sub("list", "Print the notifications still pending, soonest first");
     list.Folder("--data-dir", options->DataDir, "Save folder, the one holding velmora.db")->required();
     list.Switch("--json", options->Json, "One JSON array of the pending notifications");
+    list.LocalTime("--now", options->Now,
+                   "The local date and time to list at: what is still pending then (default: the clock)");
+    list.TimeZone("--time-zone", options->TimeZone,
+                  "The time zone --now is read in: a zone name, UTC or +HH:MM (default: the system's)");
     list.App().callback([options] { RunList(*options); });
 }

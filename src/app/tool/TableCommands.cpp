@@ -258,7 +258,7 @@ void RegisterTableCommands(Flags& tool) {
     auto [enemy, enemyOptions] = command("enemy", "Enemy stats by level for an episode and event", 1, 30);
     enemy.Number("UNIT_ID", enemyOptions->UnitId, 0, 1000000, "Unit id of the enemy kind, as in units.json")
         ->required();
-    enemy.Number("--episode", enemyOptions->Episode, 1, LevelController::MAX_EPISODES, "Episode");
+    enemy.Number("--episode", enemyOptions->Episode, 1, LevelController::HIGHEST_EPISODE, "Episode");
     enemy.Choice("--event", enemyOptions->Event, {"default", "dungeon", "boss"}, "Kind of run");
     enemy.Number("--tier", enemyOptions->Tier, 1, 1000, "Highest event tier (dungeon and boss)");
     enemy.Number("--stage", enemyOptions->Stage, 0,
