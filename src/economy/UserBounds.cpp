@@ -108,20 +108,22 @@ int UserBounds::SaturatingIncrement(int value) {
     return value < INT_MAX ? value + 1 : value;
 }
 
-std::vector<std::string> UserBounds::Apply(User& user, const GameResources* resources) {
-    Changes changes;
-    Text(changes, "Nickname", user.Nickname, NICKNAME_MAX_BYTES);
-    Text(changes, "UserId", user.UserId, TEXT_MAX_BYTES);
-    Text(changes, "AuthId", user.AuthId, TEXT_MAX_BYTES);
-    Text(changes, "Password", user.Password, TEXT_MAX_BYTES);
-    Text(changes, "Country", user.Country, TEXT_MAX_BYTES);
-    Text(changes, "CountryName", user.CountryName, TEXT_MAX_BYTES);
-    Text(changes, "LastJoinedEventBossId", user.LastJoinedEventBossId, TEXT_MAX_BYTES);
-    Text(changes, "LastJoinedEventDungeonId", user.LastJoinedEventDungeonId, TEXT_MAX_BYTES);
+namespace {
+void BoundTexts(Changes& changes, User& user) {
+    Text(changes, "Nickname", user.Nickname, UserBounds::NICKNAME_MAX_BYTES);
+    Text(changes, "UserId", user.UserId, UserBounds::TEXT_MAX_BYTES);
+    Text(changes, "AuthId", user.AuthId, UserBounds::TEXT_MAX_BYTES);
+    Text(changes, "Password", user.Password, UserBounds::TEXT_MAX_BYTES);
+    Text(changes, "Country", user.Country, UserBounds::TEXT_MAX_BYTES);
+    Text(changes, "CountryName", user.CountryName, UserBounds::TEXT_MAX_BYTES);
+    Text(changes, "LastJoinedEventBossId", user.LastJoinedEventBossId, UserBounds::TEXT_MAX_BYTES);
+    Text(changes, "LastJoinedEventDungeonId", user.LastJoinedEventDungeonId, UserBounds::TEXT_MAX_BYTES);
     // A reserved list the game keeps empty.
     changes.Note(!user.RemoteConfigKeys.empty(), "RemoteConfigKeys", "reserved list emptied");
     user.RemoteConfigKeys.clear();
+}
 
+void BoundCounters(Changes& changes, User& user) {
     Clamp(changes, "SessionCount", user.SessionCount, 0, INT_MAX);
     Clamp(changes, "RunCount", user.RunCount, 0, INT_MAX);
     // Currencies and counters: none can be below zero; a negative count of gems would let a
@@ -137,31 +139,36 @@ std::vector<std::string> UserBounds::Apply(User& user, const GameResources* reso
     Clamp(changes, "FinishedDailyTaskCount", user.FinishedDailyTaskCount, 0,
           static_cast<int>(DailyTask::Max));
     Clamp(changes, "GameSpeedRemainingTime", user.GameSpeedRemainingTime, 0, INT_MAX);
-    Clamp(changes, "Level", user.Level, 1, MAX_LEVEL);
-    Clamp(changes, "EventDungeonLevel", user.EventDungeonLevel, 0, MAX_LEVEL);
-    Clamp(changes, "EventBossLevel", user.EventBossLevel, 0, MAX_LEVEL);
+    Clamp(changes, "Level", user.Level, 1, UserBounds::MAX_LEVEL);
+    Clamp(changes, "EventDungeonLevel", user.EventDungeonLevel, 0, UserBounds::MAX_LEVEL);
+    Clamp(changes, "EventBossLevel", user.EventBossLevel, 0, UserBounds::MAX_LEVEL);
     Real(changes, "AdRevenue", user.AdRevenue);
     Real(changes, "TotalRevenue", user.TotalRevenue);
     Real(changes, "IAPRevenue", user.IAPRevenue);
-    Elements(changes, "EpisodeHighestLevels", user.EpisodeHighestLevels, 0, MAX_LEVEL);
+    Elements(changes, "EpisodeHighestLevels", user.EpisodeHighestLevels, 0, UserBounds::MAX_LEVEL);
     Elements(changes, "EpisodeAttemptCounts", user.EpisodeAttemptCounts, 0, INT_MAX);
-    Elements(changes, "HighestEventDungeonLevels", user.HighestEventDungeonLevels, 0, MAX_LEVEL);
-    Elements(changes, "HighestEventBossLevels", user.HighestEventBossLevels, 0, MAX_LEVEL);
+    Elements(changes, "HighestEventDungeonLevels", user.HighestEventDungeonLevels, 0, UserBounds::MAX_LEVEL);
+    Elements(changes, "HighestEventBossLevels", user.HighestEventBossLevels, 0, UserBounds::MAX_LEVEL);
     for (DailyTaskProgressData& progress : user.DailyTaskProgresses) {
         Amount(changes, "DailyTaskProgresses", progress.CurrentValue);
         Amount(changes, "DailyTaskProgresses", progress.TargetValue);
     }
+}
+
+void BoundEpisodesAndTiers(Changes& changes, User& user) {
     // Only the top is cut here; an episode below 1 is repaired with the profile's episode rules.
-    Clamp(changes, "HighestEpisode", user.HighestEpisode, INT_MIN, MAX_EPISODE);
-    Clamp(changes, "CurrentEpisode", user.CurrentEpisode, INT_MIN, MAX_EPISODE);
-    List(changes, "EpisodeHighestLevels", user.EpisodeHighestLevels, MAX_EPISODE);
-    List(changes, "EpisodeAttemptCounts", user.EpisodeAttemptCounts, MAX_EPISODE);
+    Clamp(changes, "HighestEpisode", user.HighestEpisode, INT_MIN, UserBounds::MAX_EPISODE);
+    Clamp(changes, "CurrentEpisode", user.CurrentEpisode, INT_MIN, UserBounds::MAX_EPISODE);
+    List(changes, "EpisodeHighestLevels", user.EpisodeHighestLevels, UserBounds::MAX_EPISODE);
+    List(changes, "EpisodeAttemptCounts", user.EpisodeAttemptCounts, UserBounds::MAX_EPISODE);
     for (int* tier : {&user.HighestEventBossTier, &user.HighestEventDungeonTier, &user.CurrentEventBossTier,
                       &user.CurrentEventDungeonTier})
-        Clamp(changes, "event tier", *tier, 1, MAX_EVENT_TIER);
-    List(changes, "HighestEventDungeonLevels", user.HighestEventDungeonLevels, MAX_EVENT_TIER);
-    List(changes, "HighestEventBossLevels", user.HighestEventBossLevels, MAX_EVENT_TIER);
+        Clamp(changes, "event tier", *tier, 1, UserBounds::MAX_EVENT_TIER);
+    List(changes, "HighestEventDungeonLevels", user.HighestEventDungeonLevels, UserBounds::MAX_EVENT_TIER);
+    List(changes, "HighestEventBossLevels", user.HighestEventBossLevels, UserBounds::MAX_EVENT_TIER);
+}
 
+void BoundSlotsAndTasks(Changes& changes, User& user) {
     const int maxSlots = static_cast<int>(GameUtilities::NewCardSlotCosts.size()) + 1;
     Clamp(changes, "UnlockedSlotCount", user.UnlockedSlotCount, 1, maxSlots);
     List(changes, "SelectedCardList", user.SelectedCardList, static_cast<std::size_t>(maxSlots));
@@ -176,39 +183,51 @@ std::vector<std::string> UserBounds::Apply(User& user, const GameResources* reso
         user.DailyTasks.clear();
         user.DailyTaskProgresses.clear();
     }
+}
 
-    if (!resources || !resources->IsLoaded()) {
-        List(changes, "UnlockedWorkshopGroups", user.UnlockedWorkshopGroups, 64);
-        return changes.Lines;
-    }
+void BoundCatalogueNames(Changes& changes, User& user, const GameResources& catalogue) {
     Levels(changes, "WorkshopLevelDictionary", user.WorkshopLevelDictionary, [&](const std::string& name) {
-        const WorkshopUpgradeData* data = resources->GetWorkshopUpgradeData(name);
+        const WorkshopUpgradeData* data = catalogue.GetWorkshopUpgradeData(name);
         return data ? data->MaxLevel : -1;
     });
     Levels(changes, "PotionUpgradeLevelsDictionary", user.PotionUpgradeLevelsDictionary,
            [&](const std::string& name) {
-               for (const auto& data : resources->PotionUnitUpgradeDatas())
+               for (const auto& data : catalogue.PotionUnitUpgradeDatas())
                    if (name == PotionUpgradeName(data.Upgrade)) return data.MaxLevel;
                return -1;
            });
     Levels(changes, "CardCountDictionary", user.CardCountDictionary, [&](const std::string& name) {
-        const CardEnum card = resources->GetCardEnum(name);
+        const CardEnum card = catalogue.GetCardEnum(name);
         return card == CardEnum::None ? -1 : GameUtilities::MAX_CARD_COPIES;
     });
     std::vector<std::string> groups;
     std::set<std::string> seen;
     for (const std::string& title : user.UnlockedWorkshopGroups)
-        if (resources->GetWorkshopUpgradeGroupData(title) && seen.insert(title).second)
+        if (catalogue.GetWorkshopUpgradeGroupData(title) && seen.insert(title).second)
             groups.push_back(title);
     changes.Note(groups.size() != user.UnlockedWorkshopGroups.size(), "UnlockedWorkshopGroups",
                  "unknown or repeated groups dropped");
     user.UnlockedWorkshopGroups = std::move(groups);
     int unknownCards = 0;
     for (std::string& name : user.SelectedCardList)
-        if (name != "None" && resources->GetCardEnum(name) == CardEnum::None) {
+        if (name != "None" && catalogue.GetCardEnum(name) == CardEnum::None) {
             name = "None";
             ++unknownCards;
         }
     changes.Note(unknownCards > 0, "SelectedCardList", "unknown cards replaced by empty slots");
+}
+}  // namespace
+
+std::vector<std::string> UserBounds::Apply(User& user, const GameResources* resources) {
+    Changes changes;
+    BoundTexts(changes, user);
+    BoundCounters(changes, user);
+    BoundEpisodesAndTiers(changes, user);
+    BoundSlotsAndTasks(changes, user);
+    if (!resources || !resources->IsLoaded()) {
+        List(changes, "UnlockedWorkshopGroups", user.UnlockedWorkshopGroups, 64);
+        return changes.Lines;
+    }
+    BoundCatalogueNames(changes, user, *resources);
     return changes.Lines;
 }

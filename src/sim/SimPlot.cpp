@@ -29,6 +29,61 @@ double NiceStep(double range, int ticks) {
         if (raw <= m * magnitude) return m * magnitude;
     return 10 * magnitude;
 }
+
+/// Shaded bands mark the runs played in one episode of one profile.
+void WriteEpisodeBands(std::ostream& out, const std::vector<SimRunRecord>& runs, double slot) {
+    for (int i = 0; i < static_cast<int>(runs.size());) {
+        int j = i;
+        while (j + 1 < static_cast<int>(runs.size()) && runs[j + 1].Sequence == runs[i].Sequence &&
+               runs[j + 1].Episode == runs[i].Episode)
+            ++j;
+        const double x0 = LEFT + slot * i;
+        const double x1 = LEFT + slot * (j + 1);
+        out << "<rect x=\"" << Fmt(x0) << "\" y=\"" << TOP << "\" width=\"" << Fmt(x1 - x0) << "\" height=\""
+            << PANEL << "\" fill=\"" << (runs[i].Episode % 2 ? "#f7fafc" : "#e6f0fb")
+            << "\" stroke=\"none\"/>\n";
+        out << "<text x=\"" << Fmt(x0 + 4) << "\" y=\"" << TOP + 14 << "\" fill=\"#718096\">"
+            << (x1 - x0 >= 70 ? "episode " : "E") << runs[i].Episode << "</text>\n";
+        i = j + 1;
+    }
+}
+
+/// Panel 2, crowns per run, and the run axis under both panels.
+void WriteCrownPanelAndAxis(std::ostream& out, const std::vector<SimRunRecord>& runs, double slot,
+                            double levelBottom, double crownStep, double crownTop) {
+    const double crownTopY = levelBottom + GAP;
+    const double crownBottom = crownTopY + PANEL;
+    auto xOf = [&](int i) { return LEFT + slot * (i + 0.5); };
+    auto yCrown = [&](double c) { return crownBottom - PANEL * c / crownTop; };
+    out << "<text x=\"" << LEFT << "\" y=\"" << crownTopY - 10
+        << "\" font-weight=\"bold\">Crowns earned per run</text>\n";
+    for (double c = 0; c <= crownTop + crownStep * 0.01; c += crownStep) {
+        out << "<line x1=\"" << LEFT << "\" x2=\"" << SimPlot::WIDTH - RIGHT << "\" y1=\"" << Fmt(yCrown(c))
+            << "\" y2=\"" << Fmt(yCrown(c)) << "\" stroke=\"#e2e8f0\"/>\n";
+        out << "<text x=\"" << LEFT - 8 << "\" y=\"" << Fmt(yCrown(c) + 4) << "\" text-anchor=\"end\">"
+            << MarkupText::Escape(SimReport::Number(BigAmount(c))) << "</text>\n";
+    }
+    for (int i = 0; i < static_cast<int>(runs.size()); ++i) {
+        const double c = runs[i].Crowns.ToDouble();
+        const double w = std::max(2.0, slot * 0.7);
+        out << "<rect x=\"" << Fmt(xOf(i) - w / 2) << "\" y=\"" << Fmt(yCrown(c)) << "\" width=\"" << Fmt(w)
+            << "\" height=\"" << Fmt(crownBottom - yCrown(c))
+            << "\" fill=\"#d69e2e\" stroke=\"none\"><title>run " << runs[i].Run << ": "
+            << MarkupText::Escape(SimReport::Number(runs[i].Crowns)) << " crowns</title></rect>\n";
+    }
+
+    // Run axis under both panels.
+    const int n = std::max<int>(1, static_cast<int>(runs.size()));
+    const int labelEvery = std::max(1, n / 20);
+    for (int i = 0; i < static_cast<int>(runs.size()); i += labelEvery)
+        out << "<text x=\"" << Fmt(xOf(i)) << "\" y=\"" << Fmt(crownBottom + 18)
+            << "\" text-anchor=\"middle\">" << runs[i].Run << "</text>\n";
+    out << "<text x=\"" << SimPlot::WIDTH / 2 << "\" y=\"" << Fmt(crownBottom + 40)
+        << "\" text-anchor=\"middle\">run</text>\n";
+    for (double y : {levelBottom, crownBottom})
+        out << "<line x1=\"" << LEFT << "\" x2=\"" << SimPlot::WIDTH - RIGHT << "\" y1=\"" << Fmt(y)
+            << "\" y2=\"" << Fmt(y) << "\" stroke=\"#4a5568\"/>\n";
+}
 }  // namespace
 
 std::string SimPlot::Escape(const std::string& text) {
@@ -67,21 +122,7 @@ void SimPlot::WriteSvg(std::ostream& out, const std::vector<SimRunRecord>& runs,
     auto yLevel = [&](double level) { return levelBottom - PANEL * level / maxLevel; };
     out << "<text x=\"" << LEFT << "\" y=\"" << TOP - 10
         << "\" font-weight=\"bold\">Level reached per run</text>\n";
-    // Shaded bands mark the runs played in one episode of one profile.
-    for (int i = 0; i < static_cast<int>(runs.size());) {
-        int j = i;
-        while (j + 1 < static_cast<int>(runs.size()) && runs[j + 1].Sequence == runs[i].Sequence &&
-               runs[j + 1].Episode == runs[i].Episode)
-            ++j;
-        const double x0 = LEFT + slot * i;
-        const double x1 = LEFT + slot * (j + 1);
-        out << "<rect x=\"" << Fmt(x0) << "\" y=\"" << TOP << "\" width=\"" << Fmt(x1 - x0) << "\" height=\""
-            << PANEL << "\" fill=\"" << (runs[i].Episode % 2 ? "#f7fafc" : "#e6f0fb")
-            << "\" stroke=\"none\"/>\n";
-        out << "<text x=\"" << Fmt(x0 + 4) << "\" y=\"" << TOP + 14 << "\" fill=\"#718096\">"
-            << (x1 - x0 >= 70 ? "episode " : "E") << runs[i].Episode << "</text>\n";
-        i = j + 1;
-    }
+    WriteEpisodeBands(out, runs, slot);
     for (int level = 0; level <= maxLevel; level += 5) {
         out << "<line x1=\"" << LEFT << "\" x2=\"" << WIDTH - RIGHT << "\" y1=\"" << Fmt(yLevel(level))
             << "\" y2=\"" << Fmt(yLevel(level)) << "\" stroke=\"#e2e8f0\"/>\n";
@@ -111,37 +152,7 @@ void SimPlot::WriteSvg(std::ostream& out, const std::vector<SimRunRecord>& runs,
             << (r.EpisodeCompleted ? 6 : 4) << "\" fill=\"" << fill << "\"/>\n";
     }
 
-    // Panel 2: crowns per run.
-    const double crownTopY = levelBottom + GAP;
-    const double crownBottom = crownTopY + PANEL;
-    auto yCrown = [&](double c) { return crownBottom - PANEL * c / crownTop; };
-    out << "<text x=\"" << LEFT << "\" y=\"" << crownTopY - 10
-        << "\" font-weight=\"bold\">Crowns earned per run</text>\n";
-    for (double c = 0; c <= crownTop + crownStep * 0.01; c += crownStep) {
-        out << "<line x1=\"" << LEFT << "\" x2=\"" << WIDTH - RIGHT << "\" y1=\"" << Fmt(yCrown(c))
-            << "\" y2=\"" << Fmt(yCrown(c)) << "\" stroke=\"#e2e8f0\"/>\n";
-        out << "<text x=\"" << LEFT - 8 << "\" y=\"" << Fmt(yCrown(c) + 4) << "\" text-anchor=\"end\">"
-            << Escape(SimReport::Number(BigAmount(c))) << "</text>\n";
-    }
-    for (int i = 0; i < static_cast<int>(runs.size()); ++i) {
-        const double c = runs[i].Crowns.ToDouble();
-        const double w = std::max(2.0, slot * 0.7);
-        out << "<rect x=\"" << Fmt(xOf(i) - w / 2) << "\" y=\"" << Fmt(yCrown(c)) << "\" width=\"" << Fmt(w)
-            << "\" height=\"" << Fmt(crownBottom - yCrown(c))
-            << "\" fill=\"#d69e2e\" stroke=\"none\"><title>run " << runs[i].Run << ": "
-            << Escape(SimReport::Number(runs[i].Crowns)) << " crowns</title></rect>\n";
-    }
-
-    // Run axis under both panels.
-    const int labelEvery = std::max(1, n / 20);
-    for (int i = 0; i < static_cast<int>(runs.size()); i += labelEvery)
-        out << "<text x=\"" << Fmt(xOf(i)) << "\" y=\"" << Fmt(crownBottom + 18)
-            << "\" text-anchor=\"middle\">" << runs[i].Run << "</text>\n";
-    out << "<text x=\"" << WIDTH / 2 << "\" y=\"" << Fmt(crownBottom + 40)
-        << "\" text-anchor=\"middle\">run</text>\n";
-    for (double y : {levelBottom, crownBottom})
-        out << "<line x1=\"" << LEFT << "\" x2=\"" << WIDTH - RIGHT << "\" y1=\"" << Fmt(y) << "\" y2=\""
-            << Fmt(y) << "\" stroke=\"#4a5568\"/>\n";
+    WriteCrownPanelAndAxis(out, runs, slot, levelBottom, crownStep, crownTop);
     out << "</svg>\n";
 }
 

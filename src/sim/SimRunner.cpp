@@ -164,6 +164,45 @@ int CountEnemies(const Level* level) {
     return static_cast<int>(std::count_if(level->Characters.begin(), level->Characters.end(),
                                           [](const Ref<Character>& c) { return static_cast<bool>(c); }));
 }
+
+void EnterEvent(UserController& player, EventTypeEnum eventType) {
+    // What the join popup does: the first run of a profile is the free join of a new occurrence, later
+    // ones take a ticket, bought for the simulation when the profile has none.
+    KeyValueStore& store = KeyValueStore::Instance();
+    RunSave::Delete(store);
+    const bool dungeon = eventType == EventTypeEnum::Dungeon;
+    if ((dungeon ? player.GetLastJoinedEventDungeonId() : player.GetLastJoinedEventBossId()).empty()) {
+        const std::string id = std::string("1_Event") + EventTypeEnumName(eventType);
+        if (dungeon) {
+            player.SetLastJoinedEventDungeonId(id);
+            player.SetEventDungeonFreeJoin(true);
+        } else {
+            player.SetLastJoinedEventBossId(id);
+            player.SetEventBossFreeJoin(true);
+        }
+    }
+    if (!EventEntry::CanEnter(player, eventType)) player.SetTicket(player.GetTicket() + 1);
+    EventEntry::Enter(player, eventType);
+    store.Flush();
+}
+
+/// The kinds of unit the game knows, and what the army fielded and dealt of each.
+void TallyArmy(SimRunRecord& record, const GameResources* resources, GameController* game) {
+    std::vector<std::string> kinds;
+    if (resources)
+        for (int kind = 0; kind < resources->TotalUnit(); ++kind)
+            kinds.push_back(resources->GetUnitData(kind).Name);
+    record.SetKinds(std::move(kinds));
+    if (game && game->WorldController) {
+        record.Crowns = game->WorldController->Crown;
+        const WorldModel& model = game->WorldController->WorldModel;
+        for (int kind = 0; kind < record.KindCount(); ++kind) {
+            record.Fielded[static_cast<size_t>(kind)] = model.ContainsUnitId(kind);
+            record.Damage[static_cast<size_t>(kind)] =
+                game->WorldController->GetDamageOfUnit(kind).ToDouble();
+        }
+    }
+}
 }  // namespace
 
 const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
@@ -175,26 +214,7 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
                                                      user->GetHighestEpisode() > _options.EventAfterEpisode);
     const EventTypeEnum eventType =
         _options.Event == "dungeon" ? EventTypeEnum::Dungeon : EventTypeEnum::Boss;
-    if (isEvent) {
-        // What the join popup does: the first run of a profile is the free join of a new occurrence, later
-        // ones take a ticket, bought for the simulation when the profile has none.
-        KeyValueStore& store = KeyValueStore::Instance();
-        RunSave::Delete(store);
-        const bool dungeon = eventType == EventTypeEnum::Dungeon;
-        if ((dungeon ? user->GetLastJoinedEventDungeonId() : user->GetLastJoinedEventBossId()).empty()) {
-            const std::string id = std::string("1_Event") + EventTypeEnumName(eventType);
-            if (dungeon) {
-                user->SetLastJoinedEventDungeonId(id);
-                user->SetEventDungeonFreeJoin(true);
-            } else {
-                user->SetLastJoinedEventBossId(id);
-                user->SetEventBossFreeJoin(true);
-            }
-        }
-        if (!EventEntry::CanEnter(*user, eventType)) user->SetTicket(user->GetTicket() + 1);
-        EventEntry::Enter(*user, eventType);
-        store.Flush();
-    }
+    if (isEvent) EnterEvent(*user, eventType);
     const int gemsBefore = user->GetGem();
     const BigAmount potionsBefore = user->GetPotion();
 
@@ -322,20 +342,7 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
     }
 
     record.Seconds = Time::TimeSinceStart() - runStart;
-    std::vector<std::string> kinds;
-    if (const GameResources* resources = _registry ? _registry->GameResources : nullptr)
-        for (int kind = 0; kind < resources->TotalUnit(); ++kind)
-            kinds.push_back(resources->GetUnitData(kind).Name);
-    record.SetKinds(std::move(kinds));
-    if (GameController* game = battle.Get(); game && game->WorldController) {
-        record.Crowns = game->WorldController->Crown;
-        const WorldModel& model = game->WorldController->WorldModel;
-        for (int kind = 0; kind < record.KindCount(); ++kind) {
-            record.Fielded[static_cast<size_t>(kind)] = model.ContainsUnitId(kind);
-            record.Damage[static_cast<size_t>(kind)] =
-                game->WorldController->GetDamageOfUnit(kind).ToDouble();
-        }
-    }
+    TallyArmy(record, _registry ? _registry->GameResources : nullptr, battle.Get());
     for (int p = 0; p < 5; ++p) record.Purchases[p] = bot.Purchases(static_cast<SimPurchase::Path>(p));
 
     if (isEvent) {
