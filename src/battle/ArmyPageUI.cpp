@@ -30,6 +30,7 @@
 #include "platform/ui/VerticalLayoutGroup.h"
 
 namespace {
+constexpr float HEADER_TOP = 10.0f;
 constexpr float HEADER_HEIGHT = 60.0f;
 constexpr float LIST_PADDING = 8.0f;
 constexpr float LIST_SPACING = 8.0f;
@@ -104,7 +105,7 @@ void ArmyPageUI::Build() {
     Transform* inside = &panel->GetTransform();
 
     RectTransform* header = UiFactory::CreateRect("HeaderTransform", inside);
-    header->SetHorizontalStretch(1.0f, HEADER_HEIGHT, 0, 24, 24);
+    header->SetHorizontalStretch(1.0f, HEADER_HEIGHT, -HEADER_TOP, 24, 24);
     HeaderTransform = &header->GetTransform();
     Text* title = UiFactory::CreateLabel("ArmyText", HeaderTransform, "ARMY", 38, UiPalette::GOLD,
                                          TextAlignH::Left, true);
@@ -115,8 +116,8 @@ void ArmyPageUI::Build() {
     RowDotsTransform = &dots->GetTransform();
 
     BuyAmountButton = UiFactory::CreateButton("BuyAmountButton", HeaderTransform, "BUY x1", ButtonStyle::Grey,
-                                              {240, HEADER_HEIGHT - 4});
-    UiFactory::RectOf(BuyAmountButton)->SetFixed(RectTransform::Right, {240, HEADER_HEIGHT - 4}, {-150, 2});
+                                              {240, HEADER_HEIGHT - 10});
+    UiFactory::RectOf(BuyAmountButton)->SetFixed(RectTransform::Right, {240, HEADER_HEIGHT - 10}, {-150, 0});
     BuyAmountText = UiFactory::ButtonLabel(BuyAmountButton);
     BuyAmountText->FontSize = 34;
     BuyAmountText->GetRectTransform()->SetStretch(10, 10, 0, 0);
@@ -128,14 +129,14 @@ void ArmyPageUI::Build() {
     UiFactory::FitAmount(MaxUnitCountText);
 
     ScrollRect = UiFactory::CreateScrollList("UnitList", inside, LIST_SPACING);
-    UiFactory::RectOf(ScrollRect)->SetHorizontalStretch(1.0f, LIST_HEIGHT, -HEADER_HEIGHT, 6, 6);
+    UiFactory::RectOf(ScrollRect)->SetHorizontalStretch(1.0f, LIST_HEIGHT, -HEADER_TOP - HEADER_HEIGHT, 6, 6);
     if (VerticalLayoutGroup* layout = UiFactory::ListLayout(ScrollRect))
         layout->Padding = {LIST_PADDING, LIST_PADDING, LIST_PADDING, LIST_PADDING};
     ContentTransform = &ScrollRect->Content->GetTransform();
 
     // The unlock row stays under the list, outside what scrolls.
     RectTransform* unlockRow = UiFactory::CreateRect("UnlockNewUnitTransform", inside);
-    unlockRow->SetHorizontalStretch(0.0f, UNLOCK_ROW_HEIGHT, 8, 6, 6);
+    unlockRow->SetHorizontalStretch(0.0f, UNLOCK_ROW_HEIGHT, 4, 6, 6);
     UnlockNewUnitTransform = &unlockRow->GetTransform();
     UnlockNewUnitButton =
         UiFactory::CreateButton("UnlockNewUnitButton", UnlockNewUnitTransform, "", ButtonStyle::Green,
@@ -216,6 +217,8 @@ void ArmyPageUI::AddRow(int unitId) {
                                                   IconKind::None, ButtonStyle::Grey, DOT_SIZE);
         UiFactory::RectOf(dot)->SetFixed(RectTransform::Left, {DOT_SIZE, DOT_SIZE},
                                          {7 + static_cast<float>(index) * (DOT_SIZE + 14), 0});
+        if (Transform* glyph = UiFactory::ButtonFace(dot)->GetTransform().Find("Icon"))
+            glyph->GetGameObject()->SetActive(false);
         dot->OnClick.Subscribe([this, index] { ShowRow(index); }).Release();
         _dots.push_back(dot);
         _shownDot = -1;
