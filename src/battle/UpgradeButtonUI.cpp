@@ -64,7 +64,7 @@ UpgradeButtonUI* UpgradeButtonUI::Create(Transform* parent, ::UpgradeType type,
     caption->GetRectTransform()->SetHorizontalStretch(1.0f, 40, -8, 8, 8);
     ui->ValueText =
         UiFactory::CreateLabel("Value", face, "", 36, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
-    ui->ValueText->GetRectTransform()->SetHorizontalStretch(0.5f, 50, 2, 8, 8);
+    ui->ValueText->GetRectTransform()->SetHorizontalStretch(0.5f, 40, 2, 8, 8);
     UiFactory::FitAmount(ui->ValueText);
     ui->CostText =
         UiFactory::CreateLabel("Cost", face, "", 38, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
