@@ -323,7 +323,7 @@ void ArmyPageUI::RefreshUnlockButton(const BigAmount& gold) {
         else
             line = Methods::NotateGold(price - gold) + " to go";
         UnlockNewUnitProgressText->SetText(line);
-        UnlockNewUnitProgressText->SetColor(ready ? UiPalette::GOLD_LIGHT : UiPalette::PRICE_OUT_OF_REACH);
+        UnlockNewUnitProgressText->SetColor(ready ? UiPalette::TEXT_WHITE : UiPalette::PRICE_OUT_OF_REACH);
     }
     if (UnlockNewUnitProgressFill) {
         const double share = price > BigAmount() ? (gold / price).ToDouble() : 1.0;
