@@ -287,6 +287,7 @@ void ArmyPageUI::RefreshSize() {
 
 void ArmyPageUI::RefreshAll() {
     RefreshSize();
+    for (UnitUI* row : _unitUIs) row->RefreshCount();
     if (WorldController* world = _context->WorldController) RefreshUnlockButton(world->Gold);
 }
 

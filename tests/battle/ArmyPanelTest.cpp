@@ -174,6 +174,7 @@ TEST_F(ArmyPanelTest, TheSwitchBuysTenOrAsManyAsTheGoldPaysForEachLevelAPurchase
     ASSERT_TRUE(UiDriver::Click(units->GetGameObject()));
     Frames(2);
     EXPECT_EQ(World()->GetWorldModel().ArmySize(), 4);
+    EXPECT_EQ(Army()->RowOf(0)->CountText->GetText(), "4") << "the row's badge counts the kind's units";
     EXPECT_EQ(spawned, 3);
     EXPECT_EQ(upgraded, 3);
     EXPECT_EQ(units->CostText->GetText(), "FULL");
