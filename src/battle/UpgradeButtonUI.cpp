@@ -88,6 +88,7 @@ void UpgradeButtonUI::Awake() {
             case GameState::Playing:
                 _playing = true;
                 Refresh();
+                UpdateUI();  // the gold may have moved while paused, and the total price with it
                 break;
             case GameState::Paused:
                 _playing = false;
