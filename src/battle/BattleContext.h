@@ -23,6 +23,7 @@ class LevelController;
 class NetworkController;
 class PWPopupController;
 class SceneLoadingController;
+class SettingsController;
 class SpawnController;
 class UserController;
 class WorldController;
@@ -35,6 +36,8 @@ struct BattleContext {
     ::PWPopupController* PopupController = nullptr;
     ::SceneLoadingController* SceneLoadingController = nullptr;
     ::AdvertisementController* AdvertisementController = nullptr;
+    /// The player's switches (the buy amount, the hold hint); null plays x1 with no hint.
+    ::SettingsController* SettingsController = nullptr;
     // Outside services: absent in builds that play without them.
     Optional<::AnalyticsController> AnalyticsController;
     Optional<::LevelAnalyticsController> LevelAnalyticsController;
@@ -60,6 +63,7 @@ struct BattleContext {
         app.PopupController = PopupController;
         app.SceneLoadingController = SceneLoadingController;
         app.AdvertisementController = AdvertisementController;
+        app.SettingsController = SettingsController;
         app.AnalyticsController = AnalyticsController;
         app.LevelAnalyticsController = LevelAnalyticsController;
         app.NetworkController = NetworkController;

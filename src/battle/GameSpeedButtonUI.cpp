@@ -28,19 +28,25 @@ void GameSpeedButtonUI::Build() {
         Button* button = UiFactory::CreateButton(name, root, label, style, size);
         UiFactory::RectOf(button)->SetStretch();
         button->Interactable = interactable;
+        // What the "x1.5" multiplies, in small letters over it.
+        Text* what =
+            UiFactory::CreateLabel("SpeedCaption", &UiFactory::ButtonFace(button)->GetTransform(),
+                                   "GAME SPEED", 24, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
+        what->GetRectTransform()->SetHorizontalStretch(1.0f, 30, -4, 70, 8);
+        what->BestFit = true;
         return button;
     };
     Button* loading = group("LoadingParent", "x1.5", ButtonStyle::Grey, false);
     LoadingParent = loading->GetGameObject();
     // The speed on top, the advert being fetched under it.
-    UiFactory::ButtonLabel(loading)->GetRectTransform()->SetStretch(0, 0, 0, 44);
+    UiFactory::ButtonLabel(loading)->GetRectTransform()->SetStretch(0, 0, 24, 44);
     Text* wait = UiFactory::CreateLabel("LoadingText", &UiFactory::ButtonFace(loading)->GetTransform(),
                                         "AD...", 30, UiPalette::TEXT_MUTED, TextAlignH::Center, true);
     wait->GetRectTransform()->SetHorizontalStretch(0.0f, 40, 30);
 
     Button* loaded = group("LoadedParent", "x1.5", ButtonStyle::Green, true);
     LoadedParent = loaded->GetGameObject();
-    UiFactory::ButtonLabel(loaded)->GetRectTransform()->SetStretch(90, 0, 0, 0);
+    UiFactory::ButtonLabel(loaded)->GetRectTransform()->SetStretch(90, 0, 24, 0);
     UiFactory::CreateIcon("AdIcon", &UiFactory::ButtonFace(loaded)->GetTransform(), IconKind::Play, 64)
         ->GetRectTransform()
         ->SetFixed(RectTransform::Left, {64, 64}, {48, 4});
@@ -50,13 +56,13 @@ void GameSpeedButtonUI::Build() {
     ActiveParent = active->GetGameObject();
     ActiveText = UiFactory::ButtonLabel(active);
     ActiveText->FontSize = 44.0f;
-    ActiveText->GetRectTransform()->SetStretch(70, 0, 0, 0);
+    ActiveText->GetRectTransform()->SetStretch(70, 0, 24, 0);
     active->OnClick.Subscribe([this] { OnPauseButtonClicked(); }).Release();
 
     Button* bought = group("BoughtParent", "x1.5", ButtonStyle::Gold, true);
     BoughtParent = bought->GetGameObject();
     BoughtText = UiFactory::ButtonLabel(bought);
-    BoughtText->GetRectTransform()->SetStretch(70, 0, 0, 0);
+    BoughtText->GetRectTransform()->SetStretch(70, 0, 24, 0);
     bought->OnClick.Subscribe([this] { OnPauseButtonClicked(); }).Release();
 
     // One speed symbol over whichever toggle is shown: bright when fast, greyed when slowed.

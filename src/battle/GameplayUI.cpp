@@ -107,7 +107,18 @@ void GameplayUI::Build() {
     UiFactory::FitAmount(GoldText);
     LevelText =
         UiFactory::CreateLabel("LevelText", top, "", 60, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
-    LevelText->GetRectTransform()->SetFixed(RectTransform::Center, {420, 110});
+    LevelText->GetRectTransform()->SetFixed(RectTransform::Center, {420, 96}, {0, 10});
+    UiFactory::FitAmount(LevelText);
+    Image* track = UiFactory::CreatePanel("LevelProgress", top, UiPalette::BACKGROUND_DEEP, 7.0f);
+    track->ShadowColor = Color::Clear();
+    track->GetRectTransform()->SetFixed(RectTransform::Bottom, {360, 14}, {0, 12});
+    LevelProgressFill =
+        UiFactory::CreatePanel("LevelProgressFill", &track->GetTransform(), UiPalette::GOLD, 7.0f);
+    LevelProgressFill->ShadowColor = Color::Clear();
+    LevelProgressFill->GetRectTransform()->SetStretch();
+    LevelProgressFill->Fill = FillMethod::Horizontal;
+    LevelProgressFill->Origin = FillOrigin::Left;
+    LevelProgressFill->SetFillAmount(0.0f);
     Button* settings =
         UiFactory::CreateIconButton("SettingsButton", top, IconKind::Cog, ButtonStyle::Grey, 110);
     UiFactory::RectOf(settings)->SetFixed(RectTransform::Right, {110, 110}, {-24, 0});
@@ -237,18 +248,27 @@ void GameplayUI::OnLevelLoaded() {
     const UserController* user = _context->UserController;
     switch (_gameType) {
         case ::GameType::EventBoss:
-            if (LevelText) LevelText->SetText("Boss " + std::to_string(user->GetEventBossLevel() + 1));
+            WriteLevel("Boss", user->GetEventBossLevel() + 1, LevelController::BOSS_LEVELS);
             break;
         case ::GameType::EventDungeon:
             _dungeonKills = 0;
-            if (LevelText) LevelText->SetText("Dungeon " + std::to_string(user->GetEventDungeonLevel() + 1));
+            WriteLevel("Dungeon", user->GetEventDungeonLevel() + 1, LevelController::DUNGEON_LEVELS);
             WriteDungeonProgress();
             break;
         case ::GameType::Default:
-            if (LevelText && _gameController && _gameController->WorldController)
-                LevelText->SetText("Level " + std::to_string(_gameController->WorldController->GetLevel()));
+            if (_gameController && _gameController->WorldController)
+                WriteLevel("Level", _gameController->WorldController->GetLevel(),
+                           LevelController::EPISODE_LEVELS);
             break;
     }
+}
+
+void GameplayUI::WriteLevel(const std::string& name, int level, int levels) {
+    if (LevelText) LevelText->SetText(name + " " + std::to_string(level) + " / " + std::to_string(levels));
+    // The strip counts the levels already cleared: empty at the first, nearly full at the last.
+    if (LevelProgressFill && levels > 0)
+        LevelProgressFill->SetFillAmount(
+            std::clamp(static_cast<float>(level - 1) / static_cast<float>(levels), 0.0f, 1.0f));
 }
 
 void GameplayUI::WriteDungeonProgress() {

@@ -1,8 +1,10 @@
 #pragma once
-// The battle HUD: the gold, crown and potion counters, the level label, the dungeon kill counter,
+// The battle HUD: the gold, crown and potion counters, the level label ("Level 7 / 30") with a strip
+// showing how far the run is through the episode, the dungeon kill counter,
 // the boss countdown, the speed button, the settings button (which pauses the run while its popup is open),
 // the offer button of normal runs, the army panel and the floating health labels.
 
+#include <string>
 #include <utility>
 
 #include "battle/BattleContext.h"
@@ -20,6 +22,7 @@ class GameplayHudElement;
 class GameSpeedButtonUI;
 class GameController;
 class HpParentUI;
+class Image;
 class OfferButtonUI;
 class Text;
 
@@ -35,6 +38,8 @@ public:
     HpParentUI* HPParentUI = nullptr;
     Text* GoldText = nullptr;
     Text* LevelText = nullptr;
+    /// Under the level label: how far the run is through the episode (or the event's levels).
+    Image* LevelProgressFill = nullptr;
     Text* CrownText = nullptr;
     Text* PotionText = nullptr;
     Text* DungeonProgressText = nullptr;
@@ -79,6 +84,8 @@ private:
     BattleContextPtr _context;
     void OnLevelLoaded();
     void WriteDungeonProgress();
+    /// "Level 7 / 30" and the strip's share of levels cleared.
+    void WriteLevel(const std::string& name, int level, int levels);
 
     GameController* _gameController = nullptr;
     Transform* _panelParent = nullptr;

@@ -1,5 +1,7 @@
 #include "battle/RunShop.h"
 
+#include <algorithm>
+
 #include "battle/UnitModel.h"
 #include "battle/WorldModel.h"
 #include "economy/EconomyRules.h"
@@ -74,6 +76,42 @@ PurchaseResult CheckUpgrade(const WorldModel& run, const EconomyRules* economy, 
         return PurchaseResult::ArmyFull;
     if (gold < UpgradeCost(economy, unitId, upgradeType)) return PurchaseResult::NotEnough;
     return PurchaseResult::Success;
+}
+
+UpgradeQuote QuoteUpgrade(const WorldModel& run, const EconomyRules* economy, int unitId,
+                          UpgradeType upgradeType, const BigAmount& gold, int maxLevels) {
+    UpgradeQuote quote;
+    const int index = static_cast<int>(upgradeType);
+    if (!economy || !run.ContainsUnitId(unitId) || index < 0 || index >= UnitModel::UPGRADE_TYPE_COUNT)
+        return quote;
+    const int level = run.GetUpgradeLevel(unitId, upgradeType);
+    int order = 0;
+    while (order < static_cast<int>(run.UnitOrders.size()) &&
+           run.UnitOrders[static_cast<size_t>(order)] != unitId)
+        ++order;
+    int cap = std::max(0, maxLevels);
+    if (upgradeType == UpgradeType::Unit)
+        cap = std::min(cap, std::max(0, ArmyLimit(economy) - run.ArmySize()));
+    // Paid as the world pays them, one level after the other, so the quote is what the purchases come to.
+    BigAmount left = gold;
+    while (quote.Levels < cap) {
+        const BigAmount price = economy->GetUpgradeCostAt(level + quote.Levels, order, upgradeType);
+        if (left < price) break;
+        left = left - price;
+        quote.Cost = quote.Cost + price;
+        ++quote.Levels;
+    }
+    const int bought = quote.Levels > 0 ? quote.Levels : 1;
+    if (quote.Levels == 0) quote.Cost = economy->GetUpgradeCostAt(level, order, upgradeType);
+    if (upgradeType == UpgradeType::Unit) {
+        quote.Gain = BigAmount(bought);
+    } else if (const GameResources* resources = economy->Resources();
+               resources && resources->HasUnitData(unitId)) {
+        const UnitData& data = resources->GetUnitData(unitId);
+        quote.Gain = economy->GetUpgradeValueAt(data, level + bought, order, upgradeType) -
+                     economy->GetUpgradeValueAt(data, level, order, upgradeType);
+    }
+    return quote;
 }
 
 }  // namespace RunShop

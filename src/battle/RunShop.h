@@ -1,6 +1,7 @@
 #pragma once
 // The run's shop: the gold prices of a new kind, an extra unit and each upgrade, and whether a
-// purchase may go through. It decides; the world controller pays, spawns and saves.
+// purchase may go through, and what one tap buys in x1, x10 or MAX mode. It decides; the world
+// controller pays, spawns and saves.
 
 #include <vector>
 
@@ -44,4 +45,19 @@ PurchaseResult CheckNewUnit(const WorldModel& run, const EconomyRules* economy, 
 /// Whether one level of `upgradeType` (an extra unit for Unit) may be bought now for `gold`.
 PurchaseResult CheckUpgrade(const WorldModel& run, const EconomyRules* economy, int unitId,
                             UpgradeType upgradeType, const BigAmount& gold);
+
+/// What one tap of an upgrade button comes to.
+struct UpgradeQuote {
+    /// Levels the tap buys now: 0 when the gold does not reach the next one or the army has no room.
+    int Levels = 0;
+    /// Their total price; with no level to buy, the next level's own price (what the gold must reach).
+    BigAmount Cost;
+    /// What the bought levels add to the kind's value (units for Unit, the stat otherwise); with no
+    /// level to buy, what the next one would add.
+    BigAmount Gain;
+};
+/// Up to `maxLevels` levels of `upgradeType` for a kind in the army, each at its own price, paid one
+/// after the other from `gold` for as long as it lasts; extra units never past the army's room.
+UpgradeQuote QuoteUpgrade(const WorldModel& run, const EconomyRules* economy, int unitId,
+                          UpgradeType upgradeType, const BigAmount& gold, int maxLevels);
 }  // namespace RunShop

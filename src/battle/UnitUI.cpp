@@ -2,6 +2,7 @@
 
 #include "battle/UnitPopup.h"
 #include "battle/UpgradeButtonUI.h"
+#include "battle/WorldController.h"
 #include "economy/GameResources.h"
 #include "economy/UnitPortraits.h"
 #include "gameui/PWPopupController.h"
@@ -18,6 +19,7 @@
 namespace {
 constexpr float PORTRAIT_COLUMN = 150.0f;
 constexpr float PORTRAIT_SIZE = 104.0f;
+constexpr float COUNT_BADGE = 46.0f;
 }  // namespace
 
 UnitUI* UnitUI::Create(Transform* parent, const BattleContextPtr& context) {
@@ -37,6 +39,15 @@ UnitUI* UnitUI::Create(Transform* parent, const BattleContextPtr& context) {
         ui->IconImage->GetRectTransform()->SetStretch(12, 12, 12, 12);
     }
     ui->UnitImageButton->OnClick.Subscribe([ui] { ui->OnUnitImageButtonClicked(); }).Release();
+    Image* badge = UiFactory::CreateImage("CountBadge", inside, UiPalette::GOLD_DARK);
+    badge->Shape = ImageShape::Circle;
+    badge->RaycastTarget = false;
+    badge->GetRectTransform()->SetFixed(RectTransform::TopLeft, {COUNT_BADGE, COUNT_BADGE},
+                                        {PORTRAIT_COLUMN - COUNT_BADGE - 2, 0});
+    ui->CountText = UiFactory::CreateLabel("CountText", &badge->GetTransform(), "", 28, UiPalette::TEXT_WHITE,
+                                           TextAlignH::Center, true);
+    ui->CountText->GetRectTransform()->SetStretch(4, 4, 4, 4);
+    UiFactory::FitAmount(ui->CountText);
     ui->TitleText =
         UiFactory::CreateLabel("Title", inside, "", 32, UiPalette::GOLD, TextAlignH::Center, true);
     ui->TitleText->GetRectTransform()->SetFixed(RectTransform::BottomLeft, {PORTRAIT_COLUMN, 50}, {0, 4});
@@ -63,6 +74,13 @@ void UnitUI::Init(int unitId) {
     if (TitleText && resources->HasUnitData(unitId)) TitleText->SetText(resources->GetUnitData(unitId).Name);
     if (IconImage) IconImage->Icon = UnitIcon(unitId);
     for (auto* button : UpgradeButtonUIs) button->Init(unitId);
+    RefreshCount();
+}
+
+void UnitUI::RefreshCount() {
+    const WorldController* world = _context->WorldController;
+    const UnitModel* model = world ? world->GetWorldModel().GetUnitModel(_unitId) : nullptr;
+    if (CountText) CountText->SetText(std::to_string(model ? model->LivingCount() : 0));
 }
 
 void UnitUI::OnUnitImageButtonClicked() {

@@ -1,6 +1,6 @@
 #pragma once
-// One unit kind's row in the army panel: its portrait (a button that opens the kind's details),
-// its name and its four upgrade buttons.
+// One unit kind's row in the army panel: its portrait (a button that opens the kind's details) with
+// a badge of the kind's living units, its name and its four upgrade buttons.
 
 #include <utility>
 #include <vector>
@@ -24,9 +24,13 @@ public:
     Image* IconImage = nullptr;
     Text* TitleText = nullptr;
     Button* UnitImageButton = nullptr;
+    /// The kind's living units, on the portrait's corner.
+    Text* CountText = nullptr;
 
     void Init(int unitId);
     int UnitId() const { return _unitId; }
+    /// Rewrites the badge from the run's army.
+    void RefreshCount();
     /// Opens the unit popup of this row's kind.
     void OnUnitImageButtonClicked();
 

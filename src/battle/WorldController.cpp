@@ -215,6 +215,19 @@ WorldController::PurchaseResult WorldController::BuyUpgrade(int unitId, UpgradeT
     return PurchaseResult::Success;
 }
 
+RunShop::UpgradeQuote WorldController::QuoteUpgrade(int unitId, UpgradeType upgradeType,
+                                                    int maxLevels) const {
+    if (IsRunOver()) return {};
+    return RunShop::QuoteUpgrade(WorldModel, _economyController, unitId, upgradeType, Gold, maxLevels);
+}
+
+int WorldController::BuyUpgrades(int unitId, UpgradeType upgradeType, int maxLevels) {
+    const int levels = QuoteUpgrade(unitId, upgradeType, maxLevels).Levels;
+    int bought = 0;
+    while (bought < levels && BuyUpgrade(unitId, upgradeType) == PurchaseResult::Success) ++bought;
+    return bought;
+}
+
 void WorldController::SetUnlockDraw(const std::vector<int>& lastBallOrders, int lastBallOrderIndex) {
     WorldModel.LastBallOrders = lastBallOrders;
     WorldModel.LastBallOrderIndex = lastBallOrderIndex;

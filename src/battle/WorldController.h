@@ -98,6 +98,11 @@ public:
     /// Buys one level of `upgradeType` for a kind in the army (an extra unit for Unit): pays, spawns
     /// for Unit, saves and raises UnitUpgraded.
     PurchaseResult BuyUpgrade(int unitId, UpgradeType upgradeType);
+    /// What a tap buying up to `maxLevels` levels comes to now (RunShop::QuoteUpgrade on this run).
+    RunShop::UpgradeQuote QuoteUpgrade(int unitId, UpgradeType upgradeType, int maxLevels) const;
+    /// Buys up to `maxLevels` levels one after the other, each at its own price and each a purchase of
+    /// its own (paid, spawned for Unit, saved, UnitUpgraded raised); returns how many were bought.
+    int BuyUpgrades(int unitId, UpgradeType upgradeType, int maxLevels);
     /// Kinds that could still be unlocked, in id order.
     std::vector<int> GetLockedUnitIds() const;
     /// Stores the unlock popup's latest offer and saves.

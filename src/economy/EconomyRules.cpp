@@ -113,6 +113,10 @@ double EconomyRules::GetUnitOrderCostMultiplier(int unitOrder) const {
     return std::pow(static_cast<double>(Config().UnitOrderCostMultiplier), static_cast<double>(unitOrder));
 }
 
+const GameResources* EconomyRules::Resources() const {
+    return _resources.Get();
+}
+
 BigAmount EconomyRules::GetUpgradeCost(int unitId, UpgradeType upgradeType) const {
     int level = _world ? _world->GetUpgradeLevel(unitId, upgradeType) : 0;
     int order = _world ? _world->GetUnitOrder(unitId) : 0;

@@ -42,6 +42,8 @@ public:
     void SetWorld(const RunEconomySource* world) { _world = world; }
     /// The catalogue's number of player unit kinds; 0 without a catalogue.
     int TotalUnit() const;
+    /// The catalogue the stats come from, or null.
+    const GameResources* Resources() const;
     void SetDungeonEnemyIndexSource(std::function<int()> enemyIndex) {
         _dungeonEnemyIndex = std::move(enemyIndex);
     }

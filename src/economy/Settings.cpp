@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "economy/BuyAmount.h"
 #include "economy/NotationStyle.h"
 #include "economy/RecordJson.h"
 #include "platform/core/DisplayOptions.h"
@@ -15,6 +16,8 @@ std::string Settings::ToJson() const {
     root["ColorBlindPalette"] = ColorBlindPalette;
     root["ReducedMotion"] = ReducedMotion;
     root["FrameCap"] = FrameCap;
+    root["BuyAmount"] = BuyAmount;
+    root["HoldHintShown"] = HoldHintShown;
     return root.dump();
 }
 
@@ -28,6 +31,8 @@ std::optional<Settings> Settings::FromJson(const std::string& text, std::string*
             reader.Member(root, "ColorBlindPalette", settings.ColorBlindPalette);
             reader.Member(root, "ReducedMotion", settings.ReducedMotion);
             reader.Member(root, "FrameCap", settings.FrameCap);
+            reader.Member(root, "BuyAmount", settings.BuyAmount);
+            reader.Member(root, "HoldHintShown", settings.HoldHintShown);
         }))
         return std::nullopt;
     return settings;
@@ -49,6 +54,10 @@ std::vector<std::string> Settings::RepairRanges() {
         repaired.push_back("Frame cap " + std::to_string(FrameCap) +
                            " in the settings is outside 30-240; using 60");
         FrameCap = defaults.FrameCap;
+    }
+    if (!BuyAmounts::Parse(BuyAmount)) {
+        repaired.push_back("Unknown buy amount \"" + BuyAmount + "\" in the settings; using x1");
+        BuyAmount = defaults.BuyAmount;
     }
     return repaired;
 }

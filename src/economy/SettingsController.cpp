@@ -74,6 +74,21 @@ void SettingsController::CycleFrameCap() {
     SaveSettings(false);
 }
 
+::BuyAmount SettingsController::BuyAmount() const {
+    return BuyAmounts::Parse(_settings.BuyAmount).value_or(::BuyAmount::One);
+}
+
+void SettingsController::SetBuyAmount(::BuyAmount amount) {
+    _settings.BuyAmount = BuyAmounts::Name(amount);
+    SaveSettings(false);
+}
+
+void SettingsController::MarkHoldHintShown() {
+    if (_settings.HoldHintShown) return;
+    _settings.HoldHintShown = true;
+    SaveSettings(false);
+}
+
 void SettingsController::ApplyDisplay() {
     Methods::Notation = static_cast<int>(Notation());
     DisplayOptions::TextScalePercent = _settings.TextScale;

@@ -3,6 +3,7 @@
 // display choices (notation, text scale, palette, motion, frame cap), and stores them under
 // "settings" (with the literal "null" marker under "settings_hash") whenever they change.
 
+#include "economy/BuyAmount.h"
 #include "economy/NotationStyle.h"
 #include "economy/Settings.h"
 #include "platform/core/Component.h"
@@ -41,6 +42,13 @@ public:
     void SetReducedMotion(bool on);
     /// 30, 60, 120, then back to 30.
     void CycleFrameCap();
+
+    /// How much a tap of a battle upgrade button buys; stored at once.
+    ::BuyAmount BuyAmount() const;
+    void SetBuyAmount(::BuyAmount amount);
+    bool IsHoldHintShown() const { return _settings.HoldHintShown; }
+    /// Remembers that the hold-to-repeat hint was shown (or the player held a button anyway).
+    void MarkHoldHintShown();
 
 private:
     void ApplyVolume();

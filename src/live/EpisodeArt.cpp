@@ -83,7 +83,8 @@ void Paint(Image* picture, const GameResources& resources, int episode) {
 
 std::string CrownMultiplierText(const EconomyController* economy, int episode) {
     const BigAmount multiplier = economy ? economy->GetEpisodeCrownMultiplier(episode) : BigAmount(1);
-    return "<sprite=0> x " + Methods::NotateFloat(multiplier, 2);
+    // Says what it multiplies: the crowns every kill and level of the episode pays.
+    return "<sprite=0> crowns x" + Methods::NotateFloat(multiplier, 2);
 }
 
 }  // namespace EpisodeArt

@@ -572,6 +572,7 @@ BattleContext BattleContextOf(const ControllerManager& registry) {
     context.PopupController = registry.PopupController;
     context.SceneLoadingController = registry.SceneLoadingController;
     context.AdvertisementController = registry.AdvertisementController;
+    context.SettingsController = registry.SettingsController;
     context.AnalyticsController = registry.AnalyticsController;
     context.LevelAnalyticsController = registry.LevelAnalyticsController;
     context.NetworkController = registry.NetworkController;

@@ -138,7 +138,7 @@ void PotionUnitUpgradeUI::UpdateUI() {
     const bool affordable = _available && !maxed && user.CanAfford(PotionPurchase::CURRENCY, _price);
     _affordable = affordable;
     const Color color = affordable ? UiPalette::PRICE_AFFORDABLE : UiPalette::PRICE_UNAFFORDABLE;
-    CostText->SetColor(color);
+    CostText->SetColor(maxed ? UiPalette::PRICE_MAXED : color);
     if (_available)
         UnlockCostText->SetColor(color);
     else

@@ -9,17 +9,20 @@
 #include "battle/SpawnController.h"
 #include "battle/UpgradeButtonUI.h"
 #include "battle/WorldController.h"
+#include "battle/WorldModel.h"
 #include "combat/Character.h"
 #include "combat/CharacterVisuals.h"
 #include "economy/EconomyController.h"
 #include "economy/Methods.h"
 #include "economy/NotationStyle.h"
 #include "economy/SettingsController.h"
+#include "economy/StoreHash.h"
 #include "economy/UserController.h"
 #include "platform/core/DisplayOptions.h"
 #include "platform/render/RecordingRenderer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
@@ -48,9 +51,9 @@ TEST_F(HudTest, CountersFollowTheGameType) {
         bool Crowns, Potions, Dungeon;
         const char* LevelPrefix;
     };
-    for (Case c : {Case{GameType::Default, true, false, false, "Level 1"},
-                   Case{GameType::EventDungeon, false, true, true, "Dungeon 1"},
-                   Case{GameType::EventBoss, false, true, false, "Boss 1"}}) {
+    for (Case c : {Case{GameType::Default, true, false, false, "Level 1 / 30"},
+                   Case{GameType::EventDungeon, false, true, true, "Dungeon 1 / 10"},
+                   Case{GameType::EventBoss, false, true, false, "Boss 1 / 7"}}) {
         SCOPED_TRACE(GameTypeName(c.Type));
         OpenGameplay(c.Type);
         EXPECT_EQ(Shown(Hud()->CrownText), c.Crowns);
@@ -62,6 +65,19 @@ TEST_F(HudTest, CountersFollowTheGameType) {
                           .rfind("Enemies defeated 0/", 0),
                       0u);
         }
+    }
+}
+
+TEST_F(HudTest, TheLevelLabelCountsTheEpisodesLevelsAndItsStripTheLevelsCleared) {
+    for (auto [level, text] :
+         {std::pair{1, "Level 1 / 30"}, std::pair{7, "Level 7 / 30"}, std::pair{30, "Level 30 / 30"}}) {
+        SCOPED_TRACE(level);
+        WorldModel run = WorldModel::NewRun();
+        run.Level = level;
+        ASSERT_TRUE(StoreHash::Write(KeyValueStore::Instance(), "world", "world_hash", run.ToJson()));
+        OpenGameplay(GameType::Default);
+        EXPECT_EQ(UiDriver::ReadText(Hud()->LevelText->GetGameObject()), text);
+        EXPECT_FLOAT_EQ(Hud()->LevelProgressFill->FillAmount, static_cast<float>(level - 1) / 30.0f);
     }
 }
 
@@ -86,17 +102,27 @@ TEST_F(HudTest, HealthLabelsNeverReadZero) {
     }
 }
 
-TEST_F(HudTest, GoldAndPricesShowAndUnaffordableOnesTurnRed) {
+TEST_F(HudTest, GoldAndPricesShowAndUnaffordableButtonsGreyOutUntilTheGoldReachesThem) {
     OpenGameplay(GameType::Default);
     UpgradeButtonUI* power = Button(UpgradeType::Power);
     ASSERT_NE(power, nullptr);
     const BigAmount cost =
         GameController::Instance->EconomyController->GetUpgradeCost(power->UnitId(), UpgradeType::Power);
+    auto face = [&] { return UiFactory::ButtonFace(power->Button)->GetColor(); };
     World()->SetGold(cost - BigAmount(1));
     EXPECT_FALSE(power->IsEnabled());
     EXPECT_EQ(power->CostText->GetColor(), UpgradeButtonUI::DISABLED_COST_COLOR);
+    EXPECT_NE(power->CostText->GetColor(), UiPalette::PRICE_UNAFFORDABLE) << "grey, not red";
+    EXPECT_EQ(face(), UiFactory::StyleColor(ButtonStyle::Grey)) << "out of reach the button is greyed out";
+    EXPECT_FALSE(power->IsPulsing());
     World()->SetGold(cost);
     EXPECT_TRUE(power->IsEnabled());
+    EXPECT_EQ(face(), UiFactory::StyleColor(ButtonStyle::Blue));
+    EXPECT_EQ(power->CostText->GetColor(), UiPalette::PRICE_AFFORDABLE);
+    EXPECT_TRUE(power->IsPulsing()) << "coming within reach invites a tap";
+    EXPECT_EQ(power->ValueText->GetText(),
+              UpgradeButtonUI::GainText(UpgradeType::Power,
+                                        World()->QuoteUpgrade(power->UnitId(), UpgradeType::Power, 1).Gain));
     EXPECT_EQ(UiDriver::ReadText(Hud()->GoldText->GetGameObject()), "$" + Methods::Notate(cost, 2));
     ASSERT_TRUE(UiDriver::Click(power->GetGameObject()));
     EXPECT_EQ(World()->GetUpgradeLevel(power->UnitId(), UpgradeType::Power), 1);
@@ -173,7 +199,7 @@ TEST_F(HudTest, EveryCounterAndPriceFitsItsBoxAtTheLargestAmount) {
     EXPECT_EQ(Overflowing({Hud()->PotionText}), std::vector<std::string>{});
 }
 
-TEST_F(HudTest, AFullArmyShowsMaxOnTheUnitsButtonAndThePriceComesBackWithRoom) {
+TEST_F(HudTest, AFullArmyShowsFullOnTheUnitsButtonAndThePriceComesBackWithRoom) {
     OpenGameplay(GameType::Default);
     UpgradeButtonUI* units = Button(UpgradeType::Unit);
     ASSERT_NE(units, nullptr);
@@ -182,9 +208,9 @@ TEST_F(HudTest, AFullArmyShowsMaxOnTheUnitsButtonAndThePriceComesBackWithRoom) {
     ASSERT_TRUE(UiDriver::Click(units->GetGameObject()));
     Frames(2);
     World()->SetGold(BigAmount(1e6));
-    EXPECT_EQ(units->CostText->GetText(), "MAX");
+    EXPECT_EQ(units->CostText->GetText(), "FULL");
     EXPECT_FALSE(units->IsEnabled());
-    EXPECT_NE(Button(UpgradeType::Power)->CostText->GetText(), "MAX") << "only the unit button says so";
+    EXPECT_NE(Button(UpgradeType::Power)->CostText->GetText(), "FULL") << "only the unit button says so";
 
     GameController::Instance->EconomyController->Workshop.MaxUnitCount = 5;
     World()->SetGold(BigAmount(1e6));

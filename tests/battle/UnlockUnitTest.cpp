@@ -247,8 +247,11 @@ TEST_F(UnlockUnitTest, ACardIsRefusedWhileTheGoldIsBelowThePriceAndBuysOnceItIsN
     EXPECT_FALSE(Popups()->IsPopupActive());
     EXPECT_EQ(State(), GameState::Playing);
     ASSERT_NE(Army()->RowOf(chosen), nullptr) << "the panel got a row for the new kind";
-    EXPECT_EQ(Army()->ContentTransform->Children().back(), Army()->UnlockNewUnitTransform)
-        << "the unlock row stays last";
+    EXPECT_TRUE(UiDriver::IsHittable(Army()->UnlockNewUnitButton->GetGameObject()))
+        << "the unlock row stays in view under the rows";
+    EXPECT_EQ(Army()->UnlockNewUnitTransform->Parent(),
+              Army()->ContentTransform->Parent()->Parent()->Parent())
+        << "outside the list that scrolls";
     EXPECT_EQ(UiDriver::ReadText(Army()->UnlockNewUnitCostText->GetGameObject()),
               Methods::NotateGold(BigAmount(25000)));
     EXPECT_EQ(GameController::Instance->SpawnController->GetCharactersOfUnitId(chosen, true).size(), 1u);
@@ -385,7 +388,7 @@ TEST_F(UnlockUnitTest, WithoutEnoughGoldTheButtonOpensNothing) {
     OpenGameplay();
     World()->SetGold(BigAmount(2499));
     EXPECT_FALSE(Army()->UnlockNewUnitButton->Interactable);
-    EXPECT_EQ(Army()->UnlockNewUnitCostText->GetColor(), UiPalette::PRICE_UNAFFORDABLE);
+    EXPECT_EQ(Army()->UnlockNewUnitCostText->GetColor(), UiPalette::PRICE_OUT_OF_REACH);
     Army()->OnUnlockNewUnitClicked();
     EXPECT_FALSE(Popups()->IsPopupActive());
     EXPECT_EQ(State(), GameState::Playing);

@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 
 #include "LegacyTestCipher.h"
+#include "economy/BuyAmount.h"
 #include "economy/Methods.h"
 #include "economy/NotationStyle.h"
 #include "economy/PersistenceSettings.h"
@@ -83,7 +84,7 @@ TEST_F(SettingsTest, TogglesSaveWithoutFlushing) {
     EXPECT_EQ(LastVolume, 0.0f);
     EXPECT_EQ(
         *Store->Get("settings"),
-        R"({"IsSoundMuted":true,"IsVibrateMuted":false,"Notation":"standard","TextScale":100,"ColorBlindPalette":false,"ReducedMotion":false,"FrameCap":60})");
+        R"({"IsSoundMuted":true,"IsVibrateMuted":false,"Notation":"standard","TextScale":100,"ColorBlindPalette":false,"ReducedMotion":false,"FrameCap":60,"BuyAmount":"x1","HoldHintShown":false})");
     EXPECT_EQ(*Store->Get("settings_hash"), "null");
     settings->ToggleVibrate();
     EXPECT_TRUE(Log::WasCaptured("Mute Vibrate"));
@@ -162,6 +163,10 @@ TEST_F(SettingsTest, OutOfRangeDisplayChoicesReadAsTheirDefaultsWithALogLine) {
          "Text scale 99 in the settings is outside 100-150; using 100"},
         {R"({"IsSoundMuted":true,"Notation":"scientific","FrameCap":0})",
          "Frame cap 0 in the settings is outside 30-240; using 60"},
+        {R"({"IsSoundMuted":true,"Notation":"scientific","BuyAmount":"x100"})",
+         "Unknown buy amount \"x100\" in the settings; using x1"},
+        {R"({"IsSoundMuted":true,"Notation":"scientific","BuyAmount":"MAX"})",
+         "Unknown buy amount \"MAX\" in the settings; using x1"},
     };
     Log::SetCapture(true);
     for (const auto& c : cases) {
@@ -175,10 +180,37 @@ TEST_F(SettingsTest, OutOfRangeDisplayChoicesReadAsTheirDefaultsWithALogLine) {
         EXPECT_GE(read.TextScale, 100);
         EXPECT_LE(read.TextScale, 150);
         EXPECT_GE(read.FrameCap, 30);
+        EXPECT_TRUE(BuyAmounts::Parse(read.BuyAmount).has_value()) << c.Text;
     }
     Log::SetCapture(false);
-    Store->Set("settings", R"({"Notation":"roman","TextScale":300,"FrameCap":1000})");
+    Store->Set("settings", R"({"Notation":"roman","TextScale":300,"FrameCap":1000,"BuyAmount":""})");
     const Settings repaired = Make()->GetSettings();
     EXPECT_EQ(repaired, Settings{}) << "each bad value falls back on its own default";
     EXPECT_EQ(Methods::Notation, 0);
+}
+
+TEST_F(SettingsTest, TheBuyAmountAndTheHoldHintAreStoredAndOlderRecordsReadTheirDefaults) {
+    // A record stored before these switches existed reads x1 and a hint still to show.
+    Store->Set("settings", R"({"IsSoundMuted":false,"Notation":"standard","TextScale":100})");
+    Store->Set("settings_hash", "null");
+    auto* settings = Make();
+    EXPECT_EQ(settings->BuyAmount(), BuyAmount::One);
+    EXPECT_FALSE(settings->IsHoldHintShown());
+
+    settings->SetBuyAmount(BuyAmount::Ten);
+    settings->MarkHoldHintShown();
+    auto* reloaded = Make();
+    EXPECT_EQ(reloaded->BuyAmount(), BuyAmount::Ten);
+    EXPECT_TRUE(reloaded->IsHoldHintShown());
+    EXPECT_NE(Store->Get("settings")->find(R"("BuyAmount":"x10")"), std::string::npos);
+
+    // The switch's order, and each stored name reads back as itself.
+    BuyAmount amount = BuyAmount::One;
+    std::vector<std::string> captions;
+    for (int i = 0; i < 4; ++i) {
+        captions.push_back(BuyAmounts::Caption(amount));
+        EXPECT_EQ(BuyAmounts::Parse(BuyAmounts::Name(amount)), amount);
+        amount = BuyAmounts::Next(amount);
+    }
+    EXPECT_EQ(captions, (std::vector<std::string>{"x1", "x10", "MAX", "x1"}));
 }

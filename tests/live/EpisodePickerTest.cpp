@@ -43,7 +43,7 @@ protected:
         return UiDriver::IsShown(UiDriver::FindByName(name, Picker()->GetGameObject()));
     }
     std::string Multiplier(int episode) const {
-        return "<sprite=0> x " +
+        return "<sprite=0> crowns x" +
                Methods::NotateFloat(
                    MenuSceneController::Instance->EconomyController->GetEpisodeCrownMultiplier(episode), 2);
     }

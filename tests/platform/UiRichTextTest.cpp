@@ -194,7 +194,7 @@ TEST_F(UiTextTest, DrawsStyledRunsAndTheTextsCurrencyIcon) {
 
     UiFactory::SetMaxed(price);
     EXPECT_EQ(UiDriver::ReadText(price->GetGameObject()), "MAXED");
-    EXPECT_EQ(UiDriver::ReadColor(price->GetGameObject()), UiPalette::PRICE_UNAFFORDABLE);
+    EXPECT_EQ(UiDriver::ReadColor(price->GetGameObject()), UiPalette::PRICE_MAXED) << "done, not refused";
 }
 
 TEST_F(UiTextTest, LayoutIsCachedUntilTextSizeOrRectChanges) {

@@ -88,7 +88,8 @@ TEST_F(PotionsPageTest, AHairyPriceIsPaidByTheRoundBalanceAndTheTopLevelShowsMax
     Frames(2);
     PotionUnitUpgradeUI* archer = Element("ArcherPower");
     EXPECT_EQ(TextOf(archer->CostText->GetGameObject()), "MAXED");
-    EXPECT_EQ(UiDriver::ReadColor(archer->CostText->GetGameObject()), UiPalette::PRICE_UNAFFORDABLE);
+    EXPECT_EQ(UiDriver::ReadColor(archer->CostText->GetGameObject()), UiPalette::PRICE_MAXED)
+        << "done, not refused";
     EXPECT_FALSE(UiDriver::IsInteractable(archer->Button->GetGameObject()));
 }
 

@@ -132,7 +132,8 @@ TEST_F(WorkshopPageTest, TheLastLevelShowsMaxedAndTheButtonStops) {
     Tap(power->Button->GetGameObject());
     EXPECT_EQ(Level("Power"), MaxOf("Power"));
     EXPECT_EQ(TextOf(power->CostText->GetGameObject()), "MAXED");
-    EXPECT_EQ(UiDriver::ReadColor(power->CostText->GetGameObject()), UiPalette::PRICE_UNAFFORDABLE);
+    EXPECT_EQ(UiDriver::ReadColor(power->CostText->GetGameObject()), UiPalette::PRICE_MAXED)
+        << "done, not refused";
     EXPECT_FALSE(power->IsButtonEnabled());
     EXPECT_FALSE(UiDriver::IsInteractable(power->Button->GetGameObject()));
 }

@@ -247,5 +247,5 @@ void UiFactory::FitAmount(Text* text) {
 void UiFactory::SetMaxed(Text* text, const char* label) {
     if (!text) return;
     text->SetText(label);
-    text->SetColor(UiPalette::PRICE_UNAFFORDABLE);
+    text->SetColor(UiPalette::PRICE_MAXED);
 }

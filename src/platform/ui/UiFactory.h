@@ -72,7 +72,7 @@ public:
 
     /// "<sprite=0>" + amount, white when affordable and red when not.
     static void SetPrice(Text* text, const std::string& amount, bool affordable);
-    /// "MAXED" (or `label`, such as "MAX" on a narrow button) in the unaffordable red.
+    /// "MAXED" (or `label` on a narrow button) in the maxed gold.
     static void SetMaxed(Text* text, const char* label = "MAXED");
     /// An amount or price label: one line that shrinks to fit its box, however long the amount gets.
     static void FitAmount(Text* text);

@@ -1,6 +1,7 @@
 #pragma once
 // The game's look in one place: a dark navy ground, raised panels, warm gold accents, white
-// text, and the shared price colours (white when affordable, red when not or when maxed).
+// text, and the shared price colours (white when affordable, red when not, gold when maxed; grey on a
+// battle button the gold does not reach yet).
 
 #include "platform/math/Color.h"
 
@@ -34,7 +35,11 @@ public:
 
     /// A price the player can pay.
     static constexpr Color PRICE_AFFORDABLE = TEXT_WHITE;
-    /// A price the player cannot pay, and the "MAXED" marker.
+    /// A price the player cannot pay.
     static constexpr Color PRICE_UNAFFORDABLE = Color::Rgb8(246, 90, 90);
+    /// The "MAXED" marker: done, not refused.
+    static constexpr Color PRICE_MAXED = GOLD_LIGHT;
+    /// A price on a greyed-out button the gold does not reach yet.
+    static constexpr Color PRICE_OUT_OF_REACH = Color::Rgb8(196, 200, 212);
     static constexpr Color DIM = Color::Rgb8(0, 0, 0, 125);
 };
