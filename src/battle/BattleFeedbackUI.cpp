@@ -13,6 +13,7 @@
 #include "economy/GameResources.h"
 #include "economy/UnitData.h"
 #include "economy/UserController.h"
+#include "gameui/PWPopupController.h"
 #include "platform/core/DisplayOptions.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -143,6 +144,13 @@ bool BattleFeedbackUI::IsCelebrationShown() const {
 
 void BattleFeedbackUI::UpdateCelebration(float dt) {
     if (!Celebration) return;
+    // A popup in front (the next kind's offer) would hide it: it waits, its time standing still.
+    const PWPopupController* popups = _context->PopupController;
+    if (popups && popups->ActivePopup()) {
+        if (Celebration->ActiveSelf()) Celebration->SetActive(false);
+        return;
+    }
+    if (_celebrationElapsed >= 0.0f && !Celebration->ActiveSelf()) Celebration->SetActive(true);
     if (_celebrationElapsed >= 0.0f) {
         _celebrationElapsed += dt;
         if (_celebrationElapsed < CELEBRATION_SECONDS) {
