@@ -501,6 +501,8 @@ TEST_F(MenuFrameTest, StatisticsPageShowsTheLastRunsWithTheirPlotAcrossRestarts)
             if (!world->WorldModel.ContainsUnitId(kind)) world->WorldModel.AddUnitId(kind);
             world->WorldModel.DamageDictionary.Set(kind, BigAmount(100 * (kind + 1)));
         }
+        // The last run is doubled at once (adverts removed): the page lists what it paid.
+        User()->SetRemoveAdsBought(r.Level == 14);
         GameController::Instance->ChangeState(GameState::EndGame);
         GameController::Instance->ShowEndGamePopup(false);
         Frames(2);
@@ -529,5 +531,8 @@ TEST_F(MenuFrameTest, StatisticsPageShowsTheLastRunsWithTheirPlotAcrossRestarts)
     const std::string newest = UiDriver::ReadText(page->Rows[0]->GetGameObject());
     EXPECT_NE(newest.find("Level 14"), std::string::npos) << newest;
     EXPECT_NE(newest.find("Wizard"), std::string::npos) << newest;
+    EXPECT_NE(newest.find("   240 (x2)"), std::string::npos) << "paid after the doubling: " << newest;
+    const std::string older = UiDriver::ReadText(page->Rows[1]->GetGameObject());
+    EXPECT_NE(older.find("   40\n"), std::string::npos) << "an undoubled run paid its own: " << older;
     SaveScreen("run-statistics");
 }
