@@ -11,8 +11,11 @@
 #include "live/EpisodeButtonUI.h"
 #include "live/EpisodePopup.h"
 #include "platform/core/DisplayOptions.h"
+#include "platform/render/RecordingRenderer.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
 #include "shell/MainPageUI.h"
 #include "shell/MenuSceneController.h"
@@ -233,4 +236,30 @@ TEST_F(EpisodePickerTest, ClearingEpisodeOneSelectsEpisodeTwoForPlayAtOnceAndThe
     ASSERT_EQ(ActiveSceneName(), SceneNames::Gameplay);
     EXPECT_EQ(User()->GetCurrentEpisode(), 2);
     EXPECT_EQ(User()->LastRunMilestones.Any(), false) << "a new run starts with nothing achieved";
+}
+
+TEST_F(EpisodePickerTest, TheCardNamesItsEpisodeOnOneLineAtEveryTextScale) {
+    for (int episode : {2, 10, 123}) {
+        for (int scale : {100, 125, 150}) {
+            SCOPED_TRACE(std::to_string(episode) + " at " + std::to_string(scale) + "%");
+            Reached(episode);
+            User()->SetCurrentEpisode(episode);
+            DisplayOptions::TextScalePercent = scale;
+            SceneManager::LoadScene(SceneNames::Menu);
+            SceneManager::CommitPendingLoad();
+            Frames(2);
+            RecordingRenderer frame({1080.0f, 1920.0f});
+            SceneRenderer::Render(frame);
+            GameObject* card = UiDriver::FindByName("EpisodeButton");
+            const Text* title = UiDriver::FindByName("EpisodeTitleText", card)->GetComponent<Text>();
+            EXPECT_EQ(title->GetText(), "EPISODE " + std::to_string(episode));
+            EXPECT_EQ(title->LastLayout().LineCount, 1) << "the number stays beside the word";
+            EXPECT_TRUE(title->LastLayout().Fits);
+            const Text* level = UiDriver::FindByName("HighestLevelText", card)->GetComponent<Text>();
+            EXPECT_EQ(level->LastLayout().LineCount, 1);
+            EXPECT_TRUE(level->LastLayout().Fits);
+            if (episode == 2 && scale == 150) SaveScreen("menu-card-150");
+        }
+    }
+    DisplayOptions::TextScalePercent = 100;
 }
