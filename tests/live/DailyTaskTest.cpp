@@ -196,6 +196,8 @@ TEST_F(DailyTaskTest, TheClaimPaysTenGemsOnceAndTheNextTaskCounts) {
     EXPECT_EQ(face->GetColor(), UiFactory::StyleColor(ButtonStyle::Grey)) << "CLAIM looks inactive at 0/2";
     EXPECT_EQ(UiFactory::ButtonLabel(popup->ClaimButton)->GetColor(), UiPalette::TEXT_MUTED);
     EXPECT_EQ(GameController::Instance->CurrentState(), GameState::Paused) << "reading a task holds the run";
+    Seconds(0.3f);
+    SdlApp::RenderToPng(std::string(VELMORA_BINARY_DIR) + "/daily_task_popup_unclaimable.png", 540, 960);
     UiDriver::Click(popup->ClaimButton->GetGameObject());
     popup->OnClaimButtonClicked();
     EXPECT_EQ(User()->GetFinishedDailyTaskCount(), 0) << "no claim before the target";
