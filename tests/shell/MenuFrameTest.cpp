@@ -536,3 +536,38 @@ TEST_F(MenuFrameTest, StatisticsPageShowsTheLastRunsWithTheirPlotAcrossRestarts)
     EXPECT_NE(older.find("   40\n"), std::string::npos) << "an undoubled run paid its own: " << older;
     SaveScreen("run-statistics");
 }
+
+TEST_F(MenuFrameTest, BackClosesEachMenuPopupAsItsCloseButtonDoes) {
+    auto back = [this] {
+        Input::InjectKeyDown(Key::Escape);
+        Frames(1);
+        Input::InjectKeyUp(Key::Escape);
+        Seconds(0.5f);
+    };
+    struct Case {
+        const char* Button;
+        const char* Popup;
+    };
+    for (const Case& c : {Case{"EpisodesButton", "EpisodePopup"}, Case{"StatsButton", "RunStatisticsPopup"},
+                          Case{"SettingsButton", "MenuSettingsPopup"}}) {
+        SCOPED_TRACE(c.Popup);
+        ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName(c.Button)));
+        Seconds(0.5f);
+        ASSERT_EQ(PopupName(), c.Popup);
+        back();
+        EXPECT_EQ(PopupName(), "") << "back is the close button";
+        back();
+        EXPECT_EQ(ActiveSceneName(), SceneNames::Menu) << "and with nothing open it does nothing";
+    }
+    // The episode card refreshes on the picker's close, whichever way it closed.
+    User()->SetHighestEpisode(2);
+    User()->SetEpisodeHighestLevels({30, 1});
+    User()->SetEpisodeAttemptCounts({3, 1});
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("EpisodesButton")));
+    Seconds(0.5f);
+    User()->SetCurrentEpisode(2);
+    back();
+    EXPECT_EQ(
+        UiDriver::ReadText(UiDriver::FindByName("EpisodeTitleText", UiDriver::FindByName("EpisodeButton"))),
+        "EPISODE 2");
+}
