@@ -143,7 +143,7 @@ void EndGamePopup::Init(Action onComplete) {
 void EndGamePopup::Build() {
     EnsureRoot();
     Image* panelImage = UiFactory::CreatePanel("Panel", &GetTransform(), UiPalette::PANEL, 40.0f);
-    panelImage->GetRectTransform()->SetFixed(RectTransform::Center, {960, 1180});
+    panelImage->GetRectTransform()->SetFixed(RectTransform::Center, {960, 1300});
     panelImage->GetGameObject()->AddComponent<EndCardUI>();
     Transform* panel = &panelImage->GetTransform();
 
@@ -151,26 +151,26 @@ void EndGamePopup::Build() {
     Transform* def = &DefaultParent->GetTransform();
     FailParent = Group("FailParent", def);
     Label("Heading", &FailParent->GetTransform(), "RUN OVER", 96, UiPalette::TEXT_WHITE, {800, 130},
-          {0, 400});
+          {0, 470});
     SuccessParent = Group("SuccessParent", def);
-    Label("Heading", &SuccessParent->GetTransform(), "VICTORY!", 96, UiPalette::GOLD, {800, 130}, {0, 400});
+    Label("Heading", &SuccessParent->GetTransform(), "VICTORY!", 96, UiPalette::GOLD, {800, 130}, {0, 470});
     EpisodeText = Label("EpisodeText", &SuccessParent->GetTransform(), "", 56, UiPalette::TEXT_WHITE,
-                        {820, 80}, {0, 300});
-    LevelText = Label("LevelText", def, "", 72, UiPalette::TEXT_WHITE, {800, 100}, {0, 215});
-    NewBestText = Label("NewBestText", def, "NEW BEST LEVEL!", 54, UiPalette::GOLD, {800, 72}, {0, 140});
+                        {820, 80}, {0, 370});
+    LevelText = Label("LevelText", def, "", 72, UiPalette::TEXT_WHITE, {800, 100}, {0, 280});
+    NewBestText = Label("NewBestText", def, "NEW BEST LEVEL!", 54, UiPalette::GOLD, {800, 72}, {0, 190});
     NewBestText->OutlineColor = UiPalette::TEXT_OUTLINE;
     NewBestText->OutlineWidth = 3.0f;
-    HighestLevelText = Label("HighestLevelText", def, "", 46, UiPalette::TEXT_MUTED, {800, 64}, {0, 75});
-    EarnedText = Label("EarnedText", def, "CROWNS EARNED", 40, UiPalette::TEXT_MUTED, {700, 56}, {0, 10});
+    HighestLevelText = Label("HighestLevelText", def, "", 46, UiPalette::TEXT_MUTED, {800, 64}, {0, 110});
+    EarnedText = Label("EarnedText", def, "CROWNS EARNED", 40, UiPalette::TEXT_MUTED, {700, 56}, {0, 25});
     Image* crownPanel = UiFactory::CreatePanel("CrownReward", def, UiPalette::PANEL_INSET, 36.0f);
     CrownRectTransform = crownPanel->GetRectTransform();
-    CrownRectTransform->SetFixed(RectTransform::Center, {640, 150}, {0, -80});
+    CrownRectTransform->SetFixed(RectTransform::Center, {640, 150}, {0, -75});
     RewardCrownText = UiFactory::CreateLabel("RewardCrownText", &crownPanel->GetTransform(), "", 80,
                                              UiPalette::GOLD, TextAlignH::Center, true);
     RewardCrownText->GetRectTransform()->SetStretch(20, 20, 10, 10);
     RewardCrownText->SpriteIcon = CurrencyIcon(Currency::Crown);
     UiFactory::FitAmount(RewardCrownText);
-    GoalText = Label("GoalText", def, "", 42, UiPalette::TEXT_WHITE, {880, 110}, {0, -225}, false);
+    GoalText = Label("GoalText", def, "", 42, UiPalette::TEXT_WHITE, {880, 110}, {0, -240}, false);
 
     EventScreen dungeon = BuildEventScreen("Dungeon", panel);
     DungeonParent = dungeon.Parent;

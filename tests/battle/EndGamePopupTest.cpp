@@ -133,6 +133,8 @@ TEST_F(EndGamePopupTest, FirstCompletionAdvancesOnceAndAReplayChangesNoEpisode) 
     EndRun(GameType::Default, true, 30, 900);
     EXPECT_TRUE(Shown("SuccessParent"));
     EXPECT_EQ(Read("EpisodeText"), "Episode 1 Completed");
+    Seconds(0.3f);
+    SaveScreen("end-screen-first-clear");
     EXPECT_EQ(Http->EpisodeReports().at(0)["isCompleted"], true);
     EXPECT_EQ(User()->GetCurrentEpisode(), 2);
     EXPECT_EQ(User()->GetHighestEpisode(), 2);
