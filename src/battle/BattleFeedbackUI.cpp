@@ -1,13 +1,19 @@
 #include "battle/BattleFeedbackUI.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "battle/GameController.h"
 #include "battle/LevelController.h"
+#include "battle/UnlockUnitPopup.h"
 #include "battle/WorldController.h"
 #include "combat/Character.h"
 #include "economy/CurrencyIcons.h"
+#include "economy/GameResources.h"
+#include "economy/UnitData.h"
+#include "economy/UserController.h"
+#include "gameui/PWPopupController.h"
 #include "platform/core/DisplayOptions.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -50,21 +56,135 @@ void BattleFeedbackUI::Build(Transform* canvas) {
     BannerText->OutlineWidth = 4.0f;
     UiFactory::FitAmount(BannerText);
     Banner->SetActive(false);
+
+    // Celebrations: a wider gold-edged plate under the cleared banner, a title and a line.
+    Image* plate = UiFactory::CreatePanel("CelebrationBanner", _layer, UiPalette::GOLD_DARK, 44);
+    plate->RaycastTarget = false;
+    plate->GetRectTransform()->SetFixed(RectTransform::Center, {940, 250}, {0, 90});
+    Celebration = plate->GetGameObject();
+    _celebrationGroup = Celebration->AddComponent<CanvasGroup>();
+    _celebrationGroup->BlocksRaycasts = false;
+    Image* inner =
+        UiFactory::CreatePanel("Inner", &plate->GetTransform(), UiPalette::PANEL.WithAlpha(0.95f), 36);
+    inner->RaycastTarget = false;
+    inner->GetRectTransform()->SetStretch(10, 10, 10, 10);
+    Image* star = UiFactory::CreateIcon("Star", &inner->GetTransform(), IconKind::Star, 120);
+    star->RaycastTarget = false;
+    star->GetRectTransform()->SetFixed(RectTransform::Left, {120, 120}, {30, 0});
+    CelebrationTitle = UiFactory::CreateLabel("CelebrationTitle", &inner->GetTransform(), "", 72,
+                                              UiPalette::GOLD, TextAlignH::Center, true);
+    CelebrationTitle->GetRectTransform()->SetStretch(160, 30, 20, 100);
+    CelebrationTitle->OutlineColor = UiPalette::TEXT_OUTLINE;
+    CelebrationTitle->OutlineWidth = 4.0f;
+    UiFactory::FitAmount(CelebrationTitle);
+    CelebrationLine = UiFactory::CreateLabel("CelebrationLine", &inner->GetTransform(), "", 46,
+                                             UiPalette::TEXT_WHITE, TextAlignH::Center, true);
+    CelebrationLine->GetRectTransform()->SetStretch(160, 30, 130, 20);
+    UiFactory::FitAmount(CelebrationLine);
+    Celebration->SetActive(false);
 }
 
 void BattleFeedbackUI::Awake() {
-    if (LevelController* levels = _context->LevelController)
-        _cleared = levels->LevelCompleted.Subscribe([this] {
-            if (GameController::GameType != GameType::Default) return;
-            const WorldController* world = _context->WorldController;
-            if (world) ShowLevelCleared(world->GetLevel() - 1);
-        });
+    if (LevelController* levels = _context->LevelController) {
+        _cleared = levels->LevelCompleted.Subscribe([this] { OnLevelCleared(); });
+        _episodeCompleted = levels->EpisodeCompleted.Subscribe([this] { OnEpisodeCompleted(); });
+    }
     _died = Character::CharacterDied.Subscribe([this](Character* c) { OnCharacterDied(c); });
+    _newUnit = UnlockUnitPopup::NewUnitUnlocked.Subscribe([this](int unitId) { OnNewUnit(unitId); });
+    if (const UserController* user = _context->UserController) {
+        const auto& best = user->GetCurrentUser().EpisodeHighestLevels;
+        const size_t index = static_cast<size_t>(std::max(1, user->GetCurrentEpisode()) - 1);
+        _bestAtStart = index < best.size() ? best[index] : 1;
+    }
+}
+
+void BattleFeedbackUI::OnLevelCleared() {
+    if (GameController::GameType != GameType::Default) return;
+    const WorldController* world = _context->WorldController;
+    if (!world) return;
+    ShowLevelCleared(world->GetLevel() - 1);
+    // Reaching a level past the episode's best: once a run, the first time it happens.
+    if (!_bestCelebrated && _bestAtStart > 0 && world->GetLevel() > _bestAtStart) {
+        _bestCelebrated = true;
+        Celebrate("NEW BEST LEVEL!", "Level " + std::to_string(world->GetLevel()) + ", past your best of " +
+                                         std::to_string(_bestAtStart));
+    }
+}
+
+void BattleFeedbackUI::OnNewUnit(int unitId) {
+    std::string name = "Unit " + std::to_string(unitId);
+    if (const GameResources* resources = _context->GameResources)
+        for (const UnitData& data : resources->UnitDatas())
+            if (data.UnitId == unitId) name = data.Name;
+    std::string upper = name;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    Celebrate("NEW UNIT: " + upper + "!", name + " joins your army");
+}
+
+void BattleFeedbackUI::OnEpisodeCompleted() {
+    if (GameController::GameType != GameType::Default) return;
+    const UserController* user = _context->UserController;
+    const int episode = user ? user->GetCurrentEpisode() : 1;
+    // The end screen opens the next episode on a first clear; a replay unlocks nothing.
+    const bool first = user && user->GetHighestEpisode() <= episode;
+    Celebrate("EPISODE " + std::to_string(episode) + " CLEARED!",
+              first ? "Episode " + std::to_string(episode + 1) + " unlocked" : "Cleared once more");
+}
+
+void BattleFeedbackUI::Celebrate(const std::string& title, const std::string& line) {
+    if (!Celebration) return;
+    _celebrations.emplace_back(title, line);
+    if (_celebrationElapsed < 0.0f) UpdateCelebration(0.0f);
+}
+
+bool BattleFeedbackUI::IsCelebrationShown() const {
+    return Celebration && Celebration->ActiveSelf();
+}
+
+void BattleFeedbackUI::UpdateCelebration(float dt) {
+    if (!Celebration) return;
+    // A popup in front (the next kind's offer) would hide it: it waits, its time standing still.
+    const PWPopupController* popups = _context->PopupController;
+    if (popups && popups->ActivePopup()) {
+        if (Celebration->ActiveSelf()) Celebration->SetActive(false);
+        return;
+    }
+    if (_celebrationElapsed >= 0.0f && !Celebration->ActiveSelf()) Celebration->SetActive(true);
+    if (_celebrationElapsed >= 0.0f) {
+        _celebrationElapsed += dt;
+        if (_celebrationElapsed < CELEBRATION_SECONDS) {
+            const float t = _celebrationElapsed;
+            const float fadeIn = std::min(1.0f, t / 0.2f);
+            const float fadeOut = std::min(1.0f, (CELEBRATION_SECONDS - t) / 0.35f);
+            _celebrationGroup->Alpha = std::min(fadeIn, fadeOut);
+            const float pop =
+                DisplayOptions::ReducedMotion
+                    ? 1.0f
+                    : 0.6f + 0.4f * Smooth(t / 0.25f) + 0.08f * std::sin(PI * std::min(1.0f, t / 0.45f));
+            Celebration->GetTransform().SetLocalScale({pop, pop, 1.0f});
+            return;
+        }
+        Celebration->SetActive(false);
+        _celebrationElapsed = -1.0f;
+    }
+    if (_celebrations.empty()) return;
+    auto [title, line] = _celebrations.front();
+    _celebrations.pop_front();
+    CelebrationTitle->SetText(title);
+    CelebrationLine->SetText(line);
+    Celebration->SetActive(true);
+    _celebrationElapsed = 0.0f;
+    _celebrationGroup->Alpha = 0.0f;
+    Celebration->GetTransform().SetLocalScale(
+        {DisplayOptions::ReducedMotion ? 1.0f : 0.6f, DisplayOptions::ReducedMotion ? 1.0f : 0.6f, 1.0f});
 }
 
 void BattleFeedbackUI::OnDestroy() {
     _cleared.Reset();
     _died.Reset();
+    _newUnit.Reset();
+    _episodeCompleted.Reset();
 }
 
 Vector2 BattleFeedbackUI::CanvasCentre(const Text* text) const {
@@ -158,6 +278,7 @@ void BattleFeedbackUI::UpdateBanner(float dt) {
 void BattleFeedbackUI::Update() {
     const float dt = Time::DeltaTime();
     UpdateBanner(dt);
+    UpdateCelebration(dt);
     const float duration = DisplayOptions::EffectSeconds(FLIGHT_SECONDS);
     for (Flyer& f : _flyers) {
         if (!f.Active) continue;

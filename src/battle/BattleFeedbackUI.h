@@ -1,8 +1,12 @@
 #pragma once
-// What makes the battle read as it happens: a banner when a level is cleared, and gold coins and
+// What makes the battle read as it happens: a banner when a level is cleared, celebrations of
+// progress (a new kind in the army, a best level beaten, an episode cleared), and gold coins and
 // crowns that fly from a kill or a cleared level to their counters, which give a little bump when
-// they land. Visual only: it reads the clock, never the random source, and changes nothing of the run.
+// they land. Everything is drawn on the HUD's canvas, above the field and its units. Visual only: it
+// reads the clock, never the random source, and changes nothing of the run.
 
+#include <deque>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -27,6 +31,8 @@ public:
     static constexpr float FLIGHT_SECONDS = 0.7f;
     /// At most this many icons in the air; more kills at once fly no more icons.
     static constexpr int MAX_FLYING = 24;
+    /// Seconds each celebration stays up; a second one waits for the first.
+    static constexpr float CELEBRATION_SECONDS = 2.4f;
 
     /// Targets the icons fly to (the HUD's gold and crown labels).
     Text* GoldTarget = nullptr;
@@ -34,6 +40,9 @@ public:
 
     GameObject* Banner = nullptr;
     Text* BannerText = nullptr;
+    GameObject* Celebration = nullptr;
+    Text* CelebrationTitle = nullptr;
+    Text* CelebrationLine = nullptr;
 
     /// Builds the banner and the layer the icons fly in, over `canvas`.
     void Build(Transform* canvas);
@@ -47,6 +56,12 @@ public:
     void Fly(IconKind icon, Vector2 from, Text* target, int count);
     int FlyingCount() const;
     bool IsBannerShown() const;
+
+    /// Puts a celebration up (or in line behind the one that is up): a title and a line under it.
+    void Celebrate(const std::string& title, const std::string& line);
+    bool IsCelebrationShown() const;
+    /// The celebrations waiting behind the one on show.
+    size_t CelebrationsWaiting() const { return _celebrations.size(); }
 
 private:
     BattleContextPtr _context;
@@ -67,13 +82,25 @@ private:
     Flyer* TakeFlyer(IconKind icon);
     Vector2 CanvasCentre(const Text* text) const;
     void UpdateBanner(float dt);
+    void UpdateCelebration(float dt);
+    void OnLevelCleared();
+    void OnNewUnit(int unitId);
+    void OnEpisodeCompleted();
 
     Transform* _layer = nullptr;
     CanvasGroup* _bannerGroup = nullptr;
     std::vector<Flyer> _flyers;
     std::vector<Bump> _bumps;
     float _bannerElapsed = -1.0f;
+    CanvasGroup* _celebrationGroup = nullptr;
+    std::deque<std::pair<std::string, std::string>> _celebrations;
+    float _celebrationElapsed = -1.0f;
+    /// The episode's best level when the battle began; beating it is celebrated once a run.
+    int _bestAtStart = 0;
+    bool _bestCelebrated = false;
     int _launched = 0;
     Subscription _cleared;
     Subscription _died;
+    Subscription _newUnit;
+    Subscription _episodeCompleted;
 };

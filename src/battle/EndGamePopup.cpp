@@ -1,5 +1,6 @@
 #include "battle/EndGamePopup.h"
 
+#include <algorithm>
 #include <iomanip>
 #include <memory>
 #include <sstream>
@@ -7,15 +8,18 @@
 #include "battle/EndCardUI.h"
 #include "battle/EndGameBookkeeping.h"
 #include "battle/GameController.h"
+#include "battle/LevelController.h"
 #include "battle/WorldController.h"
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
 #include "economy/CurrencyIcons.h"
 #include "economy/Methods.h"
+#include "economy/RunHistory.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
+#include "platform/storage/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -128,6 +132,9 @@ void EndGamePopup::Init(Action onComplete) {
     if (_user) {
         EndGameBookkeeping book(*_user);
         _user->SetUserInGame(false);
+        const auto& best = _user->GetCurrentUser().EpisodeHighestLevels;
+        const size_t index = static_cast<size_t>(std::max(1, _user->GetCurrentEpisode()) - 1);
+        _previousBest = index < best.size() ? best[index] : 1;
         book.RecordHighestLevel(_outcome);
     }
     UpdateUI();
@@ -136,7 +143,7 @@ void EndGamePopup::Init(Action onComplete) {
 void EndGamePopup::Build() {
     EnsureRoot();
     Image* panelImage = UiFactory::CreatePanel("Panel", &GetTransform(), UiPalette::PANEL, 40.0f);
-    panelImage->GetRectTransform()->SetFixed(RectTransform::Center, {960, 1180});
+    panelImage->GetRectTransform()->SetFixed(RectTransform::Center, {960, 1300});
     panelImage->GetGameObject()->AddComponent<EndCardUI>();
     Transform* panel = &panelImage->GetTransform();
 
@@ -144,21 +151,26 @@ void EndGamePopup::Build() {
     Transform* def = &DefaultParent->GetTransform();
     FailParent = Group("FailParent", def);
     Label("Heading", &FailParent->GetTransform(), "RUN OVER", 96, UiPalette::TEXT_WHITE, {800, 130},
-          {0, 400});
+          {0, 470});
     SuccessParent = Group("SuccessParent", def);
-    Label("Heading", &SuccessParent->GetTransform(), "VICTORY!", 96, UiPalette::GOLD, {800, 130}, {0, 400});
+    Label("Heading", &SuccessParent->GetTransform(), "VICTORY!", 96, UiPalette::GOLD, {800, 130}, {0, 470});
     EpisodeText = Label("EpisodeText", &SuccessParent->GetTransform(), "", 56, UiPalette::TEXT_WHITE,
-                        {820, 80}, {0, 300});
-    LevelText = Label("LevelText", def, "", 72, UiPalette::TEXT_WHITE, {800, 100}, {0, 190});
-    HighestLevelText = Label("HighestLevelText", def, "", 50, UiPalette::TEXT_MUTED, {800, 70}, {0, 100});
+                        {820, 80}, {0, 370});
+    LevelText = Label("LevelText", def, "", 72, UiPalette::TEXT_WHITE, {800, 100}, {0, 280});
+    NewBestText = Label("NewBestText", def, "NEW BEST LEVEL!", 54, UiPalette::GOLD, {800, 72}, {0, 190});
+    NewBestText->OutlineColor = UiPalette::TEXT_OUTLINE;
+    NewBestText->OutlineWidth = 3.0f;
+    HighestLevelText = Label("HighestLevelText", def, "", 46, UiPalette::TEXT_MUTED, {800, 64}, {0, 110});
+    EarnedText = Label("EarnedText", def, "CROWNS EARNED", 40, UiPalette::TEXT_MUTED, {700, 56}, {0, 25});
     Image* crownPanel = UiFactory::CreatePanel("CrownReward", def, UiPalette::PANEL_INSET, 36.0f);
     CrownRectTransform = crownPanel->GetRectTransform();
-    CrownRectTransform->SetFixed(RectTransform::Center, {640, 150}, {0, -60});
+    CrownRectTransform->SetFixed(RectTransform::Center, {640, 150}, {0, -75});
     RewardCrownText = UiFactory::CreateLabel("RewardCrownText", &crownPanel->GetTransform(), "", 80,
                                              UiPalette::GOLD, TextAlignH::Center, true);
     RewardCrownText->GetRectTransform()->SetStretch(20, 20, 10, 10);
     RewardCrownText->SpriteIcon = CurrencyIcon(Currency::Crown);
     UiFactory::FitAmount(RewardCrownText);
+    GoalText = Label("GoalText", def, "", 42, UiPalette::TEXT_WHITE, {880, 110}, {0, -240}, false);
 
     EventScreen dungeon = BuildEventScreen("Dungeon", panel);
     DungeonParent = dungeon.Parent;
@@ -238,7 +250,10 @@ void EndGamePopup::FillDefaultScreen() {
         if (static_cast<size_t>(episode - 1) < list.size()) best = list[static_cast<size_t>(episode - 1)];
     }
     HighestLevelText->SetText("Highest Level: " + std::to_string(best));
+    const bool beatBest = _outcome.Level > _previousBest;
+    NewBestText->GetGameObject()->SetActive(beatBest);
     RewardCrownText->SetText("<sprite=0>" + Methods::Notate(_outcome.Crown, 2));
+    GoalText->SetText(GoalLine(_outcome.Level, _previousBest, episode, IsEpisodeCompleted, false));
     if (!_user) return;
     EndGameBookkeeping book(*_user);
     if (_user->IsRemoveAdsBought()) {
@@ -246,9 +261,42 @@ void EndGamePopup::FillDefaultScreen() {
         HomeButtonRectTransfrom->AnchoredPosition = {0, 114};
         RewardedButton->GetGameObject()->SetActive(false);
         book.PayDouble(_outcome);
-        RewardCrownText->SetText("<sprite=0>" + Methods::Notate(_outcome.Crown * BigAmount(2), 2));
+        RecordDouble();
     }
-    book.RecordAttempt(_outcome);
+    const bool unlocked = book.RecordAttempt(_outcome);
+    GoalText->SetText(GoalLine(_outcome.Level, _previousBest, episode, IsEpisodeCompleted, unlocked));
+
+    RunMilestones milestones;
+    milestones.Level = _outcome.Level;
+    milestones.PreviousBest = _previousBest;
+    milestones.BeatBestLevel = beatBest;
+    milestones.ClearedEpisode = IsEpisodeCompleted ? episode : 0;
+    milestones.UnlockedEpisode = unlocked ? episode + 1 : 0;
+    _user->LastRunMilestones = milestones;
+}
+
+std::string EndGamePopup::GoalLine(int level, int best, int episode, bool isEpisodeCompleted,
+                                   bool isUnlocked) {
+    const int levels = LevelController::EPISODE_LEVELS;
+    if (isEpisodeCompleted) {
+        if (isUnlocked) return "Episode " + std::to_string(episode + 1) + " unlocked: it is your next PLAY";
+        return "Episode " + std::to_string(episode) + " cleared again";
+    }
+    auto count = [](int n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    if (level < best)
+        return count(best - level, "level", "levels") + " short of your best, Level " + std::to_string(best);
+    // Level `level` was lost: it and every level after it are left to clear.
+    const int left = std::max(1, levels - level + 1);
+    return count(left, "level", "levels") + " to clear Episode " + std::to_string(episode);
+}
+
+void EndGamePopup::RecordDouble() {
+    const BigAmount paid = _outcome.Crown * BigAmount(2);
+    RewardCrownText->SetText("<sprite=0>" + Methods::Notate(paid, 2));
+    if (EarnedText) EarnedText->SetText("CROWNS EARNED x2");
+    RunHistory::SetNewestPaid(KeyValueStore::Instance(), paid);
 }
 
 void EndGamePopup::FillEventScreen() {
@@ -290,6 +338,7 @@ void EndGamePopup::HandleReward() {
     }
     _isWatched = false;
     if (_user) EndGameBookkeeping(*_user).PayDouble(_outcome);
+    if (_outcome.Type == GameType::Default) RecordDouble();
     LeaveToMenu();
 }
 

@@ -60,6 +60,16 @@ public:
     Text* BossRewardText = nullptr;
     Text* BossGemText = nullptr;
     Text* BossRewardPotionText = nullptr;
+    /// "NEW BEST LEVEL!" when the run went past the episode's best level.
+    Text* NewBestText = nullptr;
+    /// What the crowns below are: earned, or paid twice over.
+    Text* EarnedText = nullptr;
+    /// How close the next goal is: the best level, the episode's end, or the next episode.
+    Text* GoalText = nullptr;
+
+    /// The line under the crowns for a default run that reached `level` with the episode's best
+    /// `best` before it: levels short of the best, levels left in the episode, or the next episode.
+    static std::string GoalLine(int level, int best, int episode, bool isEpisodeCompleted, bool isUnlocked);
 
     void Init(Action onComplete) override;
     /// The popup manager's typed entry: the run's result, then Init.
@@ -84,10 +94,14 @@ private:
     void FillEventScreen();
     void HandleReward();
     void LeaveToMenu();
+    /// The doubled crowns are what the run paid: the statistics page shows them.
+    void RecordDouble();
 
     UserController* _user = nullptr;
     WorldController* _world = nullptr;
     RunOutcome _outcome;
+    /// The episode's best level before this run.
+    int _previousBest = 1;
     bool _isWatched = false;
     bool _isLoaded = false;
     bool _isInterstitial = false;

@@ -75,9 +75,24 @@ void GameController::InitControllers() {
 }
 
 void GameController::Update() {
+    HoldForPopups();
     // Development shortcut: back to the menu without ending the run.
     if (Input::GetKeyDown(Key::R)) {
         _context->SceneLoadingController->OpenScene(SceneNames::Menu, SceneTransition::Black);
+    }
+}
+
+void GameController::HoldForPopups() {
+    const PWPopupController* popups = _context->PopupController;
+    if (!popups) return;
+    // A popup on its way out still covers the battle until it has gone.
+    const bool covered = popups->ActivePopup() != nullptr;
+    if (covered && _state == GameState::Playing) {
+        _heldForPopup = true;
+        PauseGame(true);
+    } else if (!covered && _heldForPopup) {
+        _heldForPopup = false;
+        if (_state == GameState::Paused) PauseGame(false);
     }
 }
 
@@ -115,6 +130,7 @@ void GameController::RecordRunStatistics(bool isEpisodeCompleted) const {
     run.Episode = std::max(1, _context->UserController->GetCurrentEpisode());
     run.LevelReached = std::max(1, WorldController->GetLevel());
     run.Crowns = WorldController->Crown;
+    run.CrownsPaid = run.Crowns;  // the end screen's doubling raises it
     run.IsEpisodeCompleted = isEpisodeCompleted;
     run.EndedAt = WallClock::UtcNow();
     std::vector<std::pair<int, BigAmount>> damage;

@@ -65,11 +65,17 @@ public:
 
 private:
     void InitControllers();
+    /// Any popup in front of the battle holds it: one that opens without a pause of its own (a
+    /// unit's details, the rating asked for from the settings) pauses here and resumes once it has
+    /// gone. A pause someone else made is theirs to lift.
+    void HoldForPopups();
 
     std::shared_ptr<BattleContext> _context;
     GameState _state = GameState::Loading;
     /// Set once the run's end screen (or the way back to the menu) has been shown.
     bool _isEndShown = false;
+    /// The battle is paused because a popup is up, by HoldForPopups.
+    bool _heldForPopup = false;
     Subscription _runFailed;
     Subscription _endRound;
     Subscription _episodeCompleted;

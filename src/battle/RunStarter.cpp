@@ -25,6 +25,7 @@ void RunStarter::BeginRun(UserController& user, Optional<AnalyticsController> an
     RunSave::Delete(store);
     Log::Info(std::string(RunSave::WORLD_KEY) + " clear finished.");
     user.SetUserInGame(true);
+    user.LastRunMilestones = {};
     user.IncreaseRunCount();
     user.SetLevel(1);
     if (analytics && user.GetCurrentEpisode() == user.GetHighestEpisode())

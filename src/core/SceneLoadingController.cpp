@@ -28,6 +28,8 @@ void SceneLoadingController::OpenScene(const std::string& sceneName, SceneTransi
     _transitioning = true;
     Image* overlay = DarkImage;
     overlay->SetColor(transition == SceneTransition::White ? _whiteColor : _darkColor);
+    // Covering: a tap now would reach a scene that is on its way out.
+    overlay->RaycastTarget = true;
     overlay->GetGameObject()->SetActive(true);
     _fade = Tweens::To([overlay] { return overlay->GetColor().a; },
                        [overlay](float a) { overlay->SetAlpha(a); }, 1.0f, _fadeInSpeed)
@@ -44,6 +46,8 @@ void SceneLoadingController::OpenScene(const std::string& sceneName, SceneTransi
 void SceneLoadingController::OnActiveSceneChanged() {
     _sceneChanged.Reset();
     Image* overlay = DarkImage;
+    // Revealing: the new scene is live under the fading overlay, so its buttons take taps at once.
+    overlay->RaycastTarget = false;
     _fade = Tweens::To([overlay] { return overlay->GetColor().a; },
                        [overlay](float a) { overlay->SetAlpha(a); }, 0.0f, _fadeOutSpeed)
                 .SetTarget(*overlay)

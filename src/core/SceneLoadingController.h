@@ -14,8 +14,9 @@ class Image;
 
 class SceneLoadingController : public Component {
 public:
-    /// The full-screen overlay image (on a canvas above everything, so it also takes the taps
-    /// while a change runs); inactive while no transition runs.
+    /// The full-screen overlay image (on a canvas above everything, so it takes the taps while it
+    /// covers the old scene; while it fades out over the new one, taps go through to that scene);
+    /// inactive while no transition runs.
     Image* DarkImage = nullptr;
 
     /// Builds the overlay's canvas and image under this object.

@@ -26,6 +26,11 @@ bool ReadRun(const Json& j, RunRecord& run) {
         return false;
     auto crowns = j.find("Crowns");
     if (crowns == j.end() || !TryReadBigAmount(*crowns, run.Crowns) || run.Crowns < BigAmount()) return false;
+    // Runs written before the paid amount was kept paid what they earned.
+    run.CrownsPaid = run.Crowns;
+    if (auto paid = j.find("CrownsPaid"); paid != j.end()) {
+        if (!TryReadBigAmount(*paid, run.CrownsPaid) || run.CrownsPaid < BigAmount()) return false;
+    }
     auto completed = j.find("IsEpisodeCompleted");
     if (completed != j.end()) {
         if (!completed->is_boolean()) return false;
@@ -76,6 +81,7 @@ std::string RunHistory::ToJson() const {
         j["Episode"] = run.Episode;
         j["LevelReached"] = run.LevelReached;
         j["Crowns"] = RecordJson::Write(run.Crowns);
+        j["CrownsPaid"] = RecordJson::Write(run.CrownsPaid);
         j["IsEpisodeCompleted"] = run.IsEpisodeCompleted;
         j["EndedAt"] = run.EndedAt;
         j["Kinds"] = std::move(kinds);
@@ -129,4 +135,12 @@ void RunHistory::Append(KeyValueStore& store, const RunRecord& run) {
         history.Runs.erase(history.Runs.begin(), history.Runs.begin() + static_cast<std::ptrdiff_t>(
                                                                             history.Runs.size() - MAX_RUNS));
     store.Set(KEY, history.ToJson());
+}
+
+bool RunHistory::SetNewestPaid(KeyValueStore& store, const BigAmount& paid) {
+    RunHistory history = Load(store);
+    if (history.Runs.empty()) return false;
+    history.Runs.back().CrownsPaid = paid;
+    store.Set(KEY, history.ToJson());
+    return true;
 }

@@ -22,6 +22,8 @@ struct RunRecord {
     std::int32_t Episode = 1;
     std::int32_t LevelReached = 1;
     BigAmount Crowns;
+    /// Crowns the run paid in the end: its crowns, twice over after the end screen's doubling.
+    BigAmount CrownsPaid;
     bool IsEpisodeCompleted = false;
     /// UTC seconds when the run ended.
     std::int64_t EndedAt = 0;
@@ -48,4 +50,6 @@ public:
     static RunHistory Load(const KeyValueStore& store);
     /// Appends a run, drops the oldest beyond MAX_RUNS, and writes (without flushing).
     static void Append(KeyValueStore& store, const RunRecord& run);
+    /// The newest run paid `paid` in the end (the end screen's doubling); false with no runs.
+    static bool SetNewestPaid(KeyValueStore& store, const BigAmount& paid);
 };

@@ -12,6 +12,7 @@
 
 #include "economy/Currency.h"
 #include "economy/DeferredRecord.h"
+#include "economy/RunMilestones.h"
 #include "economy/User.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -48,6 +49,8 @@ public:
     bool IsLastPlayedLevelFailed = false;
     bool IsRateUsRequestedCurrentSession = false;
     bool IsPlayedGameInSession = false;
+    /// The last finished default run of this session; a new run clears it.
+    RunMilestones LastRunMilestones;
     std::string ProfilePicture;
 
     UserController();

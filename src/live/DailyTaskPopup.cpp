@@ -99,6 +99,16 @@ void DailyTaskPopup::UpdateUI() {
     }
     TaskDescriptionText->SetText(description);
     ClaimButton->Interactable = reached && !_claimed;
+    ApplyClaimLook(ClaimButton->Interactable);
+}
+
+void DailyTaskPopup::ApplyClaimLook(bool claimable) {
+    const ButtonStyle style = claimable ? ButtonStyle::Green : ButtonStyle::Grey;
+    if (auto* edge = ClaimButton->GetGameObject()->GetComponent<Image>())
+        edge->SetColor(UiFactory::StyleEdgeColor(style));
+    if (Image* face = UiFactory::ButtonFace(ClaimButton)) face->SetColor(UiFactory::StyleColor(style));
+    if (Text* label = UiFactory::ButtonLabel(ClaimButton))
+        label->SetColor(claimable ? UiPalette::TEXT_WHITE : UiPalette::TEXT_MUTED);
 }
 
 void DailyTaskPopup::OnClaimButtonClicked() {

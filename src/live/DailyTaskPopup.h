@@ -35,6 +35,9 @@ public:
     void OnDestroy() override;
 
 private:
+    /// CLAIM looks pressable (green, white label) only when the task can be claimed; grey with a
+    /// muted label before.
+    void ApplyClaimLook(bool claimable);
     void Build();
     void Close();
     UserController& _user;

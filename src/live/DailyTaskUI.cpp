@@ -56,6 +56,7 @@ void DailyTaskUI::Build() {
 }
 
 void DailyTaskUI::Init(GameController* gameController) {
+    _gameController = gameController;
     _worldController = gameController ? gameController->WorldController : nullptr;
     _levelController = gameController ? gameController->LevelController : nullptr;
     _user = &_profile;
@@ -70,7 +71,12 @@ void DailyTaskUI::OnButtonClicked() {
     PopupController* popups = &_popups;
     if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
     Ref<DailyTaskUI> alive(this);
-    popups->Show<DailyTaskPopup>([alive] {
+    // Reading a task must not cost the run: the battle waits while the popup is open (a run that
+    // has ended stays ended).
+    Ref<GameController> game(_gameController);
+    if (GameController* g = game.Get()) g->PauseGame(true);
+    popups->Show<DailyTaskPopup>([alive, game] {
+        if (GameController* g = game.Get()) g->PauseGame(false);
         if (!alive) return;
         alive->UpdateDailyTasks();
         alive->UpdateUI();

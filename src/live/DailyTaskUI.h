@@ -81,6 +81,8 @@ private:
     PopupController& _popups;
     AdvertisementController& _ads;
     WorldController* _worldController = nullptr;
+    /// The battle the popup holds while it is open.
+    GameController* _gameController = nullptr;
     LevelController* _levelController = nullptr;
     /// The profile once the battle has begun (Init); the button does nothing before.
     UserController* _user = nullptr;

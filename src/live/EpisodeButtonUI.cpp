@@ -28,9 +28,12 @@ void EpisodeButtonUI::Build() {
     EpisodeTitleText = UiFactory::CreateLabel("EpisodeTitleText", inside, "", 64, UiPalette::TEXT_WHITE,
                                               TextAlignH::Left, true);
     EpisodeTitleText->GetRectTransform()->SetFixed(RectTransform::TopLeft, {520, 80}, {260, -30});
+    // One line at any text scale: a wrapped title drops its number onto the level line below.
+    UiFactory::FitAmount(EpisodeTitleText);
     HighestLevelText =
         UiFactory::CreateLabel("HighestLevelText", inside, "", 44, UiPalette::TEXT_MUTED, TextAlignH::Left);
     HighestLevelText->GetRectTransform()->SetFixed(RectTransform::Left, {520, 60}, {260, -5});
+    UiFactory::FitAmount(HighestLevelText);
     CrownMultiplierText = UiFactory::CreateLabel("CrownMultiplierText", inside, "", 48, UiPalette::GOLD,
                                                  TextAlignH::Left, true);
     CrownMultiplierText->GetRectTransform()->SetFixed(RectTransform::BottomLeft, {520, 60}, {260, 30});

@@ -41,28 +41,32 @@ void EpisodePopup::Build() {
 
     EpisodeTitleText = UiFactory::CreateLabel("EpisodeTitleText", inside, "", 80, UiPalette::TEXT_WHITE,
                                               TextAlignH::Center, true);
-    EpisodeTitleText->GetRectTransform()->SetFixed(RectTransform::Top, {700, 110}, {0, -200});
+    // One line under the title bar, clear of the picture below it at every text scale.
+    EpisodeTitleText->GetRectTransform()->SetFixed(RectTransform::Top, {700, 100}, {0, -125});
+    UiFactory::FitAmount(EpisodeTitleText);
     EpisodeImage = UiFactory::CreatePanel("EpisodeImage", inside, UiPalette::GOLD, 40.0f);
-    EpisodeImage->GetRectTransform()->SetFixed(RectTransform::Center, {440, 440}, {0, 80});
+    EpisodeImage->GetRectTransform()->SetFixed(RectTransform::Center, {400, 400}, {0, 40});
     Image* crest = UiFactory::CreateIcon("Crest", &EpisodeImage->GetTransform(), IconKind::Lightning, 260);
     crest->GetRectTransform()->SetFixed(RectTransform::Center, {260, 260});
     LockParent = UiFactory::CreatePanel("LockParent", inside, UiPalette::PANEL_INSET, 40.0f)->GetGameObject();
-    LockParent->GetComponent<RectTransform>()->SetFixed(RectTransform::Center, {440, 440}, {0, 80});
+    LockParent->GetComponent<RectTransform>()->SetFixed(RectTransform::Center, {400, 400}, {0, 40});
     Image* lock = UiFactory::CreateIcon("Lock", &LockParent->GetTransform(), IconKind::Lock, 220);
     lock->GetRectTransform()->SetFixed(RectTransform::Center, {220, 220});
 
     LeftButton = UiFactory::CreateButton("LeftButton", inside, "<", ButtonStyle::Blue, {140, 160});
-    UiFactory::RectOf(LeftButton)->SetFixed(RectTransform::Left, {140, 160}, {40, 80});
+    UiFactory::RectOf(LeftButton)->SetFixed(RectTransform::Left, {140, 160}, {40, 40});
     LeftButton->OnClick.Subscribe([this] { OnDirectionButtonClicked(-1); }).Release();
     RightButton = UiFactory::CreateButton("RightButton", inside, ">", ButtonStyle::Blue, {140, 160});
-    UiFactory::RectOf(RightButton)->SetFixed(RectTransform::Right, {140, 160}, {-40, 80});
+    UiFactory::RectOf(RightButton)->SetFixed(RectTransform::Right, {140, 160}, {-40, 40});
     RightButton->OnClick.Subscribe([this] { OnDirectionButtonClicked(1); }).Release();
 
     HighestLevelText = UiFactory::CreateLabel("HighestLevelText", inside, "", 52, UiPalette::TEXT_WHITE);
     HighestLevelText->GetRectTransform()->SetFixed(RectTransform::Center, {820, 80}, {0, -210});
+    HighestLevelText->BestFit = true;
     CrownMultiplierText = UiFactory::CreateLabel("CrownMultiplierText", inside, "", 56, UiPalette::GOLD,
                                                  TextAlignH::Center, true);
-    CrownMultiplierText->GetRectTransform()->SetFixed(RectTransform::Center, {820, 80}, {0, -300});
+    CrownMultiplierText->GetRectTransform()->SetFixed(RectTransform::Center, {820, 76}, {0, -290});
+    UiFactory::FitAmount(CrownMultiplierText);
     CrownMultiplierText->SpriteIcon = CurrencyIcon(Currency::Crown);
 
     SelectButton = UiFactory::CreateButton("SelectButton", inside, "SELECT", ButtonStyle::Green, {440, 150});

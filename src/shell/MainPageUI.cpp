@@ -1,5 +1,8 @@
 #include "shell/MainPageUI.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "battle/CreativeController.h"
 #include "battle/CreativeUnitSelectPopup.h"
 #include "battle/CreativeUnitsSelectPopup.h"
@@ -13,11 +16,13 @@
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "live/EpisodeButtonUI.h"
+#include "platform/core/DisplayOptions.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/storage/KeyValueStore.h"
+#include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -49,10 +54,29 @@ void MainPageUI::Build(EconomyController* economy) {
     UiFactory::ButtonLabel(PlayButton)->FontSize = 96;
     PlayButton->OnClick.Subscribe([this] { OnPlayButtonClicked(); }).Release();
 
+    EpisodesButton =
+        UiFactory::CreateButton("EpisodesButton", page, "EPISODES", ButtonStyle::Blue, {360, 110});
+    UiFactory::RectOf(EpisodesButton)->SetFixed(RectTransform::Center, {360, 110}, {-200, -500});
+    UiFactory::ButtonLabel(EpisodesButton)->FontSize = 44;
+    EpisodesButton->OnClick.Subscribe([this] { OnEpisodesButtonClicked(); }).Release();
     StatsButton = UiFactory::CreateButton("StatsButton", page, "RUN STATS", ButtonStyle::Blue, {360, 110});
-    UiFactory::RectOf(StatsButton)->SetFixed(RectTransform::Center, {360, 110}, {0, -500});
+    UiFactory::RectOf(StatsButton)->SetFixed(RectTransform::Center, {360, 110}, {200, -500});
     UiFactory::ButtonLabel(StatsButton)->FontSize = 44;
     StatsButton->OnClick.Subscribe([this] { OnStatsButtonClicked(); }).Release();
+
+    // Over the card's top edge, so it names what changed on the card below it.
+    Image* ribbon = UiFactory::CreatePanel("CelebrationRibbon", page, UiPalette::GOLD, 30.0f);
+    ribbon->RaycastTarget = false;
+    ribbon->GetRectTransform()->SetFixed(RectTransform::Center, {700, 84}, {0, 160});
+    CelebrationRibbon = ribbon->GetGameObject();
+    CelebrationRibbon->AddComponent<CanvasGroup>()->BlocksRaycasts = false;
+    CelebrationText = UiFactory::CreateLabel("CelebrationText", &ribbon->GetTransform(), "", 50,
+                                             UiPalette::TEXT_WHITE, TextAlignH::Center, true);
+    CelebrationText->GetRectTransform()->SetStretch(20, 20, 6, 6);
+    CelebrationText->OutlineColor = UiPalette::TEXT_OUTLINE;
+    CelebrationText->OutlineWidth = 3.0f;
+    UiFactory::FitAmount(CelebrationText);
+    CelebrationRibbon->SetActive(false);
 }
 
 void MainPageUI::ListenTo(TabBarUI& bar) {
@@ -75,7 +99,30 @@ void MainPageUI::Start() {
     // The app was left during a run: offer it back.
     if (user && popups && user->IsUserInGame() && user->GetLevel() != 1) popups->Show<ResumePopup>(nullptr);
     if (EpisodeButtonUI) EpisodeButtonUI->Init();
-    CheckRateUs();
+    // The rating prompt would cover the card the celebration is about: it waits for the ribbon.
+    if (CelebrateLastRun())
+        Delay(CELEBRATION_SECONDS, [this] { CheckRateUs(); });
+    else
+        CheckRateUs();
+}
+
+std::string MainPageUI::CelebrationLine(const RunMilestones& m) {
+    if (m.UnlockedEpisode > 0) return "EPISODE " + std::to_string(m.UnlockedEpisode) + " UNLOCKED!";
+    if (m.ClearedEpisode > 0) return "EPISODE " + std::to_string(m.ClearedEpisode) + " CLEARED AGAIN!";
+    if (m.BeatBestLevel) return "NEW BEST: LEVEL " + std::to_string(m.Level) + "!";
+    return "";
+}
+
+bool MainPageUI::CelebrateLastRun() {
+    UserController* user = Profile();
+    if (!user || !CelebrationRibbon || user->LastRunMilestones.IsCelebrated) return false;
+    const std::string line = CelebrationLine(user->LastRunMilestones);
+    if (line.empty()) return false;
+    user->LastRunMilestones.IsCelebrated = true;
+    CelebrationText->SetText(line);
+    CelebrationRibbon->SetActive(true);
+    _celebrationElapsed = 0.0f;
+    return true;
 }
 
 bool MainPageUI::CheckRateUs() {
@@ -84,6 +131,9 @@ bool MainPageUI::CheckRateUs() {
     if (!user || !popups) return false;
     if (!user->IsPlayedGameInSession || user->IsRateUsSubmitted() || user->IsRateUsRequestedCurrentSession)
         return false;
+    // Never right after a run that went badly: the milestone keeps until a run beats the best
+    // level or clears an episode.
+    if (!user->LastRunMilestones.Any()) return false;
     const int highest = user->GetHighestEpisode();
     if (highest >= 3 && !user->IsRateUsEpisode2Requested()) {
         user->SetIsRateUsLevel15Requested(true);
@@ -103,6 +153,22 @@ bool MainPageUI::CheckRateUs() {
 }
 
 void MainPageUI::Update() {
+    if (_celebrationElapsed >= 0.0f && CelebrationRibbon) {
+        _celebrationElapsed += Time::DeltaTime();
+        const float t = _celebrationElapsed;
+        // The ribbon pops in, pulses the card under it, and fades; the card keeps the new episode.
+        const float alpha = std::clamp(std::min(t / 0.2f, (CELEBRATION_SECONDS - t) / 0.4f), 0.0f, 1.0f);
+        if (auto* group = CelebrationRibbon->GetComponent<CanvasGroup>()) group->Alpha = alpha;
+        const float pulse = DisplayOptions::ReducedMotion || t > 1.2f
+                                ? 1.0f
+                                : 1.0f + 0.05f * std::sin(t * 3.14159265f / 0.4f);
+        if (EpisodeButtonUI) EpisodeButtonUI->GetTransform().SetLocalScale({pulse, pulse, 1.0f});
+        if (t >= CELEBRATION_SECONDS) {
+            CelebrationRibbon->SetActive(false);
+            _celebrationElapsed = -1.0f;
+            if (EpisodeButtonUI) EpisodeButtonUI->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
+        }
+    }
     // Development key, while the battle page is the one on show: one more episode.
     if (!Input::GetKeyDown(Key::S)) return;
     if (CanvasGroup::AlphaOf(GetGameObject()) <= 0.0f) return;
@@ -122,6 +188,10 @@ void MainPageUI::OnStatsButtonClicked() {
     if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
     auto* popups = _context.PopupController;
     if (popups) popups->Show<RunStatisticsPopup>(nullptr);
+}
+
+void MainPageUI::OnEpisodesButtonClicked() {
+    if (EpisodeButtonUI) EpisodeButtonUI->OnButtonClicked();
 }
 
 void MainPageUI::OnPlayButtonClicked() {

@@ -1,7 +1,10 @@
 #pragma once
 // The battle page of the menu: the episode button and the play button that starts a run. On
-// arrival it offers an interrupted run back, and after the runs that earn it asks for a rating.
+// arrival it offers an interrupted run back, celebrates what the last run achieved (a best level,
+// the next episode unlocked and selected), and after the runs that earn it asks for a rating.
 // The play button waits while a tab tutorial points elsewhere.
+
+#include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -26,13 +29,27 @@ public:
     Button* PlayButton = nullptr;
     /// Opens the statistics of the last runs.
     Button* StatsButton = nullptr;
+    /// Opens the episode picker, as the episode card does.
+    Button* EpisodesButton = nullptr;
+    /// The ribbon over the episode card that celebrates the last run ("EPISODE 2 UNLOCKED!").
+    GameObject* CelebrationRibbon = nullptr;
+    class Text* CelebrationText = nullptr;
+    /// Seconds the ribbon stays; the rating prompt, when due, waits for it.
+    static constexpr float CELEBRATION_SECONDS = 2.5f;
 
     /// Builds the page's layout under this object; `economy` prices the episode's crown multiplier.
     void Build(EconomyController* economy = nullptr);
     void OnPlayButtonClicked();
     void OnStatsButtonClicked();
-    /// Shows the rating popup when this session has earned it; true when it did.
+    void OnEpisodesButtonClicked();
+    /// Shows the rating popup when this session has earned it; true when it did. A milestone is
+    /// asked about only after a run that beat the best level or cleared an episode; otherwise it
+    /// waits, unmarked, for such a run.
     bool CheckRateUs();
+    /// Puts up the ribbon for the last run's milestones, once; true when there was one.
+    bool CelebrateLastRun();
+    /// The ribbon's words for `milestones`, or "" when there is nothing to celebrate.
+    static std::string CelebrationLine(const struct RunMilestones& milestones);
 
     /// The tab bar, whose tutorials lock the play button while they run.
     void ListenTo(TabBarUI& bar);
@@ -43,6 +60,7 @@ public:
 private:
     Subscription _tutorialStarted;
     Subscription _tutorialCompleted;
+    float _celebrationElapsed = -1.0f;
 
 private:
     ::UserController* Profile() const { return _context.UserController; }

@@ -36,6 +36,13 @@ Prefab RunStatisticsPopup::Template(const MenuContext& context) {
     return PopupTemplate<RunStatisticsPopup>("RunStatisticsPopup", MenuContext(context));
 }
 
+std::string RunStatisticsPopup::PaidText(const RunRecord& run) {
+    // What reached the wallet: after the end screen's doubling, twice the crowns the run earned.
+    std::string text = Methods::Notate(run.CrownsPaid, 2);
+    if (run.CrownsPaid > run.Crowns) text += " (x2)";
+    return text;
+}
+
 std::string RunStatisticsPopup::KindsLine(const RunRecord& run) const {
     std::string line;
     for (const auto& kind : run.Kinds) {
@@ -128,8 +135,7 @@ void RunStatisticsPopup::Init(Action onComplete) {
         row->MinFontSize = 12;
         row->SetText("Episode " + std::to_string(run.Episode) + "   Level " +
                      std::to_string(run.LevelReached) + (run.IsEpisodeCompleted ? " (cleared)" : "") +
-                     "   <sprite=0>" + Methods::Notate(run.Crowns, 2) + "\n<color=#A8B4D4>" + KindsLine(run) +
-                     "</color>");
+                     "   <sprite=0>" + PaidText(run) + "\n<color=#A8B4D4>" + KindsLine(run) + "</color>");
         Rows.push_back(row);
         y -= ROW_HEIGHT;
     }

@@ -31,6 +31,8 @@ public:
 
     /// "Warrior 62% · Archer 38%": the kinds of a run with their damage shares.
     std::string KindsLine(const RunRecord& run) const;
+    /// The crowns a run paid in the end, marked when the end screen doubled them.
+    static std::string PaidText(const RunRecord& run);
 
 private:
     MenuContext _context;

@@ -8,9 +8,11 @@
 #include "battle/SpawnController.h"
 #include "battle/WorldController.h"
 #include "combat/Character.h"
+#include "economy/RunHistory.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "platform/net/HttpClient.h"
+#include "platform/storage/KeyValueStore.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiDriver.h"
 #include "services/NetworkController.h"
@@ -131,6 +133,8 @@ TEST_F(EndGamePopupTest, FirstCompletionAdvancesOnceAndAReplayChangesNoEpisode) 
     EndRun(GameType::Default, true, 30, 900);
     EXPECT_TRUE(Shown("SuccessParent"));
     EXPECT_EQ(Read("EpisodeText"), "Episode 1 Completed");
+    Seconds(0.3f);
+    SaveScreen("end-screen-first-clear");
     EXPECT_EQ(Http->EpisodeReports().at(0)["isCompleted"], true);
     EXPECT_EQ(User()->GetCurrentEpisode(), 2);
     EXPECT_EQ(User()->GetHighestEpisode(), 2);
@@ -183,6 +187,121 @@ TEST_F(EndGamePopupTest, WatchedAdvertDoublesExactlyOnceAndReturnsToTheMenu) {
     Seconds(1.0f);
     EXPECT_EQ(ActiveSceneName(), SceneNames::Menu);
     EXPECT_EQ(User()->GetCrown(), BigAmount(800));
+    // The statistics page lists what was paid: the run's 300 and the advert's 300.
+    const RunHistory history = RunHistory::Load(KeyValueStore::Instance());
+    ASSERT_FALSE(history.Runs.empty());
+    EXPECT_EQ(history.Runs.back().Crowns, BigAmount(300));
+    EXPECT_EQ(history.Runs.back().CrownsPaid, BigAmount(600));
+}
+
+TEST_F(EndGamePopupTest, TheEndScreenSaysWhatTheRunEarnedTheBestAndTheNextGoal) {
+    struct Case {
+        const char* Name;
+        int Current, Highest;
+        std::vector<std::int32_t> Best;
+        bool Completed;
+        int Level;
+        bool NewBest;
+        const char* Goal;
+        RunMilestones Milestones;
+    };
+    auto milestones = [](bool beat, int best, int level, int cleared, int unlocked) {
+        RunMilestones m;
+        m.BeatBestLevel = beat;
+        m.PreviousBest = best;
+        m.Level = level;
+        m.ClearedEpisode = cleared;
+        m.UnlockedEpisode = unlocked;
+        return m;
+    };
+    const std::vector<Case> cases = {
+        {"short of the best",
+         1,
+         1,
+         {14},
+         false,
+         11,
+         false,
+         "3 levels short of your best, Level 14",
+         milestones(false, 14, 11, 0, 0)},
+        {"one short",
+         1,
+         1,
+         {12},
+         false,
+         11,
+         false,
+         "1 level short of your best, Level 12",
+         milestones(false, 14, 11, 0, 0)},
+        {"equal to the best",
+         1,
+         1,
+         {12},
+         false,
+         12,
+         false,
+         "19 levels to clear Episode 1",
+         milestones(false, 12, 12, 0, 0)},
+        {"past the best",
+         2,
+         2,
+         {30, 9},
+         false,
+         13,
+         true,
+         "18 levels to clear Episode 2",
+         milestones(true, 9, 13, 0, 0)},
+        {"lost on the last level",
+         1,
+         1,
+         {29},
+         false,
+         30,
+         true,
+         "1 level to clear Episode 1",
+         milestones(true, 29, 30, 0, 0)},
+        {"a first clear",
+         1,
+         1,
+         {29},
+         true,
+         30,
+         true,
+         "Episode 2 unlocked: it is your next PLAY",
+         milestones(true, 29, 30, 1, 2)},
+        {"a replayed clear",
+         1,
+         2,
+         {30, 4},
+         true,
+         30,
+         false,
+         "Episode 1 cleared again",
+         milestones(false, 30, 30, 1, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Profile(c.Current, c.Highest, c.Best, std::vector<std::int32_t>(c.Best.size(), 1));
+        ASSERT_NE(EndRun(GameType::Default, c.Completed, c.Level, 120), nullptr);
+        EXPECT_EQ(Read("LevelText"), "Level " + std::to_string(c.Level));
+        EXPECT_EQ(Shown("NewBestText"), c.NewBest);
+        EXPECT_EQ(Read("GoalText"), c.Goal);
+        EXPECT_EQ(Read("EarnedText"), "CROWNS EARNED");
+        EXPECT_EQ(Read("RewardCrownText"), "<sprite=0>120");
+        const RunMilestones& got = User()->LastRunMilestones;
+        EXPECT_EQ(got.BeatBestLevel, c.NewBest);
+        EXPECT_EQ(got.ClearedEpisode, c.Milestones.ClearedEpisode);
+        EXPECT_EQ(got.UnlockedEpisode, c.Milestones.UnlockedEpisode);
+        EXPECT_EQ(got.Level, c.Level);
+        ControllerManager::Instance->PopupController->KillActivePopup();
+    }
+    // With ad removal the crowns shown are the doubled ones, and the history keeps them as paid.
+    Profile(1, 1, {1}, {1});
+    User()->SetRemoveAdsBought(true);
+    EndRun(GameType::Default, false, 4, 376);
+    EXPECT_EQ(Read("RewardCrownText"), "<sprite=0>752");
+    EXPECT_EQ(Read("EarnedText"), "CROWNS EARNED x2");
+    EXPECT_EQ(RunHistory::Load(KeyValueStore::Instance()).Runs.back().CrownsPaid, BigAmount(752));
 }
 
 TEST_F(EndGamePopupTest, AdvertClosedEarlyOrFailingPaysNothingAndKeepsThePopup) {

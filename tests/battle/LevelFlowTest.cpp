@@ -12,11 +12,18 @@
 #include "battle/LevelController.h"
 #include "battle/LevelOvertime.h"
 #include "battle/SpawnController.h"
+#include "battle/UnitPopup.h"
+#include "battle/UnlockUnitPopup.h"
 #include "battle/WorldController.h"
 #include "battle/ZoomOverTime.h"
 #include "combat/Character.h"
 #include "economy/UserController.h"
+#include "gameui/PWPopupController.h"
 #include "platform/core/DisplayOptions.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Drawable.h"
+#include "platform/render/RecordingRenderer.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/ui/Text.h"
 
 class LevelFlowTest : public GameTest {
@@ -338,4 +345,74 @@ TEST_F(LevelFlowTest, ABossCountdownThatRunsOutTakesItsEnemiesLabelsInTheSameFra
         if (!c || c->IsDead) continue;
         EXPECT_NE(layer->LabelOf(c.Get()), nullptr) << "the army keeps its labels";
     }
+}
+
+TEST_F(LevelFlowTest, ProgressIsCelebratedOnceEachAboveTheFieldAndInTurn) {
+    // A best of 2 in this episode: clearing level 2 reaches 3, past it.
+    User->SetEpisodeHighestLevels({2});
+    OpenGameplay(GameType::Default);
+    BattleFeedbackUI* feedback = GameController::Instance->GameplayUI->FeedbackUI;
+    ASSERT_NE(feedback, nullptr);
+    ClearLevel();
+    EXPECT_FALSE(feedback->IsCelebrationShown()) << "level 2 is no better than the best";
+    ClearLevel();
+    ASSERT_TRUE(feedback->IsCelebrationShown());
+    EXPECT_EQ(feedback->CelebrationTitle->GetText(), "NEW BEST LEVEL!");
+    EXPECT_EQ(feedback->CelebrationLine->GetText(), "Level 3, past your best of 2");
+
+    // A new kind while the first is up waits its turn.
+    UnlockUnitPopup::NewUnitUnlocked.Raise(1);
+    EXPECT_EQ(feedback->CelebrationTitle->GetText(), "NEW BEST LEVEL!");
+    EXPECT_EQ(feedback->CelebrationsWaiting(), 1u);
+    Seconds(BattleFeedbackUI::CELEBRATION_SECONDS + 0.1f);
+    ASSERT_TRUE(feedback->IsCelebrationShown());
+    EXPECT_EQ(feedback->CelebrationTitle->GetText(), "NEW UNIT: ARCHER!");
+    EXPECT_EQ(feedback->CelebrationLine->GetText(), "Archer joins your army");
+    ClearLevel();
+    Seconds(BattleFeedbackUI::CELEBRATION_SECONDS + 0.1f);
+    EXPECT_FALSE(feedback->IsCelebrationShown()) << "the best is celebrated once a run";
+
+    // Drawn over the field: after every call the units make, and after their health labels.
+    UnlockUnitPopup::NewUnitUnlocked.Raise(3);
+    Seconds(BattleFeedbackUI::CELEBRATION_SECONDS * 0.5f);
+    ASSERT_TRUE(feedback->IsCelebrationShown());
+    RecordingRenderer world;
+    if (Camera* camera = Camera::Main())
+        for (Drawable* d : SceneRenderer::WorldDrawOrder()) d->Draw(world, *camera);
+    ASSERT_FALSE(world.Calls.empty()) << "the army is on the field";
+    RecordingRenderer frame;
+    SceneRenderer::Render(frame);
+    size_t title = 0, lastLabel = 0;
+    std::vector<std::string> labels;
+    for (Text* t :
+         GameController::Instance->GameplayUI->HPParentUI->GetGameObject()->GetComponentsInChildren<Text>())
+        labels.push_back(t->GetText());
+    for (size_t i = 0; i < frame.Calls.size(); ++i) {
+        if (frame.Calls[i].Type != RenderCall::Kind::DrawText) continue;
+        if (frame.Calls[i].Text == "NEW UNIT: WIZARD!") title = i;
+        if (std::find(labels.begin(), labels.end(), frame.Calls[i].Text) != labels.end() && title == 0)
+            lastLabel = i;
+    }
+    ASSERT_GT(title, 0u) << "the celebration is drawn";
+    EXPECT_GE(title, world.Calls.size() + 1) << "after the field and its units";
+    EXPECT_GT(title, lastLabel) << "after the units' labels";
+    Seconds(BattleFeedbackUI::CELEBRATION_SECONDS);
+
+    // While a popup is up, the celebration waits behind it with its time standing still.
+    ControllerManager::Instance->PopupController->ShowUnitPopup<UnitPopup>(0, nullptr);
+    UnlockUnitPopup::NewUnitUnlocked.Raise(2);
+    Seconds(BattleFeedbackUI::CELEBRATION_SECONDS + 0.5f);
+    EXPECT_FALSE(feedback->IsCelebrationShown());
+    ControllerManager::Instance->PopupController->CloseActivePopup(true, nullptr);
+    Seconds(0.5f);
+    ASSERT_TRUE(feedback->IsCelebrationShown());
+    EXPECT_EQ(feedback->CelebrationTitle->GetText(), "NEW UNIT: BLADE!");
+
+    // The last level's clear is the episode's.
+    Seconds(BattleFeedbackUI::CELEBRATION_SECONDS + 0.1f);
+    World()->WorldModel.Level = 30;
+    ClearLevel();
+    ASSERT_TRUE(feedback->IsCelebrationShown());
+    EXPECT_EQ(feedback->CelebrationTitle->GetText(), "EPISODE 1 CLEARED!");
+    EXPECT_EQ(feedback->CelebrationLine->GetText(), "Episode 2 unlocked");
 }

@@ -1,16 +1,23 @@
+#include <functional>
+
 #include "GameTestSupport.h"
 #include "battle/EndGamePopup.h"
 #include "battle/GameController.h"
 #include "battle/Level.h"
 #include "battle/LevelController.h"
+#include "battle/OfferPopup.h"
 #include "battle/SpawnController.h"
+#include "battle/UnitPopup.h"
+#include "battle/UnlockUnitPopup.h"
 #include "battle/UpgradeButtonUI.h"
 #include "battle/WorldController.h"
 #include "economy/EconomyController.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "gameui/Popup.h"
+#include "gameui/RateUsPopup.h"
 #include "gameui/SettingsPopup.h"
+#include "live/DailyTaskPopup.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiDriver.h"
@@ -170,6 +177,99 @@ TEST_F(SessionFlowTest, SettingsDuringTheEndDelayLeaveTheRunEnded) {
 
     Seconds(1.0f);
     EXPECT_NE(EndPopup(), nullptr) << "the end screen still follows the delay";
+}
+
+TEST_F(SessionFlowTest, EveryPopupInFrontOfTheBattleHoldsItUntilItHasGone) {
+    Registry()->UserController->SetRunCount(3);  // the daily tasks show from the third run
+    OpenGameplay(GameType::Default);
+    Frames(1);
+    auto* game = GameController::Instance;
+    struct Case {
+        const char* Name;
+        std::function<void()> Open;
+        const char* Popup;
+    };
+    const std::vector<Case> cases = {
+        {"the daily task", [] { UiDriver::Click(UiDriver::FindByName("DailyTaskButton")); },
+         "DailyTaskPopup"},
+        {"a unit's details", [this] { Popups->ShowUnitPopup<UnitPopup>(0, nullptr); }, "UnitPopup"},
+        {"the rating asked for from the settings",
+         [this] {
+             UiDriver::Click(UiDriver::FindByName("SettingsButton"));
+             Seconds(0.4f);
+             UiDriver::Click(UiDriver::FindByName("RateButton"));
+         },
+         "RateUsPopup"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_EQ(game->CurrentState(), GameState::Playing);
+        c.Open();
+        Seconds(0.5f);
+        ASSERT_NE(Popups->ActivePopup(), nullptr);
+        EXPECT_EQ(Popups->ActivePopup()->GetGameObject()->Name, c.Popup);
+        EXPECT_EQ(game->CurrentState(), GameState::Paused) << "the battle waits for the popup";
+        Seconds(2.0f);
+        EXPECT_EQ(game->CurrentState(), GameState::Paused) << "for as long as it is open";
+        // Escape is the popup's own close button.
+        Input::InjectKeyDown(Key::Escape);
+        Frames(1);
+        Input::InjectKeyUp(Key::Escape);
+        Seconds(0.5f);
+        EXPECT_EQ(Popups->ActivePopup(), nullptr);
+        EXPECT_EQ(game->CurrentState(), GameState::Playing) << "and goes on once it has gone";
+    }
+
+    // A run that has ended stays ended whatever opens and closes in front of it.
+    SpawnController::RunFailed.Raise();
+    Popups->ShowUnitPopup<UnitPopup>(0, nullptr);
+    Seconds(0.5f);
+    EXPECT_EQ(game->CurrentState(), GameState::EndGame);
+    Popups->CloseActivePopup(true, nullptr);
+    Seconds(0.5f);
+    EXPECT_EQ(game->CurrentState(), GameState::EndGame);
+}
+
+TEST_F(SessionFlowTest, EscapeDoesWhatEachBattlePopupsCloseButtonDoesAndNothingWithoutOne) {
+    OpenGameplay(GameType::Default);
+    Frames(1);
+    auto escape = [this] {
+        Input::InjectKeyDown(Key::Escape);
+        Frames(1);
+        Input::InjectKeyUp(Key::Escape);
+        Seconds(0.5f);
+    };
+    struct Case {
+        const char* Name;
+        std::function<void(Popup::Action)> Open;
+    };
+    const std::vector<Case> cases = {
+        {"settings", [this](Popup::Action done) { Popups->Show<SettingsPopup>(std::move(done)); }},
+        {"new unit",
+         [this](Popup::Action done) { Popups->ShowUnlockBallPopup<UnlockUnitPopup>(std::move(done)); }},
+        {"offer", [this](Popup::Action done) { Popups->Show<OfferPopup>(std::move(done)); }},
+        {"unit", [this](Popup::Action done) { Popups->ShowUnitPopup<UnitPopup>(0, std::move(done)); }},
+        {"daily task", [this](Popup::Action done) { Popups->Show<DailyTaskPopup>(std::move(done)); }},
+        {"rating", [this](Popup::Action done) { Popups->ShowRateUsPopup(std::move(done)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        int closed = 0;
+        c.Open([&closed] { ++closed; });
+        Seconds(0.5f);
+        ASSERT_NE(Popups->ActivePopup(), nullptr);
+        escape();
+        EXPECT_EQ(Popups->ActivePopup(), nullptr) << "back closed it";
+        EXPECT_EQ(closed, 1) << "with the action it was opened with, as its close button does";
+    }
+    // The end screen has no close button: back leaves it up, with its home and advert buttons.
+    GameController::Instance->WorldController->Crown = BigAmount(5);
+    GameController::Instance->OnEndRoundButtonClicked();
+    Seconds(0.5f);
+    ASSERT_NE(EndPopup(), nullptr);
+    escape();
+    EXPECT_NE(EndPopup(), nullptr);
+    EXPECT_EQ(ActiveSceneName(), SceneNames::Gameplay);
 }
 
 TEST_F(SessionFlowTest, GoldShortcutAddsTenToTheTwelfth) {

@@ -81,10 +81,11 @@ TEST_F(UnitPopupTest, ARowsPortraitOpensItsKindsDetails) {
               Methods::NotateFloat(economy->GetUpgradeValue(0, UpgradeType::Health), 2));
     EXPECT_EQ(Read(popup->SpeedText),
               Methods::NotateFloat(economy->GetUpgradeValue(0, UpgradeType::AttackSpeed), 2));
-    EXPECT_EQ(GameController::Instance->CurrentState(), GameState::Playing) << "the details do not pause";
+    EXPECT_EQ(GameController::Instance->CurrentState(), GameState::Paused) << "the details hold the battle";
     ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("CloseButton", popup->GetGameObject())));
     Seconds(0.4f);
     EXPECT_FALSE(ControllerManager::Instance->PopupController->IsPopupActive());
+    EXPECT_EQ(GameController::Instance->CurrentState(), GameState::Playing) << "and it goes on after them";
 }
 
 TEST_F(UnitPopupTest, DamageDealtAndItsShareOfTheArmysDamage) {
@@ -156,5 +157,5 @@ TEST_F(UnitPopupTest, DestroyRemovesOneLivingUnitAndRefreshes) {
     EXPECT_EQ(UiDriver::ReadText(
                   GameController::Instance->GameplayUI->ArmyPageUI->MaxUnitCountText->GetGameObject()),
               "2/20");
-    EXPECT_EQ(GameController::Instance->CurrentState(), GameState::Playing) << "the run goes on";
+    EXPECT_EQ(GameController::Instance->CurrentState(), GameState::Paused) << "held while the popup is open";
 }

@@ -71,3 +71,33 @@ TEST(RunHistoryTest, DamageSharesAddUpAndKindsWithoutDamageShowZero) {
     EXPECT_NEAR(huge[0].DamageShare, 1.0, 1e-12) << "amounts past double range still divide";
     EXPECT_TRUE(RunHistory::Shares({{0, BigAmount()}})[0].DamageShare == 0.0) << "no damage at all";
 }
+
+TEST(RunHistoryTest, ThePaidCrownsAreKeptAndOlderRunsPaidWhatTheyEarned) {
+    MemoryKeyValueStore store;
+    EXPECT_FALSE(RunHistory::SetNewestPaid(store, BigAmount(5))) << "no runs: nothing to mark";
+    // Written before the paid amount was kept: each paid its own crowns.
+    store.Set(RunHistory::KEY,
+              R"({"Runs":[{"Episode":1,"LevelReached":4,"Crowns":{"mantissa":3.76,"exponent":2},"Kinds":[]},)"
+              R"({"Episode":1,"LevelReached":6,"Crowns":{"mantissa":1.0,"exponent":2},"Kinds":[]}]})");
+    RunHistory old = RunHistory::Load(store);
+    ASSERT_EQ(old.Runs.size(), 2u);
+    EXPECT_EQ(old.Runs[0].CrownsPaid, BigAmount(376));
+    EXPECT_EQ(old.Runs[1].CrownsPaid, BigAmount(100));
+
+    // The end screen's doubling marks the newest run only, and a restart keeps it.
+    ASSERT_TRUE(RunHistory::SetNewestPaid(store, BigAmount(200)));
+    const RunHistory marked = RunHistory::Load(store);
+    EXPECT_EQ(marked.Runs[0].CrownsPaid, BigAmount(376));
+    EXPECT_EQ(marked.Runs[1].Crowns, BigAmount(100));
+    EXPECT_EQ(marked.Runs[1].CrownsPaid, BigAmount(200));
+
+    // A negative paid amount is a damaged entry, skipped like the others.
+    store.Set(RunHistory::KEY,
+              R"({"Runs":[{"Episode":1,"LevelReached":4,"Crowns":{"mantissa":1.0,"exponent":1},)"
+              R"("CrownsPaid":{"mantissa":-1.0,"exponent":1},"Kinds":[]}]})");
+    int skipped = 0;
+    auto read = RunHistory::FromJson(*store.Get(RunHistory::KEY), &skipped);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_TRUE(read->Runs.empty());
+    EXPECT_EQ(skipped, 1);
+}

@@ -17,9 +17,11 @@
 #include "platform/sdl/SdlApp.h"
 #include "platform/time/WallClock.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
+#include "platform/ui/UiFactory.h"
 #include "services/AdvertisementController.h"
 
 // The daily tasks in the battle HUD: the day's draw, counting the current task from the battle's
@@ -189,6 +191,13 @@ TEST_F(DailyTaskTest, TheClaimPaysTenGemsOnceAndTheNextTaskCounts) {
     EXPECT_EQ(UiDriver::ReadText(popup->TitleText->GetGameObject()), "Daily 1/5");
     EXPECT_EQ(UiDriver::ReadText(popup->TaskDescriptionText->GetGameObject()), "Clear levels 0/2");
     EXPECT_FALSE(UiDriver::IsInteractable(popup->ClaimButton->GetGameObject()));
+    Image* face = UiFactory::ButtonFace(popup->ClaimButton);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->GetColor(), UiFactory::StyleColor(ButtonStyle::Grey)) << "CLAIM looks inactive at 0/2";
+    EXPECT_EQ(UiFactory::ButtonLabel(popup->ClaimButton)->GetColor(), UiPalette::TEXT_MUTED);
+    EXPECT_EQ(GameController::Instance->CurrentState(), GameState::Paused) << "reading a task holds the run";
+    Seconds(0.3f);
+    SdlApp::RenderToPng(std::string(VELMORA_BINARY_DIR) + "/daily_task_popup_unclaimable.png", 540, 960);
     UiDriver::Click(popup->ClaimButton->GetGameObject());
     popup->OnClaimButtonClicked();
     EXPECT_EQ(User()->GetFinishedDailyTaskCount(), 0) << "no claim before the target";
@@ -198,6 +207,8 @@ TEST_F(DailyTaskTest, TheClaimPaysTenGemsOnceAndTheNextTaskCounts) {
     Frames(1);
     EXPECT_EQ(UiDriver::ReadText(popup->TaskDescriptionText->GetGameObject()), "Clear levels 2/2");
     ASSERT_TRUE(UiDriver::IsInteractable(popup->ClaimButton->GetGameObject()));
+    EXPECT_EQ(face->GetColor(), UiFactory::StyleColor(ButtonStyle::Green)) << "and inviting once claimable";
+    EXPECT_EQ(UiFactory::ButtonLabel(popup->ClaimButton)->GetColor(), UiPalette::TEXT_WHITE);
     Seconds(0.3f);
     SdlApp::RenderToPng(std::string(VELMORA_BINARY_DIR) + "/daily_task_popup.png", 540, 960);
 
@@ -208,6 +219,8 @@ TEST_F(DailyTaskTest, TheClaimPaysTenGemsOnceAndTheNextTaskCounts) {
     EXPECT_EQ(User()->GetGem(), gems + DailyTaskPopup::CLAIM_GEMS);
     EXPECT_EQ(User()->GetFinishedDailyTaskCount(), 1);
     EXPECT_EQ(ControllerManager::Instance->PopupController->ActivePopup(), nullptr);
+    EXPECT_EQ(GameController::Instance->CurrentState(), GameState::Playing)
+        << "the run goes on after the claim";
     EXPECT_EQ(UiDriver::ReadText(Hud()->DailyTaskCountText->GetGameObject()), "2/5");
     EXPECT_FALSE(Hud()->IsClaimable());
     // The advert task is current now: levels no longer count, adverts do.

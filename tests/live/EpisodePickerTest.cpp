@@ -1,4 +1,7 @@
 #include "GameTestSupport.h"
+#include "battle/GameController.h"
+#include "battle/LevelController.h"
+#include "battle/WorldController.h"
 #include "economy/EconomyController.h"
 #include "economy/EpisodeData.h"
 #include "economy/GameResources.h"
@@ -7,9 +10,14 @@
 #include "gameui/PWPopupController.h"
 #include "live/EpisodeButtonUI.h"
 #include "live/EpisodePopup.h"
+#include "platform/core/DisplayOptions.h"
+#include "platform/render/RecordingRenderer.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
+#include "shell/MainPageUI.h"
 #include "shell/MenuSceneController.h"
 
 // The battle page's episode button and the picker it opens, in the real menu.
@@ -145,4 +153,113 @@ TEST_F(EpisodePickerTest, EachEpisodeHasItsOwnPictureDrawnFromItsRecord) {
         suns.push_back(sun->GetComponent<RectTransform>()->AnchoredPosition);
         if (episode == 6) SaveScreen("episode_picture");
     }
+}
+
+TEST_F(EpisodePickerTest, TheEpisodesButtonOpensThePickerWhosePictureLeavesTheTitleClear) {
+    Reached(2);
+    for (float scale : {100.0f, 150.0f}) {
+        SCOPED_TRACE(scale);
+        DisplayOptions::TextScalePercent = static_cast<int>(scale);
+        ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("EpisodesButton")));
+        Seconds(0.5f);
+        ASSERT_NE(Picker(), nullptr) << "the page's EPISODES button opens the picker too";
+        EXPECT_EQ(Picker()->Cursor(), 1);
+        for (int step = 0; step < 2; ++step) {
+            SCOPED_TRACE(step == 0 ? "unlocked" : "locked");
+            if (step == 1) {
+                ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("RightButton", Picker()->GetGameObject())));
+                ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("RightButton", Picker()->GetGameObject())));
+            }
+            const Rect title =
+                UiDriver::WindowRect(UiDriver::FindByName("EpisodeTitleText", Picker()->GetGameObject()));
+            for (const char* art : {"EpisodeImage", "LockParent", "TitleBar"}) {
+                GameObject* object = UiDriver::FindByName(art, Picker()->GetGameObject());
+                if (!UiDriver::IsShown(object)) continue;
+                const Rect r = UiDriver::WindowRect(object);
+                const bool overlaps = title.x < r.x + r.width && r.x < title.x + title.width &&
+                                      title.y < r.y + r.height && r.y < title.y + title.height;
+                EXPECT_FALSE(overlaps) << art << " covers the title";
+            }
+        }
+        if (scale == 150.0f) SaveScreen("episode-picker-150");
+        ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("CloseButton", Picker()->GetGameObject())));
+        Seconds(0.5f);
+    }
+    DisplayOptions::TextScalePercent = 100;
+}
+
+TEST_F(EpisodePickerTest, ClearingEpisodeOneSelectsEpisodeTwoForPlayAtOnceAndTheMenuCelebratesIt) {
+    User()->SetEpisodeHighestLevels({29});
+    // The menu's tab tutorials, which hold PLAY back, are behind this player.
+    User()->SetIsWorkshopTutorialCompleted(true);
+    User()->SetIsCardTutorialCompleted(true);
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("PlayButton")));
+    Seconds(1.5f);
+    ASSERT_EQ(ActiveSceneName(), SceneNames::Gameplay);
+    GameController* game = GameController::Instance;
+    game->WorldController->WorldModel.Level = 30;
+    game->WorldController->Crown = BigAmount(400);
+    game->LevelController->EpisodeCompleted.Raise();
+    Seconds(GameController::END_POPUP_DELAY + 0.5f);
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("HomeButton")));
+    Seconds(0.7f);
+    ASSERT_EQ(ActiveSceneName(), SceneNames::Menu);
+    EXPECT_EQ(User()->GetCurrentEpisode(), 2);
+
+    GameObject* card = UiDriver::FindByName("EpisodeButton");
+    EXPECT_EQ(UiDriver::ReadText(UiDriver::FindByName("EpisodeTitleText", card)), "EPISODE 2");
+    EXPECT_EQ(UiDriver::ReadText(UiDriver::FindByName("HighestLevelText", card)), "Highest Level: 1");
+    EXPECT_EQ(UiDriver::ReadRichText(UiDriver::FindByName("CrownMultiplierText", card)), Multiplier(2));
+    // The card's picture is episode 2's: the colour of its record.
+    const auto& records = ControllerManager::Instance->GameResources->EpisodeDatas();
+    ASSERT_GE(records.size(), 2u);
+    const auto* picture = UiDriver::FindByName("EpisodeImage", card)->GetComponent<Image>();
+    EXPECT_EQ(picture->GetColor(), records[1].EnemyColor);
+    ASSERT_TRUE(UiDriver::IsShown(UiDriver::FindByName("CelebrationRibbon")));
+    EXPECT_EQ(UiDriver::ReadText(UiDriver::FindByName("CelebrationText")), "EPISODE 2 UNLOCKED!");
+    EXPECT_EQ(ControllerManager::Instance->PopupController->ActivePopup(), nullptr)
+        << "nothing covers the card while it celebrates";
+    SaveScreen("episode-two-selected");
+
+    // Then the episode-1 rating milestone this clear earned.
+    Seconds(MainPageUI::CELEBRATION_SECONDS);
+    EXPECT_FALSE(UiDriver::IsShown(UiDriver::FindByName("CelebrationRibbon")));
+    ASSERT_NE(ControllerManager::Instance->PopupController->ActivePopup(), nullptr);
+    EXPECT_EQ(ControllerManager::Instance->PopupController->ActivePopup()->GetGameObject()->Name,
+              "RateUsPopup");
+
+    // The next PLAY plays episode 2.
+    ControllerManager::Instance->PopupController->KillActivePopup();
+    Frames(1);
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("PlayButton")));
+    Seconds(1.5f);
+    ASSERT_EQ(ActiveSceneName(), SceneNames::Gameplay);
+    EXPECT_EQ(User()->GetCurrentEpisode(), 2);
+    EXPECT_EQ(User()->LastRunMilestones.Any(), false) << "a new run starts with nothing achieved";
+}
+
+TEST_F(EpisodePickerTest, TheCardNamesItsEpisodeOnOneLineAtEveryTextScale) {
+    for (int episode : {2, 10, 123}) {
+        for (int scale : {100, 125, 150}) {
+            SCOPED_TRACE(std::to_string(episode) + " at " + std::to_string(scale) + "%");
+            Reached(episode);
+            User()->SetCurrentEpisode(episode);
+            DisplayOptions::TextScalePercent = scale;
+            SceneManager::LoadScene(SceneNames::Menu);
+            SceneManager::CommitPendingLoad();
+            Frames(2);
+            RecordingRenderer frame({1080.0f, 1920.0f});
+            SceneRenderer::Render(frame);
+            GameObject* card = UiDriver::FindByName("EpisodeButton");
+            const Text* title = UiDriver::FindByName("EpisodeTitleText", card)->GetComponent<Text>();
+            EXPECT_EQ(title->GetText(), "EPISODE " + std::to_string(episode));
+            EXPECT_EQ(title->LastLayout().LineCount, 1) << "the number stays beside the word";
+            EXPECT_TRUE(title->LastLayout().Fits);
+            const Text* level = UiDriver::FindByName("HighestLevelText", card)->GetComponent<Text>();
+            EXPECT_EQ(level->LastLayout().LineCount, 1);
+            EXPECT_TRUE(level->LastLayout().Fits);
+            if (episode == 2 && scale == 150) SaveScreen("menu-card-150");
+        }
+    }
+    DisplayOptions::TextScalePercent = 100;
 }

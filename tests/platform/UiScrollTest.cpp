@@ -115,3 +115,55 @@ TEST_F(UiScrollTest, SliderFollowsThePointerAndClampsItsValue) {
     EXPECT_FLOAT_EQ(slider->Value(), 4.0f);
     EXPECT_EQ(changes, (std::vector<float>{0.25f, 1.0f, 0.0f, 4.0f}));
 }
+
+TEST_F(UiScrollTest, TheWheelScrollsTheListUnderThePointerAndStopsAtItsEnds) {
+    ScrollRect* list = MakeList();
+    const float step = list->ScrollSensitivity;
+    auto wheel = [&](float notches, Vector2 at) {
+        Input::InjectPointerMove(at);
+        Input::InjectScroll(notches);
+        UiDriver::Step();
+    };
+    const Vector2 over = UiDriver::WindowCenter(list->GetGameObject());
+    struct Case {
+        const char* Name;
+        float Notches;
+        float Expected;
+    };
+    // From the top: towards the player scrolls down the list, away from the player back up, never
+    // past either end however far the wheel turns.
+    const std::vector<Case> cases = {
+        {"one notch down", -1.0f, step},
+        {"two more", -2.0f, 3 * step},
+        {"one back up", 1.0f, 2 * step},
+        {"far past the top", 40.0f, 0.0f},
+        {"far past the bottom", -40.0f, MaxScroll(list)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        wheel(c.Notches, over);
+        EXPECT_NEAR(list->ContentPosition().y, c.Expected, 0.01f);
+        UiDriver::Step(30);
+        EXPECT_NEAR(list->ContentPosition().y, c.Expected, 0.01f) << "no spring back from within bounds";
+    }
+    // A wheel turned away from the list moves nothing.
+    const float before = list->ContentPosition().y;
+    wheel(3.0f, {over.x + 2000.0f, over.y});
+    EXPECT_EQ(list->ContentPosition().y, before);
+}
+
+TEST_F(UiScrollTest, TheWheelMovesAHorizontalListSideways) {
+    ScrollRect* list = MakeList();
+    list->Vertical = false;
+    list->Horizontal = true;
+    list->MovementType = ScrollMovement::Unrestricted;
+    const float x = list->ContentPosition().x;
+    Input::InjectPointerMove(UiDriver::WindowCenter(list->GetGameObject()));
+    Input::InjectScroll(-1.0f);
+    UiDriver::Step();
+    EXPECT_NEAR(list->ContentPosition().x, x - list->ScrollSensitivity, 0.01f);
+    EXPECT_NEAR(list->ContentPosition().y, 0.0f, 0.01f);
+    Input::InjectScroll(0.0f);
+    UiDriver::Step();
+    EXPECT_NEAR(list->ContentPosition().x, x - list->ScrollSensitivity, 0.01f) << "a frame without a turn";
+}

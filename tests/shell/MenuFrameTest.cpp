@@ -22,6 +22,7 @@
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/UiFactory.h"
 #include "shell/CardPageUI.h"
+#include "shell/MainPageUI.h"
 #include "shell/RunStatisticsPopup.h"
 #include "shell/TabBarUI.h"
 #include "shell/TabElementUI.h"
@@ -305,18 +306,31 @@ TEST_F(MenuFrameTest, ResumingRestoresTheStoredArmyAndClosingDiscardsIt) {
 }
 
 TEST_F(MenuFrameTest, RatingIsAskedOnceAfterARunWithEveryRequestEarnedMarked) {
+    RunMilestones beatBest;
+    beatBest.BeatBestLevel = true;
+    beatBest.Level = 15;
+    RunMilestones clearedOne;
+    clearedOne.ClearedEpisode = 1;
+    clearedOne.UnlockedEpisode = 2;
+    RunMilestones clearedTwo;
+    clearedTwo.ClearedEpisode = 2;
+    clearedTwo.UnlockedEpisode = 3;
+    const RunMilestones nothing;
     struct Case {
         const char* Name;
         int Highest;
         int Level;
+        RunMilestones Last;
         bool Asked;
         bool Level15, Episode1, Episode2;
     };
     const std::vector<Case> cases = {
-        {"episode 3 reached", 3, 1, true, true, true, true},
-        {"episode 2 reached", 2, 1, true, true, true, false},
-        {"level 15 reached", 1, 15, true, true, false, false},
-        {"not yet", 1, 14, false, false, false, false},
+        {"episode 3 reached", 3, 1, clearedTwo, true, true, true, true},
+        {"episode 2 reached", 2, 1, clearedOne, true, true, true, false},
+        {"level 15 reached", 1, 15, beatBest, true, true, false, false},
+        {"level 15 on a run that beat nothing waits", 1, 16, nothing, false, false, false, false},
+        {"episode 2 on a replay that beat nothing waits", 2, 9, nothing, false, false, false, false},
+        {"not yet", 1, 14, beatBest, false, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -327,8 +341,10 @@ TEST_F(MenuFrameTest, RatingIsAskedOnceAfterARunWithEveryRequestEarnedMarked) {
         User()->SetHighestEpisode(c.Highest);
         User()->SetLevel(c.Level);
         User()->IsPlayedGameInSession = true;
+        User()->LastRunMilestones = c.Last;
         ReloadMenu();
-        Seconds(0.5f);
+        // A celebrated run shows its ribbon first; the prompt follows it.
+        Seconds(MainPageUI::CELEBRATION_SECONDS + 0.5f);
         EXPECT_EQ(PopupName() == "RateUsPopup", c.Asked);
         EXPECT_EQ(User()->IsRateUsLevel15Requested(), c.Level15);
         EXPECT_EQ(User()->IsRateUsEpisode1Requested(), c.Episode1);
@@ -340,13 +356,34 @@ TEST_F(MenuFrameTest, RatingIsAskedOnceAfterARunWithEveryRequestEarnedMarked) {
             EXPECT_EQ(PopupName(), "") << "once a session";
         }
     }
+    // The milestone that waited is asked after the next run that beats the best level.
+    User()->IsRateUsRequestedCurrentSession = false;
+    User()->SetHighestEpisode(1);
+    User()->SetLevel(16);
+    User()->LastRunMilestones = nothing;
+    ReloadMenu();
+    Seconds(MainPageUI::CELEBRATION_SECONDS + 0.5f);
+    EXPECT_EQ(PopupName(), "");
+    EXPECT_FALSE(User()->IsRateUsLevel15Requested()) << "a milestone that waits stays unmarked";
+    User()->SetLevel(18);
+    beatBest.Level = 18;
+    User()->LastRunMilestones = beatBest;
+    ReloadMenu();
+    Seconds(0.5f);
+    EXPECT_EQ(PopupName(), "") << "the ribbon first";
+    Seconds(MainPageUI::CELEBRATION_SECONDS);
+    EXPECT_EQ(PopupName(), "RateUsPopup");
+    EXPECT_TRUE(User()->IsRateUsLevel15Requested());
+    Popups()->KillActivePopup();
+
     // Without a run played in this session nothing is asked.
     User()->IsRateUsRequestedCurrentSession = false;
     User()->IsPlayedGameInSession = false;
     User()->SetIsRateUsLevel15Requested(false);
     User()->SetLevel(20);
+    User()->LastRunMilestones = beatBest;
     ReloadMenu();
-    Seconds(0.5f);
+    Seconds(MainPageUI::CELEBRATION_SECONDS + 0.5f);
     EXPECT_EQ(PopupName(), "");
 }
 
@@ -464,6 +501,8 @@ TEST_F(MenuFrameTest, StatisticsPageShowsTheLastRunsWithTheirPlotAcrossRestarts)
             if (!world->WorldModel.ContainsUnitId(kind)) world->WorldModel.AddUnitId(kind);
             world->WorldModel.DamageDictionary.Set(kind, BigAmount(100 * (kind + 1)));
         }
+        // The last run is doubled at once (adverts removed): the page lists what it paid.
+        User()->SetRemoveAdsBought(r.Level == 14);
         GameController::Instance->ChangeState(GameState::EndGame);
         GameController::Instance->ShowEndGamePopup(false);
         Frames(2);
@@ -492,5 +531,43 @@ TEST_F(MenuFrameTest, StatisticsPageShowsTheLastRunsWithTheirPlotAcrossRestarts)
     const std::string newest = UiDriver::ReadText(page->Rows[0]->GetGameObject());
     EXPECT_NE(newest.find("Level 14"), std::string::npos) << newest;
     EXPECT_NE(newest.find("Wizard"), std::string::npos) << newest;
+    EXPECT_NE(newest.find("   240 (x2)"), std::string::npos) << "paid after the doubling: " << newest;
+    const std::string older = UiDriver::ReadText(page->Rows[1]->GetGameObject());
+    EXPECT_NE(older.find("   40\n"), std::string::npos) << "an undoubled run paid its own: " << older;
     SaveScreen("run-statistics");
+}
+
+TEST_F(MenuFrameTest, BackClosesEachMenuPopupAsItsCloseButtonDoes) {
+    auto back = [this] {
+        Input::InjectKeyDown(Key::Escape);
+        Frames(1);
+        Input::InjectKeyUp(Key::Escape);
+        Seconds(0.5f);
+    };
+    struct Case {
+        const char* Button;
+        const char* Popup;
+    };
+    for (const Case& c : {Case{"EpisodesButton", "EpisodePopup"}, Case{"StatsButton", "RunStatisticsPopup"},
+                          Case{"SettingsButton", "MenuSettingsPopup"}}) {
+        SCOPED_TRACE(c.Popup);
+        ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName(c.Button)));
+        Seconds(0.5f);
+        ASSERT_EQ(PopupName(), c.Popup);
+        back();
+        EXPECT_EQ(PopupName(), "") << "back is the close button";
+        back();
+        EXPECT_EQ(ActiveSceneName(), SceneNames::Menu) << "and with nothing open it does nothing";
+    }
+    // The episode card refreshes on the picker's close, whichever way it closed.
+    User()->SetHighestEpisode(2);
+    User()->SetEpisodeHighestLevels({30, 1});
+    User()->SetEpisodeAttemptCounts({3, 1});
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("EpisodesButton")));
+    Seconds(0.5f);
+    User()->SetCurrentEpisode(2);
+    back();
+    EXPECT_EQ(
+        UiDriver::ReadText(UiDriver::FindByName("EpisodeTitleText", UiDriver::FindByName("EpisodeButton"))),
+        "EPISODE 2");
 }

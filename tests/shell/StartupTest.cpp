@@ -6,6 +6,8 @@
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "platform/core/Application.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiDriver.h"
 #include "services/CountryFlagController.h"
 #include "services/FunctionsController.h"
 #include "services/LevelAnalyticsController.h"
@@ -174,4 +176,35 @@ TEST_F(StartupTest, TheRegistryHoldsTheOnlineControllersInStartUpOrderAndInitial
     EXPECT_EQ(registry->FunctionsController->Network, registry->NetworkController);
     EXPECT_NE(registry->NetworkController->Reachability(), nullptr)
         << "the registry started connectivity tracking";
+}
+
+TEST_F(StartupTest, ATapOnPlayWhileTheMenuFadesInStartsTheRun) {
+    GameServiceOptions options;
+    options.AnalyticsReadyAfter = 1.0f;
+    options.RemoteConfigDelay = 0.3f;
+    StartGame(options);
+    auto* loader = ControllerManager::Instance->SceneLoadingController;
+    // Up to the menu's first frame: the overlay still covers it and is about to fade out.
+    for (int i = 0; i < 600 && ActiveSceneName() != SceneNames::Menu; ++i) Frames(1);
+    ASSERT_EQ(ActiveSceneName(), SceneNames::Menu);
+    Frames(5);
+    ASSERT_TRUE(loader->IsTransitioning()) << "the overlay is still fading out over the menu";
+    ASSERT_GT(loader->DarkImage->GetColor().a, 0.5f);
+    auto* user = ControllerManager::Instance->UserController;
+    const int runs = user->GetRunCount();
+    UiDriver::Click(UiDriver::FindByName("PlayButton"));
+    EXPECT_EQ(user->GetRunCount(), runs + 1) << "the tap reaches PLAY";
+    Seconds(1.5f);
+    EXPECT_EQ(ActiveSceneName(), SceneNames::Gameplay);
+
+    // While the overlay covers the old scene, taps stay with it: a second PLAY starts nothing.
+    SceneManager::LoadScene(SceneNames::Menu);
+    SceneManager::CommitPendingLoad();
+    Seconds(1.0f);
+    ASSERT_FALSE(loader->IsTransitioning());
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("PlayButton")));
+    const int started = user->GetRunCount();
+    Frames(3);
+    UiDriver::Click(UiDriver::FindByName("PlayButton"));
+    EXPECT_EQ(user->GetRunCount(), started) << "the covering overlay takes the tap";
 }

@@ -1,6 +1,7 @@
 #include "AdTestSupport.h"
 #include "core/SceneNames.h"
 #include "economy/UserController.h"
+#include "platform/input/Input.h"
 #include "platform/services/LocalStorePurchasingService.h"
 #include "platform/services/LocalStoreSheet.h"
 #include "platform/time/WallClock.h"
@@ -209,4 +210,31 @@ TEST_F(StorePageTest, AVideoClosedEarlyGivesNothingAndNoVideoShowsLoading) {
     EXPECT_EQ(User()->GetGem(), 0);
     EXPECT_EQ(User()->GetRewardedGemWatchCount(), 0);
     EXPECT_EQ(Page()->RewardedInfoText->GetText(), "Loading...") << "the next video is not loaded yet";
+}
+
+TEST_F(StorePageTest, TheMouseWheelScrollsTheStoreOnlyWhileItIsTheShownPage) {
+    OpenStore();
+    GameObject* list = UiDriver::FindByName("StoreList", Page()->GetGameObject());
+    ASSERT_NE(list, nullptr);
+    RectTransform* content = Page()->ContentTransform;
+    const Vector2 over = UiDriver::WindowCenter(list);
+    auto wheel = [&](float notches) {
+        Input::InjectPointerMove(over);
+        Input::InjectScroll(notches);
+        Frames(1);
+        Frames(30);
+    };
+    // The battle page is in front: a turn over where the store would be moves nothing.
+    const float hidden = content->AnchoredPosition.y;
+    wheel(-3.0f);
+    EXPECT_EQ(content->AnchoredPosition.y, hidden);
+
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("Tab0")));
+    Frames(30);
+    const float top = content->AnchoredPosition.y;
+    wheel(-3.0f);
+    const float down = content->AnchoredPosition.y;
+    EXPECT_GT(down, top + 100.0f) << "towards the player: further down the store";
+    wheel(3.0f);
+    EXPECT_NEAR(content->AnchoredPosition.y, top, 0.5f) << "and back to the top";
 }

@@ -9,6 +9,7 @@ struct State {
     bool Held = false;
     bool Down = false;
     bool Up = false;
+    float Scroll = 0.0f;
     std::bitset<KEY_COUNT> KeysHeld;
     std::bitset<KEY_COUNT> KeysDown;
 };
@@ -31,6 +32,9 @@ bool Input::PointerDownThisFrame() {
 bool Input::PointerUpThisFrame() {
     return g.Up;
 }
+float Input::ScrollDelta() {
+    return g.Scroll;
+}
 bool Input::GetKeyDown(Key key) {
     return key != Key::None && g.KeysDown[static_cast<size_t>(Index(key))];
 }
@@ -51,6 +55,9 @@ void Input::InjectPointerUp(Vector2 position) {
     g.Held = false;
     g.Up = true;
 }
+void Input::InjectScroll(float notches) {
+    g.Scroll += notches;
+}
 void Input::InjectKeyDown(Key key) {
     auto i = static_cast<size_t>(Index(key));
     if (!g.KeysHeld[i]) g.KeysDown[i] = true;
@@ -63,6 +70,7 @@ void Input::InjectKeyUp(Key key) {
 void Input::EndFrame() {
     g.Down = false;
     g.Up = false;
+    g.Scroll = 0.0f;
     g.KeysDown.reset();
 }
 

@@ -13,6 +13,9 @@ public:
     static bool PointerDownThisFrame();
     static bool PointerUpThisFrame();
 
+    /// Mouse-wheel notches this frame: positive when the wheel turns away from the player (scroll up).
+    static float ScrollDelta();
+
     static bool GetKeyDown(Key key);
     static bool GetKey(Key key);
 
@@ -20,6 +23,7 @@ public:
     static void InjectPointerDown(Vector2 position);
     static void InjectPointerMove(Vector2 position);
     static void InjectPointerUp(Vector2 position);
+    static void InjectScroll(float notches);
     static void InjectKeyDown(Key key);
     static void InjectKeyUp(Key key);
 

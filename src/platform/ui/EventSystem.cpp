@@ -77,8 +77,20 @@ GameObject* EventSystem::FindHandlerObject(GameObject* hitObject, bool drag) {
     return nullptr;
 }
 
+GameObject* EventSystem::FindScrollObject(GameObject* hitObject) {
+    for (Transform* t = hitObject ? &hitObject->GetTransform() : nullptr; t; t = t->Parent()) {
+        GameObject* go = t->GetGameObject();
+        for (auto& c : go->Components()) {
+            auto* h = GameObject::ComponentAs<PointerHandler>(c.get());
+            if (h && c->IsActiveAndEnabled() && h->HandlesScroll()) return go;
+        }
+    }
+    return nullptr;
+}
+
 void EventSystem::Update() {
     const Vector2 p = Input::PointerPosition();
+    if (const float notches = Input::ScrollDelta(); notches != 0.0f) Scroll(p, notches);
     if (Input::PointerDownThisFrame()) {
         if (_pointerDown) PointerUp(p);  // a release we never saw
         PointerDown(p);
@@ -133,6 +145,20 @@ void EventSystem::PointerMove(Vector2 window) {
             Deliver(_drag.Get(), [&](PointerHandler& h) { h.OnDrag(e); });
         _lastCanvasPos = e.Position;
     }
+}
+
+void EventSystem::Scroll(Vector2 window, float notches) {
+    UiRaycastHit hit;
+    if (!Raycast(window, hit)) return;
+    GameObject* target = FindScrollObject(hit.HitGraphic ? hit.HitGraphic->GetGameObject() : nullptr);
+    if (!target || !CanvasGroup::BlocksRaycastsOf(target)) return;
+    PointerEventData e;
+    e.WindowPosition = window;
+    e.EventCanvas = hit.HitCanvas;
+    e.Position = hit.CanvasPosition;
+    e.PressPosition = hit.CanvasPosition;
+    e.ScrollNotches = notches;
+    Deliver(target, [&](PointerHandler& h) { h.OnScroll(e); });
 }
 
 void EventSystem::PointerUp(Vector2 window) {

@@ -38,6 +38,8 @@ public:
     /// The first object from `hitObject` up that has an enabled pointer handler (a drag handler
     /// when `drag` is set), or null.
     static GameObject* FindHandlerObject(GameObject* hitObject, bool drag);
+    /// The first object from `hitObject` up with an enabled handler that takes the wheel, or null.
+    static GameObject* FindScrollObject(GameObject* hitObject);
 
     GameObject* PressedObject() const { return _press.Get(); }
     GameObject* DraggedObject() const { return _dragging ? _drag.Get() : nullptr; }
@@ -46,6 +48,7 @@ private:
     void PointerDown(Vector2 window);
     void PointerMove(Vector2 window);
     void PointerUp(Vector2 window);
+    void Scroll(Vector2 window, float notches);
     PointerEventData MakeEvent(Vector2 window) const;
 
     Ref<GameObject> _press;

@@ -2,7 +2,8 @@
 // What a component implements to receive pointer events from the event system. Events go to
 // the topmost raycast target and up its parents to the first object with a handler; every
 // enabled handler on that object gets them. Drag goes to the first object whose handler says
-// it handles drags (a scroll view behind a button in its list, for example).
+// it handles drags (a scroll view behind a button in its list, for example); the mouse wheel goes
+// to the first object under the pointer whose handler says it handles scrolling.
 
 #include "platform/math/Vector2.h"
 
@@ -15,6 +16,7 @@ struct PointerEventData {
     Vector2 Delta;           ///< canvas units moved since the last event
     Canvas* EventCanvas = nullptr;
     bool Dragging = false;
+    float ScrollNotches = 0.0f;  ///< wheel notches, positive away from the player
 };
 
 class PointerHandler {
@@ -29,4 +31,6 @@ public:
     virtual void OnEndDrag(const PointerEventData& /*event*/) {}
     /// Drag handlers take the pointer once it moves past the drag threshold.
     virtual bool HandlesDrag() const { return false; }
+    virtual void OnScroll(const PointerEventData& /*event*/) {}
+    virtual bool HandlesScroll() const { return false; }
 };

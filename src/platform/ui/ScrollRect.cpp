@@ -167,6 +167,22 @@ void ScrollRect::OnEndDrag(const PointerEventData&) {
     _dragging = false;
 }
 
+void ScrollRect::OnScroll(const PointerEventData& event) {
+    RectTransform* c = Content.Get();
+    if (!c || _dragging || event.ScrollNotches == 0.0f) return;
+    if (Canvas* canvas = c->GetCanvas()) canvas->RebuildLayout();
+    _velocity = {};
+    const float step = event.ScrollNotches * ScrollSensitivity;
+    Vector2 delta;
+    if (Vertical)
+        delta.y = -step;  // turning the wheel away from the player shows what is above
+    else if (Horizontal)
+        delta.x = step;
+    const Vector2 wanted = c->AnchoredPosition + delta;
+    // Within bounds, however far the wheel turns; content already out of bounds is pulled in.
+    SetContentPosition(wanted + CalculateOffset(delta));
+}
+
 void ScrollRect::Update() {
     RectTransform* c = Content.Get();
     if (!c) return;

@@ -28,6 +28,8 @@ public:
     bool Inertia = true;
     /// Velocity kept after one second of coasting.
     float DecelerationRate = 0.135f;
+    /// Canvas units one wheel notch moves the content.
+    float ScrollSensitivity = 160.0f;
 
     /// Raised with the content position whenever the view moves it.
     Event<Vector2> OnValueChanged;
@@ -50,6 +52,10 @@ public:
     void OnBeginDrag(const PointerEventData& event) override;
     void OnDrag(const PointerEventData& event) override;
     void OnEndDrag(const PointerEventData& event) override;
+    bool HandlesScroll() const override { return true; }
+    /// The wheel moves the content a notch at a time (a horizontal-only view sideways), never past
+    /// its ends.
+    void OnScroll(const PointerEventData& event) override;
     void Update() override;
 
     /// Unity-style critically damped follow, used for the elastic pull back.
