@@ -1,10 +1,13 @@
 #pragma once
 // The battle page of the menu: the episode button and the play button that starts a run. On
 // arrival it offers an interrupted run back, and after the runs that earn it asks for a rating.
-// The play button waits while a tab tutorial points elsewhere.
+// While a tab tutorial points elsewhere, the play button says where to tap first instead.
+
+#include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/tween/TweenHandle.h"
 #include "shell/MenuContext.h"
 
 class Button;
@@ -12,6 +15,7 @@ class EconomyController;
 class TabBarUI;
 class EpisodeButtonUI;
 class GameObject;
+class Text;
 
 class MainPageUI : public Component {
 public:
@@ -26,6 +30,13 @@ public:
     Button* PlayButton = nullptr;
     /// Opens the statistics of the last runs.
     Button* StatsButton = nullptr;
+    /// Under the play button while a tab tutorial holds the run back: where to tap first.
+    Text* PlayHintText = nullptr;
+
+    /// The line that tells the player to visit `tabTitle` before playing.
+    static std::string PlayHint(const std::string& tabTitle);
+    /// True while a tab tutorial holds the run back.
+    bool IsPlayHeld() const { return !_heldFor.empty(); }
 
     /// Builds the page's layout under this object; `economy` prices the episode's crown multiplier.
     void Build(EconomyController* economy = nullptr);
@@ -41,6 +52,11 @@ public:
     void OnDestroy() override;
 
 private:
+    void HoldPlay(const std::string& tabTitle);
+    /// A tap on PLAY while it is held.
+    void PulsePlayHint();
+    std::string _heldFor;
+    TweenHandle _hintPulse;
     Subscription _tutorialStarted;
     Subscription _tutorialCompleted;
 
