@@ -15,7 +15,9 @@
 #include "platform/ui/UiFactory.h"
 
 namespace {
-constexpr float HAND_SIZE = 130.0f;
+constexpr float HAND_SIZE = 112.0f;
+constexpr float RING_MARGIN = 6.0f;
+constexpr float RING_WIDTH = 6.0f;
 constexpr float LINE_HEIGHT = 170.0f;
 /// The line sits just above the army panel (its top is 600 units above the safe area's bottom).
 constexpr float LINE_BOTTOM = 620.0f;
@@ -60,6 +62,24 @@ void FirstBattleTutorialUI::Build(FirstBattleTutorial* tutorial) {
         })
         .Release();
 
+    // Four thin sides, so the frame never tints the button it surrounds.
+    Ring = UiFactory::CreateRect("TutorialRing", canvas);
+    Ring->AnchorMin = Ring->AnchorMax = {0.0f, 0.0f};
+    Ring->Pivot = {0.0f, 0.0f};
+    const Vector2 sides[4][2] = {{{0, 1}, {1, 1}}, {{0, 0}, {1, 0}}, {{0, 0}, {0, 1}}, {{1, 0}, {1, 1}}};
+    for (const auto& side : sides) {
+        Image* bar = UiFactory::CreateImage("Side", &Ring->GetTransform(), UiPalette::GOLD);
+        bar->RaycastTarget = false;
+        RectTransform* rt = bar->GetRectTransform();
+        rt->AnchorMin = side[0];
+        rt->AnchorMax = side[1];
+        rt->Pivot = side[0];
+        const bool horizontal = side[0].y == side[1].y;
+        rt->SizeDelta = horizontal ? Vector2{0.0f, RING_WIDTH} : Vector2{RING_WIDTH, 0.0f};
+        rt->AnchoredPosition = {0.0f, 0.0f};
+        _ringSides.push_back(bar);
+    }
+
     Hand = UiFactory::CreateIcon("TutorialHand", canvas, IconKind::PointingHand, HAND_SIZE);
     Hand->RaycastTarget = false;
     RectTransform* hand = Hand->GetRectTransform();
@@ -77,19 +97,31 @@ void FirstBattleTutorialUI::OnDestroy() {
 void FirstBattleTutorialUI::Show(bool shown) {
     if (LinePanel) LinePanel->GetGameObject()->SetActive(shown);
     if (!shown && Hand) Hand->GetGameObject()->SetActive(false);
+    if (!shown && Ring) Ring->GetGameObject()->SetActive(false);
 }
 
 void FirstBattleTutorialUI::PlaceHand() {
     Button* target = _tutorial ? _tutorial->Target() : nullptr;
     const bool visible = target && UiDriver::IsShown(target->GetGameObject());
     Hand->GetGameObject()->SetActive(visible);
+    Ring->GetGameObject()->SetActive(visible);
     if (!visible || !_canvas) return;
     // The target lives on the HUD's canvas: go through the window to reach this one.
     const Rect window = UiDriver::WindowRect(target->GetGameObject());
     const Vector2 top = _canvas->WindowToCanvas({window.x + window.width * 0.5f, window.y});
-    const float bob = HAND_BOB * 0.5f * (1.0f - std::cos(_bobTime * PI / HAND_SECONDS));
+    const Vector2 low = _canvas->WindowToCanvas({window.x, window.YMax()});
+    const Vector2 high = _canvas->WindowToCanvas({window.XMax(), window.y});
+    const float wave = 0.5f * (1.0f - std::cos(_bobTime * PI / HAND_SECONDS));
+    const float bob = HAND_BOB * wave;
+    Ring->AnchoredPosition = {low.x - RING_MARGIN, low.y - RING_MARGIN};
+    Ring->SizeDelta = {high.x - low.x + 2 * RING_MARGIN, high.y - low.y + 2 * RING_MARGIN};
+    for (Image* side : _ringSides) side->SetColor(UiPalette::GOLD.WithAlpha(0.5f + 0.5f * wave));
+    // A wide button (NEW UNIT) is pointed at in its middle, which its labels leave free, so the hand
+    // does not cover the row above it.
+    const float height = high.y - low.y;
+    const float inset = high.x - low.x > 2.5f * height ? 0.5f * height : 6.0f;
     // The hand points down at the button's top edge, a little into it.
-    Hand->GetRectTransform()->AnchoredPosition = {top.x, top.y - 6.0f + bob};
+    Hand->GetRectTransform()->AnchoredPosition = {top.x, top.y - inset + bob};
 }
 
 void FirstBattleTutorialUI::Update() {

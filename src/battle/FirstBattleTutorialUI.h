@@ -4,6 +4,7 @@
 // and below the popups, hides while a popup pauses the game, and catches no tap but SKIP's.
 
 #include <memory>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -24,6 +25,8 @@ public:
     static constexpr float HAND_SECONDS = 0.6f;
 
     Image* Hand = nullptr;
+    /// A pulsing frame around the pointed button, so the hand's target reads at a glance.
+    RectTransform* Ring = nullptr;
     Image* LinePanel = nullptr;
     Text* LineText = nullptr;
     Button* SkipButton = nullptr;
@@ -41,5 +44,6 @@ private:
     FirstBattleTutorial* _tutorial = nullptr;
     Canvas* _canvas = nullptr;
     float _bobTime = 0.0f;
+    std::vector<Image*> _ringSides;
     Subscription _step;
 };

@@ -57,9 +57,10 @@ void MainPageUI::Build(EconomyController* economy) {
         })
         .Release();
 
+    // Between the episode card and PLAY, where nothing else sits.
     PlayHintText =
-        UiFactory::CreateLabel("PlayHintText", page, "", 46, UiPalette::GOLD, TextAlignH::Center, true);
-    PlayHintText->GetRectTransform()->SetFixed(RectTransform::Center, {900, 80}, {0, -430});
+        UiFactory::CreateLabel("PlayHintText", page, "", 42, UiPalette::GOLD, TextAlignH::Center, true);
+    PlayHintText->GetRectTransform()->SetFixed(RectTransform::Center, {900, 72}, {0, -152});
     PlayHintText->RaycastTarget = false;
     PlayHintText->BestFit = true;
     PlayHintText->GetGameObject()->SetActive(false);
