@@ -21,6 +21,7 @@
 #include "gameui/PWPopupController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
 
@@ -86,6 +87,15 @@ TEST_F(FirstBattleTutorialTest, StepsPointAtUnitsThenPowerWithTheirGoldWhileTheB
     EXPECT_EQ(GameController::Instance->CurrentState(), GameState::Playing) << "not the game's pause";
     EXPECT_TRUE(UiDriver::IsInteractable(UpgradeObject(UpgradeType::Unit)));
     EXPECT_TRUE(UiDriver::IsHittable(UpgradeObject(UpgradeType::Unit))) << "the hand lets the tap through";
+    Frames(1);
+    const Rect hand = UiDriver::WindowRect(Overlay()->Hand->GetGameObject());
+    const Rect target = UiDriver::WindowRect(UpgradeObject(UpgradeType::Unit));
+    EXPECT_NEAR(hand.x + hand.width / 2, target.x + target.width / 2, 2.0f) << "the hand is over UNITS";
+    EXPECT_NEAR(hand.YMax(), target.y, 20.0f) << "its finger on the button's top edge";
+    const Rect ring = UiDriver::WindowRect(Overlay()->Ring->GetGameObject());
+    EXPECT_TRUE(ring.x < target.x && ring.XMax() > target.XMax() && ring.y < target.y &&
+                ring.YMax() > target.YMax())
+        << "the frame goes round the button";
     EXPECT_TRUE(LineShown());
     EXPECT_EQ(UiDriver::ReadText(Overlay()->LineText->GetGameObject()),
               FirstBattleTutorial::LineOf(FirstBattleStep::Units));
