@@ -26,11 +26,17 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollRect.h"
 
-FirstBattleTutorial::Settings FirstBattleTutorial::LoadSettings(const std::string& dataDir) {
+FirstBattleTutorial::Settings FirstBattleTutorial::LoadSettings(const std::string& dataDir,
+                                                                std::vector<std::string>* problems) {
     Settings settings;
     const std::string path = dataDir + "/tutorial.json";
+    auto problem = [&](const std::string& text) {
+        Log::Warning(path + ": " + text);
+        if (problems) problems->push_back(path + ": " + text);
+    };
     std::ifstream in(path, std::ios::binary);
     if (!in) {
+        // An older data folder without the file plays with the defaults; that is no data error.
         Log::Warning(path + " is missing: the first battle's lesson keeps its defaults");
         return settings;
     }
@@ -38,15 +44,15 @@ FirstBattleTutorial::Settings FirstBattleTutorial::LoadSettings(const std::strin
     const nlohmann::json* node =
         root.is_object() && root.contains("FirstBattle") ? &root["FirstBattle"] : nullptr;
     if (!node || !node->is_object()) {
-        Log::Warning(path + ": no \"FirstBattle\" object; the lesson keeps its defaults");
+        problem("no \"FirstBattle\" object; the lesson keeps its defaults");
         return settings;
     }
     if (auto it = node->find("LastRun"); it != node->end()) {
         if (it->is_number_integer() && it->get<long long>() >= 0 && it->get<long long>() <= 1000)
             settings.LastRun = it->get<int>();
         else
-            Log::Warning(path + ": FirstBattle.LastRun must be a whole number from 0 to 1000; kept " +
-                         std::to_string(settings.LastRun));
+            problem("FirstBattle.LastRun must be a whole number from 0 to 1000; kept " +
+                    std::to_string(settings.LastRun));
     }
     if (auto it = node->find("GiftKinds"); it != node->end()) {
         std::vector<int> kinds;
@@ -62,7 +68,7 @@ FirstBattleTutorial::Settings FirstBattleTutorial::LoadSettings(const std::strin
         if (ok)
             settings.GiftKinds = kinds;
         else
-            Log::Warning(path + ": FirstBattle.GiftKinds must be a list of unit ids; kept the default");
+            problem("FirstBattle.GiftKinds must be a list of unit ids; kept the default");
     }
     return settings;
 }

@@ -35,8 +35,9 @@ public:
         std::vector<int> GiftKinds{1, 3};
     };
     /// Reads the tuning from the design data folder; a missing file or a bad value keeps the
-    /// default, with a log line naming it.
-    static Settings LoadSettings(const std::string& dataDir);
+    /// default, with a log line naming it (a bad value is also added to `problems` when given, for the
+    /// data check).
+    static Settings LoadSettings(const std::string& dataDir, std::vector<std::string>* problems = nullptr);
     /// The tuning in force (read once per process from the design data).
     static const Settings& CurrentSettings();
     /// Seconds the closing line stays after the last step.
