@@ -289,6 +289,9 @@ TEST_F(SimTest, EpisodesAndDamageSharesAreSummedPerProfile) {
     EXPECT_NE(text.find("damage% 75/25/-/-/-"), std::string::npos) << text;
     EXPECT_NE(text.find("runs per episode  E1:3  E2: not completed after 2"), std::string::npos) << text;
     EXPECT_NE(text.find("kinds fielded by the end of episode 1: 2"), std::string::npos) << text;
+    EXPECT_NE(text.find("profile 1: an army of two kinds first in run 2, of three in never"),
+              std::string::npos)
+        << text;
 
     std::ostringstream svg;
     SimPlot::WriteDamageSvg(svg, runs, "shares & <kinds>");
