@@ -145,7 +145,7 @@ void LevelController::CompleteLevel() {
 void LevelController::UpdateOvertime() {
     Level* level = _level.Get();
     // A recording is staged, not played: its levels last as long as the footage needs.
-    if (!_isPlaying || !level || CreativeController::Active()) return;
+    if (!_isPlaying || _isClockHeld || !level || CreativeController::Active()) return;
     _levelBattleSeconds += Time::DeltaTime();
     const int steps = LevelOvertime::Steps(_levelBattleSeconds);
     if (steps > 0 && _spawnController) {
@@ -169,7 +169,8 @@ void LevelController::UpdateOvertime() {
 
 void LevelController::Update() {
     UpdateOvertime();
-    if (_gameType != ::GameType::EventBoss || _isBossLevel || _loadBoss || !_isPlaying) return;
+    if (_gameType != ::GameType::EventBoss || _isBossLevel || _loadBoss || !_isPlaying || _isClockHeld)
+        return;
     _bossRemainingTime -= Time::DeltaTime();
     if (_bossRemainingTime <= 0.0f) {
         _loadBoss = true;

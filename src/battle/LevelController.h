@@ -82,6 +82,10 @@ public:
     float LevelBattleSeconds() const { return _levelBattleSeconds; }
     void SetLevelBattleSeconds(float seconds) { _levelBattleSeconds = seconds; }
     void SetBossRemainingTime(float seconds) { _bossRemainingTime = seconds; }
+    /// Stops the level's clocks (battle time, overtime, boss countdown) while the game plays on: a
+    /// tutorial step waits for the player.
+    void SetClockHeld(bool held) { _isClockHeld = held; }
+    bool IsClockHeld() const { return _isClockHeld; }
     ::GameType GameType() const { return _gameType; }
 
     /// The enemy kinds the current run's levels generate from.
@@ -119,6 +123,7 @@ private:
     Ref<Level> _level;
     bool _isLevelLoaded = false;
     bool _isPlaying = false;
+    bool _isClockHeld = false;
     bool _isBossLevel = false;
     bool _loadBoss = false;
     float _bossRemainingTime = BOSS_DURATION;

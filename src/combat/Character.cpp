@@ -44,6 +44,7 @@ void Character::InitializeCharacter(Battlefield* field, bool isHome, bool fromPo
     FromPool = fromPool;
     _poisonPercentage = 0.0;
     _isPoisoned = false;
+    _isHeld = false;
     _poisonCharacter.Reset();
     IsDead = false;
     _isInitialized = true;
@@ -256,6 +257,15 @@ void Character::OnStateChanged(GameState gameState) {
     if (!GetGameObject() || !GetGameObject()->ActiveInHierarchy()) return;
     if (gameState == GameState::Paused)
         _isPaused = true;
-    else if (gameState == GameState::Playing && _isPaused)
+    else if (gameState == GameState::Playing && _isPaused && !_isHeld)
         _isPaused = false;
+}
+
+void Character::SetHeld(bool held, bool resume) {
+    if (held == _isHeld) return;
+    _isHeld = held;
+    if (held)
+        OnStateChanged(GameState::Paused);
+    else if (resume)
+        OnStateChanged(GameState::Playing);
 }

@@ -98,6 +98,11 @@ public:
 
     bool IsInitialized() const { return _isInitialized; }
     bool IsPaused() const { return _isPaused; }
+    /// Holds the character still, as the game's pause does, while the game itself plays on (a
+    /// tutorial step waiting for a tap); a resume of the game leaves a held character still.
+    /// Released, it resumes only when `resume` is set (the game is playing).
+    void SetHeld(bool held, bool resume = true);
+    bool IsHeld() const { return _isHeld; }
     bool IsPoisoned() const { return _isPoisoned; }
     double PoisonPercentage() const { return _poisonPercentage; }
 
@@ -168,6 +173,7 @@ protected:
 
     bool _isInitialized = false;
     bool _isPaused = false;
+    bool _isHeld = false;
     double _poisonPercentage = 0.0;
     bool _isPoisoned = false;
     Ref<Character> _poisonCharacter;

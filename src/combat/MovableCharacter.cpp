@@ -116,7 +116,7 @@ void MovableCharacter::OnStateChanged(GameState gameState) {
     if (gameState == GameState::Paused) {
         _isPaused = true;
         if (auto* states = States()) states->EnterPauseState();
-    } else if (gameState == GameState::Playing && _isPaused) {
+    } else if (gameState == GameState::Playing && _isPaused && !IsHeld()) {
         _isPaused = false;
         if (auto* states = States()) states->EnterIdleState();
     }
@@ -141,7 +141,8 @@ void MovableCharacter::OnTriggerExit2D(::Collider2D* other) {
 void MovableCharacter::OnLevelLoaded() {
     if (!IsHome || !GetGameObject() || !GetGameObject()->ActiveInHierarchy()) return;
     EnableTrailRenderer();
-    if (auto* states = States()) states->EnterIdleState();
+    // A held unit stays in its pause until it is let go.
+    if (auto* states = States(); states && !IsHeld()) states->EnterIdleState();
     if (Rigidbody) {
         Rigidbody->SetVelocity({});
         Rigidbody->SetAngularVelocity(0.0f);

@@ -1,5 +1,6 @@
 #include "shell/AutoplayBot.h"
 
+#include "battle/FirstBattleTutorial.h"
 #include "battle/GameController.h"
 #include "battle/UnlockUnitPopup.h"
 #include "battle/UnlockUnitUI.h"
@@ -388,6 +389,17 @@ void AutoplayBot::PlayBattle() {
     }
     GameObject* list = UiDriver::FindByName("UnitList");
     auto* scroll = list ? list->GetComponent<ScrollRect>() : nullptr;
+    // A new player does what the first battle's lesson points at.
+    const FirstBattleTutorial* lesson =
+        game ? game->GetGameObject()->GetComponent<FirstBattleTutorial>() : nullptr;
+    if (const Button* pointed = lesson ? lesson->Target() : nullptr;
+        pointed && UiDriver::IsInteractable(pointed->GetGameObject())) {
+        if (UiDriver::IsHittable(pointed->GetGameObject()))
+            Tap(UiDriver::WindowCenter(pointed->GetGameObject()));
+        else if (scroll)
+            scroll->SetVerticalNormalizedPosition(0.0f);
+        return;
+    }
     if (GameObject* unlock = UiDriver::FindByName("UnlockNewUnitButton");
         unlock && UiDriver::IsInteractable(unlock)) {
         if (UiDriver::IsHittable(unlock)) {

@@ -10,6 +10,8 @@
 #include "battle/CreativeController.h"
 #include "battle/DungeonMobSpawner.h"
 #include "battle/EndGamePopup.h"
+#include "battle/FirstBattleTutorial.h"
+#include "battle/FirstBattleTutorialUI.h"
 #include "battle/GameController.h"
 #include "battle/GameplayUI.h"
 #include "battle/LevelController.h"
@@ -648,6 +650,9 @@ void BuildGameplayScene(Scene&) {
         daily->Build();
         game->GameplayUI->DailyTaskUI = daily;
     }
+    // The first battle's lesson, drawn over the HUD.
+    auto* tutorial = controllers->AddComponent<FirstBattleTutorial>(context);
+    GameObject::Create("FirstBattleTutorialCanvas")->AddComponent<FirstBattleTutorialUI>()->Build(tutorial);
     // The field ends where the army panel begins.
     if (game->GameplayUI->ArmyPageUI)
         game->CameraController->BottomMenuRectTransform =

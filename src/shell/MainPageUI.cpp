@@ -23,6 +23,7 @@
 #include "platform/log/Log.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/time/Time.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -52,7 +53,22 @@ void MainPageUI::Build(EconomyController* economy) {
     PlayButton = UiFactory::CreateButton("PlayButton", page, "PLAY", ButtonStyle::Green, {620, 210});
     UiFactory::RectOf(PlayButton)->SetFixed(RectTransform::Center, {620, 210}, {0, -300});
     UiFactory::ButtonLabel(PlayButton)->FontSize = 96;
-    PlayButton->OnClick.Subscribe([this] { OnPlayButtonClicked(); }).Release();
+    PlayButton->OnClick
+        .Subscribe([this] {
+            if (IsPlayHeld())
+                PulsePlayHint();
+            else
+                OnPlayButtonClicked();
+        })
+        .Release();
+
+    // Between the episode card and PLAY, where nothing else sits.
+    PlayHintText =
+        UiFactory::CreateLabel("PlayHintText", page, "", 42, UiPalette::GOLD, TextAlignH::Center, true);
+    PlayHintText->GetRectTransform()->SetFixed(RectTransform::Center, {900, 72}, {0, -152});
+    PlayHintText->RaycastTarget = false;
+    PlayHintText->BestFit = true;
+    PlayHintText->GetGameObject()->SetActive(false);
 
     EpisodesButton =
         UiFactory::CreateButton("EpisodesButton", page, "EPISODES", ButtonStyle::Blue, {360, 110});
@@ -80,17 +96,41 @@ void MainPageUI::Build(EconomyController* economy) {
 }
 
 void MainPageUI::ListenTo(TabBarUI& bar) {
-    _tutorialStarted = bar.TutorialStarted.Subscribe([this] {
-        if (PlayButton) PlayButton->Interactable = false;
-    });
-    _tutorialCompleted = bar.TutorialCompleted.Subscribe([this] {
-        if (PlayButton) PlayButton->Interactable = true;
-    });
+    // Both live and die with the menu scene.
+    _tutorialStarted =
+        bar.TutorialStarted.Subscribe([this, &bar] { HoldPlay(TabBarUI::PageTitle(bar.TutorialTab())); });
+    _tutorialCompleted = bar.TutorialCompleted.Subscribe([this] { HoldPlay(""); });
+}
+
+std::string MainPageUI::PlayHint(const std::string& tabTitle) {
+    return "First tap " + tabTitle + " below";
+}
+
+void MainPageUI::HoldPlay(const std::string& tabTitle) {
+    // A held run does not make PLAY look dead: it stays tappable and says where to go first.
+    _heldFor = tabTitle;
+    if (!PlayHintText) return;
+    PlayHintText->GetGameObject()->SetActive(!tabTitle.empty());
+    PlayHintText->SetText(tabTitle.empty() ? "" : PlayHint(tabTitle));
+    if (tabTitle.empty()) {
+        _hintPulse.Kill(true);
+        PlayHintText->GetTransform().SetLocalScale({1, 1, 1});
+    }
+}
+
+void MainPageUI::PulsePlayHint() {
+    // The tutorial's tab first: the hint under PLAY pulses to say so.
+    if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
+    if (!PlayHintText) return;
+    _hintPulse.Kill(true);
+    _hintPulse = Tweens::PunchScale(PlayHintText->GetTransform(), {0.25f, 0.25f, 0}, 0.5f, 4)
+                     .SetTarget(*PlayHintText->GetGameObject());
 }
 
 void MainPageUI::OnDestroy() {
     _tutorialStarted.Reset();
     _tutorialCompleted.Reset();
+    _hintPulse.Kill(false);
 }
 
 void MainPageUI::Start() {

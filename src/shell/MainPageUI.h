@@ -2,12 +2,13 @@
 // The battle page of the menu: the episode button and the play button that starts a run. On
 // arrival it offers an interrupted run back, celebrates what the last run achieved (a best level,
 // the next episode unlocked and selected), and after the runs that earn it asks for a rating.
-// The play button waits while a tab tutorial points elsewhere.
+// While a tab tutorial points elsewhere, the play button says where to tap first instead.
 
 #include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/tween/TweenHandle.h"
 #include "shell/MenuContext.h"
 
 class Button;
@@ -15,6 +16,7 @@ class EconomyController;
 class TabBarUI;
 class EpisodeButtonUI;
 class GameObject;
+class Text;
 
 class MainPageUI : public Component {
 public:
@@ -36,6 +38,13 @@ public:
     class Text* CelebrationText = nullptr;
     /// Seconds the ribbon stays; the rating prompt, when due, waits for it.
     static constexpr float CELEBRATION_SECONDS = 2.5f;
+    /// Under the play button while a tab tutorial holds the run back: where to tap first.
+    Text* PlayHintText = nullptr;
+
+    /// The line that tells the player to visit `tabTitle` before playing.
+    static std::string PlayHint(const std::string& tabTitle);
+    /// True while a tab tutorial holds the run back.
+    bool IsPlayHeld() const { return !_heldFor.empty(); }
 
     /// Builds the page's layout under this object; `economy` prices the episode's crown multiplier.
     void Build(EconomyController* economy = nullptr);
@@ -58,6 +67,11 @@ public:
     void OnDestroy() override;
 
 private:
+    void HoldPlay(const std::string& tabTitle);
+    /// A tap on PLAY while it is held.
+    void PulsePlayHint();
+    std::string _heldFor;
+    TweenHandle _hintPulse;
     Subscription _tutorialStarted;
     Subscription _tutorialCompleted;
     float _celebrationElapsed = -1.0f;

@@ -56,23 +56,30 @@ void TabBarUI::CheckTutorials() {
     if (!user) return;
     const int highest = user->GetHighestEpisode();
     if (user->GetRunCount() == 1 && !user->IsWorkshopTutorialCompleted()) {
-        TutorialStarted.Raise();
-        if (HasTab(WORKSHOP_TAB)) Tabs[WORKSHOP_TAB]->EnableTutorial(true);
+        StartTutorial(WORKSHOP_TAB);
     } else if (highest >= 2 && !user->IsCardTutorialCompleted()) {
-        TutorialStarted.Raise();
-        if (HasTab(CARDS_TAB)) {
-            Tabs[CARDS_TAB]->SetLocked(false);
-            Tabs[CARDS_TAB]->EnableTutorial(true);
-        }
+        if (HasTab(CARDS_TAB)) Tabs[CARDS_TAB]->SetLocked(false);
+        StartTutorial(CARDS_TAB);
     } else if (highest >= 3 && !user->IsEventsTutorialCompleted()) {
-        TutorialStarted.Raise();
-        if (HasTab(EVENTS_TAB)) {
-            Tabs[EVENTS_TAB]->SetLocked(false);
-            Tabs[EVENTS_TAB]->EnableTutorial(true);
-        }
+        if (HasTab(EVENTS_TAB)) Tabs[EVENTS_TAB]->SetLocked(false);
+        StartTutorial(EVENTS_TAB);
     }
     if (highest > 1 && HasTab(CARDS_TAB)) Tabs[CARDS_TAB]->SetLocked(false);
     if (highest > 2 && HasTab(EVENTS_TAB)) Tabs[EVENTS_TAB]->SetLocked(false);
+}
+
+void TabBarUI::StartTutorial(int index) {
+    _tutorialTab = index;
+    TutorialStarted.Raise();
+    Update();
+}
+
+void TabBarUI::Update() {
+    if (_tutorialTab < 0 || !HasTab(_tutorialTab)) return;
+    // The resume offer, a rating request or a help popup may be up: the hand waits for them.
+    const PWPopupController* popups = Popups();
+    const bool free = !popups || !popups->IsPopupActive();
+    if (Tabs[_tutorialTab]->IsTutorialEnabled() != free) Tabs[_tutorialTab]->EnableTutorial(free);
 }
 
 void TabBarUI::TabBarSelected(int index) {
@@ -96,7 +103,8 @@ void TabBarUI::TabBarSelected(int index) {
 }
 
 void TabBarUI::RunTutorialStep(int index) {
-    if (!HasTab(index) || !Tabs[index]->IsTutorialEnabled()) return;
+    if (!HasTab(index) || index != _tutorialTab) return;
+    _tutorialTab = -1;
     Tabs[index]->EnableTutorial(false);
     UserController* user = Profile();
     PWPopupController* popups = Popups();

@@ -54,12 +54,16 @@ public:
     bool IsTabEnabled(int index) const;
     void UpdateLocks();
     void CheckTutorials();
+    /// The tab a running tutorial points at, or -1.
+    int TutorialTab() const { return _tutorialTab; }
     void PlayLockedText(int index);
     void OnNotEnoughGem();
 
     /// The cards page, which sends the player to the store when gems run short.
     void ListenTo(CardPageUI& cards);
     void Start() override;
+    /// Shows the tutorial's hand only while no popup is open, so it never draws over one.
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -68,7 +72,10 @@ private:
         return index >= 0 && index < static_cast<int>(Tabs.size()) && Tabs[index];
     }
 
+    /// Enables the hand on the tutorial's tab (a popup may still hide it).
+    void StartTutorial(int index);
     int _selected = -1;
+    int _tutorialTab = -1;
     Subscription _notEnoughGem;
     TweenHandle _hintTween;
     TweenHandle _storeTween;

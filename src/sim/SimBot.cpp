@@ -43,8 +43,15 @@ bool SimBot::Buy(WorldController& world, const SimPurchase& purchase) {
     return true;
 }
 
-int SimBot::Turn(WorldController& world) {
+int SimBot::Turn(WorldController& world, const SimPurchase* pointed) {
     int made = 0;
+    if (pointed) {
+        for (const SimPurchase& p : Offers(world))
+            if (p.Kind == pointed->Kind && p.UnitId == pointed->UnitId && p.Cost <= world.Gold) {
+                if (Buy(world, p)) ++made;
+                break;
+            }
+    }
     while (made < MAX_PURCHASES_PER_TURN) {
         const std::vector<SimPurchase> offers = Offers(world);
         BigAmount newKindCost;

@@ -21,8 +21,9 @@ public:
     /// Everything on offer now, affordable or not: a new kind first (when one is left and the army
     /// has room), then the kinds in army order, each Unit (with room), Power, Health, AttackSpeed.
     static std::vector<SimPurchase> Offers(const WorldController& world);
-    /// One turn; returns the number of purchases made.
-    int Turn(WorldController& world);
+    /// One turn; returns the number of purchases made. `pointed`, when given, is what the first
+    /// battle's lesson points at: a new player buys it first whenever it is affordable.
+    int Turn(WorldController& world, const SimPurchase* pointed = nullptr);
 
     int Purchases(SimPurchase::Path path) const { return _purchases[static_cast<int>(path)]; }
     const SimStrategy& Strategy() const { return *_strategy; }

@@ -150,11 +150,16 @@ void SimReport::WriteEpisodes(std::ostream& out, const std::vector<SimRunRecord>
             int episodeStart = runs[i].Run;
             std::vector<bool> kinds;
             int kindsByEpisodeOne = -1;
+            // The first run whose army held two kinds, and the first that held three at once.
+            int twoKindsIn = -1, threeKindsIn = -1;
             size_t lastDefault = j;
             for (size_t k = i; k < j; ++k) {
                 const SimRunRecord& r = runs[k];
                 if (r.EventTier > 0) continue;
                 lastDefault = k;
+                const auto held = std::count(r.Fielded.begin(), r.Fielded.end(), true);
+                if (held >= 2 && twoKindsIn < 0) twoKindsIn = r.Run - runs[i].Run + 1;
+                if (held >= 3 && threeKindsIn < 0) threeKindsIn = r.Run - runs[i].Run + 1;
                 if (kinds.size() < r.Fielded.size()) kinds.resize(r.Fielded.size(), false);
                 for (size_t kind = 0; kind < r.Fielded.size(); ++kind)
                     kinds[kind] = kinds[kind] || r.Fielded[kind];
@@ -174,6 +179,11 @@ void SimReport::WriteEpisodes(std::ostream& out, const std::vector<SimRunRecord>
             if (kindsByEpisodeOne >= 0)
                 out << "profile " << runs[i].Sequence
                     << ": kinds fielded by the end of episode 1: " << kindsByEpisodeOne << "\n";
+            auto runText = [](int run) {
+                return run < 0 ? std::string("never") : "run " + std::to_string(run);
+            };
+            out << "profile " << runs[i].Sequence << ": an army of two kinds first in " << runText(twoKindsIn)
+                << ", of three in " << runText(threeKindsIn) << "\n";
             WriteEventRuns(out, runs, i, j);
         }
         i = j;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "battle/EndGameBookkeeping.h"
+#include "battle/FirstBattleTutorial.h"
 #include "battle/GameController.h"
 #include "battle/GameSpeedButtonUI.h"
 #include "battle/GameplayUI.h"
@@ -186,6 +187,19 @@ void EnterEvent(UserController& player, EventTypeEnum eventType) {
     store.Flush();
 }
 
+/// What the first battle's lesson points at now, if anything.
+std::unique_ptr<SimPurchase> PointedPurchase(const GameController* game) {
+    const auto* lesson = game ? game->GetGameObject()->GetComponent<FirstBattleTutorial>() : nullptr;
+    int unitId = -1;
+    UpgradeType type = UpgradeType::Unit;
+    bool isNewKind = false;
+    if (!lesson || !lesson->Purchase(unitId, type, isNewKind)) return nullptr;
+    auto pointed = std::make_unique<SimPurchase>();
+    pointed->Kind = isNewKind ? SimPurchase::Path::NewKind : SimPurchase::PathOf(type);
+    pointed->UnitId = isNewKind ? -1 : unitId;
+    return pointed;
+}
+
 /// The kinds of unit the game knows, and what the army fielded and dealt of each.
 void TallyArmy(SimRunRecord& record, const GameResources* resources, GameController* game) {
     std::vector<std::string> kinds;
@@ -331,7 +345,7 @@ const SimRunRecord& SimRunner::PlayRun(int run, int sequence) {
                 game->GameplayUI->GameSpeedButtonUI->OnRewardedButtonClicked();
                 ++record.SpeedAdverts;
             }
-            bot.Turn(*world);
+            bot.Turn(*world, PointedPurchase(game).get());
             nextTurn = now + _options.BotInterval;
         }
         if (now - levelStart > _options.MaxLevelSeconds) {

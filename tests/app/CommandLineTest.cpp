@@ -515,6 +515,12 @@ TEST(CommandLineTest, DataCheckNamesBrokenSettingsAnimationsAndRemoteConfigurati
              Write(data / "anim/Generic.json", text);
          },
          {"AnimationLibrary", "Generic.json"}},
+        {"a first-battle gift of an enemy kind",
+         [&] { Write(data / "tutorial.json", R"({"FirstBattle": {"LastRun": 2, "GiftKinds": [1, 7]}})"); },
+         {"tutorial.json: FirstBattle.GiftKinds: 7 is not a player unit kind (0 to 4)"}},
+        {"a first-battle run limit given as text",
+         [&] { Write(data / "tutorial.json", R"({"FirstBattle": {"LastRun": "two"}})"); },
+         {"tutorial.json: FirstBattle.LastRun must be a whole number"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -25,10 +25,10 @@ struct GoldenRun {
 
 constexpr GoldenRun GOLDEN_RUNS[] = {
     // Three fresh profiles of one run each.
-    {"three fresh runs", 3, 1, "b521b6b9f13e238d25565331392f750cdf15fd0f0e1bd87a10e4fad7eab5ec32"},
+    {"three fresh runs", 3, 1, "6fcefb8672cb034c24047cf5800a032bcae5c52d3edf76aecf8edbd3b9b5b92d"},
     // One profile carried over three runs: the workshop, cards, potions and end adverts between them.
     {"a carried profile of three runs", 3, 3,
-     "f65fd7620f7ccaafc2df09de79ec83ecdac67174cbba190a26370722d67326db"},
+     "1306159cc4f32d4e20eb12b149e2f4b419d110729852bf3c07800cd41f874d87"},
 };
 }  // namespace
 

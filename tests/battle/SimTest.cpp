@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "battle/FirstBattleTutorial.h"
 #include "battle/GameController.h"
 #include "battle/GameplayUI.h"
 #include "battle/HpParentUI.h"
@@ -288,6 +289,9 @@ TEST_F(SimTest, EpisodesAndDamageSharesAreSummedPerProfile) {
     EXPECT_NE(text.find("damage% 75/25/-/-/-"), std::string::npos) << text;
     EXPECT_NE(text.find("runs per episode  E1:3  E2: not completed after 2"), std::string::npos) << text;
     EXPECT_NE(text.find("kinds fielded by the end of episode 1: 2"), std::string::npos) << text;
+    EXPECT_NE(text.find("profile 1: an army of two kinds first in run 2, of three in never"),
+              std::string::npos)
+        << text;
 
     std::ostringstream svg;
     SimPlot::WriteDamageSvg(svg, runs, "shares & <kinds>");
@@ -309,7 +313,17 @@ TEST_F(SimTest, PlayedRunRecordsTheDamageOfTheKindsItFielded) {
     EXPECT_EQ(run.KindNames[4], "Healer");
     EXPECT_TRUE(run.Fielded[0]) << "every run starts with the Warrior";
     EXPECT_GT(run.Damage[0], 0.0);
-    EXPECT_DOUBLE_EQ(run.DamageShare(0), 1.0) << "two levels are too few to unlock a second kind";
+    // Two levels are too few to earn a second kind, but the first battle's lesson gives one of its
+    // gift kinds after the first clear, and the bot takes it as a new player does.
+    const std::vector<int>& gift = FirstBattleTutorial::CurrentSettings().GiftKinds;
+    int others = 0;
+    for (int kind = 1; kind < run.KindCount(); ++kind) {
+        if (!run.Fielded[static_cast<size_t>(kind)]) continue;
+        ++others;
+        EXPECT_NE(std::find(gift.begin(), gift.end(), kind), gift.end()) << kind;
+    }
+    EXPECT_EQ(others, 1);
+    EXPECT_LT(run.DamageShare(0), 1.0);
 }
 
 // Nobody watches a simulated battle, so its characters carry no health labels; once the runner is

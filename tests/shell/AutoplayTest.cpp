@@ -1,4 +1,7 @@
+#include <algorithm>
+
 #include "GameTestSupport.h"
+#include "battle/FirstBattleTutorial.h"
 #include "battle/GameController.h"
 #include "battle/SpawnController.h"
 #include "battle/WorldController.h"
@@ -83,6 +86,28 @@ TEST_F(AutoplayTest, BotUnlocksAKindThroughTheUnlockPopup) {
     EXPECT_EQ(model.LastBallOrderIndex, 1);
     EXPECT_FALSE(ControllerManager::Instance->PopupController->IsPopupActive());
     EXPECT_EQ(GameController::Instance->CurrentState(), GameState::Playing) << "the run resumed";
+}
+
+TEST_F(AutoplayTest, BotFollowsTheFirstBattlesLessonToASecondKindInItsFirstRun) {
+    GameServiceOptions options;
+    options.Autoplay = true;
+    StartGame(options);
+    auto* user = ControllerManager::Instance->UserController;
+    PlayFor(5.0f);
+    ASSERT_EQ(ActiveSceneName(), SceneNames::Gameplay);
+    auto* lesson = GameController::Instance->GetGameObject()->GetComponent<FirstBattleTutorial>();
+    ASSERT_NE(lesson, nullptr);
+    // UNITS and POWER while the battle waits, the first level, then the gift's NEW UNIT.
+    PlayFor(40.0f);
+    ASSERT_EQ(ActiveSceneName(), SceneNames::Gameplay);
+    EXPECT_EQ(user->GetRunCount(), 1);
+    const WorldModel& model = GameController::Instance->WorldController->GetWorldModel();
+    ASSERT_EQ(model.UnitModels.size(), 2u) << "a second kind in the first run";
+    const std::vector<int>& gift = FirstBattleTutorial::CurrentSettings().GiftKinds;
+    EXPECT_NE(std::find(gift.begin(), gift.end(), model.UnitModels[1].UnitId), gift.end());
+    EXPECT_TRUE(user->IsUnitTutorialCompleted());
+    EXPECT_GE(model.UnitModels[0].UpgradeLevels[static_cast<int>(UpgradeType::Unit)], 1);
+    EXPECT_GE(model.UnitModels[0].UpgradeLevels[static_cast<int>(UpgradeType::Power)], 1);
 }
 
 TEST_F(AutoplayTest, BotWatchesASpeedAdvertWhenTheButtonIsReady) {

@@ -2,6 +2,7 @@
 #include "battle/GameController.h"
 #include "battle/ResumePopup.h"
 #include "battle/WorldController.h"
+#include "core/SceneLoadingController.h"
 #include "economy/ConfigController.h"
 #include "economy/Methods.h"
 #include "economy/NotationStyle.h"
@@ -65,6 +66,15 @@ protected:
         return p ? p->GetGameObject()->Name : "";
     }
     bool PlayEnabled() const { return UiDriver::IsInteractable(UiDriver::FindByName("PlayButton")); }
+    /// The hint under PLAY names `tab` (empty: no hint shows).
+    bool PlayHeldFor(const std::string& tab) const {
+        GameObject* hint = UiDriver::FindByName("PlayHintText");
+        if (tab.empty()) return !hint || !UiDriver::IsShown(hint);
+        return hint && UiDriver::IsShown(hint) && UiDriver::ReadText(hint) == MainPageUI::PlayHint(tab);
+    }
+    SceneLoadingController* SceneLoading() const {
+        return ControllerManager::Instance->SceneLoadingController;
+    }
     /// A player far enough on that every tab is open and every tutorial done.
     void Veteran() {
         User()->SetRunCount(9);
@@ -153,7 +163,15 @@ TEST_F(MenuFrameTest, WorkshopTutorialAfterTheFirstRunHoldsPlayUntilTheTabIsVisi
     EXPECT_EQ(TutorialsStarted, 1);
     EXPECT_TRUE(Tab(TabBarUI::WORKSHOP_TAB)->IsTutorialEnabled());
     EXPECT_TRUE(UiDriver::IsShown(Tab(TabBarUI::WORKSHOP_TAB)->TutorialHandRectTransform->GetGameObject()));
-    EXPECT_FALSE(PlayEnabled());
+    // PLAY is held back but not dead: a tap says where to go first and starts nothing.
+    EXPECT_TRUE(PlayEnabled());
+    EXPECT_TRUE(PlayHeldFor("WORKSHOP"));
+    const int runs = User()->GetRunCount();
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("PlayButton")));
+    Frames(3);
+    EXPECT_EQ(User()->GetRunCount(), runs);
+    EXPECT_EQ(ActiveSceneName(), SceneNames::Menu);
+    EXPECT_FALSE(SceneLoading()->IsTransitioning());
     Seconds(0.6f);
     EXPECT_NEAR(Tab(TabBarUI::WORKSHOP_TAB)->TutorialHandRectTransform->AnchoredPosition.y, 54.0f, 1.0f)
         << "the hand bobs up";
@@ -171,11 +189,36 @@ TEST_F(MenuFrameTest, WorkshopTutorialAfterTheFirstRunHoldsPlayUntilTheTabIsVisi
     EXPECT_EQ(User()->GetCrown(), crowns + BigAmount(static_cast<std::int32_t>(gift)));
     ASSERT_TRUE(ClickTab(TabBarUI::BATTLE_TAB));
     EXPECT_TRUE(PlayEnabled());
+    EXPECT_TRUE(PlayHeldFor("")) << "the hint goes with the tutorial";
 
     ReloadMenu();
     EXPECT_EQ(TutorialsStarted, 0) << "the tutorial runs once";
     EXPECT_FALSE(Tab(TabBarUI::WORKSHOP_TAB)->IsTutorialEnabled());
     EXPECT_TRUE(PlayEnabled());
+}
+
+TEST_F(MenuFrameTest, TheTutorialHandWaitsUntilNoPopupIsOpen) {
+    // Back after an interrupted first run: the resume offer comes up over the menu first.
+    User()->SetRunCount(1);
+    User()->SetUserInGame(true);
+    User()->SetLevel(4);
+    ReloadMenu();
+    ASSERT_EQ(PopupName(), "ResumePopup");
+    GameObject* hand = Tab(TabBarUI::WORKSHOP_TAB)->TutorialHandRectTransform->GetGameObject();
+    EXPECT_EQ(TutorialsStarted, 1) << "the trigger is the same";
+    EXPECT_FALSE(UiDriver::IsShown(hand)) << "never over a popup";
+    Seconds(1.0f);
+    EXPECT_FALSE(UiDriver::IsShown(hand));
+    ASSERT_TRUE(
+        UiDriver::Click(UiDriver::FindByName("CloseButton", Popups()->ActivePopup()->GetGameObject())));
+    Seconds(1.0f);
+    ASSERT_EQ(PopupName(), "");
+    EXPECT_TRUE(UiDriver::IsShown(hand));
+    EXPECT_TRUE(PlayHeldFor("WORKSHOP"));
+    // Another popup later (the settings) hides it again for as long as it is open.
+    Popups()->ShowMenuSettingsPopup(nullptr);
+    Frames(2);
+    EXPECT_FALSE(UiDriver::IsShown(hand));
 }
 
 TEST_F(MenuFrameTest, CardsAndEventsOpenWithTheirTutorialsAsEpisodesAreReached) {
@@ -203,7 +246,7 @@ TEST_F(MenuFrameTest, CardsAndEventsOpenWithTheirTutorialsAsEpisodesAreReached) 
     ReloadMenu();
     EXPECT_FALSE(Tab(TabBarUI::EVENTS_TAB)->IsLocked());
     EXPECT_TRUE(Tab(TabBarUI::EVENTS_TAB)->IsTutorialEnabled());
-    EXPECT_FALSE(PlayEnabled());
+    EXPECT_TRUE(PlayHeldFor("EVENTS"));
     ASSERT_TRUE(ClickTab(TabBarUI::EVENTS_TAB));
     EXPECT_TRUE(User()->IsEventsTutorialCompleted());
     EXPECT_EQ(PopupName(), "") << "the events tutorial has no help popup";

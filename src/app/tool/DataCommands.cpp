@@ -10,6 +10,7 @@
 #include "app/common/Flags.h"
 #include "app/tool/ToolCommands.h"
 #include "battle/CreativeSettings.h"
+#include "battle/FirstBattleTutorial.h"
 #include "battle/LevelLibrary.h"
 #include "economy/ConfigController.h"
 #include "economy/DifficultyJSON.h"
@@ -133,6 +134,16 @@ void RunDataCheck(const DataCheckOptions& options) {
     // The levels name unit kinds of the catalogue: without it every level would only repeat its errors.
     const bool levels = catalogue && collect(LevelLibrary::Load(dir, resources));
     CheckSettingsAndAnimations(dir, errors);
+    {
+        // The first battle's gift offers kinds of the player's army.
+        const FirstBattleTutorial::Settings lesson = FirstBattleTutorial::LoadSettings(dir, &errors);
+        if (catalogue)
+            for (int kind : lesson.GiftKinds)
+                if (kind >= resources.TotalUnit())
+                    errors.push_back(dir + "/tutorial.json: FirstBattle.GiftKinds: " + std::to_string(kind) +
+                                     " is not a player unit kind (0 to " +
+                                     std::to_string(resources.TotalUnit() - 1) + ")");
+    }
     if (!options.RemoteConfig.empty()) CheckRemoteConfig(options.RemoteConfig, errors);
     if (!errors.empty()) {
         std::cerr << "velmora-tool: the design data in " << dir << " has " << errors.size()
