@@ -141,7 +141,12 @@ ApiResponse BackendService::Refusal(const std::string& path, int status, const s
 }
 
 BackendService::BackendService(ServerSettings settings, Storage& storage, const ReceiptVerifier& verifier)
-    : _settings(std::move(settings)), _storage(storage), _verifier(verifier), _cloud(storage.Pool()) {}
+    : _settings(std::move(settings)),
+      _storage(storage),
+      _verifier(verifier),
+      _cloud(storage.Pool(), CloudSaveService::KEEP_VERSIONS, {},
+             {{_settings.InstallUploadsPerMinute, _settings.InstallUploadBurst, _settings.MaxTrackedInstalls},
+              {_settings.InstallReadsPerMinute, _settings.InstallReadBurst, _settings.MaxTrackedInstalls}}) {}
 
 std::optional<ApiResponse> BackendService::CheckOperator(const std::string& authorization) const {
     if (_settings.OperatorToken.empty()) {
