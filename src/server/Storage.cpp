@@ -278,3 +278,10 @@ std::vector<DayEventCount> Storage::EventCountsSince(const std::string& firstDay
         return out;
     });
 }
+
+std::int64_t Storage::SavedInstallCount() {
+    return ReadForReport([](Database& db) {
+        SqlResult r = db.Execute("SELECT COUNT(*) FROM cloud_saves WHERE latest_version > 0");
+        return r.Rows.empty() ? std::int64_t{0} : r.Rows[0].Int(0);
+    });
+}

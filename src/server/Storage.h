@@ -67,6 +67,8 @@ public:
     std::vector<ProductStats> PurchaseStatistics();
     /// Event counts per UTC day and name, from `firstDay` ("YYYY-MM-DD") on (the daily counts).
     std::vector<DayEventCount> EventCountsSince(const std::string& firstDay);
+    /// Recovery codes holding a save (read like the other figures: from the replica when there is one).
+    std::int64_t SavedInstallCount();
 
     /// Sends the live-operations reads (statistics and event counts) to a replica; they fall back
     /// to the primary while the replica is unavailable.

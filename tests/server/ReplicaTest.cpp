@@ -36,8 +36,23 @@ TEST(ReplicaPostgresTest, TheLiveOperationsReadsComeFromTheReplicaAndFallBackToT
     }
     // A replica that cannot be reached: the primary answers the page.
     settings.ReplicaDatabase = "postgresql://velmora@127.0.0.1:1/none?connect_timeout=1";
+    {
+        TestServer server(settings);
+        const Json figures = Json::parse(server.Get("/api/liveops")->body);
+        EXPECT_TRUE(figures["products"].empty());
+        EXPECT_EQ(figures["episodes"].size(), 1u);
+    }
+    // The primary gone: writes are refused with a 503, every figure of the page still comes from
+    // the replica (the count of cloud saves among them).
+    settings.Database = "postgresql://velmora@127.0.0.1:1/none?connect_timeout=1";
+    settings.ReplicaDatabase = replica.Url;
     TestServer server(settings);
-    const Json figures = Json::parse(server.Get("/api/liveops")->body);
-    EXPECT_TRUE(figures["products"].empty());
-    EXPECT_EQ(figures["episodes"].size(), 1u);
+    EXPECT_EQ(server.Post("/updateEpisode", EpisodeBody("1", true, true))->status, 503);
+    httplib::Result page = server.Get("/api/liveops");
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->status, 200) << page->body;
+    const Json figures = Json::parse(page->body);
+    ASSERT_EQ(figures["products"].size(), 1u);
+    EXPECT_EQ(figures["savedInstalls"], 0);
+    EXPECT_EQ(server.Get("/")->status, 200);
 }
