@@ -112,7 +112,12 @@ int Serve(int argc, char** argv) {
                  "Largest request body accepted (default 65536)");
     flags.Number("--threads", threads, 1, 256,
                  "Request threads, also the clients served at once (default 32)");
-    int queued = -1;
+    int queued = -1, keepAliveCount = 0, keepAliveSeconds = 0;
+    flags.Number("--keep-alive-max-count", keepAliveCount, 1, 1000000,
+                 "Requests one connection may carry before it is closed (default 100)");
+    flags.Number("--keep-alive-timeout", keepAliveSeconds, 1, 3600,
+                 "Seconds an idle kept-alive connection is held (default 2); behind a proxy, longer than the "
+                 "proxy's own, so that the proxy is the one that closes them");
     flags.Number("--queued-connections", queued, 0, 65536,
                  "Connections that may wait for a request thread; past them: 503 (default 0)");
     flags.File("--rates", rates, "Currency rates file to load at start");
@@ -154,6 +159,8 @@ int Serve(int argc, char** argv) {
     if (maxBody > 0) settings.MaxBodyBytes = static_cast<std::size_t>(maxBody);
     if (threads > 0) settings.Threads = threads;
     if (queued >= 0) settings.QueuedConnections = queued;
+    if (keepAliveCount > 0) settings.KeepAliveMaxCount = keepAliveCount;
+    if (keepAliveSeconds > 0) settings.KeepAliveTimeoutSeconds = keepAliveSeconds;
     if (!rates.empty()) settings.RatesFile = rates;
     if (!accessLog.empty()) settings.AccessLog = accessLog;
     if (!webRoot.empty()) settings.WebRoot = webRoot;
