@@ -168,6 +168,11 @@ ApiResponse BackendService::Health() {
         _storage.Ping();
         return {200, Api::ToJson(HealthResponseDTO{"ok", _storage.Kind(), _storage.SchemaVersion(), ""})};
     } catch (const StorageError& e) {
+        // With the replica still answering, only writes are refused: the server is up, degraded.
+        if (_storage.PingReplica()) {
+            return {200, Api::ToJson(HealthResponseDTO{"degraded", _storage.Kind(), _storage.SchemaVersion(),
+                                                       "primary database unavailable: writes are refused"})};
+        }
         return {503, Api::ToJson(HealthResponseDTO{"degraded", _storage.Kind(), 0, "database unavailable"})};
     }
 }
