@@ -3,13 +3,13 @@
 #   restart    the primary stopped 4 s into a paced wrk run and started again 4 s later
 #   failover   the primary killed (immediate stop) 4 s in, the replica promoted 1 s later, and a
 #              new replica made afterwards (scripts/stack rejoin)
-#   purchases  BENCH_PURCHASES signed purchases sent by 24 clients that retry on no answer or a 5xx
-#              (as a client must), one velmora-server killed (SIGKILL) a third of the way; then the
-#              database is counted: each purchase recorded once, none lost
+#   purchases  under the same paced load, BENCH_PURCHASES signed purchases sent by 24 clients at BENCH_PURCHASE_RATE a second in
+#              all, each retried on no answer or a 5xx (as a client must), one velmora-server killed
+#              (SIGKILL) a third of the way; then the database is counted: each recorded once, none lost
 # Meanwhile a probe sends an episode report every 10 ms and reads /api/liveops every 50 ms and
 # tells, per kind, which answers came when.
 #   bench/stack-faults.sh [restart|failover|purchases ...]   DIR: $VELMORA_STACK_DIR, else build/stack
-#   BENCH_SECONDS=14 BENCH_RATE=5000 BENCH_CONNECTIONS=256 BENCH_PURCHASES=1500
+#   BENCH_SECONDS=14 BENCH_RATE=5000 BENCH_CONNECTIONS=256 BENCH_PURCHASES=1500 BENCH_PURCHASE_RATE=500
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo="$(pwd)"
@@ -20,6 +20,7 @@ seconds="${BENCH_SECONDS:-14}"
 rate="${BENCH_RATE:-5000}"
 connections="${BENCH_CONNECTIONS:-256}"
 purchases="${BENCH_PURCHASES:-1500}"
+purchase_rate="${BENCH_PURCHASE_RATE:-500}"
 scenarios=("$@")
 [ ${#scenarios[@]} -gt 0 ] || scenarios=(restart failover purchases)
 pg_bin="$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n1)"
@@ -115,18 +116,21 @@ PY
 
 cat >"$work/purchases.py" <<'PY'
 # Sends the purchases of FILE (one request body a line) with 24 clients; a request that gets no answer
-# or a 5xx is sent again (0.2 s apart, 20 tries at most). Prints how each ended.
+# or a 5xx is sent again (0.2 s apart, 20 tries at most), RATE purchases a second in all. Prints how
+# each ended.
 import http.client, json, ssl, sys, threading, time
-host, port, path = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+host, port, path, rate = sys.argv[1], int(sys.argv[2]), sys.argv[3], float(sys.argv[4])
 bodies = [l.strip() for l in open(path) if l.strip()]
 ctx = ssl.create_default_context(); ctx.check_hostname = False; ctx.verify_mode = ssl.CERT_NONE
-outcome, lock, nxt = {}, threading.Lock(), [0]
+outcome, lock, nxt, retried = {}, threading.Lock(), [0], [0]
+t0 = time.time()
 def worker():
     conn = None
     while True:
         with lock:
             if nxt[0] >= len(bodies): return
             i = nxt[0]; nxt[0] += 1
+        time.sleep(max(0, t0 + i / rate - time.time()))
         tries = 0
         while True:
             tries += 1
@@ -138,22 +142,22 @@ def worker():
                 status, conn = 0, None
             if status == 200:
                 code = json.loads(text).get("Code")
+                # 409: an earlier try (the client's, or the proxy's sent on to another server) was
+                # recorded and its answer lost: granted once, not twice.
                 outcome[i] = ("granted" if code == 200 else
-                              "already recorded, on a retry" if code == 409 and tries > 1 else
-                              "already recorded, first try" if code == 409 else "refused %s" % code)
+                              "already recorded by an earlier try" if code == 409 else "refused %s" % code)
                 break
             if (status == 0 or status >= 500) and tries < 20:
+                with lock: retried[0] += 1
                 time.sleep(0.2); continue
             outcome[i] = "failed %d" % status
             break
-        with lock: pass
 threads = [threading.Thread(target=worker) for _ in range(24)]
-t0 = time.time()
 for t in threads: t.start()
 for t in threads: t.join()
 counts = {}
 for o in outcome.values(): counts[o] = counts.get(o, 0) + 1
-print("purchases: %d sent in %.1f s; %s" % (len(bodies), time.time() - t0,
+print("purchases: %d sent in %.1f s, %d tries sent again; %s" % (len(bodies), time.time() - t0, retried[0],
       ", ".join("%s %d" % kv for kv in sorted(counts.items()))))
 PY
 
@@ -218,20 +222,25 @@ for i in range(n):
                           "Signature": base64.b64encode(sig).decode(), "Subscription": False})
     print(json.dumps({"type": "google", "transactionId": tid, "receipt": receipt}))
 PY
-      python3 "$work/purchases.py" 127.0.0.1 "${url##*:}" "$work/bodies" >"$work/purchases.out" 2>&1 &
+      # Under the paced load of the other scenarios (and its probe), from 2 s into it.
+      load_and_probe
+      sleep 2
+      python3 "$work/purchases.py" 127.0.0.1 "${url##*:}" "$work/bodies" "$purchase_rate" >"$work/purchases.out" 2>&1 &
       sender=$!
       # A third of the way: when the database holds a third of them.
       for _ in $(seq 1 300); do
         done_so_far="$(as_pg "$pg_bin/psql" -h 127.0.0.1 -p "${pg_ports[$(writer)]}" -U velmora -d velmora -tAc \
           "SELECT count(*) FROM purchases WHERE transaction_id LIKE '$run-%'" 2>/dev/null || echo 0)"
         [ "$done_so_far" -ge $((purchases / 3)) ] && break
-        sleep 0.1
+        sleep 0.05
       done
       victim="$(cat "$dir/server-2/pid")"
+      event kill
       kill -KILL "$victim"
       echo "velmora-server-2 (pid $victim) killed with $done_so_far purchases recorded"
       wait "$sender" || true
       cat "$work/purchases.out"
+      finish
       as_pg "$pg_bin/psql" -h 127.0.0.1 -p "${pg_ports[$(writer)]}" -U velmora -d velmora -tAc \
         "SELECT 'database: ' || count(*) || ' purchases recorded, ' || count(DISTINCT transaction_id) || ' distinct, ' ||
                 count(DISTINCT purchase_token) || ' distinct tokens' FROM purchases WHERE transaction_id LIKE '$run-%'"
