@@ -41,6 +41,7 @@ cleanup() {
   rm -rf "$dir"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM
 fail() {
   echo "FAIL: $*" >&2
   for f in "$dir"/server-1/server.log "$dir"/nginx/error.log "$dir"/pg-1.log "$dir"/pg-2.log; do
