@@ -2,8 +2,10 @@
 # Load through the proxy of scripts/stack (it must be up), on loopback, bounded in time: mixed
 # endpoints (episode reports, conversions, health) with wrk at each connection count, paced at
 # BENCH_RATE requests/s in all (each connection waits between its requests), then flat out; then a
-# slowloris of BENCH_SLOW connections dripping header bytes while /health is timed.
+# slowloris of BENCH_SLOW connections dripping header bytes while /health is timed; then the paced
+# run of 256 connections again with BENCH_SLOW_CLIENTS dripping clients held open beside it.
 #   bench/stack-load.sh    BENCH_SECONDS=10 BENCH_CONNECTIONS="256 1024" BENCH_RATE=5000 BENCH_SLOW=64
+#                          BENCH_SLOW_CLIENTS=200
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${BENCH_SECONDS:-10}"
@@ -82,3 +84,16 @@ print("slowloris %d connections: /health max %.1f ms, median %.1f ms over %d pro
       "still open at the end" % (slow, times[-1], times[len(times) // 2], len(times), len(held)))
 PY
 python3 "$work/slowloris.py" "$slow" "$((seconds > 12 ? seconds : 12))" "${url##*:}"
+
+slow_clients="${BENCH_SLOW_CLIENTS:-200}"
+if [ "$slow_clients" -gt 0 ]; then
+  # The dripping clients are opened first and kept dripping for the whole run.
+  python3 "$work/slowloris.py" "$slow_clients" "$((seconds + 4))" "${url##*:}" >"$work/slow.out" 2>&1 &
+  slow_pid=$!
+  sleep 2
+  printf 'mixed,  256 connections, paced at %d/s, %ss, beside %d dripping clients: ' "$rate" "$seconds" "$slow_clients"
+  VELMORA_BENCH_DELAY_MS=$((256 * 1000 / rate)) wrk -t4 -c256 -d"${seconds}s" --timeout 5s -s "$work/mixed.lua" "$url" 2>&1 |
+    tail -n1
+  wait "$slow_pid" || true
+  cat "$work/slow.out"
+fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the game, its tools, the backend and the tests need, when any is missing.
-# (postgresql, chromium, wrk and nginx serve the backend's tests, load scripts and local stack: a throwaway
-# database cluster and a replica, the live-operations page in a real browser, the load generator, the proxy.)
+# (postgresql, chromium, wrk, nginx, curl, iproute2 (ss), procps (ps) and python3 serve the backend's tests,
+# load scripts and local stack: a throwaway database cluster and a replica, the live-operations page in a
+# real browser, the load generator, the proxy, and the checks of what runs and listens.)
 set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
@@ -11,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core clang-format clang-tidy
   clang libclang-rt-14-dev
   xvfb xauth time
-  postgresql chromium wrk openssl nginx
+  postgresql chromium wrk openssl nginx curl iproute2 procps python3
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -141,7 +141,12 @@ ApiResponse BackendService::Refusal(const std::string& path, int status, const s
 }
 
 BackendService::BackendService(ServerSettings settings, Storage& storage, const ReceiptVerifier& verifier)
-    : _settings(std::move(settings)), _storage(storage), _verifier(verifier), _cloud(storage.Pool()) {}
+    : _settings(std::move(settings)),
+      _storage(storage),
+      _verifier(verifier),
+      _cloud(storage.Pool(), CloudSaveService::KEEP_VERSIONS, {},
+             {{_settings.InstallUploadsPerMinute, _settings.InstallUploadBurst, _settings.MaxTrackedInstalls},
+              {_settings.InstallReadsPerMinute, _settings.InstallReadBurst, _settings.MaxTrackedInstalls}}) {}
 
 std::optional<ApiResponse> BackendService::CheckOperator(const std::string& authorization) const {
     if (_settings.OperatorToken.empty()) {
@@ -163,6 +168,11 @@ ApiResponse BackendService::Health() {
         _storage.Ping();
         return {200, Api::ToJson(HealthResponseDTO{"ok", _storage.Kind(), _storage.SchemaVersion(), ""})};
     } catch (const StorageError& e) {
+        // With the replica still answering, only writes are refused: the server is up, degraded.
+        if (_storage.PingReplica()) {
+            return {200, Api::ToJson(HealthResponseDTO{"degraded", _storage.Kind(), _storage.SchemaVersion(),
+                                                       "primary database unavailable: writes are refused"})};
+        }
         return {503, Api::ToJson(HealthResponseDTO{"degraded", _storage.Kind(), 0, "database unavailable"})};
     }
 }

@@ -26,6 +26,20 @@ ApiResponse FetchAnswer(int status, const std::string& reason) {
     return {status, Api::ToJson(r)};
 }
 
+// A 429 for a client that must wait `waitMs` before its next try, in the endpoint's record.
+template <typename A>
+ApiResponse TooSoon(A answer, const std::string& what, std::int64_t waitMs) {
+    const std::int64_t seconds = std::max<std::int64_t>(1, (waitMs + 999) / 1000);
+    ApiResponse r = answer(429, what + ": try again in " + std::to_string(seconds) + " s");
+    r.RetryAfterSeconds = static_cast<int>(std::min<std::int64_t>(seconds, 86400));
+    return r;
+}
+
+// Why an install id cannot be counted, or "" when it can.
+std::string CheckInstallId(const std::string& id) {
+    return id.empty() ? "installId is required" : "";
+}
+
 ApiResponse VersionsAnswer(int status, const std::string& reason) {
     CloudVersionsResponseDTO r;
     r.Code = status;
@@ -76,8 +90,9 @@ CloudSummaryDTO SummaryOf(const CloudVersionRecord& v) {
 
 }  // namespace
 
-CloudSaveService::CloudSaveService(ConnectionPool& pool, int keepVersions, CloudGuessLimiter::Rules guessing)
-    : _store(pool, keepVersions), _guesses(guessing) {}
+CloudSaveService::CloudSaveService(ConnectionPool& pool, int keepVersions, CloudGuessLimiter::Rules guessing,
+                                   InstallLimits limits)
+    : _store(pool, keepVersions), _guesses(guessing), _uploads(limits.Uploads), _reads(limits.Reads) {}
 
 ApiResponse CloudSaveService::Refusal(const std::string& path, int status, const std::string& reason) {
     if (path == CloudUpload::PATH) return UploadAnswer(status, reason);
@@ -90,6 +105,10 @@ ApiResponse CloudSaveService::Upload(const std::string& body) {
     CloudUploadRequestDTO r;
     std::string reason;
     if (!Api::FromJson(body, r, &reason)) return UploadAnswer(400, reason);
+    if (reason = CheckInstallId(r.installId); !reason.empty()) return UploadAnswer(400, reason);
+    if (std::int64_t wait = _uploads.Take(r.installId, ServerClock::NowMs()); wait > 0)
+        return TooSoon([](int s, const std::string& why) { return UploadAnswer(s, why); }, "too many uploads",
+                       wait);
     std::optional<std::string> code = RecoveryCode::Normalize(r.code);
     if (!code) return UploadAnswer(400, "code is not a recovery code");
     reason = CheckPayload(r);
@@ -134,14 +153,16 @@ ApiResponse CloudSaveService::Fetch(const std::string& body, const std::string& 
     std::string reason;
     if (!Api::FromJson(body, r, &reason)) return FetchAnswer(400, reason);
     if (r.version < 0) return FetchAnswer(400, "version must not be negative");
+    if (reason = CheckInstallId(r.installId); !reason.empty()) return FetchAnswer(400, reason);
+    if (std::int64_t wait = _reads.Take(r.installId, ServerClock::NowMs()); wait > 0)
+        return TooSoon(FetchAnswer, "too many requests from this install", wait);
     return Guard(FetchAnswer, [&] {
         const std::string secretHash = SecretHash(r.secret);
         std::string code;
         if (!r.code.empty()) {
             const std::int64_t now = ServerClock::NowMs();
             if (std::int64_t wait = _guesses.WaitMs(address, now); wait > 0) {
-                return FetchAnswer(
-                    429, "too many wrong codes: try again in " + std::to_string((wait + 999) / 1000) + " s");
+                return TooSoon(FetchAnswer, "too many wrong codes", wait);
             }
             std::optional<std::string> normal = RecoveryCode::Normalize(r.code);
             CloudSaveStore::JoinResult joined = normal ? _store.Join(*normal, r.installId, secretHash, now)
@@ -178,6 +199,9 @@ ApiResponse CloudSaveService::Versions(const std::string& body) {
     CloudVersionsRequestDTO r;
     std::string reason;
     if (!Api::FromJson(body, r, &reason)) return VersionsAnswer(400, reason);
+    if (reason = CheckInstallId(r.installId); !reason.empty()) return VersionsAnswer(400, reason);
+    if (std::int64_t wait = _reads.Take(r.installId, ServerClock::NowMs()); wait > 0)
+        return TooSoon(VersionsAnswer, "too many requests from this install", wait);
     return Guard(VersionsAnswer, [&] {
         std::string code;
         if (_store.CheckInstall(r.installId, SecretHash(r.secret), code) != CloudSaveStore::Access::Granted) {

@@ -10,6 +10,7 @@
 #include "server/ApiResponse.h"
 #include "server/CloudGuessLimiter.h"
 #include "server/CloudSaveStore.h"
+#include "server/InstallRateLimiter.h"
 
 class ConnectionPool;
 
@@ -18,8 +19,14 @@ public:
     /// Versions kept of each code by default.
     static constexpr int KEEP_VERSIONS = 20;
 
+    /// Tries each install gets: uploads, and fetches and version lists (reads). No limit by default.
+    struct InstallLimits {
+        InstallRateLimiter::Rules Uploads;
+        InstallRateLimiter::Rules Reads;
+    };
+
     CloudSaveService(ConnectionPool& pool, int keepVersions = KEEP_VERSIONS,
-                     CloudGuessLimiter::Rules guessing = {});
+                     CloudGuessLimiter::Rules guessing = {}, InstallLimits limits = {});
 
     /// POST "/cloud/upload".
     ApiResponse Upload(const std::string& body);
@@ -36,4 +43,6 @@ public:
 private:
     CloudSaveStore _store;
     CloudGuessLimiter _guesses;
+    InstallRateLimiter _uploads;
+    InstallRateLimiter _reads;
 };

@@ -1,7 +1,5 @@
 #include "server/LiveOpsReport.h"
 
-#include "server/CloudSaveStore.h"
-
 #include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -39,7 +37,7 @@ LiveOpsReport LiveOpsReport::Build(Storage& storage, std::int64_t nowMs, int day
     std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M UTC", &tm);
     report.GeneratedAt = buf;
     report.Database = storage.Kind();
-    report.SavedInstalls = CloudSaveStore(storage.Pool(), 1).SavedInstallCount();
+    report.SavedInstalls = storage.SavedInstallCount();
     if (auto active = storage.ActiveConfigForReport())
         report.ActiveConfigVersion = std::to_string(active->Version);
 

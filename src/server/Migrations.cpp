@@ -136,9 +136,16 @@ int Migrations::Latest() {
 }
 
 int Migrations::Apply(Database& db) {
-    db.Execute(
-        "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, name TEXT NOT NULL, "
-        "applied_at_ms BIGINT NOT NULL)");
+    {
+        // Servers starting together on an empty PostgreSQL database would race to create the table
+        // (IF NOT EXISTS does not guard against a concurrent CREATE): one at a time.
+        SqlTransaction tx(db);
+        if (db.Dialect() == SqlDialect::Postgres) db.Execute("SELECT pg_advisory_xact_lock(7262019)");
+        db.Execute(
+            "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, name TEXT NOT NULL, "
+            "applied_at_ms BIGINT NOT NULL)");
+        tx.Commit();
+    }
     for (const Migration& m : All()) {
         if (CurrentVersion(db) >= m.Version) continue;
         SqlTransaction tx(db);

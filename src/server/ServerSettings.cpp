@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/services/ProductCatalogue.h"
+#include "server/ClientAddress.h"
 
 namespace {
 
@@ -73,14 +74,23 @@ std::string ServerSettings::LoadJson(const std::string& text, const std::string&
         Read(j, "SqliteBusyTimeoutMillis", SqliteBusyTimeoutMillis, error) &&
         Read(j, "RatesFile", RatesFile, error) && Read(j, "AccessLog", AccessLog, error) &&
         Read(j, "LiveOpsDays", LiveOpsDays, error) && Read(j, "AnalyticsRawDays", AnalyticsRawDays, error) &&
-        Read(j, "LiveOpsOpenOnLoopback", LiveOpsOpenOnLoopback, error);
+        Read(j, "LiveOpsOpenOnLoopback", LiveOpsOpenOnLoopback, error) &&
+        Read(j, "TrustedProxies", TrustedProxies, error) &&
+        Read(j, "InstallUploadsPerMinute", InstallUploadsPerMinute, error) &&
+        Read(j, "InstallUploadBurst", InstallUploadBurst, error) &&
+        Read(j, "InstallReadsPerMinute", InstallReadsPerMinute, error) &&
+        Read(j, "InstallReadBurst", InstallReadBurst, error) &&
+        Read(j, "MaxTrackedInstalls", MaxTrackedInstalls, error);
     if (!ok) return error;
+    ProxyTrust trust;
+    for (const std::string& entry : TrustedProxies) {
+        if (std::string problem = trust.Add(entry); !problem.empty()) return problem;
+    }
     if (!Read(j, "ProductsFile", ProductsFile, error)) return error;
     if (ProductsFile.empty()) return "";
     std::filesystem::path products(ProductsFile);
     if (products.is_relative() && !baseDir.empty()) products = std::filesystem::path(baseDir) / products;
     return LoadProducts(products.lexically_normal().string());
-    return "";
 }
 
 const ServerProduct* ServerSettings::FindProduct(const std::string& id) const {

@@ -59,6 +59,17 @@ struct ServerSettings {
     /// The live-operations page and its reads need no token from a client on loopback that does not
     /// come through a proxy; everyone else needs the operator token.
     bool LiveOpsOpenOnLoopback = true;
+    /// Addresses or blocks ("10.0.0.0/8") of the reverse proxies in front: only a connection from
+    /// one of them may name the client it forwards (X-Forwarded-For, X-Real-IP). Empty: none.
+    std::vector<std::string> TrustedProxies;
+    /// Cloud-save tries per install id: uploads, and fetches and version lists, each a bucket of
+    /// `...Burst` tries refilled at `...PerMinute` (0: no limit); past them a 429 with Retry-After.
+    /// `MaxTrackedInstalls` bounds the table (the install heard from least recently goes first).
+    double InstallUploadsPerMinute = 0;
+    double InstallUploadBurst = 0;
+    double InstallReadsPerMinute = 0;
+    double InstallReadBurst = 0;
+    std::size_t MaxTrackedInstalls = 100000;
     /// The product catalogue file; relative to the settings file's folder when read from one.
     std::string ProductsFile;
     std::vector<ServerProduct> Products;

@@ -81,6 +81,29 @@ void Storage::Ping() {
     db->Execute("SELECT 1");
 }
 
+bool Storage::PingReplica() {
+    if (!_replica) return false;
+    try {
+        auto db = _replica->Acquire();
+        db->Execute("SELECT 1");
+        return true;
+    } catch (const StorageError&) {
+        return false;
+    }
+}
+
+template <typename F>
+auto Storage::ReadPreferPrimary(F&& read) {
+    try {
+        auto db = _pool->Acquire();
+        return read(*db);
+    } catch (const StorageUnavailable&) {
+        if (!_replica) throw;
+    }
+    auto db = _replica->Acquire();
+    return read(*db);
+}
+
 int Storage::SchemaVersion() const {
     return _pool->SchemaVersion();
 }
@@ -189,12 +212,13 @@ RemoteConfigRecord ToConfig(const SqlRow& row) {
 }  // namespace
 
 std::optional<RemoteConfigRecord> Storage::ActiveConfig() {
-    auto db = _pool->Acquire();
-    SqlResult r = db->Execute(
-        "SELECT version, values_json, published_at_ms, active FROM remote_configs WHERE active = 1 "
-        "ORDER BY version DESC LIMIT 1");
-    if (r.Rows.empty()) return std::nullopt;
-    return ToConfig(r.Rows[0]);
+    return ReadPreferPrimary([](Database& db) -> std::optional<RemoteConfigRecord> {
+        SqlResult r = db.Execute(
+            "SELECT version, values_json, published_at_ms, active FROM remote_configs WHERE active = 1 "
+            "ORDER BY version DESC LIMIT 1");
+        if (r.Rows.empty()) return std::nullopt;
+        return ToConfig(r.Rows[0]);
+    });
 }
 
 std::optional<RemoteConfigRecord> Storage::ActiveConfigForReport() {
@@ -230,10 +254,11 @@ void Storage::ReplaceRates(const std::map<std::string, double>& unitsPerBase, st
 }
 
 std::optional<double> Storage::Rate(const std::string& code) {
-    auto db = _pool->Acquire();
-    SqlResult r = db->Execute("SELECT units_per_base FROM currency_rates WHERE code = $1", {code});
-    if (r.Rows.empty()) return std::nullopt;
-    return r.Rows[0].Real(0);
+    return ReadPreferPrimary([&code](Database& db) -> std::optional<double> {
+        SqlResult r = db.Execute("SELECT units_per_base FROM currency_rates WHERE code = $1", {code});
+        if (r.Rows.empty()) return std::nullopt;
+        return r.Rows[0].Real(0);
+    });
 }
 
 std::size_t Storage::RateCount() {
@@ -276,5 +301,12 @@ std::vector<DayEventCount> Storage::EventCountsSince(const std::string& firstDay
         std::vector<DayEventCount> out;
         for (const SqlRow& row : r.Rows) out.push_back({row.Text(0), row.Text(1), row.Int(2)});
         return out;
+    });
+}
+
+std::int64_t Storage::SavedInstallCount() {
+    return ReadForReport([](Database& db) {
+        SqlResult r = db.Execute("SELECT COUNT(*) FROM cloud_saves WHERE latest_version > 0");
+        return r.Rows.empty() ? std::int64_t{0} : r.Rows[0].Int(0);
     });
 }

@@ -31,6 +31,8 @@ public:
     const std::string& Kind() const { return _kind; }
     /// Opens a connection (applying migrations on the first); throws when the database is down.
     void Ping();
+    /// Whether the read replica answers (false without one).
+    bool PingReplica();
     int SchemaVersion() const;
     /// The connections, for stores of their own tables (the cloud saves).
     ConnectionPool& Pool() { return *_pool; }
@@ -67,6 +69,8 @@ public:
     std::vector<ProductStats> PurchaseStatistics();
     /// Event counts per UTC day and name, from `firstDay` ("YYYY-MM-DD") on (the daily counts).
     std::vector<DayEventCount> EventCountsSince(const std::string& firstDay);
+    /// Recovery codes holding a save (read like the other figures: from the replica when there is one).
+    std::int64_t SavedInstallCount();
 
     /// Sends the live-operations reads (statistics and event counts) to a replica; they fall back
     /// to the primary while the replica is unavailable.
@@ -76,6 +80,10 @@ private:
     /// Runs `read` on the replica when there is one that answers, else on the primary.
     template <typename F>
     auto ReadForReport(F&& read);
+    /// Reads the game depends on: from the primary, and from the replica only while the primary is
+    /// down (a replica may lag a moment behind what was just published).
+    template <typename F>
+    auto ReadPreferPrimary(F&& read);
 
     std::unique_ptr<ConnectionPool> _pool;
     std::unique_ptr<ConnectionPool> _replica;

@@ -23,6 +23,7 @@
 #include "api/UpdateEpisode.h"
 #include "api/VerifyInAppPurchase.h"
 #include "server/BackendService.h"
+#include "server/ClientAddress.h"
 #include "server/ConnectionWatch.h"
 
 namespace {
@@ -40,6 +41,7 @@ thread_local bool t_requestTimed = false;
 void Send(httplib::Response& res, const ApiResponse& answer) {
     res.status = answer.Status;
     res.set_content(answer.Body, answer.ContentType.c_str());
+    if (answer.RetryAfterSeconds > 0) res.set_header("Retry-After", std::to_string(answer.RetryAfterSeconds));
 }
 
 std::optional<std::string> Param(const httplib::Request& req, const char* key) {
@@ -187,13 +189,31 @@ struct VelmoraServer::Impl {
         : Service(s),
           Watch(std::chrono::seconds(std::max(1, s.Settings().RequestDeadlineSeconds > 0
                                                      ? s.Settings().RequestDeadlineSeconds
-                                                     : DEFAULT_REQUEST_DEADLINE_SECONDS))) {}
+                                                     : DEFAULT_REQUEST_DEADLINE_SECONDS))) {
+        for (const std::string& entry : s.Settings().TrustedProxies) {
+            if (std::string problem = Proxies.Add(entry); !problem.empty()) spdlog::error("{}", problem);
+        }
+    }
 
     BackendService& Service;
     httplib::Server Http;
     ConnectionWatch Watch;
     int Port = 0;
     std::shared_ptr<spdlog::logger> Access;
+    ProxyTrust Proxies;
+
+    /// The client's address, as a trusted proxy names it or as the connection shows it.
+    std::string ClientOf(const httplib::Request& req) const {
+        if (Proxies.Empty()) return req.remote_addr;
+        // A request may carry the header more than once; together they are one list.
+        std::string forwarded;
+        const std::size_t count = req.get_header_value_count("X-Forwarded-For");
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!forwarded.empty()) forwarded += ',';
+            forwarded += req.get_header_value("X-Forwarded-For", i);
+        }
+        return Proxies.ClientOf(req.remote_addr, forwarded, req.get_header_value("X-Real-IP"));
+    }
 
     bool OriginAllowed(const std::string& origin) const {
         const auto& allowed = Service.Settings().AllowedOrigins;
@@ -308,7 +328,7 @@ VelmoraServer::VelmoraServer(BackendService& service) : _impl(std::make_unique<I
             std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::system_clock::now().time_since_epoch())
                 .count(),
-            JsonEscape(req.remote_addr), JsonEscape(req.method), JsonEscape(req.path), res.status, ms,
+            JsonEscape(impl->ClientOf(req)), JsonEscape(req.method), JsonEscape(req.path), res.status, ms,
             req.body.size(), res.body.size());
     });
 
@@ -342,8 +362,8 @@ VelmoraServer::VelmoraServer(BackendService& service) : _impl(std::make_unique<I
     http.Post(CloudUpload::PATH, [&s](const httplib::Request& req, httplib::Response& res) {
         Send(res, s.Cloud().Upload(req.body));
     });
-    http.Post(CloudFetch::PATH, [&s](const httplib::Request& req, httplib::Response& res) {
-        Send(res, s.Cloud().Fetch(req.body, req.remote_addr));
+    http.Post(CloudFetch::PATH, [&s, impl](const httplib::Request& req, httplib::Response& res) {
+        Send(res, s.Cloud().Fetch(req.body, impl->ClientOf(req)));
     });
     http.Post(CloudVersions::PATH, [&s](const httplib::Request& req, httplib::Response& res) {
         Send(res, s.Cloud().Versions(req.body));

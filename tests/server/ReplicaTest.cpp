@@ -22,6 +22,11 @@ TEST(ReplicaPostgresTest, TheLiveOperationsReadsComeFromTheReplicaAndFallBackToT
                       seed.Post("/verifyInAppPurchase", VerifyBody(id, SignedReceipt(id, "velmora.epicpack")))
                           ->body)["Code"],
                   200);
+        httplib::Headers op{{"Authorization", "Bearer operator-secret"}};
+        ASSERT_EQ(seed.Client()
+                      .Put("/rates", op, R"({"base":"USD","rates":{"USD":1,"EUR":0.5}})", "application/json")
+                      ->status,
+                  200);
     }
     settings.Database = primary.Url;
     settings.ReplicaDatabase = replica.Url;
@@ -36,8 +41,31 @@ TEST(ReplicaPostgresTest, TheLiveOperationsReadsComeFromTheReplicaAndFallBackToT
     }
     // A replica that cannot be reached: the primary answers the page.
     settings.ReplicaDatabase = "postgresql://velmora@127.0.0.1:1/none?connect_timeout=1";
+    {
+        TestServer server(settings);
+        const Json figures = Json::parse(server.Get("/api/liveops")->body);
+        EXPECT_TRUE(figures["products"].empty());
+        EXPECT_EQ(figures["episodes"].size(), 1u);
+    }
+    // The primary gone: writes are refused with a 503; the page (the count of cloud saves among its
+    // figures), conversions and the health probe are answered with the replica.
+    settings.Database = "postgresql://velmora@127.0.0.1:1/none?connect_timeout=1";
+    settings.ReplicaDatabase = replica.Url;
     TestServer server(settings);
-    const Json figures = Json::parse(server.Get("/api/liveops")->body);
-    EXPECT_TRUE(figures["products"].empty());
-    EXPECT_EQ(figures["episodes"].size(), 1u);
+    EXPECT_EQ(server.Post("/updateEpisode", EpisodeBody("1", true, true))->status, 503);
+    httplib::Result page = server.Get("/api/liveops");
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->status, 200) << page->body;
+    const Json figures = Json::parse(page->body);
+    ASSERT_EQ(figures["products"].size(), 1u);
+    EXPECT_EQ(figures["savedInstalls"], 0);
+    EXPECT_EQ(server.Get("/")->status, 200);
+    httplib::Result converted = server.Get("/convert?from=EUR&to=USD&amount=10");
+    ASSERT_TRUE(converted);
+    EXPECT_EQ(converted->status, 200);
+    EXPECT_EQ(Json::parse(converted->body)["result"], 20.0);
+    httplib::Result health = server.Get("/health");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 200);
+    EXPECT_EQ(Json::parse(health->body)["status"], "degraded");
 }

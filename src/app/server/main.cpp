@@ -20,6 +20,7 @@
 #include "app/common/Flags.h"
 #include "platform/net/UrlText.h"
 #include "server/BackendService.h"
+#include "server/ClientAddress.h"
 #include "server/DatabaseBackup.h"
 #include "server/ReceiptVerifier.h"
 #include "server/ServerClock.h"
@@ -94,12 +95,29 @@ int Serve(int argc, char** argv) {
             "--allowed-origin", origins,
             "An origin browsers may call from, such as https://ops.example (repeatable; default none)")
         ->type_name("URL");
+    std::vector<std::string> trustedProxies;
+    flags.App()
+        .add_option("--trusted-proxy", trustedProxies,
+                    "Address or block (10.0.0.0/8) of a reverse proxy in front, whose X-Forwarded-For and "
+                    "X-Real-IP name the client (repeatable; default none: the connection's address counts)")
+        ->type_name("ADDRESS")
+        ->check(CLI::Validator(
+            [](std::string& entry) {
+                ProxyTrust trust;
+                return trust.Add(entry);
+            },
+            "ADDRESS"));
     flags.File("--operator-token-file", tokenFile, "File holding the operator's bearer token");
     flags.Number("--max-body-bytes", maxBody, 256, std::uint64_t{64} << 20,
                  "Largest request body accepted (default 65536)");
     flags.Number("--threads", threads, 1, 256,
                  "Request threads, also the clients served at once (default 32)");
-    int queued = -1;
+    int queued = -1, keepAliveCount = 0, keepAliveSeconds = 0;
+    flags.Number("--keep-alive-max-count", keepAliveCount, 1, 1000000,
+                 "Requests one connection may carry before it is closed (default 100)");
+    flags.Number("--keep-alive-timeout", keepAliveSeconds, 1, 3600,
+                 "Seconds an idle kept-alive connection is held (default 2); behind a proxy, longer than the "
+                 "proxy's own, so that the proxy is the one that closes them");
     flags.Number("--queued-connections", queued, 0, 65536,
                  "Connections that may wait for a request thread; past them: 503 (default 0)");
     flags.File("--rates", rates, "Currency rates file to load at start");
@@ -137,9 +155,12 @@ int Serve(int argc, char** argv) {
     if (!replica.empty()) settings.ReplicaDatabase = replica;
     if (!publicKey.empty()) settings.StorePublicKeyFile = publicKey;
     if (!origins.empty()) settings.AllowedOrigins = origins;
+    if (!trustedProxies.empty()) settings.TrustedProxies = trustedProxies;
     if (maxBody > 0) settings.MaxBodyBytes = static_cast<std::size_t>(maxBody);
     if (threads > 0) settings.Threads = threads;
     if (queued >= 0) settings.QueuedConnections = queued;
+    if (keepAliveCount > 0) settings.KeepAliveMaxCount = keepAliveCount;
+    if (keepAliveSeconds > 0) settings.KeepAliveTimeoutSeconds = keepAliveSeconds;
     if (!rates.empty()) settings.RatesFile = rates;
     if (!accessLog.empty()) settings.AccessLog = accessLog;
     if (!webRoot.empty()) settings.WebRoot = webRoot;
