@@ -31,7 +31,8 @@ set(VELMORA_UNITY_ALONE
   src/platform/services/StoreReceipt.cpp
   src/shell/CaptureDirector.cpp
   src/shell/EventsPageUI.cpp
-  tests/battle/WorldRunStateTest.cpp)
+  tests/battle/WorldRunStateTest.cpp
+  tests/server/CloudSaveTest.cpp)
 
 function(velmora_unity target)
   if(NOT VELMORA_UNITY)
