@@ -143,14 +143,14 @@ void EndGamePopup::Build() {
     DefaultParent = Group("DefaultParent", panel);
     Transform* def = &DefaultParent->GetTransform();
     FailParent = Group("FailParent", def);
-    Label("Heading", &FailParent->GetTransform(), "RUN OVER", 96, UiPalette::TEXT_WHITE, {800, 130},
+    Label("Heading", &FailParent->GetTransform(), "RUN OVER", 88, UiPalette::TEXT_WHITE, {800, 150},
           {0, 400});
     SuccessParent = Group("SuccessParent", def);
-    Label("Heading", &SuccessParent->GetTransform(), "VICTORY!", 96, UiPalette::GOLD, {800, 130}, {0, 400});
-    EpisodeText = Label("EpisodeText", &SuccessParent->GetTransform(), "", 56, UiPalette::TEXT_WHITE,
-                        {820, 80}, {0, 300});
-    LevelText = Label("LevelText", def, "", 72, UiPalette::TEXT_WHITE, {800, 100}, {0, 190});
-    HighestLevelText = Label("HighestLevelText", def, "", 50, UiPalette::TEXT_MUTED, {800, 70}, {0, 100});
+    Label("Heading", &SuccessParent->GetTransform(), "VICTORY!", 88, UiPalette::GOLD, {800, 150}, {0, 400});
+    EpisodeText = Label("EpisodeText", &SuccessParent->GetTransform(), "", 50, UiPalette::TEXT_WHITE,
+                        {820, 90}, {0, 292});
+    LevelText = Label("LevelText", def, "", 64, UiPalette::TEXT_WHITE, {800, 110}, {0, 190});
+    HighestLevelText = Label("HighestLevelText", def, "", 46, UiPalette::TEXT_MUTED, {800, 80}, {0, 95});
     Image* crownPanel = UiFactory::CreatePanel("CrownReward", def, UiPalette::PANEL_INSET, 36.0f);
     CrownRectTransform = crownPanel->GetRectTransform();
     CrownRectTransform->SetFixed(RectTransform::Center, {640, 150}, {0, -60});
@@ -177,16 +177,17 @@ void EndGamePopup::Build() {
     BossRewardPotionText = boss.Potion;
     BossGemText = boss.Gem;
 
-    RewardedButton = UiFactory::CreateButton("RewardedButton", panel, "", ButtonStyle::Green, {480, 170});
-    UiFactory::RectOf(RewardedButton)->SetFixed(RectTransform::Bottom, {480, 170}, {150, 114});
+    RewardedButton = UiFactory::CreateButton("RewardedButton", panel, "", ButtonStyle::Green, {520, 170});
+    UiFactory::RectOf(RewardedButton)->SetFixed(RectTransform::Bottom, {520, 170}, {170, 114});
     RewardedButton->OnClick.Subscribe([this] { RewardedButtonClicked(); }).Release();
     Transform* face = &UiFactory::ButtonFace(RewardedButton)->GetTransform();
     RewardedLoadedParent = Group("RewardedLoadedParent", face);
     Image* play = UiFactory::CreateIcon("AdIcon", &RewardedLoadedParent->GetTransform(), IconKind::Play, 80);
     play->GetRectTransform()->SetFixed(RectTransform::Left, {80, 80}, {40, 0});
-    Text* doubleLabel = UiFactory::CreateLabel("Label", &RewardedLoadedParent->GetTransform(), "CLAIM x2", 60,
+    Text* doubleLabel = UiFactory::CreateLabel("Label", &RewardedLoadedParent->GetTransform(), "CLAIM x2", 54,
                                                UiPalette::TEXT_WHITE, TextAlignH::Center, true);
-    doubleLabel->GetRectTransform()->SetStretch(120, 20, 0, 0);
+    doubleLabel->GetRectTransform()->SetStretch(120, 16, 0, 0);
+    UiFactory::FitLine(doubleLabel);
     RewardedLoadingParent = Group("RewardedLoadingParent", face);
     Text* loading = UiFactory::CreateLabel("Label", &RewardedLoadingParent->GetTransform(), "LOADING AD...",
                                            46, UiPalette::TEXT_WHITE, TextAlignH::Center, true);

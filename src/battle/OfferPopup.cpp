@@ -63,8 +63,9 @@ void OfferPopup::Build() {
     Transform* inside = &panel->GetTransform();
     close->OnClick.Subscribe([this] { OnCloseButtonClicked(); }).Release();
     Text* line =
-        UiFactory::CreateLabel("OfferLine", inside, "Watch a short video to get", 46, UiPalette::TEXT_MUTED);
-    line->GetRectTransform()->SetFixed(RectTransform::Top, {800, 80}, {0, -170});
+        UiFactory::CreateLabel("OfferLine", inside, "Watch a short video to get", 44, UiPalette::TEXT_MUTED);
+    line->GetRectTransform()->SetFixed(RectTransform::Top, {840, 110}, {0, -150});
+    line->BestFit = true;
 
     auto reward = [&](const char* name, IconKind icon, Text** text) {
         auto* parent = GameObject::Create(name, inside);

@@ -39,9 +39,10 @@ void EpisodePopup::Build() {
     Transform* inside = &panel->GetTransform();
     close->OnClick.Subscribe([this] { OnCloseButtonClicked(); }).Release();
 
-    EpisodeTitleText = UiFactory::CreateLabel("EpisodeTitleText", inside, "", 80, UiPalette::TEXT_WHITE,
+    EpisodeTitleText = UiFactory::CreateLabel("EpisodeTitleText", inside, "", 72, UiPalette::TEXT_WHITE,
                                               TextAlignH::Center, true);
-    EpisodeTitleText->GetRectTransform()->SetFixed(RectTransform::Top, {700, 110}, {0, -200});
+    EpisodeTitleText->GetRectTransform()->SetFixed(RectTransform::Top, {700, 130}, {0, -190});
+    UiFactory::FitLine(EpisodeTitleText);
     EpisodeImage = UiFactory::CreatePanel("EpisodeImage", inside, UiPalette::GOLD, 40.0f);
     EpisodeImage->GetRectTransform()->SetFixed(RectTransform::Center, {440, 440}, {0, 80});
     Image* crest = UiFactory::CreateIcon("Crest", &EpisodeImage->GetTransform(), IconKind::Lightning, 260);

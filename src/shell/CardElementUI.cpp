@@ -99,16 +99,17 @@ CardElementUI* CardElementUI::Create(const MenuContext& context, Transform* pare
     RectTransform* unlocked = UiFactory::CreateStretch("UnlockedParent", root);
     ui->UnlockedParent = unlocked->GetGameObject();
     Transform* up = &unlocked->GetTransform();
-    const float iconSize = std::min(width * 0.62f, height * 0.42f);
+    const float iconSize = std::min(width * 0.62f, height * 0.38f);
     ui->CardImage = UiFactory::CreateIcon("CardImage", up, IconKind::None, iconSize);
     ui->CardImage->GetRectTransform()->SetFixed(RectTransform::Top, {iconSize, iconSize},
                                                 {0, -height * 0.08f});
     ui->CardImage->RaycastTarget = false;
-    ui->NameText = UiFactory::CreateLabel("Name", up, "", std::max(22.0f, height * 0.1f),
+    // Two-word names take two lines when the text scale needs the room.
+    ui->NameText = UiFactory::CreateLabel("Name", up, "", std::max(20.0f, height * 0.085f),
                                           UiPalette::TEXT_WHITE, TextAlignH::Center, true);
-    ui->NameText->GetRectTransform()->SetHorizontalStretch(0.0f, height * 0.14f, height * 0.30f, 8, 8);
+    ui->NameText->GetRectTransform()->SetHorizontalStretch(0.0f, height * 0.21f, height * 0.28f, 6, 6);
     ui->NameText->BestFit = true;
-    ui->NameText->Wrap = false;
+    ui->NameText->LineSpacing = 0.9f;
     ui->NameText->RaycastTarget = false;
     RectTransform* stars = UiFactory::CreateRect("StarParent", up);
     ui->_starSize = std::max(16.0f, width * 0.13f);

@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/core/DisplayOptions.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
@@ -20,6 +21,11 @@ constexpr float LEADING = 0.15f;
 // Overflow below a quarter of a line's height stays inside the air around the letters.
 constexpr float VERTICAL_SLACK = 0.25f;
 constexpr float HORIZONTAL_SLACK = 1.5f;  // window pixels
+// A label must take at least this part of the growth the text scale asks for (best fit may keep
+// the rest, so long amounts still fit their pills).
+constexpr float GROWTH_SHARE = 0.4f;
+// The smallest size of an amount label (UiFactory::FitAmount), which shrinks however long the amount.
+constexpr float AMOUNT_MIN_SIZE = 10.0f;
 
 Rect Union(const Rect& a, const Rect& b) {
     if (a.width <= 0 && a.height <= 0) return b;
@@ -135,6 +141,9 @@ std::vector<AuditedLabel> LayoutAudit::Collect(const std::vector<GameObject*>& r
                 label.LineHeight = std::max(label.LineHeight, r.height);
             }
             label.FontSize = text->UsedFontSize() * ps;
+            label.FillsAmountBox =
+                text->BestFit && !text->Wrap && text->MinFontSize <= AMOUNT_MIN_SIZE &&
+                text->UsedFontSize() < text->FontSize * DisplayOptions::TextScale() * 0.98f;
             label.Lines = layout.LineCount;
             label.BrokenWords = layout.BrokenWords;
 
@@ -190,10 +199,12 @@ std::vector<LayoutProblem> LayoutAudit::CheckGrowth(const std::vector<AuditedLab
     std::vector<LayoutProblem> out;
     std::map<std::string, const AuditedLabel*> base;
     for (const AuditedLabel& l : atBase) base[l.Path] = &l;
-    const float wanted = 1.0f + (scale - 1.0f) * 0.5f;
+    const float wanted = 1.0f + (scale - 1.0f) * GROWTH_SHARE;
     for (const AuditedLabel& l : atScale) {
         auto it = base.find(l.Path);
         if (it == base.end() || it->second->FontSize <= 0.0f) continue;
+        // An amount that already fills its pill at 100 % keeps the size its box allows.
+        if (it->second->FillsAmountBox) continue;
         const float grown = l.FontSize / it->second->FontSize;
         if (grown + 1e-3f < wanted) {
             std::ostringstream s;

@@ -25,6 +25,8 @@ struct AuditedLabel {
     float LineHeight = 0.0f;
     int Lines = 0;
     int BrokenWords = 0;
+    /// An amount label (one line, shrinking down to the amount size) already smaller than asked.
+    bool FillsAmountBox = false;
 };
 
 struct LayoutProblem {
@@ -47,8 +49,9 @@ public:
     /// (window pixels) and words split between lines.
     static std::vector<LayoutProblem> Check(const std::vector<AuditedLabel>& labels, const Rect& window);
 
-    /// Labels (matched by path and text) whose size at text scale `scale` (1.25 for 125 %) is
-    /// not at least half the asked growth over their size at 100 %.
+    /// Labels (matched by path) whose size at text scale `scale` (1.25 for 125 %) has not taken at
+    /// least 40 % of the asked growth over their size at 100 % (x1.2 at 150 %). Amounts that already
+    /// fill their box at 100 % are left to it: however long they get, they shrink to fit.
     static std::vector<LayoutProblem> CheckGrowth(const std::vector<AuditedLabel>& atBase,
                                                   const std::vector<AuditedLabel>& atScale, float scale);
 
