@@ -102,12 +102,15 @@ void GameplayUI::Build() {
     bar->GetRectTransform()->SetHorizontalStretch(1.0f, 150, -75);
     TopBarParent = bar->GetGameObject();
     Transform* top = &bar->GetTransform();
-    GoldText = UiFactory::CreateLabel("GoldText", top, "$0", 56, UiPalette::GOLD, TextAlignH::Left, true);
-    GoldText->GetRectTransform()->SetFixed(RectTransform::Left, {330, 100}, {30, 0});
+    // Gold on the left, the level in the middle and the settings on the right never share a pixel:
+    // each label has its own box and shrinks to it before it would reach the next.
+    GoldText = UiFactory::CreateLabel("GoldText", top, "$0", 48, UiPalette::GOLD, TextAlignH::Left, true);
+    GoldText->GetRectTransform()->SetFixed(RectTransform::Left, {320, 110}, {30, 0});
     UiFactory::FitAmount(GoldText);
     LevelText =
-        UiFactory::CreateLabel("LevelText", top, "", 60, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
-    LevelText->GetRectTransform()->SetFixed(RectTransform::Center, {420, 110});
+        UiFactory::CreateLabel("LevelText", top, "", 54, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
+    LevelText->GetRectTransform()->SetFixed(RectTransform::Center, {420, 120}, {50, 0});
+    UiFactory::FitLine(LevelText);
     Button* settings =
         UiFactory::CreateIconButton("SettingsButton", top, IconKind::Cog, ButtonStyle::Grey, 110);
     UiFactory::RectOf(settings)->SetFixed(RectTransform::Right, {110, 110}, {-24, 0});

@@ -76,7 +76,7 @@ void OfferPopup::Build() {
         *text = UiFactory::CreateLabel(std::string(name) == "GemParent" ? "GemText" : "CashText",
                                        &parent->GetTransform(), "", 80, UiPalette::GOLD, TextAlignH::Center,
                                        true);
-        (*text)->GetRectTransform()->SetFixed(RectTransform::Bottom, {800, 110}, {0, 0});
+        (*text)->GetRectTransform()->SetFixed(RectTransform::Bottom, {800, 130}, {0, -10});
         (*text)->SpriteIcon = icon;
         UiFactory::FitAmount(*text);
         parent->SetActive(false);

@@ -1,5 +1,7 @@
 #include "battle/UpgradeButtonUI.h"
 
+#include "battle/UnitUI.h"
+
 #include "battle/GameController.h"
 #include "battle/WorldController.h"
 #include "combat/Character.h"
@@ -35,7 +37,7 @@ UpgradeButtonUI* UpgradeButtonUI::Create(Transform* parent, ::UpgradeType type,
                                          const BattleContextPtr& context) {
     ::Button* button = UiFactory::CreateButton(
         std::string("Upgrade") + UpgradeTypeName(type), parent, "",
-        type == ::UpgradeType::Unit ? ButtonStyle::Gold : ButtonStyle::Blue, {205, 150});
+        type == ::UpgradeType::Unit ? ButtonStyle::Gold : ButtonStyle::Blue, {205, UnitUI::ROW_HEIGHT});
     GameObject* object = button->GetGameObject();
     auto* ui = object->AddComponent<UpgradeButtonUI>(context);
     ui->UpgradeType = type;
@@ -44,16 +46,17 @@ UpgradeButtonUI* UpgradeButtonUI::Create(Transform* parent, ::UpgradeType type,
     Transform* face = &UiFactory::ButtonFace(button)->GetTransform();
     Text* caption = UiFactory::ButtonLabel(button);
     caption->SetText(Caption(type));
-    caption->FontSize = 34;
-    // Three rows on the face: what it buys, the value after buying, and the price.
-    caption->GetRectTransform()->SetHorizontalStretch(1.0f, 40, -8, 8, 8);
+    caption->FontSize = 30;
+    // Three rows on the face: what it buys, the value after buying, and the price; the three fill
+    // the face at the largest text scale without touching.
+    caption->GetRectTransform()->SetHorizontalStretch(1.0f, 44, -1, 6, 6);
     ui->ValueText =
-        UiFactory::CreateLabel("Value", face, "", 50, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
-    ui->ValueText->GetRectTransform()->SetHorizontalStretch(0.5f, 56, 2, 8, 8);
+        UiFactory::CreateLabel("Value", face, "", 44, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
+    ui->ValueText->GetRectTransform()->SetHorizontalStretch(0.5f, 62, 0, 6, 6);
     UiFactory::FitAmount(ui->ValueText);
     ui->CostText =
-        UiFactory::CreateLabel("Cost", face, "", 38, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
-    ui->CostText->GetRectTransform()->SetHorizontalStretch(0.0f, 44, 8, 8, 8);
+        UiFactory::CreateLabel("Cost", face, "", 34, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
+    ui->CostText->GetRectTransform()->SetHorizontalStretch(0.0f, 48, 1, 6, 6);
     UiFactory::FitAmount(ui->CostText);
     return ui;
 }

@@ -17,7 +17,7 @@ GameObject* Frame(GameObject* root, const std::string& title, Vector2 size, Butt
     Image* banner = UiFactory::CreatePanel("TitleBar", inside, UiPalette::GOLD_DARK, 32.0f);
     // Wide and tall enough for a long title at the largest text scale, clear of the close button.
     banner->GetRectTransform()->SetFixed(RectTransform::Top, {size.x * 0.8f, 130}, {0, 45});
-    Text* label = UiFactory::CreateLabel("Title", &banner->GetTransform(), title, 52, UiPalette::TEXT_WHITE,
+    Text* label = UiFactory::CreateLabel("Title", &banner->GetTransform(), title, 46, UiPalette::TEXT_WHITE,
                                          TextAlignH::Center, true);
     label->GetRectTransform()->SetStretch(12, 12, 6, 6);
     UiFactory::FitLine(label);

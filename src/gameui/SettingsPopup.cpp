@@ -116,7 +116,7 @@ void SettingsPopup::Build() {
         label(button("RateButton", "RATE US", ButtonStyle::Gold, Place::Left, [this] { OpenRateUs(); }), 40);
         label(button("DiscordButton", "COMMUNITY", ButtonStyle::Green, Place::Right,
                      [this] { OnDiscordButtonClicked(); }),
-              40);
+              36);
         label(button("WriteUsButton", "WRITE US", ButtonStyle::Grey, Place::Left, [this] { OpenWriteUs(); }),
               40);
         label(button("NicknameButton", "NICKNAME", ButtonStyle::Grey, Place::Right,

@@ -105,9 +105,9 @@ CardElementUI* CardElementUI::Create(const MenuContext& context, Transform* pare
                                                 {0, -height * 0.08f});
     ui->CardImage->RaycastTarget = false;
     // Two-word names take two lines when the text scale needs the room.
-    ui->NameText = UiFactory::CreateLabel("Name", up, "", std::max(20.0f, height * 0.085f),
+    ui->NameText = UiFactory::CreateLabel("Name", up, "", std::max(16.0f, height * 0.072f),
                                           UiPalette::TEXT_WHITE, TextAlignH::Center, true);
-    ui->NameText->GetRectTransform()->SetHorizontalStretch(0.0f, height * 0.21f, height * 0.28f, 6, 6);
+    ui->NameText->GetRectTransform()->SetHorizontalStretch(0.0f, height * 0.25f, height * 0.265f, 4, 4);
     ui->NameText->BestFit = true;
     ui->NameText->LineSpacing = 0.9f;
     ui->NameText->RaycastTarget = false;
@@ -126,8 +126,9 @@ CardElementUI* CardElementUI::Create(const MenuContext& context, Transform* pare
     ui->ProgressFill->GetRectTransform()->SetStretch(2, 2, 2, 2);
     ui->ProgressFill->Fill = FillMethod::Horizontal;
     ui->ProgressFill->RaycastTarget = false;
-    ui->CountText = UiFactory::CreateLabel("Count", &bar->GetTransform(), "", std::max(18.0f, height * 0.08f),
-                                           UiPalette::TEXT_WHITE, TextAlignH::Center, true);
+    ui->CountText =
+        UiFactory::CreateLabel("Count", &bar->GetTransform(), "", std::max(16.0f, height * 0.072f),
+                               UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     ui->CountText->GetRectTransform()->SetStretch();
     ui->CountText->RaycastTarget = false;
 

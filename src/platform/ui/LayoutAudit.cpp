@@ -206,7 +206,8 @@ std::vector<LayoutProblem> LayoutAudit::CheckGrowth(const std::vector<AuditedLab
         // An amount that already fills its pill at 100 % keeps the size its box allows.
         if (it->second->FillsAmountBox) continue;
         const float grown = l.FontSize / it->second->FontSize;
-        if (grown + 1e-3f < wanted) {
+        // Fonts are drawn at whole pixels: a pixel of rounding is no fault.
+        if (l.FontSize + 1.0f < it->second->FontSize * wanted) {
             std::ostringstream s;
             s << "\"" << l.Text << "\" is " << std::lround(l.FontSize) << " px at "
               << std::lround(scale * 100) << " % and " << std::lround(it->second->FontSize)
