@@ -651,6 +651,10 @@ void BuildGameplayScene(Scene&) {
     if (game->GameplayUI->ArmyPageUI)
         game->CameraController->BottomMenuRectTransform =
             game->GameplayUI->ArmyPageUI->GetGameObject()->GetComponent<RectTransform>();
+    // ...and is framed below the top bar.
+    if (game->GameplayUI->TopBarParent)
+        game->CameraController->TopBarRectTransform =
+            game->GameplayUI->TopBarParent->GetComponent<RectTransform>();
     SaveNoticeUI::Create();
 }
 
