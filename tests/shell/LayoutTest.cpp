@@ -136,8 +136,15 @@ protected:
                   [&] { popups->Show<EventJoinPopup>(nullptr, EventTypeEnum::Dungeon); });
     }
 
-    /// A run at level 13 with two kinds and gold of many digits, then the battle's popups.
+    /// A first run (one kind, no gold, NEW UNIT in view), a run at level 13 with two kinds and gold
+    /// of many digits, then the battle's popups.
     void ReadBattle() {
+        Store->Delete("world");
+        OpenGameplay(GameType::Default, 2);
+        Seconds(1.0f);
+        ASSERT_EQ(GameController::Instance->WorldController->GetUnitModels().size(), 1u);
+        Read("Battle HUD, first run", SceneRoots(), {"HPParentUI", "BattleFeedbackUI"});
+
         StoreHash::Write(
             *Store, "world", "world_hash",
             R"({"UnitModels":[{"UnitId":0,"UpgradeLevels":[2,12,9,6]},)"
