@@ -5,6 +5,7 @@
 // Each screen is built once per size and scale and read back without drawing a frame. The texts
 // come from the screens themselves, so another language is one more loop around the same table.
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -144,6 +145,10 @@ protected:
         Seconds(1.0f);
         ASSERT_EQ(GameController::Instance->WorldController->GetUnitModels().size(), 1u);
         Read("Battle HUD, first run", SceneRoots(), {"HPParentUI", "BattleFeedbackUI"});
+        for (const char* shown : {"NEW UNIT", "$0", "x1.5", "Level 1"})
+            EXPECT_TRUE(std::any_of(Now["Battle HUD, first run"].begin(), Now["Battle HUD, first run"].end(),
+                                    [shown](const AuditedLabel& l) { return l.Text == shown; }))
+                << shown << " is read on the first run's HUD";
 
         StoreHash::Write(
             *Store, "world", "world_hash",
