@@ -129,9 +129,9 @@ EventsPageUI::Card EventsPageUI::BuildCard(Transform* parent, EventTypeEnum type
     card.Fee->GetRectTransform()->SetFixed(RectTransform::TopLeft, {300, 84}, {530, -244});
     card.Fee->SpriteIcon = CurrencyIcon(Currency::Ticket);
 
-    card.Time = UiFactory::CreateLabel(prefix + "EventTimeText", card.Root, "", 32, UiPalette::TEXT_MUTED,
+    card.Time = UiFactory::CreateLabel(prefix + "EventTimeText", card.Root, "", 30, UiPalette::TEXT_MUTED,
                                        TextAlignH::Left, true);
-    card.Time->GetRectTransform()->SetFixed(RectTransform::BottomLeft, {590, 80}, {40, 66});
+    card.Time->GetRectTransform()->SetFixed(RectTransform::BottomLeft, {560, 80}, {40, 66});
     for (Text* line : {title, card.Tier, bestLabel, card.Progress, feeLabel, card.Fee, card.Time})
         UiFactory::FitLine(line);
     Button* join =

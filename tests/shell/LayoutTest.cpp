@@ -91,6 +91,13 @@ protected:
         for (GameObject* r : roots) ASSERT_NE(r, nullptr) << screen;
         Now[screen] = LayoutAudit::Collect(roots, Measure->GetRenderer(), skip);
         EXPECT_FALSE(Now[screen].empty()) << screen << " shows no label";
+        // A picture of each screen at the middle size and the largest text scale, for a look.
+        if (Screen::Width() == 540 && DisplayOptions::TextScalePercent == 150) {
+            std::string name = "layout-150-" + screen;
+            std::replace(name.begin(), name.end(), ' ', '-');
+            std::erase(name, ',');
+            SaveScreen(name);
+        }
     }
     std::vector<GameObject*> SceneRoots() const {
         std::vector<GameObject*> roots;
