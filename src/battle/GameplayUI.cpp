@@ -119,7 +119,7 @@ void GameplayUI::Build() {
     auto pill = [&](const char* name, IconKind icon, float x) {
         Image* panel = UiFactory::CreatePanel(std::string(name) + "Pill", &safe->GetTransform(),
                                               UiPalette::PANEL_INSET.WithAlpha(0.85f), 34.0f);
-        panel->GetRectTransform()->SetFixed(RectTransform::TopLeft, {300, 84}, {x, -186});
+        panel->GetRectTransform()->SetFixed(RectTransform::TopLeft, {330, 84}, {x, -186});
         Text* text = UiFactory::CreateLabel(name, &panel->GetTransform(), "", 46, UiPalette::TEXT_WHITE,
                                             TextAlignH::Center, true);
         text->GetRectTransform()->SetStretch(12, 12, 0, 0);

@@ -123,6 +123,16 @@ protected:
             bar->TabBarSelected(tab);
             Seconds(0.6f);
             Read(std::string("Menu ") + pages[tab], SceneRoots());
+            // The pages with tabs of their own: each of them.
+            const std::vector<const char*> inner =
+                tab == 3   ? std::vector<const char*>{"TabDefense", "TabUtility", "TabAttack"}
+                : tab == 4 ? std::vector<const char*>{"PotionsTab", "EventsTab"}
+                           : std::vector<const char*>{};
+            for (const char* sub : inner) {
+                ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName(sub))) << sub;
+                Seconds(0.4f);
+                Read(std::string("Menu ") + pages[tab] + " " + sub, SceneRoots());
+            }
         }
         GameResources* resources = ControllerManager::Instance->GameResources;
         PWPopupController* popups = Popups();
@@ -176,6 +186,14 @@ protected:
         ReadPopup("UnlockUnitPopup", [&] { popups->Show<UnlockUnitPopup>(nullptr); });
         ReadPopup("OfferPopup", [&] { popups->Show<OfferPopup>(nullptr); });
         ReadPopup("EndGamePopup", [&] { popups->Show<EndGamePopup>(nullptr, false); });
+
+        // The event runs' HUDs: potions, the boss countdown, the dungeon's kill counter.
+        for (GameType type : {GameType::EventBoss, GameType::EventDungeon}) {
+            OpenGameplay(type, 2);
+            Seconds(1.0f);
+            Read(type == GameType::EventBoss ? "Battle HUD, boss event" : "Battle HUD, dungeon event",
+                 SceneRoots(), {"HPParentUI", "BattleFeedbackUI"});
+        }
     }
 
     /// Builds and reads every screen at the current size and `scale`.
