@@ -49,7 +49,8 @@ void CameraController::Init(GameController* gameController) {
     if (const CreativeController* creative = CreativeController::Active();
         creative && creative->IsCameraZoomEnabled() && Camera)
         Camera->OrthographicSize = creative->Settings.CameraZoom;
-    else
+    // Capture mode hides the top bar: its footage keeps the fitted view.
+    else if (!CreativeController::Active())
         FrameField();
     Delay(CORNERS_DELAY, [this] { AssignMinMaxWorldPositions(); });
 }
