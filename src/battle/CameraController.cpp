@@ -49,6 +49,9 @@ void CameraController::Init(GameController* gameController) {
     if (const CreativeController* creative = CreativeController::Active();
         creative && creative->IsCameraZoomEnabled() && Camera)
         Camera->OrthographicSize = creative->Settings.CameraZoom;
+    // Capture mode hides the top bar: its footage keeps the fitted view.
+    else if (!CreativeController::Active())
+        FrameField();
     Delay(CORNERS_DELAY, [this] { AssignMinMaxWorldPositions(); });
 }
 
@@ -70,6 +73,38 @@ void CameraController::AdjustCamera() {
     Vector3 position = _authoredPosition;
     position.y -= size - _authoredSize;
     Camera->GetTransform().SetPosition(position);
+    _fitted = true;
+    _fittedSize = size;
+    _fittedPosition = Camera->GetTransform().Position();
+}
+
+Vector3 CameraController::FieldViewportToWorld(Vector3 viewport) const {
+    if (!_fitted) return Camera->ViewportToWorldPoint(viewport);
+    // The camera's own mapping, on the fitted size and position.
+    const float size = _fittedSize >= Camera::MIN_SIZE ? _fittedSize : Camera::MIN_SIZE;
+    const float aspect = static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
+    const Vector2 visible{2.0f * size * aspect, 2.0f * size};
+    return {_fittedPosition.x + (viewport.x - 0.5f) * visible.x,
+            _fittedPosition.y + (viewport.y - 0.5f) * visible.y, _fittedPosition.z + viewport.z};
+}
+
+void CameraController::FrameField() {
+    const RectTransform* bar = TopBarRectTransform.Get();
+    const Canvas* canvas = bar ? bar->GetCanvas() : nullptr;
+    if (!Camera || !canvas || !_fitted) return;
+    const Rect window = canvas->CanvasRectToWindow(bar->WorldRect());
+    const float barBottom = Camera->ScreenToViewportPoint({0.0f, window.YMax(), 0.0f}).y;
+    const float panelTop = BottomBarViewportPoint().y;
+    if (barBottom - panelTop < MIN_FIELD_SHARE) return;
+    // The field: the bottom wall up to the top wall and the heads of the units standing at it.
+    const float bottom = GetBottomBarPosition().y;
+    const float top = GetLevelPosition(0.0f).y + TOP_WALL_HEADROOM * _fittedSize;
+    const float size = (top - bottom) / (2.0f * (barBottom - panelTop));
+    if (size <= Camera->OrthographicSize) return;
+    Camera->OrthographicSize = size;
+    Vector3 position = Camera->GetTransform().Position();
+    position.y = bottom - (panelTop - 0.5f) * 2.0f * size;
+    Camera->GetTransform().SetPosition(position);
 }
 
 float CameraController::SafeAreaTop() const {
@@ -78,8 +113,7 @@ float CameraController::SafeAreaTop() const {
 
 Vector2 CameraController::GetLevelPosition(float padding) const {
     if (!Camera) return {};
-    const Vector3 world =
-        Camera->ViewportToWorldPoint({0.5f, SafeAreaTop() - (padding + LEVEL_ANCHOR_OFFSET), 0.0f});
+    const Vector3 world = FieldViewportToWorld({0.5f, SafeAreaTop() - (padding + LEVEL_ANCHOR_OFFSET), 0.0f});
     return {world.x, world.y};
 }
 
@@ -96,7 +130,7 @@ Vector2 CameraController::BottomBarViewportPoint() const {
 Vector2 CameraController::GetBottomBarPosition() const {
     if (!Camera) return {};
     const Vector2 vp = BottomBarViewportPoint();
-    const Vector3 world = Camera->ViewportToWorldPoint({vp.x, vp.y, 0.0f});
+    const Vector3 world = FieldViewportToWorld({vp.x, vp.y, 0.0f});
     return {world.x, world.y};
 }
 
@@ -138,10 +172,10 @@ void CameraController::AdjustColliders() {
 void CameraController::AssignMinMaxWorldPositions() {
     if (!Camera) return;
     const Vector2 p = BottomBarViewportPoint();
-    BottomLeftWorldPosition = Camera->ViewportToWorldPoint({0.0f, p.y, 0.0f});
-    BottomRightWorldPosition = Camera->ViewportToWorldPoint({p.x, p.y, 0.0f});
-    TopLeftWorldPosition = Camera->ViewportToWorldPoint({0.0f, 1.0f, 0.0f});
-    TopRightWorldPosition = Camera->ViewportToWorldPoint({1.0f, 1.0f, 0.0f});
+    BottomLeftWorldPosition = FieldViewportToWorld({0.0f, p.y, 0.0f});
+    BottomRightWorldPosition = FieldViewportToWorld({p.x, p.y, 0.0f});
+    TopLeftWorldPosition = FieldViewportToWorld({0.0f, 1.0f, 0.0f});
+    TopRightWorldPosition = FieldViewportToWorld({1.0f, 1.0f, 0.0f});
 }
 
 bool CameraController::IsInsideView(Vector2 position, float radius) const {

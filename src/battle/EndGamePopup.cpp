@@ -189,16 +189,17 @@ void EndGamePopup::Build() {
     BossRewardPotionText = boss.Potion;
     BossGemText = boss.Gem;
 
-    RewardedButton = UiFactory::CreateButton("RewardedButton", panel, "", ButtonStyle::Green, {480, 170});
-    UiFactory::RectOf(RewardedButton)->SetFixed(RectTransform::Bottom, {480, 170}, {150, 114});
+    RewardedButton = UiFactory::CreateButton("RewardedButton", panel, "", ButtonStyle::Green, {520, 170});
+    UiFactory::RectOf(RewardedButton)->SetFixed(RectTransform::Bottom, {520, 170}, {170, 114});
     RewardedButton->OnClick.Subscribe([this] { RewardedButtonClicked(); }).Release();
     Transform* face = &UiFactory::ButtonFace(RewardedButton)->GetTransform();
     RewardedLoadedParent = Group("RewardedLoadedParent", face);
     Image* play = UiFactory::CreateIcon("AdIcon", &RewardedLoadedParent->GetTransform(), IconKind::Play, 80);
     play->GetRectTransform()->SetFixed(RectTransform::Left, {80, 80}, {40, 0});
-    Text* doubleLabel = UiFactory::CreateLabel("Label", &RewardedLoadedParent->GetTransform(), "CLAIM x2", 60,
+    Text* doubleLabel = UiFactory::CreateLabel("Label", &RewardedLoadedParent->GetTransform(), "CLAIM x2", 54,
                                                UiPalette::TEXT_WHITE, TextAlignH::Center, true);
-    doubleLabel->GetRectTransform()->SetStretch(120, 20, 0, 0);
+    doubleLabel->GetRectTransform()->SetStretch(120, 16, 0, 0);
+    UiFactory::FitLine(doubleLabel);
     RewardedLoadingParent = Group("RewardedLoadingParent", face);
     Text* loading = UiFactory::CreateLabel("Label", &RewardedLoadingParent->GetTransform(), "LOADING AD...",
                                            46, UiPalette::TEXT_WHITE, TextAlignH::Center, true);

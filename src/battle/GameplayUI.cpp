@@ -102,16 +102,18 @@ void GameplayUI::Build() {
     bar->GetRectTransform()->SetHorizontalStretch(1.0f, 150, -75);
     TopBarParent = bar->GetGameObject();
     Transform* top = &bar->GetTransform();
-    GoldText = UiFactory::CreateLabel("GoldText", top, "$0", 56, UiPalette::GOLD, TextAlignH::Left, true);
-    GoldText->GetRectTransform()->SetFixed(RectTransform::Left, {330, 100}, {30, 0});
+    // Gold on the left, the level in the middle and the settings on the right never share a pixel:
+    // each label has its own box and shrinks to it before it would reach the next.
+    GoldText = UiFactory::CreateLabel("GoldText", top, "$0", 48, UiPalette::GOLD, TextAlignH::Left, true);
+    GoldText->GetRectTransform()->SetFixed(RectTransform::Left, {320, 110}, {30, 0});
     UiFactory::FitAmount(GoldText);
     LevelText =
-        UiFactory::CreateLabel("LevelText", top, "", 60, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
-    LevelText->GetRectTransform()->SetFixed(RectTransform::Center, {420, 96}, {0, 10});
-    UiFactory::FitAmount(LevelText);
+        UiFactory::CreateLabel("LevelText", top, "", 54, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
+    LevelText->GetRectTransform()->SetFixed(RectTransform::Center, {420, 96}, {50, 10});
+    UiFactory::FitLine(LevelText);
     Image* track = UiFactory::CreatePanel("LevelProgress", top, UiPalette::BACKGROUND_DEEP, 7.0f);
     track->ShadowColor = Color::Clear();
-    track->GetRectTransform()->SetFixed(RectTransform::Bottom, {360, 14}, {0, 12});
+    track->GetRectTransform()->SetFixed(RectTransform::Bottom, {360, 14}, {50, 12});
     LevelProgressFill =
         UiFactory::CreatePanel("LevelProgressFill", &track->GetTransform(), UiPalette::GOLD, 7.0f);
     LevelProgressFill->ShadowColor = Color::Clear();
@@ -127,7 +129,7 @@ void GameplayUI::Build() {
     auto pill = [&](const char* name, IconKind icon, float x) {
         Image* panel = UiFactory::CreatePanel(std::string(name) + "Pill", &safe->GetTransform(),
                                               UiPalette::PANEL_INSET.WithAlpha(0.85f), 34.0f);
-        panel->GetRectTransform()->SetFixed(RectTransform::TopLeft, {300, 84}, {x, -170});
+        panel->GetRectTransform()->SetFixed(RectTransform::TopLeft, {330, 84}, {x, -186});
         Text* text = UiFactory::CreateLabel(name, &panel->GetTransform(), "", 46, UiPalette::TEXT_WHITE,
                                             TextAlignH::Center, true);
         text->GetRectTransform()->SetStretch(12, 12, 0, 0);

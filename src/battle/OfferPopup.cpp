@@ -63,8 +63,9 @@ void OfferPopup::Build() {
     Transform* inside = &panel->GetTransform();
     close->OnClick.Subscribe([this] { OnCloseButtonClicked(); }).Release();
     Text* line =
-        UiFactory::CreateLabel("OfferLine", inside, "Watch a short video to get", 46, UiPalette::TEXT_MUTED);
-    line->GetRectTransform()->SetFixed(RectTransform::Top, {800, 80}, {0, -170});
+        UiFactory::CreateLabel("OfferLine", inside, "Watch a short video to get", 44, UiPalette::TEXT_MUTED);
+    line->GetRectTransform()->SetFixed(RectTransform::Top, {840, 110}, {0, -150});
+    line->BestFit = true;
 
     auto reward = [&](const char* name, IconKind icon, Text** text) {
         auto* parent = GameObject::Create(name, inside);
@@ -75,7 +76,7 @@ void OfferPopup::Build() {
         *text = UiFactory::CreateLabel(std::string(name) == "GemParent" ? "GemText" : "CashText",
                                        &parent->GetTransform(), "", 80, UiPalette::GOLD, TextAlignH::Center,
                                        true);
-        (*text)->GetRectTransform()->SetFixed(RectTransform::Bottom, {800, 110}, {0, 0});
+        (*text)->GetRectTransform()->SetFixed(RectTransform::Bottom, {800, 130}, {0, -10});
         (*text)->SpriteIcon = icon;
         UiFactory::FitAmount(*text);
         parent->SetActive(false);

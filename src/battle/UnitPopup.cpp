@@ -96,20 +96,21 @@ void UnitPopup::Build() {
         Image* box =
             UiFactory::CreatePanel(std::string(stats[i].Name) + "Box", inside, UiPalette::PANEL_INSET, 24.0f);
         box->GetRectTransform()->SetFixed(RectTransform::Center, {400, 160}, {x, y});
-        Text* caption = UiFactory::CreateLabel("Caption", &box->GetTransform(), stats[i].Caption, 32,
+        Text* caption = UiFactory::CreateLabel("Caption", &box->GetTransform(), stats[i].Caption, 30,
                                                UiPalette::TEXT_MUTED, TextAlignH::Center, true);
-        caption->GetRectTransform()->SetHorizontalStretch(1.0f, 50, -14, 10, 10);
-        Text* value = UiFactory::CreateLabel(stats[i].Name, &box->GetTransform(), "", 56,
+        caption->GetRectTransform()->SetHorizontalStretch(1.0f, 60, -10, 10, 10);
+        UiFactory::FitLine(caption);
+        Text* value = UiFactory::CreateLabel(stats[i].Name, &box->GetTransform(), "", 52,
                                              UiPalette::TEXT_WHITE, TextAlignH::Center, true);
-        value->GetRectTransform()->SetHorizontalStretch(0.0f, 80, 14, 10, 10);
-        value->BestFit = true;
+        value->GetRectTransform()->SetHorizontalStretch(0.0f, 84, 10, 10, 10);
+        UiFactory::FitLine(value);
         *stats[i].Field = value;
     }
     DamagePercentageText->SetColor(UiPalette::GOLD);
 
     DestroyButton =
-        UiFactory::CreateButton("DestroyButton", inside, "REMOVE ONE", ButtonStyle::Red, {460, 140});
-    UiFactory::RectOf(DestroyButton)->SetFixed(RectTransform::Bottom, {460, 140}, {0, 60});
+        UiFactory::CreateButton("DestroyButton", inside, "REMOVE ONE", ButtonStyle::Red, {540, 140});
+    UiFactory::RectOf(DestroyButton)->SetFixed(RectTransform::Bottom, {540, 140}, {0, 60});
     DestroyButton->OnClick.Subscribe([this] { OnDestroyBallClicked(); }).Release();
 }
 

@@ -49,7 +49,7 @@ UnitUI* UnitUI::Create(Transform* parent, const BattleContextPtr& context) {
     ui->CountText->GetRectTransform()->SetStretch(4, 4, 4, 4);
     UiFactory::FitAmount(ui->CountText);
     ui->TitleText =
-        UiFactory::CreateLabel("Title", inside, "", 32, UiPalette::GOLD, TextAlignH::Center, true);
+        UiFactory::CreateLabel("Title", inside, "", 26, UiPalette::GOLD, TextAlignH::Center, true);
     ui->TitleText->GetRectTransform()->SetFixed(RectTransform::BottomLeft, {PORTRAIT_COLUMN, 50}, {0, 4});
     ui->TitleText->BestFit = true;
 

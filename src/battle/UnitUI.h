@@ -18,7 +18,7 @@ public:
     explicit UnitUI(BattleContextPtr context) : _context(std::move(context)) {}
 
     /// Height of a row in the panel's list, canvas units.
-    static constexpr float ROW_HEIGHT = 150.0f;
+    static constexpr float ROW_HEIGHT = 166.0f;
 
     std::vector<UpgradeButtonUI*> UpgradeButtonUIs;
     Image* IconImage = nullptr;

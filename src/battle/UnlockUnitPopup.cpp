@@ -147,12 +147,14 @@ void UnlockUnitPopup::Build() {
     RectTransform* roulette = UiFactory::CreateStretch("RandomUnitParent", inside);
     roulette->SetStretch(0, 0, 120, 0);
     RandomUnitParent = roulette->GetGameObject();
-    Text* draw = UiFactory::CreateLabel("DrawText", &roulette->GetTransform(), "LUCKY DRAW!", 64,
+    Text* draw = UiFactory::CreateLabel("DrawText", &roulette->GetTransform(), "LUCKY DRAW!", 56,
                                         UiPalette::GOLD, TextAlignH::Center, true);
-    draw->GetRectTransform()->SetHorizontalStretch(1.0f, 90, -60, 40, 40);
-    Text* hint = UiFactory::CreateLabel("HintText", &roulette->GetTransform(), "", 36, UiPalette::TEXT_MUTED);
+    draw->GetRectTransform()->SetHorizontalStretch(1.0f, 100, -50, 40, 40);
+    UiFactory::FitLine(draw);
+    Text* hint = UiFactory::CreateLabel("HintText", &roulette->GetTransform(), "", 34, UiPalette::TEXT_MUTED);
     _hintText = hint;
-    hint->GetRectTransform()->SetHorizontalStretch(1.0f, 60, -150, 40, 40);
+    hint->GetRectTransform()->SetHorizontalStretch(1.0f, 100, -150, 40, 40);
+    hint->BestFit = true;
     RectTransform* grid = UiFactory::CreateRect("LuckyUnitElements", &roulette->GetTransform());
     const float gridWidth = ELEMENT_COLUMNS * ELEMENT_SIZE + (ELEMENT_COLUMNS - 1) * ELEMENT_GAP;
     const int rows = (ELEMENT_COUNT + ELEMENT_COLUMNS - 1) / ELEMENT_COLUMNS;

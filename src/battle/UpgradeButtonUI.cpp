@@ -1,6 +1,7 @@
 #include "battle/UpgradeButtonUI.h"
 
 #include <cmath>
+#include "battle/UnitUI.h"
 
 #include "battle/GameController.h"
 #include "battle/WorldController.h"
@@ -48,7 +49,7 @@ constexpr Color OUT_OF_REACH_TINT{0.9f, 0.9f, 0.92f, 1.0f};
 UpgradeButtonUI* UpgradeButtonUI::Create(Transform* parent, ::UpgradeType type,
                                          const BattleContextPtr& context) {
     ::Button* button = UiFactory::CreateButton(std::string("Upgrade") + UpgradeTypeName(type), parent, "",
-                                               StyleOf(type), {205, 150});
+                                               StyleOf(type), {205, UnitUI::ROW_HEIGHT});
     GameObject* object = button->GetGameObject();
     auto* ui = object->AddComponent<UpgradeButtonUI>(context);
     ui->UpgradeType = type;
@@ -58,17 +59,18 @@ UpgradeButtonUI* UpgradeButtonUI::Create(Transform* parent, ::UpgradeType type,
     Transform* face = &UiFactory::ButtonFace(button)->GetTransform();
     Text* caption = UiFactory::ButtonLabel(button);
     caption->SetText(Caption(type));
-    caption->FontSize = 34;
+    caption->FontSize = 30;
+    // Three rows on the face: what it buys, the value after buying, and the price; the three fill
+    // the face at the largest text scale without touching.
     ui->CaptionText = caption;
-    // Three rows on the face: what it buys, what a tap adds, and the price.
-    caption->GetRectTransform()->SetHorizontalStretch(1.0f, 40, -8, 8, 8);
+    caption->GetRectTransform()->SetHorizontalStretch(1.0f, 44, -1, 6, 6);
     ui->ValueText =
-        UiFactory::CreateLabel("Value", face, "", 36, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
-    ui->ValueText->GetRectTransform()->SetHorizontalStretch(0.5f, 40, 2, 8, 8);
+        UiFactory::CreateLabel("Value", face, "", 44, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
+    ui->ValueText->GetRectTransform()->SetHorizontalStretch(0.5f, 62, 0, 6, 6);
     UiFactory::FitAmount(ui->ValueText);
     ui->CostText =
-        UiFactory::CreateLabel("Cost", face, "", 38, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
-    ui->CostText->GetRectTransform()->SetHorizontalStretch(0.0f, 44, 8, 8, 8);
+        UiFactory::CreateLabel("Cost", face, "", 34, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
+    ui->CostText->GetRectTransform()->SetHorizontalStretch(0.0f, 48, 1, 6, 6);
     UiFactory::FitAmount(ui->CostText);
     return ui;
 }

@@ -15,11 +15,12 @@ GameObject* Frame(GameObject* root, const std::string& title, Vector2 size, Butt
     Transform* inside = &panel->GetTransform();
 
     Image* banner = UiFactory::CreatePanel("TitleBar", inside, UiPalette::GOLD_DARK, 32.0f);
-    banner->GetRectTransform()->SetFixed(RectTransform::Top, {size.x * 0.7f, 120}, {0, 40});
-    Text* label = UiFactory::CreateLabel("Title", &banner->GetTransform(), title, 64, UiPalette::TEXT_WHITE,
+    // Wide and tall enough for a long title at the largest text scale, clear of the close button.
+    banner->GetRectTransform()->SetFixed(RectTransform::Top, {size.x * 0.8f, 130}, {0, 45});
+    Text* label = UiFactory::CreateLabel("Title", &banner->GetTransform(), title, 46, UiPalette::TEXT_WHITE,
                                          TextAlignH::Center, true);
-    label->GetRectTransform()->SetStretch(10, 10, 6, 6);
-    label->BestFit = true;
+    label->GetRectTransform()->SetStretch(12, 12, 6, 6);
+    UiFactory::FitLine(label);
 
     Button* close =
         UiFactory::CreateIconButton("CloseButton", inside, IconKind::Close, ButtonStyle::Red, 110);

@@ -36,8 +36,9 @@ void RateUsPopup::Build() {
     Transform* inside = &panel->GetTransform();
     close->OnClick.Subscribe([this] { OnLaterButtonClicked(); }).Release();
     Text* ask =
-        UiFactory::CreateLabel("Question", inside, "Tap a star to rate the game", 48, UiPalette::TEXT_MUTED);
-    ask->GetRectTransform()->SetFixed(RectTransform::Top, {800, 80}, {0, -160});
+        UiFactory::CreateLabel("Question", inside, "Tap a star to rate the game", 44, UiPalette::TEXT_MUTED);
+    ask->GetRectTransform()->SetFixed(RectTransform::Top, {840, 130}, {0, -125});
+    ask->BestFit = true;
 
     for (int id = 1; id <= 5; ++id) {
         RateUsStarBehaviour* star = RateUsStarBehaviour::Create(inside, id, 130);

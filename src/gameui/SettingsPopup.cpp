@@ -73,9 +73,12 @@ void SettingsPopup::Build() {
         if (place != Place::Left) y -= ROW_STEP;
         return b;
     };
+    // A caption too long for its button takes two lines rather than shrink, so it grows with the
+    // player's text scale like every other label.
     auto label = [](Button* b, int size) {
         Text* text = UiFactory::ButtonLabel(b);
         text->FontSize = size;
+        text->Wrap = true;
         return text;
     };
     _soundLabel =
@@ -110,15 +113,15 @@ void SettingsPopup::Build() {
     _cloudLabel = label(
         button("CloudSaveButton", "", ButtonStyle::Grey, Place::Full, [this] { ToggleCloudSave(); }), 34);
     if (!IsMenu) {
-        label(button("RateButton", "RATE US", ButtonStyle::Gold, Place::Left, [this] { OpenRateUs(); }), 44);
+        label(button("RateButton", "RATE US", ButtonStyle::Gold, Place::Left, [this] { OpenRateUs(); }), 40);
         label(button("DiscordButton", "COMMUNITY", ButtonStyle::Green, Place::Right,
                      [this] { OnDiscordButtonClicked(); }),
-              44);
+              36);
         label(button("WriteUsButton", "WRITE US", ButtonStyle::Grey, Place::Left, [this] { OpenWriteUs(); }),
-              44);
+              40);
         label(button("NicknameButton", "NICKNAME", ButtonStyle::Grey, Place::Right,
                      [this] { OpenSetNickname(); }),
-              44);
+              40);
     } else {
         label(button("DiscordButton", "COMMUNITY", ButtonStyle::Green, Place::Full,
                      [this] { OnDiscordButtonClicked(); }),
@@ -130,7 +133,7 @@ void SettingsPopup::Build() {
     label(button(
               "RestoreButton", "RESTORE PURCHASES", ButtonStyle::Blue, Place::Full,
               [this] { OnRestoreTransactionsClicked(); }, &restoreParent->GetTransform()),
-          44);
+          42);
     if (!IsMenu)
         label(button("EndRoundButton", "END ROUND", ButtonStyle::Red, Place::Full,
                      [this] { OnEndRoundButtonClicked(); }),

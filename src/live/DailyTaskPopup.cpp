@@ -66,8 +66,8 @@ void DailyTaskPopup::Build() {
     TaskDescriptionText->GetRectTransform()->SetStretch(24, 24, 10, 10);
     TaskDescriptionText->BestFit = true;
 
-    ClaimButton = UiFactory::CreateButton("ClaimButton", inside, "", ButtonStyle::Green, {480, 160});
-    UiFactory::RectOf(ClaimButton)->SetFixed(RectTransform::Bottom, {480, 160}, {0, 60});
+    ClaimButton = UiFactory::CreateButton("ClaimButton", inside, "", ButtonStyle::Green, {540, 160});
+    UiFactory::RectOf(ClaimButton)->SetFixed(RectTransform::Bottom, {540, 160}, {0, 60});
     Text* claim = UiFactory::ButtonLabel(ClaimButton);
     claim->SetText("CLAIM <sprite=0> " + std::to_string(CLAIM_GEMS));
     claim->SpriteIcon = CurrencyIcon(Currency::Gem);

@@ -25,18 +25,17 @@ void EpisodeButtonUI::Build() {
     EpisodeImage->GetRectTransform()->SetFixed(RectTransform::Left, {200, 200}, {30, 0});
     Image* crest = UiFactory::CreateIcon("Crest", &EpisodeImage->GetTransform(), IconKind::Lightning, 120);
     crest->GetRectTransform()->SetFixed(RectTransform::Center, {120, 120});
-    EpisodeTitleText = UiFactory::CreateLabel("EpisodeTitleText", inside, "", 64, UiPalette::TEXT_WHITE,
+    // Three lines, each with room for the largest text scale.
+    EpisodeTitleText = UiFactory::CreateLabel("EpisodeTitleText", inside, "", 56, UiPalette::TEXT_WHITE,
                                               TextAlignH::Left, true);
-    EpisodeTitleText->GetRectTransform()->SetFixed(RectTransform::TopLeft, {520, 80}, {260, -30});
-    // One line at any text scale: a wrapped title drops its number onto the level line below.
-    UiFactory::FitAmount(EpisodeTitleText);
+    EpisodeTitleText->GetRectTransform()->SetFixed(RectTransform::TopLeft, {570, 100}, {260, -18});
     HighestLevelText =
-        UiFactory::CreateLabel("HighestLevelText", inside, "", 44, UiPalette::TEXT_MUTED, TextAlignH::Left);
-    HighestLevelText->GetRectTransform()->SetFixed(RectTransform::Left, {520, 60}, {260, -5});
-    UiFactory::FitAmount(HighestLevelText);
-    CrownMultiplierText = UiFactory::CreateLabel("CrownMultiplierText", inside, "", 48, UiPalette::GOLD,
+        UiFactory::CreateLabel("HighestLevelText", inside, "", 40, UiPalette::TEXT_MUTED, TextAlignH::Left);
+    HighestLevelText->GetRectTransform()->SetFixed(RectTransform::Left, {570, 72}, {260, 0});
+    CrownMultiplierText = UiFactory::CreateLabel("CrownMultiplierText", inside, "", 44, UiPalette::GOLD,
                                                  TextAlignH::Left, true);
-    CrownMultiplierText->GetRectTransform()->SetFixed(RectTransform::BottomLeft, {520, 60}, {260, 30});
+    CrownMultiplierText->GetRectTransform()->SetFixed(RectTransform::BottomLeft, {570, 80}, {260, 18});
+    for (Text* line : {EpisodeTitleText, HighestLevelText, CrownMultiplierText}) UiFactory::FitLine(line);
     CrownMultiplierText->SpriteIcon = CurrencyIcon(Currency::Crown);
 }
 

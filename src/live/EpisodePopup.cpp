@@ -39,11 +39,10 @@ void EpisodePopup::Build() {
     Transform* inside = &panel->GetTransform();
     close->OnClick.Subscribe([this] { OnCloseButtonClicked(); }).Release();
 
-    EpisodeTitleText = UiFactory::CreateLabel("EpisodeTitleText", inside, "", 80, UiPalette::TEXT_WHITE,
+    EpisodeTitleText = UiFactory::CreateLabel("EpisodeTitleText", inside, "", 72, UiPalette::TEXT_WHITE,
                                               TextAlignH::Center, true);
-    // One line under the title bar, clear of the picture below it at every text scale.
-    EpisodeTitleText->GetRectTransform()->SetFixed(RectTransform::Top, {700, 100}, {0, -125});
-    UiFactory::FitAmount(EpisodeTitleText);
+    EpisodeTitleText->GetRectTransform()->SetFixed(RectTransform::Top, {700, 130}, {0, -190});
+    UiFactory::FitLine(EpisodeTitleText);
     EpisodeImage = UiFactory::CreatePanel("EpisodeImage", inside, UiPalette::GOLD, 40.0f);
     EpisodeImage->GetRectTransform()->SetFixed(RectTransform::Center, {400, 400}, {0, 40});
     Image* crest = UiFactory::CreateIcon("Crest", &EpisodeImage->GetTransform(), IconKind::Lightning, 260);

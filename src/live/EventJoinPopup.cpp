@@ -72,9 +72,9 @@ void EventJoinPopup::Build() {
     Transform* inside = &panel->GetTransform();
 
     TitleText =
-        UiFactory::CreateLabel("TitleText", inside, "", 84, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
-    TitleText->GetRectTransform()->SetFixed(RectTransform::Top, {800, 110}, {0, -150});
-    TitleText->BestFit = true;
+        UiFactory::CreateLabel("TitleText", inside, "", 72, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
+    TitleText->GetRectTransform()->SetFixed(RectTransform::Top, {800, 130}, {0, -140});
+    UiFactory::FitLine(TitleText);
     Image = UiFactory::CreatePanel("Image", inside, UiPalette::PANEL_LIGHT, 48.0f);
     Image->GetRectTransform()->SetFixed(RectTransform::Top, {340, 340}, {0, -280});
 
@@ -101,16 +101,18 @@ void EventJoinPopup::Build() {
     EventProgressLayoutTransform = &strip->GetTransform();
 
     RewardsButton =
-        UiFactory::CreateButton("RewardsButton", inside, "REWARDS", ButtonStyle::Blue, {340, 110});
-    UiFactory::RectOf(RewardsButton)->SetFixed(RectTransform::Top, {340, 110}, {0, -925});
+        UiFactory::CreateButton("RewardsButton", inside, "REWARDS", ButtonStyle::Blue, {420, 110});
+    UiFactory::RectOf(RewardsButton)->SetFixed(RectTransform::Top, {420, 110}, {0, -925});
     RewardsButton->OnClick.Subscribe([this] { OnRewardsButtonClicked(); }).Release();
 
     Text* feeLabel = UiFactory::CreateLabel("EntryFeeLabel", inside, "ENTRY", 44, UiPalette::TEXT_MUTED,
                                             TextAlignH::Right, true);
-    feeLabel->GetRectTransform()->SetFixed(RectTransform::Bottom, {200, 70}, {-150, 225});
+    feeLabel->GetRectTransform()->SetFixed(RectTransform::Bottom, {250, 84}, {-155, 220});
+    UiFactory::FitLine(feeLabel);
     EntryFeeText =
         UiFactory::CreateLabel("EntryFeeText", inside, "", 56, UiPalette::TEXT_WHITE, TextAlignH::Left, true);
-    EntryFeeText->GetRectTransform()->SetFixed(RectTransform::Bottom, {260, 70}, {100, 225});
+    EntryFeeText->GetRectTransform()->SetFixed(RectTransform::Bottom, {260, 84}, {100, 220});
+    UiFactory::FitLine(EntryFeeText);
     EntryFeeText->SpriteIcon = CurrencyIcon(Currency::Ticket);
 
     const Vector2 size{560, 160};

@@ -99,16 +99,17 @@ CardElementUI* CardElementUI::Create(const MenuContext& context, Transform* pare
     RectTransform* unlocked = UiFactory::CreateStretch("UnlockedParent", root);
     ui->UnlockedParent = unlocked->GetGameObject();
     Transform* up = &unlocked->GetTransform();
-    const float iconSize = std::min(width * 0.62f, height * 0.42f);
+    const float iconSize = std::min(width * 0.62f, height * 0.38f);
     ui->CardImage = UiFactory::CreateIcon("CardImage", up, IconKind::None, iconSize);
     ui->CardImage->GetRectTransform()->SetFixed(RectTransform::Top, {iconSize, iconSize},
                                                 {0, -height * 0.08f});
     ui->CardImage->RaycastTarget = false;
-    ui->NameText = UiFactory::CreateLabel("Name", up, "", std::max(22.0f, height * 0.1f),
+    // Two-word names take two lines when the text scale needs the room.
+    ui->NameText = UiFactory::CreateLabel("Name", up, "", std::max(16.0f, height * 0.072f),
                                           UiPalette::TEXT_WHITE, TextAlignH::Center, true);
-    ui->NameText->GetRectTransform()->SetHorizontalStretch(0.0f, height * 0.14f, height * 0.30f, 8, 8);
+    ui->NameText->GetRectTransform()->SetHorizontalStretch(0.0f, height * 0.25f, height * 0.265f, 4, 4);
     ui->NameText->BestFit = true;
-    ui->NameText->Wrap = false;
+    ui->NameText->LineSpacing = 0.9f;
     ui->NameText->RaycastTarget = false;
     RectTransform* stars = UiFactory::CreateRect("StarParent", up);
     ui->_starSize = std::max(16.0f, width * 0.13f);
@@ -125,8 +126,9 @@ CardElementUI* CardElementUI::Create(const MenuContext& context, Transform* pare
     ui->ProgressFill->GetRectTransform()->SetStretch(2, 2, 2, 2);
     ui->ProgressFill->Fill = FillMethod::Horizontal;
     ui->ProgressFill->RaycastTarget = false;
-    ui->CountText = UiFactory::CreateLabel("Count", &bar->GetTransform(), "", std::max(18.0f, height * 0.08f),
-                                           UiPalette::TEXT_WHITE, TextAlignH::Center, true);
+    ui->CountText =
+        UiFactory::CreateLabel("Count", &bar->GetTransform(), "", std::max(16.0f, height * 0.072f),
+                               UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     ui->CountText->GetRectTransform()->SetStretch();
     ui->CountText->RaycastTarget = false;
 

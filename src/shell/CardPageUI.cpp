@@ -80,7 +80,7 @@ void CardPageUI::Build() {
                                                ButtonStyle::Blue, {SLOT_WIDTH, SLOT_HEIGHT});
     Text* plus = UiFactory::ButtonLabel(BuyNewSlotButton);
     plus->SetText("+");
-    plus->FontSize = 90;
+    plus->FontSize = 72;
     plus->GetRectTransform()->SetHorizontalStretch(1.0f, 110, -20, 8, 8);
     UnlockSlotGemCostText =
         UiFactory::CreateLabel("Cost", &UiFactory::ButtonFace(BuyNewSlotButton)->GetTransform(), "", 36,
@@ -96,16 +96,17 @@ void CardPageUI::Build() {
         .Release();
 
     RectTransform* drawRow = UiFactory::CreateRect("DrawRow", list);
-    drawRow->SizeDelta = {0, 170};
+    drawRow->SizeDelta = {0, 190};
     NewCardButton = UiFactory::CreateButton("NewCardButton", &drawRow->GetTransform(), "DRAW A CARD",
-                                            ButtonStyle::Green, {600, 150});
-    UiFactory::RectOf(NewCardButton)->SetFixed(RectTransform::Center, {600, 150});
+                                            ButtonStyle::Green, {640, 170});
+    UiFactory::RectOf(NewCardButton)->SetFixed(RectTransform::Center, {640, 170});
     Text* drawLabel = UiFactory::ButtonLabel(NewCardButton);
-    drawLabel->GetRectTransform()->SetHorizontalStretch(1.0f, 70, -14, 16, 16);
+    drawLabel->FontSize = 46;
+    drawLabel->GetRectTransform()->SetHorizontalStretch(1.0f, 84, -10, 16, 16);
     NewCardCostText = UiFactory::CreateLabel("Cost", &UiFactory::ButtonFace(NewCardButton)->GetTransform(),
-                                             "", 44, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
+                                             "", 40, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     UiFactory::FitAmount(NewCardCostText);
-    NewCardCostText->GetRectTransform()->SetHorizontalStretch(0.0f, 56, 14, 16, 16);
+    NewCardCostText->GetRectTransform()->SetHorizontalStretch(0.0f, 66, 12, 16, 16);
     NewCardCostText->SpriteIcon = CurrencyIcon(Currency::Gem);
     NewCardButton->OnClick
         .Subscribe([this] {

@@ -35,28 +35,33 @@ void CloudChoicePopup::Init(Action onComplete) {
     Transform* inside = &panel->GetTransform();
 
     Text* intro = UiFactory::CreateLabel("IntroText", inside,
-                                         "Another device saved newer progress.\nWhich one do you keep?", 40,
+                                         "Another device saved newer progress.\nWhich one do you keep?", 36,
                                          UiPalette::TEXT_WHITE, TextAlignH::Center, true);
-    intro->GetRectTransform()->SetFixed(RectTransform::Top, {880, 130}, {0, -170});
+    intro->GetRectTransform()->SetFixed(RectTransform::Top, {900, 230}, {0, -165});
+    intro->BestFit = true;
 
     const CloudSummaryDTO device = ProfileTransfer::Summary(_store);
     const std::optional<CloudVersionDTO>& saved = _cloud.NewerSaveElsewhere();
-    DeviceColumn = UiFactory::CreateLabel("DeviceColumn", inside, Column("THIS DEVICE", device), 38);
-    DeviceColumn->GetRectTransform()->SetFixed(RectTransform::Top, {420, 330}, {-220, -330});
+    DeviceColumn = UiFactory::CreateLabel("DeviceColumn", inside, Column("THIS DEVICE", device), 34);
+    DeviceColumn->GetRectTransform()->SetFixed(RectTransform::Top, {430, 310}, {-225, -410});
     SavedColumn = UiFactory::CreateLabel("SavedColumn", inside,
-                                         Column("SAVED", saved ? saved->summary : CloudSummaryDTO{}), 38);
-    SavedColumn->GetRectTransform()->SetFixed(RectTransform::Top, {420, 330}, {220, -330});
+                                         Column("SAVED", saved ? saved->summary : CloudSummaryDTO{}), 34);
+    SavedColumn->GetRectTransform()->SetFixed(RectTransform::Top, {430, 310}, {225, -410});
+    DeviceColumn->BestFit = true;
+    SavedColumn->BestFit = true;
 
-    Button* keep = UiFactory::CreateButton("KeepButton", inside, "KEEP THIS", ButtonStyle::Blue, {400, 130});
-    UiFactory::RectOf(keep)->SetFixed(RectTransform::Top, {400, 130}, {-220, -700});
+    Button* keep = UiFactory::CreateButton("KeepButton", inside, "KEEP THIS", ButtonStyle::Blue, {430, 130});
+    UiFactory::RectOf(keep)->SetFixed(RectTransform::Top, {430, 130}, {-225, -760});
     keep->OnClick.Subscribe([this] { OnKeepClicked(); }).Release();
     Button* take =
-        UiFactory::CreateButton("TakeButton", inside, "TAKE SAVED", ButtonStyle::Green, {400, 130});
-    UiFactory::RectOf(take)->SetFixed(RectTransform::Top, {400, 130}, {220, -700});
+        UiFactory::CreateButton("TakeButton", inside, "TAKE SAVED", ButtonStyle::Green, {430, 130});
+    UiFactory::RectOf(take)->SetFixed(RectTransform::Top, {430, 130}, {225, -760});
     take->OnClick.Subscribe([this] { OnTakeClicked(); }).Release();
+    for (Button* b : {keep, take}) UiFactory::ButtonLabel(b)->FontSize = 46;
 
     StatusText = UiFactory::CreateLabel("StatusText", inside, "", 34, UiPalette::TEXT_MUTED);
-    StatusText->GetRectTransform()->SetFixed(RectTransform::Top, {880, 120}, {0, -870});
+    StatusText->GetRectTransform()->SetFixed(RectTransform::Top, {880, 120}, {0, -920});
+    StatusText->BestFit = true;
 }
 
 void CloudChoicePopup::OnKeepClicked() {

@@ -109,30 +109,31 @@ EventsPageUI::Card EventsPageUI::BuildCard(Transform* parent, EventTypeEnum type
 
     Text* title = UiFactory::CreateLabel("TitleText", card.Root, data ? data->Title : prefix, 74, color,
                                          TextAlignH::Left, true);
-    title->GetRectTransform()->SetFixed(RectTransform::TopLeft, {620, 100}, {330, -40});
-    title->BestFit = true;
-    card.Tier = UiFactory::CreateLabel(prefix + "TierText", card.Root, "", 50, UiPalette::GOLD,
+    // Every line of the card has room for the largest text scale and stays on one line.
+    title->GetRectTransform()->SetFixed(RectTransform::TopLeft, {620, 116}, {330, -30});
+    title->FontSize = 66;
+    card.Tier = UiFactory::CreateLabel(prefix + "TierText", card.Root, "", 48, UiPalette::GOLD,
                                        TextAlignH::Left, true);
-    card.Tier->GetRectTransform()->SetFixed(RectTransform::TopLeft, {300, 70}, {330, -150});
+    card.Tier->GetRectTransform()->SetFixed(RectTransform::TopLeft, {270, 84}, {330, -150});
     Text* bestLabel =
-        UiFactory::CreateLabel("BestLabel", card.Root, "Best", 44, UiPalette::TEXT_MUTED, TextAlignH::Left);
-    bestLabel->GetRectTransform()->SetFixed(RectTransform::TopLeft, {120, 70}, {640, -150});
-    card.Progress = UiFactory::CreateLabel(prefix + "EventProgressText", card.Root, "", 50,
+        UiFactory::CreateLabel("BestLabel", card.Root, "Best", 42, UiPalette::TEXT_MUTED, TextAlignH::Left);
+    bestLabel->GetRectTransform()->SetFixed(RectTransform::TopLeft, {150, 84}, {610, -150});
+    card.Progress = UiFactory::CreateLabel(prefix + "EventProgressText", card.Root, "", 48,
                                            UiPalette::TEXT_WHITE, TextAlignH::Left, true);
-    card.Progress->GetRectTransform()->SetFixed(RectTransform::TopLeft, {200, 70}, {750, -150});
+    card.Progress->GetRectTransform()->SetFixed(RectTransform::TopLeft, {190, 84}, {770, -150});
     Text* feeLabel =
-        UiFactory::CreateLabel("EntryLabel", card.Root, "Entry", 44, UiPalette::TEXT_MUTED, TextAlignH::Left);
-    feeLabel->GetRectTransform()->SetFixed(RectTransform::TopLeft, {160, 70}, {330, -240});
-    card.Fee = UiFactory::CreateLabel(prefix + "EntryFeeText", card.Root, "", 52, UiPalette::TEXT_WHITE,
+        UiFactory::CreateLabel("EntryLabel", card.Root, "Entry", 42, UiPalette::TEXT_MUTED, TextAlignH::Left);
+    feeLabel->GetRectTransform()->SetFixed(RectTransform::TopLeft, {190, 84}, {330, -244});
+    card.Fee = UiFactory::CreateLabel(prefix + "EntryFeeText", card.Root, "", 50, UiPalette::TEXT_WHITE,
                                       TextAlignH::Left, true);
-    card.Fee->GetRectTransform()->SetFixed(RectTransform::TopLeft, {300, 70}, {470, -240});
+    card.Fee->GetRectTransform()->SetFixed(RectTransform::TopLeft, {300, 84}, {530, -244});
     card.Fee->SpriteIcon = CurrencyIcon(Currency::Ticket);
 
-    card.Time = UiFactory::CreateLabel(prefix + "EventTimeText", card.Root, "", 40, UiPalette::TEXT_MUTED,
+    card.Time = UiFactory::CreateLabel(prefix + "EventTimeText", card.Root, "", 30, UiPalette::TEXT_MUTED,
                                        TextAlignH::Left, true);
-    card.Time->GetRectTransform()->SetFixed(RectTransform::BottomLeft, {580, 70}, {40, 70});
-    card.Time->Wrap = false;
-    card.Time->BestFit = true;
+    card.Time->GetRectTransform()->SetFixed(RectTransform::BottomLeft, {560, 80}, {40, 66});
+    for (Text* line : {title, card.Tier, bestLabel, card.Progress, feeLabel, card.Fee, card.Time})
+        UiFactory::FitLine(line);
     Button* join =
         UiFactory::CreateButton(prefix + "EventButton", card.Root, "JOIN", ButtonStyle::Green, {320, 140});
     UiFactory::RectOf(join)->SetFixed(RectTransform::BottomRight, {320, 140}, {-40, 36});

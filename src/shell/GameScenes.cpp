@@ -443,9 +443,9 @@ void BuildMenuScene(Scene&) {
     safeRect->GetGameObject()->AddComponent<SafeArea>();
     GameObject* safe = safeRect->GetGameObject();
 
-    // The pages, in tab order, fill the space between the top bar and the tab bar.
+    // The pages, in tab order, fill the space between the page title under the top bar and the tab bar.
     auto* pages = GameObject::Create("Pages", &safe->GetTransform());
-    pages->AddComponent<RectTransform>()->SetStretch(0, 0, 240, TAB_BAR_HEIGHT);
+    pages->AddComponent<RectTransform>()->SetStretch(0, 0, 330, TAB_BAR_HEIGHT);
     std::vector<CanvasGroup*> pageGroups;
     auto addPage = [&](const char* name) {
         auto* page = GameObject::Create(name, &pages->GetTransform());
@@ -523,10 +523,10 @@ TabBarUI* BuildTabBar(const MenuContext& context, Transform* parent, const std::
             RectTransform* group = UiFactory::CreateStretch(name, face);
             Image* image = UiFactory::CreateIcon("Icon", &group->GetTransform(), icon, 80);
             image->GetRectTransform()->SetFixed(RectTransform::Top, {80, 80}, {0, -14});
-            Text* label = UiFactory::CreateLabel("Title", &group->GetTransform(), title, 30, color,
+            Text* label = UiFactory::CreateLabel("Title", &group->GetTransform(), title, 24, color,
                                                  TextAlignH::Center, true);
-            label->GetRectTransform()->SetFixed(RectTransform::Bottom, {190, 44}, {0, 10});
-            label->BestFit = true;
+            label->GetRectTransform()->SetHorizontalStretch(0.0f, 52, 6, 4, 4);
+            UiFactory::FitLine(label);
             return group->GetGameObject();
         };
         tab->UnlockedParent = look("UnlockedParent", ICONS[i], UiPalette::TEXT_WHITE);
@@ -657,6 +657,10 @@ void BuildGameplayScene(Scene&) {
     if (game->GameplayUI->ArmyPageUI)
         game->CameraController->BottomMenuRectTransform =
             game->GameplayUI->ArmyPageUI->GetGameObject()->GetComponent<RectTransform>();
+    // ...and is framed below the top bar.
+    if (game->GameplayUI->TopBarParent)
+        game->CameraController->TopBarRectTransform =
+            game->GameplayUI->TopBarParent->GetComponent<RectTransform>();
     SaveNoticeUI::Create();
 }
 

@@ -15,11 +15,13 @@ Text* Build(GameObject* root, const std::string& title, const std::string& body,
     GameObject* panel = PopupLayout::Frame(root, title, {900, 900}, &close);
     Transform* inside = &panel->GetTransform();
     close->OnClick.Subscribe(onClaim).Release();
-    Text* text = UiFactory::CreateLabel("Body", inside, body, 46, UiPalette::TEXT_WHITE);
-    text->GetRectTransform()->SetFixed(RectTransform::Top, {780, 360}, {0, -200});
+    Text* text = UiFactory::CreateLabel("Body", inside, body, 42, UiPalette::TEXT_WHITE);
+    text->GetRectTransform()->SetFixed(RectTransform::Top, {800, 340}, {0, -190});
+    text->BestFit = true;
     Text* reward =
-        UiFactory::CreateLabel("RewardText", inside, "", 80, UiPalette::GOLD, TextAlignH::Center, true);
-    reward->GetRectTransform()->SetFixed(RectTransform::Center, {700, 110}, {0, -120});
+        UiFactory::CreateLabel("RewardText", inside, "", 72, UiPalette::GOLD, TextAlignH::Center, true);
+    reward->GetRectTransform()->SetFixed(RectTransform::Center, {700, 120}, {0, -150});
+    UiFactory::FitLine(reward);
     Button* claim = UiFactory::CreateButton("ClaimButton", inside, "CLAIM", ButtonStyle::Green, {400, 150});
     UiFactory::RectOf(claim)->SetFixed(RectTransform::Bottom, {400, 150}, {0, 70});
     claim->OnClick.Subscribe(std::move(onClaim)).Release();

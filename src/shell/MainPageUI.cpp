@@ -40,11 +40,12 @@ void MainPageUI::Build(EconomyController* economy) {
     Image* crest = UiFactory::CreateIcon("Emblem", page, CurrencyIcon(Currency::Crown), 300);
     crest->GetRectTransform()->SetFixed(RectTransform::Center, {300, 300}, {0, 500});
     Text* title =
-        UiFactory::CreateLabel("GameTitle", page, "VELMORA", 140, UiPalette::GOLD, TextAlignH::Center, true);
-    title->GetRectTransform()->SetFixed(RectTransform::Center, {1000, 180}, {0, 280});
+        UiFactory::CreateLabel("GameTitle", page, "VELMORA", 130, UiPalette::GOLD, TextAlignH::Center, true);
+    title->GetRectTransform()->SetFixed(RectTransform::Center, {1000, 240}, {0, 290});
+    UiFactory::FitLine(title);
 
     auto* episode = GameObject::Create("EpisodeButton", page);
-    episode->AddComponent<RectTransform>()->SetFixed(RectTransform::Center, {860, 260}, {0, 20});
+    episode->AddComponent<RectTransform>()->SetFixed(RectTransform::Center, {860, 300}, {0, 0});
     EpisodeButtonUI = episode->AddComponent<::EpisodeButtonUI>(
         *_context.UserController, *_context.GameResources, *_context.PopupController);
     EpisodeButtonUI->Economy = economy;
@@ -71,12 +72,12 @@ void MainPageUI::Build(EconomyController* economy) {
     PlayHintText->GetGameObject()->SetActive(false);
 
     EpisodesButton =
-        UiFactory::CreateButton("EpisodesButton", page, "EPISODES", ButtonStyle::Blue, {360, 110});
-    UiFactory::RectOf(EpisodesButton)->SetFixed(RectTransform::Center, {360, 110}, {-200, -500});
+        UiFactory::CreateButton("EpisodesButton", page, "EPISODES", ButtonStyle::Blue, {400, 110});
+    UiFactory::RectOf(EpisodesButton)->SetFixed(RectTransform::Center, {400, 110}, {-215, -500});
     UiFactory::ButtonLabel(EpisodesButton)->FontSize = 44;
     EpisodesButton->OnClick.Subscribe([this] { OnEpisodesButtonClicked(); }).Release();
-    StatsButton = UiFactory::CreateButton("StatsButton", page, "RUN STATS", ButtonStyle::Blue, {360, 110});
-    UiFactory::RectOf(StatsButton)->SetFixed(RectTransform::Center, {360, 110}, {200, -500});
+    StatsButton = UiFactory::CreateButton("StatsButton", page, "RUN STATS", ButtonStyle::Blue, {400, 110});
+    UiFactory::RectOf(StatsButton)->SetFixed(RectTransform::Center, {400, 110}, {215, -500});
     UiFactory::ButtonLabel(StatsButton)->FontSize = 44;
     StatsButton->OnClick.Subscribe([this] { OnStatsButtonClicked(); }).Release();
 

@@ -42,18 +42,18 @@ void MenuTopBar::Build() {
     auto pill = [&](Currency currency, float x) {
         Image* panel =
             UiFactory::CreatePanel(Currencies::Label(currency), bar, UiPalette::PANEL_INSET, 40.0f);
-        panel->GetRectTransform()->SetFixed(RectTransform::Left, {210, 96}, {x, 0});
-        Text* text = UiFactory::CreateLabel("Amount", &panel->GetTransform(), "", 46, UiPalette::TEXT_WHITE,
+        panel->GetRectTransform()->SetFixed(RectTransform::Left, {222, 96}, {x, 0});
+        Text* text = UiFactory::CreateLabel("Amount", &panel->GetTransform(), "", 44, UiPalette::TEXT_WHITE,
                                             TextAlignH::Center, true);
-        text->GetRectTransform()->SetStretch(12, 12, 0, 0);
+        text->GetRectTransform()->SetStretch(8, 8, 0, 0);
         UiFactory::FitAmount(text);
         text->SpriteIcon = CurrencyIcon(currency);
         return text;
     };
     CrownText = pill(Currency::Crown, 20);
-    GemText = pill(Currency::Gem, 245);
-    PotionText = pill(Currency::Potion, 470);
-    TicketText = pill(Currency::Ticket, 695);
+    GemText = pill(Currency::Gem, 251);
+    PotionText = pill(Currency::Potion, 482);
+    TicketText = pill(Currency::Ticket, 713);
     TicketsParent = TicketText->GetTransform().Parent()->GetGameObject();
     Button* settings =
         UiFactory::CreateIconButton("SettingsButton", bar, IconKind::Cog, ButtonStyle::Grey, 110);
@@ -61,7 +61,8 @@ void MenuTopBar::Build() {
     settings->OnClick.Subscribe([this] { OnSettingsButtonClicked(); }).Release();
     PageTitleText = UiFactory::CreateLabel("PageTitle", bar, TabBarUI::PageTitle(TabBarUI::BATTLE_TAB), 60,
                                            UiPalette::TEXT_WHITE, TextAlignH::Center, true);
-    PageTitleText->GetRectTransform()->SetFixed(RectTransform::Bottom, {600, 80}, {0, -90});
+    PageTitleText->GetRectTransform()->SetFixed(RectTransform::Bottom, {600, 84}, {0, -92});
+    UiFactory::FitLine(PageTitleText);
 }
 
 void MenuTopBar::Refresh() {

@@ -21,23 +21,27 @@
 
 PotionUnitUpgradeUI* PotionUnitUpgradeUI::Create(const MenuContext& context, Transform* parent) {
     Image* panel = UiFactory::CreatePanel("PotionUnitUpgrade", parent, UiPalette::PANEL_LIGHT, 30.0f);
-    panel->GetRectTransform()->SizeDelta = {1040, 250};
+    panel->GetRectTransform()->SizeDelta = {1040, 270};
     Transform* inside = &panel->GetTransform();
     auto* ui = panel->GetGameObject()->AddComponent<PotionUnitUpgradeUI>(context);
 
     RectTransform* bought = UiFactory::CreateStretch("BoughtParent", inside);
     ui->BoughtParent = bought->GetGameObject();
     Transform* b = &bought->GetTransform();
-    ui->TitleText = UiFactory::CreateLabel("Title", b, "", 46, UiPalette::GOLD_LIGHT, TextAlignH::Left, true);
-    ui->TitleText->GetRectTransform()->SetHorizontalStretch(1.0f, 64, -24, 36, 390);
-    ui->TitleText->BestFit = true;
-    ui->LevelText = UiFactory::CreateLabel("Level", b, "", 34, UiPalette::TEXT_MUTED, TextAlignH::Left);
-    ui->LevelText->GetRectTransform()->SetHorizontalStretch(1.0f, 46, -88, 36, 390);
+    // Title, level and the two-line text under them each keep to their own band at every text scale.
+    ui->TitleText = UiFactory::CreateLabel("Title", b, "", 42, UiPalette::GOLD_LIGHT, TextAlignH::Left, true);
+    ui->TitleText->GetRectTransform()->SetHorizontalStretch(1.0f, 66, -16, 36, 390);
+    UiFactory::FitLine(ui->TitleText);
+    ui->LevelText = UiFactory::CreateLabel("Level", b, "", 30, UiPalette::TEXT_MUTED, TextAlignH::Left);
+    ui->LevelText->GetRectTransform()->SetHorizontalStretch(1.0f, 54, -82, 36, 390);
+    UiFactory::FitLine(ui->LevelText);
     ui->DesriptionText =
-        UiFactory::CreateLabel("Description", b, "", 38, UiPalette::TEXT_WHITE, TextAlignH::Left);
-    ui->DesriptionText->GetRectTransform()->SetHorizontalStretch(0.0f, 100, 18, 36, 390);
-    ui->UnlockText = UiFactory::CreateLabel("UnlockText", b, "", 36, UiPalette::TEXT_MUTED, TextAlignH::Left);
-    ui->UnlockText->GetRectTransform()->SetHorizontalStretch(0.0f, 110, 20, 36, 390);
+        UiFactory::CreateLabel("Description", b, "", 34, UiPalette::TEXT_WHITE, TextAlignH::Left);
+    ui->DesriptionText->GetRectTransform()->SetHorizontalStretch(0.0f, 118, 14, 36, 390);
+    ui->DesriptionText->BestFit = true;
+    ui->UnlockText = UiFactory::CreateLabel("UnlockText", b, "", 32, UiPalette::TEXT_MUTED, TextAlignH::Left);
+    ui->UnlockText->GetRectTransform()->SetHorizontalStretch(0.0f, 118, 14, 36, 390);
+    ui->UnlockText->BestFit = true;
 
     RectTransform* notBought = UiFactory::CreateStretch("NotBoughtParent", inside);
     ui->NotBoughtParent = notBought->GetGameObject();

@@ -65,9 +65,10 @@ void RunStatisticsPopup::Init(Action onComplete) {
     const RunHistory history = RunHistory::Load(KeyValueStore::Instance());
     const auto& runs = history.Runs;
 
-    Text* caption = UiFactory::CreateLabel("PlotTitle", inside, "LEVEL REACHED, LAST RUNS", 38,
+    Text* caption = UiFactory::CreateLabel("PlotTitle", inside, "LEVEL REACHED, LAST RUNS", 36,
                                            UiPalette::TEXT_MUTED, TextAlignH::Center, true);
-    caption->GetRectTransform()->SetFixed(RectTransform::Top, {PLOT_WIDTH, 56}, {0, -170});
+    caption->GetRectTransform()->SetFixed(RectTransform::Top, {PLOT_WIDTH, 70}, {0, -158});
+    UiFactory::FitLine(caption);
     Image* plot = UiFactory::CreatePanel("Plot", inside, UiPalette::PANEL_INSET, 24);
     plot->GetRectTransform()->SetFixed(RectTransform::Top, {PLOT_WIDTH + 40, PLOT_HEIGHT + 90}, {0, -230});
     Transform* area = &plot->GetTransform();

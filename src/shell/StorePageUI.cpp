@@ -52,7 +52,7 @@ StorePageUI::StorePageUI(const MenuContext& context) : _context(context) {}
 void StorePageUI::Build() {
     Transform* page = &GetTransform();
     ScrollRect* list = UiFactory::CreateScrollList("StoreList", page, 24.0f);
-    UiFactory::RectOf(list)->SetStretch(20, 20, 60, 10);
+    UiFactory::RectOf(list)->SetStretch(20, 20, 10, 10);
     Layout = list->Content.Get();
     ContentTransform = Layout;
     Transform* content = &Layout->GetTransform();
@@ -72,14 +72,15 @@ void StorePageUI::Build() {
 
     // A short cut to the gem packs further down.
     {
-        RectTransform* row = Row("GemShortcutRow", content, 110);
+        RectTransform* row = Row("GemShortcutRow", content, 130);
         Button* toGems = UiFactory::CreateButton("ScrollGemButton", &row->GetTransform(), "GEM PACKS",
-                                                 ButtonStyle::Blue, {340, 100});
-        UiFactory::RectOf(toGems)->SetFixed(RectTransform::Right, {340, 100}, {0, 0});
+                                                 ButtonStyle::Blue, {400, 100});
+        UiFactory::RectOf(toGems)->SetFixed(RectTransform::Right, {400, 100}, {0, 0});
         toGems->OnClick.Subscribe([this] { ScrollGemLayout(); }).Release();
         Text* hello = UiFactory::CreateLabel("StoreGreeting", &row->GetTransform(), "Treasures for your army",
-                                             44, UiPalette::TEXT_MUTED, TextAlignH::Left, true);
-        hello->GetRectTransform()->SetFixed(RectTransform::Left, {620, 100}, {20, 0});
+                                             40, UiPalette::TEXT_MUTED, TextAlignH::Left, true);
+        hello->GetRectTransform()->SetFixed(RectTransform::Left, {590, 130}, {10, 0});
+        hello->BestFit = true;
     }
 
     // Daily gems: the free gift, then two videos.
@@ -91,13 +92,15 @@ void StorePageUI::Build() {
         UiFactory::CreateIcon("Icon", p, CurrencyIcon(Currency::Gem), 150)
             ->GetRectTransform()
             ->SetFixed(RectTransform::Left, {150, 150}, {40, 0});
-        Text* title = UiFactory::CreateLabel("RewardedTitle", p, "DAILY GEMS", 54, UiPalette::TEXT_WHITE,
+        Text* title = UiFactory::CreateLabel("RewardedTitle", p, "DAILY GEMS", 50, UiPalette::TEXT_WHITE,
                                              TextAlignH::Left, true);
-        title->GetRectTransform()->SetFixed(RectTransform::TopLeft, {440, 80}, {220, -40});
-        RewardedGemCountText = UiFactory::CreateLabel("RewardedGemCountText", p, "<sprite=0> x 5", 54,
+        title->GetRectTransform()->SetFixed(RectTransform::TopLeft, {440, 92}, {220, -30});
+        RewardedGemCountText = UiFactory::CreateLabel("RewardedGemCountText", p, "<sprite=0> x 5", 50,
                                                       UiPalette::GOLD, TextAlignH::Left, true);
         RewardedGemCountText->SpriteIcon = CurrencyIcon(Currency::Gem);
-        RewardedGemCountText->GetRectTransform()->SetFixed(RectTransform::BottomLeft, {440, 80}, {220, 40});
+        RewardedGemCountText->GetRectTransform()->SetFixed(RectTransform::BottomLeft, {440, 92}, {220, 30});
+        UiFactory::FitLine(title);
+        UiFactory::FitLine(RewardedGemCountText);
 
         auto* available = GameObject::Create("RewardedAvailableParent", p);
         available->AddComponent<RectTransform>()->SetStretch();
@@ -143,16 +146,17 @@ void StorePageUI::Build() {
             ->GetRectTransform()
             ->SetFixed(RectTransform::Center, {140, 140});
         Text* heading =
-            UiFactory::CreateLabel("Title", p, title, 60, UiPalette::GOLD, TextAlignH::Left, true);
-        heading->GetRectTransform()->SetFixed(RectTransform::TopLeft, {420, 80}, {270, -40});
-        heading->BestFit = true;
+            UiFactory::CreateLabel("Title", p, title, 42, UiPalette::GOLD, TextAlignH::Left, true);
+        heading->GetRectTransform()->SetFixed(RectTransform::TopLeft, {450, 84}, {270, -36});
+        UiFactory::FitLine(heading);
         Text* amount = UiFactory::CreateLabel("PackGems", p, "<sprite=0> " + std::to_string(gems), 54,
                                               UiPalette::TEXT_WHITE, TextAlignH::Left, true);
         amount->SpriteIcon = CurrencyIcon(Currency::Gem);
         amount->GetRectTransform()->SetFixed(RectTransform::Left, {420, 70}, {270, -5});
         Text* about =
             UiFactory::CreateLabel("Line", p, line, 36, UiPalette::TEXT_MUTED, TextAlignH::Left, false);
-        about->GetRectTransform()->SetFixed(RectTransform::BottomLeft, {420, 70}, {270, 30});
+        about->GetRectTransform()->SetFixed(RectTransform::BottomLeft, {450, 100}, {270, 16});
+        about->FontSize = 32;
         about->BestFit = true;
         *priceText = buyButton(p, productId, {270, 130}, RectTransform::Right, {-36, 0});
         return row->GetGameObject();
@@ -173,12 +177,13 @@ void StorePageUI::Build() {
             ->GetRectTransform()
             ->SetFixed(RectTransform::Left, {130, 130}, {50, 0});
         Text* heading =
-            UiFactory::CreateLabel("Title", p, title, 54, UiPalette::TEXT_WHITE, TextAlignH::Left, true);
-        heading->GetRectTransform()->SetFixed(RectTransform::TopLeft, {480, 76}, {220, -36});
-        heading->BestFit = true;
+            UiFactory::CreateLabel("Title", p, title, 40, UiPalette::TEXT_WHITE, TextAlignH::Left, true);
+        heading->GetRectTransform()->SetFixed(RectTransform::TopLeft, {500, 80}, {215, -26});
+        UiFactory::FitLine(heading);
         Text* about =
             UiFactory::CreateLabel("Line", p, line, 36, UiPalette::TEXT_MUTED, TextAlignH::Left, false);
-        about->GetRectTransform()->SetFixed(RectTransform::BottomLeft, {480, 90}, {220, 30});
+        about->GetRectTransform()->SetFixed(RectTransform::BottomLeft, {500, 104}, {215, 16});
+        about->FontSize = 32;
         about->BestFit = true;
         *priceText = buyButton(p, productId, {270, 130}, RectTransform::Right, {-36, 0});
         return row->GetGameObject();

@@ -22,7 +22,7 @@
 #include "shell/WorkshopUpgradeElementUI.h"
 
 namespace {
-constexpr float ROW_HEIGHT = 330.0f;
+constexpr float ROW_HEIGHT = 360.0f;
 constexpr float GROUP_TITLE_HEIGHT = 70.0f;
 }  // namespace
 

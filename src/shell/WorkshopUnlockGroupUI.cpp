@@ -24,8 +24,8 @@ WorkshopUnlockGroupUI* WorkshopUnlockGroupUI::Create(const MenuContext& context,
     lock->GetRectTransform()->SetFixed(RectTransform::Left, {90, 90}, {40, 0});
     lock->SetColor(UiPalette::GOLD_LIGHT);
     ui->TitleText =
-        UiFactory::CreateLabel("Title", inside, "", 46, UiPalette::TEXT_WHITE, TextAlignH::Left, true);
-    ui->TitleText->GetRectTransform()->SetStretch(160, 440, 20, 20);
+        UiFactory::CreateLabel("Title", inside, "", 42, UiPalette::TEXT_WHITE, TextAlignH::Left, true);
+    ui->TitleText->GetRectTransform()->SetStretch(150, 430, 10, 10);
     ui->TitleText->BestFit = true;
     ui->Button = UiFactory::CreateButton("UnlockButton", inside, "", ButtonStyle::Gold, {380, 130});
     UiFactory::RectOf(ui->Button)->SetFixed(RectTransform::Right, {380, 130}, {-30, 0});

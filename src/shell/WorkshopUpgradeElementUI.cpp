@@ -24,22 +24,22 @@
 
 WorkshopUpgradeElementUI* WorkshopUpgradeElementUI::Create(const MenuContext& context, Transform* parent) {
     Image* panel = UiFactory::CreatePanel("WorkshopUpgradeElement", parent, UiPalette::PANEL_LIGHT, 30.0f);
-    panel->GetRectTransform()->SizeDelta = {516, 330};
+    panel->GetRectTransform()->SizeDelta = {516, 360};
     Transform* inside = &panel->GetTransform();
     auto* ui = panel->GetGameObject()->AddComponent<WorkshopUpgradeElementUI>(context);
 
     ui->TitleText =
-        UiFactory::CreateLabel("Title", inside, "", 42, UiPalette::GOLD_LIGHT, TextAlignH::Left, true);
-    ui->TitleText->GetRectTransform()->SetHorizontalStretch(1.0f, 60, -22, 26, 110);
-    ui->TitleText->BestFit = true;
-    ui->TitleText->Wrap = false;
-    ui->LevelText = UiFactory::CreateLabel("Level", inside, "", 32, UiPalette::TEXT_MUTED, TextAlignH::Left);
-    ui->LevelText->GetRectTransform()->SetHorizontalStretch(1.0f, 44, -84, 26, 110);
+        UiFactory::CreateLabel("Title", inside, "", 38, UiPalette::GOLD_LIGHT, TextAlignH::Left, true);
+    ui->TitleText->GetRectTransform()->SetHorizontalStretch(1.0f, 66, -16, 26, 110);
+    UiFactory::FitLine(ui->TitleText);
+    ui->LevelText = UiFactory::CreateLabel("Level", inside, "", 30, UiPalette::TEXT_MUTED, TextAlignH::Left);
+    ui->LevelText->GetRectTransform()->SetHorizontalStretch(1.0f, 54, -82, 26, 110);
+    UiFactory::FitLine(ui->LevelText);
+    // Between the level line and the buy button, with room for the largest text scale.
     ui->ValueText =
-        UiFactory::CreateLabel("Value", inside, "", 64, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
-    ui->ValueText->GetRectTransform()->SetHorizontalStretch(0.5f, 80, 20, 20, 20);
-    ui->ValueText->BestFit = true;
-    ui->ValueText->Wrap = false;
+        UiFactory::CreateLabel("Value", inside, "", 56, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
+    ui->ValueText->GetRectTransform()->SetHorizontalStretch(1.0f, 90, -137, 20, 20);
+    UiFactory::FitLine(ui->ValueText);
 
     ui->InformationButton =
         UiFactory::CreateIconButton("InformationButton", inside, IconKind::None, ButtonStyle::Blue, 84);

@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -927,4 +929,31 @@ TEST(CommandLineTest, BrokenRemoteConfigurationFileIsReported) {
         EXPECT_EQ(game.Code, 0) << game.Err;
         EXPECT_NE(game.Err.find("Remote configuration file ignored"), std::string::npos) << game.Err;
     }
+}
+
+// The game's own mix, as SDL's disk driver writes it (16-bit stereo): a headless battle played by
+// the autoplay bot plays its music and many overlapping battle sounds, and none of them reaches
+// full scale.
+TEST(CommandLineTest, ABusyBattleMixNeverReachesFullScale) {
+    const fs::path mix = Scratch() / "battle-mix.raw";
+    const fs::path saves = Scratch() / "battle-mix-saves";
+    const RunResult game =
+        RunProgram("/usr/bin/env", {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + mix.string(),
+                                    std::string(VELMORA_BINARY_DIR) + "/velmora", "--headless", "--autoplay",
+                                    "--seed", "3", "--frames", "6000", "--data-dir", saves.string()});
+    ASSERT_EQ(game.Code, 0) << game.Err;
+    std::ifstream in(mix, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t count = bytes.size() / 2;
+    ASSERT_GT(count, 8192u) << "the disk driver wrote the mix";
+    size_t atFullScale = 0;
+    double energy = 0.0;
+    for (size_t i = 0; i < count; ++i) {
+        std::int16_t s = 0;
+        std::memcpy(&s, bytes.data() + 2 * i, 2);
+        atFullScale += (s >= 32767 || s <= -32767) ? 1 : 0;
+        energy += static_cast<double>(s) * s;
+    }
+    EXPECT_EQ(atFullScale, 0u) << "of " << count << " samples";
+    EXPECT_GT(std::sqrt(energy / static_cast<double>(count)), 1000.0) << "the battle is heard";
 }

@@ -2,7 +2,9 @@
 // voices and master volume, audio sources, and the settings-file reader the stand-ins use.
 
 #include <unistd.h>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipSynth.h"
+#include "platform/audio/MixLimiter.h"
 #include "platform/audio/NullAudioDevice.h"
 #include "platform/audio/WavFile.h"
 #include "platform/core/Application.h"
@@ -147,4 +150,68 @@ TEST_F(AudioTest, SettingsFileValuesOfTheWrongTypeFallBackWithALogLine) {
     EXPECT_TRUE(Log::WasCaptured("Settings file " + path + " is not a JSON object; using the defaults"));
     EXPECT_FALSE(SettingsFile::Load(TempPath("absent.json"), true).IsLoaded());
     std::filesystem::remove(path);
+}
+
+namespace {
+/// `frames` stereo frames of a sine of `amplitude` (in full scales), clamped as a saturating mix would.
+std::vector<std::int16_t> Sine(int frames, double amplitude, double hz = 440.0) {
+    std::vector<std::int16_t> out;
+    for (int f = 0; f < frames; ++f) {
+        const double v =
+            std::clamp(amplitude * std::sin(2.0 * M_PI * hz * f / 44100.0), -1.0, 32767.0 / 32768.0);
+        out.push_back(static_cast<std::int16_t>(std::lround(v * 32768.0)));
+        out.push_back(out.back());
+    }
+    return out;
+}
+int PeakOf(const std::vector<std::int16_t>& s, size_t from = 0, size_t to = SIZE_MAX) {
+    int peak = 0;
+    for (size_t i = from; i < std::min(to, s.size()); ++i)
+        peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+    return peak;
+}
+}  // namespace
+
+// Quiet sounds come out louder by the make-up gain and untouched otherwise; loud ones are turned
+// down below the ceiling, by gain and not by cutting their tops, and the gain comes back after.
+TEST(MixLimiterTest, QuietPassesLoudIsTurnedDownNeverCutAndTheGainRecovers) {
+    const int ceiling = static_cast<int>(MixLimiter::CEILING * 32768.0f);
+    struct Case {
+        double Amplitude;
+        bool Limited;
+    };
+    for (const Case c :
+         {Case{0.1, false}, Case{0.5, false}, Case{0.6, true}, Case{1.0, true}, Case{2.5, true}}) {
+        SCOPED_TRACE(c.Amplitude);
+        MixLimiter limiter(44100, 2);
+        std::vector<std::int16_t> in = Sine(4410, c.Amplitude);
+        std::vector<std::int16_t> out = in;
+        // In blocks of the size the mixer hands over.
+        for (size_t at = 0; at < out.size(); at += 1024)
+            limiter.Process(out.data() + at, std::min<size_t>(1024, out.size() - at));
+        EXPECT_LE(PeakOf(out), ceiling);
+        if (!c.Limited) {
+            for (size_t i = 0; i < in.size(); i += 97)
+                EXPECT_NEAR(out[i], in[i] * MixLimiter::MAKEUP_GAIN, 1.0) << i;
+            continue;
+        }
+        EXPECT_GT(PeakOf(out, out.size() / 2), ceiling * 0.8) << "turned down to the ceiling, not below";
+        // Gain, not a cut: past the attack only each half-wave's own top touches the ceiling, where a
+        // clipper would pin a run of samples there.
+        int pinned = 0;
+        for (size_t i = out.size() / 2; i < out.size(); i += 2)
+            pinned += std::abs(static_cast<int>(out[i])) >= ceiling - 1;
+        const int halfWaves = static_cast<int>(2 * 440 * 0.05);
+        // (A sum that saturated before the limiter comes in with flat tops of its own.)
+        if (c.Amplitude <= 1.0) {
+            EXPECT_LE(pinned, 2 * halfWaves);
+        }
+    }
+    // After a loud burst, a quiet passage is back at the full make-up gain within a quarter second.
+    MixLimiter limiter(44100, 2);
+    std::vector<std::int16_t> loud = Sine(2205, 2.0), quiet = Sine(44100 / 4, 0.1);
+    limiter.Process(loud.data(), loud.size());
+    EXPECT_LT(limiter.Gain(), MixLimiter::MAKEUP_GAIN * 0.6f);
+    limiter.Process(quiet.data(), quiet.size());
+    EXPECT_NEAR(limiter.Gain(), MixLimiter::MAKEUP_GAIN, 1e-4);
 }

@@ -10,7 +10,6 @@ std::vector<Camera*>& Registry() {
     static std::vector<Camera*> cameras;
     return cameras;
 }
-constexpr float MIN_SIZE = 1e-4f;
 }  // namespace
 
 Camera::Camera() {

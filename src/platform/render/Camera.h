@@ -16,7 +16,9 @@ public:
     Camera();
     ~Camera() override;
 
-    /// Half the visible world height, in world units; kept above a tiny positive value.
+    /// The smallest size the mappings use, whatever OrthographicSize says.
+    static constexpr float MIN_SIZE = 1e-4f;
+    /// Half the visible world height, in world units; kept above MIN_SIZE.
     float OrthographicSize = 5.0f;
     Color BackgroundColor = Color::Rgb8(25, 28, 38);
 

@@ -31,6 +31,13 @@ std::unique_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::Open(std::string* erro
     }
     Mix_AllocateChannels(CHANNELS);
     std::unique_ptr<SdlMixerAudioDevice> device(new SdlMixerAudioDevice());
+    // The finished mix (16-bit stereo, as opened) is limited before it reaches the driver.
+    Mix_SetPostMix(
+        [](void* self, Uint8* stream, int len) {
+            static_cast<SdlMixerAudioDevice*>(self)->_limiter.Process(reinterpret_cast<std::int16_t*>(stream),
+                                                                      static_cast<std::size_t>(len) / 2);
+        },
+        device.get());
     const char* driver = SDL_GetCurrentAudioDriver();
     device->_name = std::string("SDL_mixer on ") + (driver ? driver : "an unknown driver");
     return device;
@@ -38,6 +45,7 @@ std::unique_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::Open(std::string* erro
 
 SdlMixerAudioDevice::~SdlMixerAudioDevice() {
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     _cache.clear();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -122,7 +130,7 @@ int SdlMixerAudioDevice::ChannelOf(int voice) const {
 }
 
 void SdlMixerAudioDevice::ApplyVolume(int channel) {
-    const float v = _volumeOfChannel[static_cast<size_t>(channel)] * _master;
+    const float v = _volumeOfChannel[static_cast<size_t>(channel)] * _master * MixLimiter::VOICE_HEADROOM;
     Mix_Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The sound output on SDL_mixer: one mixer channel per voice, clips converted to the device's
 // 16-bit stereo form (once per pitch step, resampled) and kept up to a memory budget, the longest
-// unplayed going first. Opening may fail (no sound card, a driver refusing): the caller then
+// unplayed going first. Voices are mixed with headroom and the final mix goes through a limiter,
+// so a busy battle never clips. Opening may fail (no sound card, a driver refusing): the caller then
 // plays silently on the null device.
 
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/MixLimiter.h"
 
 class SdlMixerAudioDevice : public AudioDevice {
 public:
@@ -52,4 +54,6 @@ private:
     int _nextVoice = 1;
     float _master = 1.0f;
     std::string _name;
+    // Touched only by the audio thread, in the mixer's final step.
+    MixLimiter _limiter{SAMPLE_RATE, 2};
 };

@@ -125,10 +125,15 @@ private:
 
     // A word wider than the box is split between characters.
     void BreakWord() {
+        bool started = false;
         for (auto& atom : _word) {
             if (atom.Type == Atom::Kind::Sprite) {
-                if (!_line.Atoms.empty() && _line.Width + atom.Width > _s.Width + 0.01f) EndLine(0.0f);
+                if (!_line.Atoms.empty() && _line.Width + atom.Width > _s.Width + 0.01f) {
+                    _brokenWords += started ? 1 : 0;
+                    EndLine(0.0f);
+                }
                 Put(atom);
+                started = true;
                 continue;
             }
             size_t i = 0;
@@ -148,6 +153,7 @@ private:
                     j += n;
                 }
                 if (piece.empty()) {
+                    _brokenWords += started ? 1 : 0;
                     EndLine(0.0f);
                     continue;
                 }
@@ -156,8 +162,12 @@ private:
                 a.Width = pieceSize.x;
                 a.Height = pieceSize.y;
                 Put(a);
+                started = true;
                 i = j;
-                if (i < s.size()) EndLine(0.0f);
+                if (i < s.size()) {
+                    ++_brokenWords;
+                    EndLine(0.0f);
+                }
             }
         }
     }
@@ -246,6 +256,7 @@ private:
         out.Extent = {widest, total};
         out.LineCount = static_cast<int>(_lines.size());
         out.Fits = widest <= _s.Width + 0.5f && total <= _s.Height + 0.5f;
+        out.BrokenWords = _brokenWords;
         return out;
     }
 
@@ -256,6 +267,7 @@ private:
     std::vector<Atom> _word;
     std::vector<Atom> _pendingSpaces;
     float _lastSize = 10.0f;
+    int _brokenWords = 0;
 };
 }  // namespace
 

@@ -33,6 +33,8 @@ struct TextLayoutResult {
     Vector2 Extent;  ///< width and height of the laid-out block
     int LineCount = 0;
     bool Fits = true;  ///< false when the block is wider or taller than the box
+    /// How many times a word was split between lines because it was wider than the box.
+    int BrokenWords = 0;
 };
 
 struct TextLayoutSettings {

@@ -59,15 +59,17 @@ const TextLayoutResult& Text::LayoutFor(Vector2 size, float pixelScale,
 
     _usedSize = full;
     _layout = layoutAt(full);
-    if (BestFit && !_layout.Fits && full > MinFontSize) {
+    // Best fit also shrinks a word that would be split between lines.
+    auto fits = [](const TextLayoutResult& r) { return r.Fits && r.BrokenWords == 0; };
+    if (BestFit && !fits(_layout) && full > MinFontSize) {
         float lo = std::max(1.0f, MinFontSize), hi = full;
         TextLayoutResult best = layoutAt(lo);
         float bestSize = lo;
-        if (best.Fits) {
+        if (fits(best)) {
             for (int i = 0; i < 8 && hi - lo > 0.5f; ++i) {
                 const float mid = (lo + hi) * 0.5f;
                 TextLayoutResult r = layoutAt(mid);
-                if (r.Fits) {
+                if (fits(r)) {
                     lo = mid;
                     best = std::move(r);
                     bestSize = mid;

@@ -239,9 +239,14 @@ void UiFactory::SetPrice(Text* text, const std::string& amount, bool affordable)
 
 void UiFactory::FitAmount(Text* text) {
     if (!text) return;
+    FitLine(text);
+    text->MinFontSize = std::min(text->MinFontSize, 10.0f);
+}
+
+void UiFactory::FitLine(Text* text) {
+    if (!text) return;
     text->BestFit = true;
     text->Wrap = false;
-    text->MinFontSize = std::min(text->MinFontSize, 10.0f);
 }
 
 void UiFactory::SetMaxed(Text* text, const char* label) {

@@ -76,6 +76,9 @@ public:
     static void SetMaxed(Text* text, const char* label = "MAXED");
     /// An amount or price label: one line that shrinks to fit its box, however long the amount gets.
     static void FitAmount(Text* text);
+    /// A title or caption that stays on one line: it shrinks to its box rather than wrap, so a
+    /// large text scale never splits a word or spills into the next label.
+    static void FitLine(Text* text);
 
     static Color StyleColor(ButtonStyle style);
     static Color StyleEdgeColor(ButtonStyle style);
