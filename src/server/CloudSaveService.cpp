@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "api/CloudFetch.h"
+#include "api/CloudJoin.h"
 #include "api/CloudUpload.h"
 #include "api/CloudVersions.h"
 #include "api/ProfileFile.h"
@@ -21,6 +22,13 @@ ApiResponse UploadAnswer(int status, const std::string& reason, int version = 0,
 
 ApiResponse FetchAnswer(int status, const std::string& reason) {
     CloudFetchResponseDTO r;
+    r.Code = status;
+    r.Content = reason;
+    return {status, Api::ToJson(r)};
+}
+
+ApiResponse JoinAnswer(int status, const std::string& reason) {
+    CloudJoinResponseDTO r;
     r.Code = status;
     r.Content = reason;
     return {status, Api::ToJson(r)};
@@ -83,6 +91,7 @@ ApiResponse CloudSaveService::Refusal(const std::string& path, int status, const
     if (path == CloudUpload::PATH) return UploadAnswer(status, reason);
     if (path == CloudFetch::PATH) return FetchAnswer(status, reason);
     if (path == CloudVersions::PATH) return VersionsAnswer(status, reason);
+    if (path == CloudJoin::PATH) return JoinAnswer(status, reason);
     return {status, ""};
 }
 
@@ -143,15 +152,12 @@ ApiResponse CloudSaveService::Fetch(const std::string& body, const std::string& 
                 return FetchAnswer(
                     429, "too many wrong codes: try again in " + std::to_string((wait + 999) / 1000) + " s");
             }
+            // Only a look: the install joins the code with a separate step once the player takes it.
             std::optional<std::string> normal = RecoveryCode::Normalize(r.code);
-            CloudSaveStore::JoinResult joined = normal ? _store.Join(*normal, r.installId, secretHash, now)
-                                                       : CloudSaveStore::JoinResult::NoSuchSave;
-            if (joined == CloudSaveStore::JoinResult::NoSuchSave) {
+            if (!normal || !_store.Fetch(*normal, 0)) {
                 _guesses.Miss(address, now);
                 return FetchAnswer(404, "no such save");
             }
-            if (joined == CloudSaveStore::JoinResult::WrongSecret)
-                return FetchAnswer(403, "install not recognised");
             _guesses.Hit(address);
             code = *normal;
         } else if (_store.CheckInstall(r.installId, secretHash, code) != CloudSaveStore::Access::Granted) {
@@ -170,6 +176,37 @@ ApiResponse CloudSaveService::Fetch(const std::string& body, const std::string& 
         answer.rawSize = static_cast<int>(v->RawSize);
         answer.payloadSha256 = v->PayloadSha256;
         answer.payload = v->Payload;
+        return ApiResponse{200, Api::ToJson(answer)};
+    });
+}
+
+ApiResponse CloudSaveService::Join(const std::string& body, const std::string& address) {
+    CloudJoinRequestDTO r;
+    std::string reason;
+    if (!Api::FromJson(body, r, &reason)) return JoinAnswer(400, reason);
+    return Guard(JoinAnswer, [&] {
+        const std::int64_t now = ServerClock::NowMs();
+        if (std::int64_t wait = _guesses.WaitMs(address, now); wait > 0) {
+            return JoinAnswer(
+                429, "too many wrong codes: try again in " + std::to_string((wait + 999) / 1000) + " s");
+        }
+        std::optional<std::string> normal = RecoveryCode::Normalize(r.code);
+        CloudSaveStore::JoinResult joined = normal
+                                                ? _store.Join(*normal, r.installId, SecretHash(r.secret), now)
+                                                : CloudSaveStore::JoinResult::NoSuchSave;
+        if (joined == CloudSaveStore::JoinResult::NoSuchSave) {
+            _guesses.Miss(address, now);
+            return JoinAnswer(404, "no such save");
+        }
+        if (joined == CloudSaveStore::JoinResult::WrongSecret)
+            return JoinAnswer(403, "install not recognised");
+        _guesses.Hit(address);
+        std::optional<CloudVersionRecord> newest = _store.Fetch(*normal, 0);
+        CloudJoinResponseDTO answer;
+        answer.Code = 200;
+        answer.Content = "joined";
+        answer.code = *normal;
+        answer.latestVersion = newest ? static_cast<int>(newest->Version) : 0;
         return ApiResponse{200, Api::ToJson(answer)};
     });
 }

@@ -92,6 +92,7 @@
 #include "shell/CardInfoPopup.h"
 #include "shell/CardPageUI.h"
 #include "shell/CloudChoicePopup.h"
+#include "shell/CloudSavePopup.h"
 #include "shell/ControllerManager.h"
 #include "shell/EventsPageUI.h"
 #include "shell/LoadingUI.h"
@@ -391,6 +392,12 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     popups->Register<RunStatisticsPopup>(RunStatisticsPopup::Template(app));
     popups->Register<CloudChoicePopup>(CloudChoicePopup::Template(*cloud, KeyValueStore::Instance()));
     cloud->NewerSaveFound.Subscribe([popups] { popups->Show<CloudChoicePopup>(nullptr); }).Release();
+    // A progress the player takes there loads by running the start-up again.
+    popups->Register<CloudSavePopup>(CloudSavePopup::Template(*cloud, KeyValueStore::Instance(), [] {
+        if (ControllerManager* current = ControllerManager::Instance) current->RestartGame();
+    }));
+    registry->CloudSectionOpener =
+        SettingsPopup::CloudSectionRequested.Subscribe([popups] { popups->Show<CloudSavePopup>(nullptr); });
     popups->Register<WorkshopInformationPopup>(WorkshopInformationPopup::Template(app));
     popups->Register<NewCardPopup>(NewCardPopup::Template(app));
     popups->Register<CardInfoPopup>(CardInfoPopup::Template(app));

@@ -11,7 +11,15 @@ struct State {
     bool Up = false;
     std::bitset<KEY_COUNT> KeysHeld;
     std::bitset<KEY_COUNT> KeysDown;
+    std::bitset<KEY_COUNT> EditKeysDown;
+    std::string Typed;
+    std::string Dropped;
+    bool TextEntry = false;
 };
+// Keys a text field takes for itself while it has the keyboard.
+bool IsTypingKey(Key key) {
+    return (key >= Key::A && key <= Key::Z) || key == Key::Space;
+}
 State g;
 int Index(Key key) {
     int k = static_cast<int>(key);
@@ -32,10 +40,27 @@ bool Input::PointerUpThisFrame() {
     return g.Up;
 }
 bool Input::GetKeyDown(Key key) {
+    if (g.TextEntry && IsTypingKey(key)) return false;
     return key != Key::None && g.KeysDown[static_cast<size_t>(Index(key))];
 }
 bool Input::GetKey(Key key) {
+    if (g.TextEntry && IsTypingKey(key)) return false;
     return key != Key::None && g.KeysHeld[static_cast<size_t>(Index(key))];
+}
+bool Input::GetEditKeyDown(Key key) {
+    return key != Key::None && g.EditKeysDown[static_cast<size_t>(Index(key))];
+}
+const std::string& Input::TypedText() {
+    return g.Typed;
+}
+const std::string& Input::DroppedFile() {
+    return g.Dropped;
+}
+bool Input::IsTextEntryActive() {
+    return g.TextEntry;
+}
+void Input::SetTextEntryActive(bool active) {
+    g.TextEntry = active;
 }
 
 void Input::InjectPointerDown(Vector2 position) {
@@ -54,7 +79,17 @@ void Input::InjectPointerUp(Vector2 position) {
 void Input::InjectKeyDown(Key key) {
     auto i = static_cast<size_t>(Index(key));
     if (!g.KeysHeld[i]) g.KeysDown[i] = true;
+    g.EditKeysDown[i] = true;
     g.KeysHeld[i] = true;
+}
+void Input::InjectKeyRepeat(Key key) {
+    g.EditKeysDown[static_cast<size_t>(Index(key))] = true;
+}
+void Input::InjectText(std::string_view utf8) {
+    g.Typed += utf8;
+}
+void Input::InjectDroppedFile(std::string path) {
+    g.Dropped = std::move(path);
 }
 void Input::InjectKeyUp(Key key) {
     g.KeysHeld[static_cast<size_t>(Index(key))] = false;
@@ -64,6 +99,9 @@ void Input::EndFrame() {
     g.Down = false;
     g.Up = false;
     g.KeysDown.reset();
+    g.EditKeysDown.reset();
+    g.Typed.clear();
+    g.Dropped.clear();
 }
 
 void Input::Reset() {
