@@ -4,11 +4,10 @@
 
 #include "api/CloudFetch.h"
 #include "api/CloudJoin.h"
+#include "api/CloudPayload.h"
 #include "api/CloudUpload.h"
 #include "api/CloudVersions.h"
-#include "api/ProfileFile.h"
 #include "api/RecoveryCode.h"
-#include "platform/compress/Compression.h"
 #include "platform/crypto/Crypto.h"
 #include "server/ServerClock.h"
 #include "server/StorageError.h"
@@ -59,25 +58,6 @@ std::string SecretHash(const std::string& secret) {
     return Crypto::Sha256Hex(secret).value_or("");
 }
 
-// Why the upload's file cannot be kept, or "" when it can.
-std::string CheckPayload(const CloudUploadRequestDTO& r) {
-    if (r.formatVersion != ProfileFile::FORMAT_VERSION) {
-        return "unsupported save version " + std::to_string(r.formatVersion);
-    }
-    if (r.rawSize <= 0 || r.rawSize > CloudContract::MAX_RAW_SIZE) return "wrong size";
-    std::optional<Crypto::Bytes> bytes = Crypto::Base64Decode(r.payload);
-    if (!bytes) return "payload is not Base64";
-    const std::string deflated(bytes->begin(), bytes->end());
-    if (Crypto::Sha256Hex(deflated).value_or("") != r.payloadSha256) return "hash mismatch";
-    std::optional<std::string> raw =
-        Compression::Inflate(deflated, static_cast<std::size_t>(CloudContract::MAX_RAW_SIZE));
-    if (!raw) return "payload is not deflated data within the size limit";
-    if (raw->size() != static_cast<std::size_t>(r.rawSize)) return "wrong size";
-    std::string reason;
-    if (!ProfileFile::Read(*raw, &reason)) return reason;
-    return "";
-}
-
 CloudSummaryDTO SummaryOf(const CloudVersionRecord& v) {
     return {v.Episode, v.BestLevel, v.RunCount, v.Crowns};
 }
@@ -101,7 +81,7 @@ ApiResponse CloudSaveService::Upload(const std::string& body) {
     if (!Api::FromJson(body, r, &reason)) return UploadAnswer(400, reason);
     std::optional<std::string> code = RecoveryCode::Normalize(r.code);
     if (!code) return UploadAnswer(400, "code is not a recovery code");
-    reason = CheckPayload(r);
+    reason = CloudPayload::Check(r);
     if (!reason.empty()) return UploadAnswer(400, reason);
     return Guard(
         [](int status, const std::string& why) { return UploadAnswer(status, why); },
