@@ -65,7 +65,9 @@ void CloudSaveController::OnApplicationFocus(bool hasFocus) {
 }
 
 void CloudSaveController::Update() {
-    if (!_identity || _inFlight || _checkingVersions || _restorePending) return;
+    // While the player has not chosen between this device and a newer save, nothing is uploaded: an
+    // upload would move this device's base past the other save, and the choice would never come again.
+    if (!_identity || _inFlight || _checkingVersions || _restorePending || _newerElsewhere) return;
     const double now = Time::TimeSinceStart();
     if (now < _nextCheck && !_focusLost) return;
     _nextCheck = now + CHECK_SECONDS;

@@ -91,6 +91,7 @@
 #include "shell/CardHelpPopup.h"
 #include "shell/CardInfoPopup.h"
 #include "shell/CardPageUI.h"
+#include "shell/CloudChoiceOpener.h"
 #include "shell/CloudChoicePopup.h"
 #include "shell/CloudSavePopup.h"
 #include "shell/ControllerManager.h"
@@ -391,7 +392,7 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     popups->Register<CardHelpPopup>(CardHelpPopup::Template(app));
     popups->Register<RunStatisticsPopup>(RunStatisticsPopup::Template(app));
     popups->Register<CloudChoicePopup>(CloudChoicePopup::Template(*cloud, KeyValueStore::Instance()));
-    cloud->NewerSaveFound.Subscribe([popups] { popups->Show<CloudChoicePopup>(nullptr); }).Release();
+    object->AddComponent<CloudChoiceOpener>(*cloud, *popups);
     // A progress the player takes there loads by running the start-up again.
     popups->Register<CloudSavePopup>(CloudSavePopup::Template(*cloud, KeyValueStore::Instance(), [] {
         if (ControllerManager* current = ControllerManager::Instance) current->RestartGame();
