@@ -58,6 +58,18 @@ TEST_F(UiTextInputTest, ATapFocusesTypingEditsAtTheCaretAndATapElsewhereBlurs) {
     EXPECT_EQ(Changes, (std::vector<std::string>{"helo", "hello", "hell", "ell"}));
     Press(Key::Return);
     EXPECT_EQ(Submitted, "ell");
+    // Quick presses that fall in one frame all count, held-key repeats too.
+    Press(Key::End);
+    Input::InjectKeyDown(Key::Backspace);
+    Input::InjectKeyUp(Key::Backspace);
+    Input::InjectKeyDown(Key::Backspace);
+    UiDriver::Step();
+    EXPECT_EQ(field->Value(), "e");
+    Input::InjectKeyRepeat(Key::Backspace);
+    UiDriver::Step();
+    Input::InjectKeyUp(Key::Backspace);
+    EXPECT_EQ(field->Value(), "");
+    Type("ell");
 
     Image* elsewhere = Box("Elsewhere", Root(), {0, 0, 300, 300});
     (void)elsewhere;

@@ -1,6 +1,8 @@
 #include "platform/input/Input.h"
 
+#include <array>
 #include <bitset>
+#include <cstdint>
 
 namespace {
 constexpr int KEY_COUNT = 512;
@@ -11,7 +13,8 @@ struct State {
     bool Up = false;
     std::bitset<KEY_COUNT> KeysHeld;
     std::bitset<KEY_COUNT> KeysDown;
-    std::bitset<KEY_COUNT> EditKeysDown;
+    // Presses of each key this frame, repeats included: several quick Backspaces in one frame all count.
+    std::array<std::uint8_t, KEY_COUNT> EditPresses{};
     std::string Typed;
     std::string Dropped;
     bool TextEntry = false;
@@ -48,7 +51,10 @@ bool Input::GetKey(Key key) {
     return key != Key::None && g.KeysHeld[static_cast<size_t>(Index(key))];
 }
 bool Input::GetEditKeyDown(Key key) {
-    return key != Key::None && g.EditKeysDown[static_cast<size_t>(Index(key))];
+    return EditKeyPresses(key) > 0;
+}
+int Input::EditKeyPresses(Key key) {
+    return key == Key::None ? 0 : g.EditPresses[static_cast<size_t>(Index(key))];
 }
 const std::string& Input::TypedText() {
     return g.Typed;
@@ -79,11 +85,12 @@ void Input::InjectPointerUp(Vector2 position) {
 void Input::InjectKeyDown(Key key) {
     auto i = static_cast<size_t>(Index(key));
     if (!g.KeysHeld[i]) g.KeysDown[i] = true;
-    g.EditKeysDown[i] = true;
+    if (g.EditPresses[i] < 255) ++g.EditPresses[i];
     g.KeysHeld[i] = true;
 }
 void Input::InjectKeyRepeat(Key key) {
-    g.EditKeysDown[static_cast<size_t>(Index(key))] = true;
+    auto i = static_cast<size_t>(Index(key));
+    if (g.EditPresses[i] < 255) ++g.EditPresses[i];
 }
 void Input::InjectText(std::string_view utf8) {
     g.Typed += utf8;
@@ -99,7 +106,7 @@ void Input::EndFrame() {
     g.Down = false;
     g.Up = false;
     g.KeysDown.reset();
-    g.EditKeysDown.reset();
+    g.EditPresses.fill(0);
     g.Typed.clear();
     g.Dropped.clear();
 }

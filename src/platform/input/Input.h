@@ -23,6 +23,8 @@ public:
     static bool GetKey(Key key);
     /// Key presses for the text field itself, letters included, auto-repeat included for editing keys.
     static bool GetEditKeyDown(Key key);
+    /// How many times the key went down (or repeated) this frame.
+    static int EditKeyPresses(Key key);
 
     /// UTF-8 text typed (or pasted) this frame.
     static const std::string& TypedText();

@@ -197,18 +197,18 @@ void TextInput::Edit() {
     std::vector<char32_t> value = Decode(_value);
     std::size_t caret = std::min(_caret, value.size());
     bool changed = false;
-    if (Input::GetEditKeyDown(Key::Backspace) && caret > 0) {
+    for (int n = Input::EditKeyPresses(Key::Backspace); n > 0 && caret > 0; --n) {
         value.erase(value.begin() + static_cast<std::ptrdiff_t>(caret - 1));
         --caret;
         changed = true;
     }
-    if (Input::GetEditKeyDown(Key::Delete) && caret < value.size()) {
+    for (int n = Input::EditKeyPresses(Key::Delete); n > 0 && caret < value.size(); --n) {
         value.erase(value.begin() + static_cast<std::ptrdiff_t>(caret));
         changed = true;
     }
     const std::size_t before = caret;
-    if (Input::GetEditKeyDown(Key::Left) && caret > 0) --caret;
-    if (Input::GetEditKeyDown(Key::Right) && caret < value.size()) ++caret;
+    for (int n = Input::EditKeyPresses(Key::Left); n > 0 && caret > 0; --n) --caret;
+    for (int n = Input::EditKeyPresses(Key::Right); n > 0 && caret < value.size(); --n) ++caret;
     if (Input::GetEditKeyDown(Key::Home)) caret = 0;
     if (Input::GetEditKeyDown(Key::End)) caret = value.size();
     if (caret != before || changed) _focusTime = Time::TimeSinceStart();
