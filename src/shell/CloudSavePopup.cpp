@@ -64,7 +64,7 @@ void CloudSavePopup::Init(Action onComplete) {
     _callback = std::move(onComplete);
     EnsureRoot();
     Button* close = nullptr;
-    GameObject* panel = PopupLayout::Frame(GetGameObject(), "CLOUD SAVE", {960, 1440}, &close);
+    GameObject* panel = PopupLayout::Frame(GetGameObject(), "CLOUD SAVE", {960, 1330}, &close);
     close->OnClick.Subscribe([this] { Close(); }).Release();
     Transform* inside = &panel->GetTransform();
     auto place = [](Component* c, Vector2 size, float y) {
@@ -117,7 +117,7 @@ void CloudSavePopup::Init(Action onComplete) {
     importButton->OnClick.Subscribe([this] { OnImportClicked(); }).Release();
     FileStatus = UiFactory::CreateLabel("FileStatus", inside, "", 32, UiPalette::TEXT_MUTED);
     FileStatus->Wrap = true;
-    place(FileStatus, {880, 200}, -1190);
+    place(FileStatus, {880, 130}, -1175);
     OnCodeChanged("");
 }
 
