@@ -110,6 +110,7 @@ void CloudSavePopup::Init(Action onComplete) {
         {680, 100}, 34);
     place(PathInput, {680, 100}, -920);
     PathInput->CharacterLimit = 1024;
+    PathInput->VisibleCharacters = 38;
     PathInput->OnSubmit.Subscribe([this](const std::string&) { OnImportClicked(); }).Release();
     Button* importButton = UiFactory::CreateButton(
         "ImportButton", inside, picker ? "CHOOSE A FILE" : "IMPORT", ButtonStyle::Grey, {680, 118});

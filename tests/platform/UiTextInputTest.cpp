@@ -156,4 +156,14 @@ TEST_F(UiTextInputTest, TheCaretBlinksOnlyWhileFocused) {
     EXPECT_EQ(field->DisplayText(), "a|b") << "the caret shows at once after it moves";
     field->Blur();
     EXPECT_EQ(field->DisplayText(), "ab");
+
+    // A value longer than the field shows its end, or the part up to the caret while typing.
+    field->VisibleCharacters = 4;
+    field->SetValue("/home/a/b.txt");
+    EXPECT_EQ(field->DisplayText(), "\u2026.txt");
+    field->Focus();
+    field->SetCaret(3);
+    EXPECT_EQ(field->DisplayText(), "/ho|m\u2026");
+    field->SetCaret(7);
+    EXPECT_EQ(field->DisplayText(), "\u2026me/a|\u2026");
 }

@@ -232,13 +232,20 @@ std::string TextInput::DisplayText() const {
     const std::vector<char32_t> value = Decode(_value);
     // The caret shows for the first half of every second, and at once after each edit.
     const bool caretOn = focused && std::fmod(Time::TimeSinceStart() - _focusTime, 1.0) < 0.5;
-    std::string out;
-    for (std::size_t i = 0; i <= value.size(); ++i) {
+    std::size_t from = 0;
+    std::size_t to = value.size();
+    if (VisibleCharacters > 0 && value.size() > VisibleCharacters) {
+        to = focused ? std::max(std::min(_caret, value.size()), VisibleCharacters) : value.size();
+        from = to - VisibleCharacters;
+    }
+    std::string out = from > 0 ? "\u2026" : "";
+    for (std::size_t i = from; i <= to; ++i) {
         if (i == _caret && focused) out += caretOn ? "|" : " ";
-        if (i == value.size()) break;
+        if (i == to) break;
         if (GroupSize > 0 && i > 0 && i % GroupSize == 0) out += GroupSeparator;
         out += Encode(value, i, i + 1);
     }
+    if (to < value.size()) out += "\u2026";
     return out;
 }
 

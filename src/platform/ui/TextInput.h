@@ -27,6 +27,9 @@ public:
     /// Shown every GroupSize characters (a code read in groups); 0: none. Never part of the value.
     std::size_t GroupSize = 0;
     std::string GroupSeparator = "-";
+    /// Characters shown at most (0: all): a longer value shows "…" and the part around the caret, or its
+    /// end while not focused (a path's file name).
+    std::size_t VisibleCharacters = 0;
     std::string Placeholder;
     bool Interactable = true;
     /// Where the value is shown.
