@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages the game, its tools, the backend and the tests need, when any is missing.
 # (postgresql, chromium, wrk, nginx, curl, iproute2 (ss), procps (ps) and python3 serve the backend's tests,
 # load scripts and local stack: a throwaway database cluster and a replica, the live-operations page in a
-# real browser, the load generator, the proxy, and the checks of what runs and listens.)
+# real browser, the load generator, the proxy, and the checks of what runs and listens; sqlite3 lets the
+# kill test look into a save store.)
 set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
@@ -11,7 +12,7 @@ PACKAGES=(
   libcurl4-openssl-dev libcpp-httplib-dev libspdlog-dev libcli11-dev libpq-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core clang-format clang-tidy
   clang libclang-rt-14-dev
-  xvfb xauth time
+  xvfb xauth time sqlite3
   postgresql chromium wrk openssl nginx curl iproute2 procps python3
 )
 missing=()

@@ -108,6 +108,73 @@
     velmoraFatal: function (text) { fail(text, true); }
   };
 
+  // A text field of the game has the keyboard: a hidden input field of the page takes the focus, so a
+  // phone shows its keyboard, and what it receives goes to the game. Its keys stay away from the
+  // canvas, which would read them a second time.
+  var typing = document.createElement("input");
+  typing.type = "text";
+  typing.setAttribute("autocomplete", "off");
+  typing.setAttribute("autocapitalize", "off");
+  typing.setAttribute("autocorrect", "off");
+  typing.setAttribute("spellcheck", "false");
+  typing.setAttribute("aria-hidden", "true");
+  typing.style.cssText = "position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;border:0;padding:0";
+  document.body.appendChild(typing);
+  var EDIT_KEYS = { Backspace: 0, Enter: 1, ArrowLeft: 2, ArrowRight: 3, Delete: 4 };
+  typing.addEventListener("input", function () {
+    if (started && typing.value) Module.ccall("VelmoraWebText", null, ["string"], [typing.value]);
+    typing.value = "";
+  });
+  ["keydown", "keyup", "keypress"].forEach(function (kind) {
+    typing.addEventListener(kind, function (e) {
+      // Escape is the device's back key, which the game reads as ever.
+      if (e.key === "Escape") return;
+      e.stopPropagation();
+      if (kind === "keydown" && started && e.key in EDIT_KEYS) {
+        e.preventDefault();
+        Module._VelmoraWebEditKey(EDIT_KEYS[e.key]);
+      }
+    });
+  });
+  Module.velmoraTextEntry = function (on) {
+    if (on) { typing.value = ""; typing.focus(); } else { typing.blur(); }
+  };
+
+  // An exported profile is a download; an import is picked with the browser's file picker and handed
+  // to the game through its own file system.
+  Module.velmoraDownload = function (name, text) {
+    try {
+      var link = document.createElement("a");
+      link.href = URL.createObjectURL(new Blob([text], { type: "text/plain" }));
+      link.download = name;
+      document.body.appendChild(link);
+      link.click();
+      setTimeout(function () { URL.revokeObjectURL(link.href); link.remove(); }, 1000);
+      return 1;
+    } catch (e) {
+      return 0;
+    }
+  };
+  var picker = document.createElement("input");
+  picker.type = "file";
+  picker.accept = ".txt,text/plain";
+  picker.style.display = "none";
+  document.body.appendChild(picker);
+  picker.addEventListener("change", function () {
+    var file = picker.files && picker.files[0];
+    picker.value = "";
+    if (!file || !started) return;
+    // Larger than any profile file: the game refuses it by its size without reading it all.
+    var reader = new FileReader();
+    reader.onload = function () {
+      var path = "/tmp/picked-profile.txt";
+      Module.FS.writeFile(path, new Uint8Array(reader.result));
+      Module.ccall("VelmoraWebFilePicked", null, ["string"], [path]);
+    };
+    reader.readAsArrayBuffer(file.size > 2 * 1024 * 1024 ? file.slice(0, 2 * 1024 * 1024 + 1) : file);
+  });
+  Module.velmoraPickFile = function () { picker.click(); };
+
   // Hidden is the phone's focus loss: the game pauses and saves, then the folder is copied.
   function hidden() { if (started) Module._VelmoraWebPageHidden(); }
   document.addEventListener("visibilitychange", function () {

@@ -77,4 +77,16 @@ std::optional<std::string> Normalize(std::string_view typed) {
     return Grouped(symbols);
 }
 
+char Symbol(char typed) {
+    const int v = ValueOf(typed);
+    return v < 0 ? '\0' : ALPHABET[static_cast<std::size_t>(v)];
+}
+
+Typing Check(std::string_view symbols) {
+    if (symbols.empty()) return Typing::Empty;
+    if (symbols.size() < static_cast<std::size_t>(LENGTH)) return Typing::Incomplete;
+    if (symbols.size() > static_cast<std::size_t>(LENGTH)) return Typing::TooLong;
+    return Normalize(symbols) ? Typing::Complete : Typing::Mistyped;
+}
+
 }  // namespace RecoveryCode

@@ -19,4 +19,10 @@ std::optional<std::string> WithCheck(std::string_view body);
 /// The code as written canonically ("XXXX-XXXX-XXXX"), or nullopt when `typed` is not a code. Case,
 /// spaces and dashes do not matter, and O reads as 0, I and L as 1, as players type them.
 std::optional<std::string> Normalize(std::string_view typed);
+/// The symbol a typed character stands for (upper case, O as 0, I and L as 1), or 0 when it is none.
+char Symbol(char typed);
+/// How far typed symbols (no dashes) are from a code: none yet, too few, a code, a code whose check
+/// symbol does not match (a symbol is mistyped), too many.
+enum class Typing { Empty, Incomplete, Complete, Mistyped, TooLong };
+Typing Check(std::string_view symbols);
 }  // namespace RecoveryCode

@@ -123,9 +123,13 @@ void SettingsPopup::Build() {
                      [this] { OpenSetNickname(); }),
               40);
     } else {
-        label(button("DiscordButton", "COMMUNITY", ButtonStyle::Green, Place::Full,
+        label(button("DiscordButton", "COMMUNITY", ButtonStyle::Green, Place::Left,
                      [this] { OnDiscordButtonClicked(); }),
-              52);
+              44);
+        // Restoring from another device and the profile file: the menu's cloud-save section.
+        label(button("CloudSectionButton", "RESTORE, FILES", ButtonStyle::Blue, Place::Right,
+                     [] { CloudSectionRequested.Raise(); }),
+              44);
     }
     auto* restoreParent = GameObject::Create("RestoreTransactionsParent", &panel->GetTransform());
     restoreParent->AddComponent<RectTransform>()->SetStretch();

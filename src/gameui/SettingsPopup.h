@@ -19,6 +19,8 @@ class SettingsPopup : public Popup {
 public:
     /// Raised by the end-round button; the battle ends the round.
     static inline Event<> EndRoundButtonClicked;
+    /// Raised by the menu's cloud-save row; the menu opens its cloud-save section.
+    static inline Event<> CloudSectionRequested;
     /// After this long without the app losing focus, the community app link is taken to have
     /// done nothing and the web link opens.
     static constexpr float COMMUNITY_FALLBACK_SECONDS = 0.15f;

@@ -3,11 +3,11 @@
 #include <spdlog/spdlog.h>
 
 #include "api/CloudFetch.h"
+#include "api/CloudJoin.h"
+#include "api/CloudPayload.h"
 #include "api/CloudUpload.h"
 #include "api/CloudVersions.h"
-#include "api/ProfileFile.h"
 #include "api/RecoveryCode.h"
-#include "platform/compress/Compression.h"
 #include "platform/crypto/Crypto.h"
 #include "server/ServerClock.h"
 #include "server/StorageError.h"
@@ -40,6 +40,13 @@ std::string CheckInstallId(const std::string& id) {
     return id.empty() ? "installId is required" : "";
 }
 
+ApiResponse JoinAnswer(int status, const std::string& reason) {
+    CloudJoinResponseDTO r;
+    r.Code = status;
+    r.Content = reason;
+    return {status, Api::ToJson(r)};
+}
+
 ApiResponse VersionsAnswer(int status, const std::string& reason) {
     CloudVersionsResponseDTO r;
     r.Code = status;
@@ -65,25 +72,6 @@ std::string SecretHash(const std::string& secret) {
     return Crypto::Sha256Hex(secret).value_or("");
 }
 
-// Why the upload's file cannot be kept, or "" when it can.
-std::string CheckPayload(const CloudUploadRequestDTO& r) {
-    if (r.formatVersion != ProfileFile::FORMAT_VERSION) {
-        return "unsupported save version " + std::to_string(r.formatVersion);
-    }
-    if (r.rawSize <= 0 || r.rawSize > CloudContract::MAX_RAW_SIZE) return "wrong size";
-    std::optional<Crypto::Bytes> bytes = Crypto::Base64Decode(r.payload);
-    if (!bytes) return "payload is not Base64";
-    const std::string deflated(bytes->begin(), bytes->end());
-    if (Crypto::Sha256Hex(deflated).value_or("") != r.payloadSha256) return "hash mismatch";
-    std::optional<std::string> raw =
-        Compression::Inflate(deflated, static_cast<std::size_t>(CloudContract::MAX_RAW_SIZE));
-    if (!raw) return "payload is not deflated data within the size limit";
-    if (raw->size() != static_cast<std::size_t>(r.rawSize)) return "wrong size";
-    std::string reason;
-    if (!ProfileFile::Read(*raw, &reason)) return reason;
-    return "";
-}
-
 CloudSummaryDTO SummaryOf(const CloudVersionRecord& v) {
     return {v.Episode, v.BestLevel, v.RunCount, v.Crowns};
 }
@@ -98,6 +86,7 @@ ApiResponse CloudSaveService::Refusal(const std::string& path, int status, const
     if (path == CloudUpload::PATH) return UploadAnswer(status, reason);
     if (path == CloudFetch::PATH) return FetchAnswer(status, reason);
     if (path == CloudVersions::PATH) return VersionsAnswer(status, reason);
+    if (path == CloudJoin::PATH) return JoinAnswer(status, reason);
     return {status, ""};
 }
 
@@ -111,7 +100,7 @@ ApiResponse CloudSaveService::Upload(const std::string& body) {
                        wait);
     std::optional<std::string> code = RecoveryCode::Normalize(r.code);
     if (!code) return UploadAnswer(400, "code is not a recovery code");
-    reason = CheckPayload(r);
+    reason = CloudPayload::Check(r);
     if (!reason.empty()) return UploadAnswer(400, reason);
     return Guard(
         [](int status, const std::string& why) { return UploadAnswer(status, why); },
@@ -164,15 +153,12 @@ ApiResponse CloudSaveService::Fetch(const std::string& body, const std::string& 
             if (std::int64_t wait = _guesses.WaitMs(address, now); wait > 0) {
                 return TooSoon(FetchAnswer, "too many wrong codes", wait);
             }
+            // Only a look: the install joins the code with a separate step once the player takes it.
             std::optional<std::string> normal = RecoveryCode::Normalize(r.code);
-            CloudSaveStore::JoinResult joined = normal ? _store.Join(*normal, r.installId, secretHash, now)
-                                                       : CloudSaveStore::JoinResult::NoSuchSave;
-            if (joined == CloudSaveStore::JoinResult::NoSuchSave) {
+            if (!normal || !_store.Fetch(*normal, 0)) {
                 _guesses.Miss(address, now);
                 return FetchAnswer(404, "no such save");
             }
-            if (joined == CloudSaveStore::JoinResult::WrongSecret)
-                return FetchAnswer(403, "install not recognised");
             _guesses.Hit(address);
             code = *normal;
         } else if (_store.CheckInstall(r.installId, secretHash, code) != CloudSaveStore::Access::Granted) {
@@ -191,6 +177,38 @@ ApiResponse CloudSaveService::Fetch(const std::string& body, const std::string& 
         answer.rawSize = static_cast<int>(v->RawSize);
         answer.payloadSha256 = v->PayloadSha256;
         answer.payload = v->Payload;
+        return ApiResponse{200, Api::ToJson(answer)};
+    });
+}
+
+ApiResponse CloudSaveService::Join(const std::string& body, const std::string& address) {
+    CloudJoinRequestDTO r;
+    std::string reason;
+    if (!Api::FromJson(body, r, &reason)) return JoinAnswer(400, reason);
+    if (reason = CheckInstallId(r.installId); !reason.empty()) return JoinAnswer(400, reason);
+    if (std::int64_t wait = _reads.Take(r.installId, ServerClock::NowMs()); wait > 0)
+        return TooSoon(JoinAnswer, "too many requests from this install", wait);
+    return Guard(JoinAnswer, [&] {
+        const std::int64_t now = ServerClock::NowMs();
+        if (std::int64_t wait = _guesses.WaitMs(address, now); wait > 0)
+            return TooSoon(JoinAnswer, "too many wrong codes", wait);
+        std::optional<std::string> normal = RecoveryCode::Normalize(r.code);
+        CloudSaveStore::JoinResult joined = normal
+                                                ? _store.Join(*normal, r.installId, SecretHash(r.secret), now)
+                                                : CloudSaveStore::JoinResult::NoSuchSave;
+        if (joined == CloudSaveStore::JoinResult::NoSuchSave) {
+            _guesses.Miss(address, now);
+            return JoinAnswer(404, "no such save");
+        }
+        if (joined == CloudSaveStore::JoinResult::WrongSecret)
+            return JoinAnswer(403, "install not recognised");
+        _guesses.Hit(address);
+        std::optional<CloudVersionRecord> newest = _store.Fetch(*normal, 0);
+        CloudJoinResponseDTO answer;
+        answer.Code = 200;
+        answer.Content = "joined";
+        answer.code = *normal;
+        answer.latestVersion = newest ? static_cast<int>(newest->Version) : 0;
         return ApiResponse{200, Api::ToJson(answer)};
     });
 }

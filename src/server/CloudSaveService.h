@@ -1,7 +1,7 @@
 #pragma once
-// The cloud-save endpoints: upload, fetch (by recovery code or by the install's secret) and the
-// version list. The file an upload carries is checked before it is kept (Base64, its SHA-256, its
-// size once inflated, the profile format and its checksum), and a fetch by code from an address that
+// The cloud-save endpoints: upload, fetch (by recovery code or by the install's secret), joining a
+// code and the version list. The file an upload carries is checked before it is kept (Base64, its SHA-256,
+// its size once inflated, the profile format and its checksum), and a fetch by code from an address that
 // keeps missing is slowed down. Bad input is a 400 with a reason; nothing here throws.
 
 #include <cstdint>
@@ -32,6 +32,8 @@ public:
     ApiResponse Upload(const std::string& body);
     /// POST "/cloud/fetch"; `address` is the caller's, for the guessing limit.
     ApiResponse Fetch(const std::string& body, const std::string& address);
+    /// POST "/cloud/join"; `address` as for Fetch.
+    ApiResponse Join(const std::string& body, const std::string& address);
     /// POST "/cloud/versions".
     ApiResponse Versions(const std::string& body);
     /// Codes holding a save, for the live-operations view.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "api/CloudFetch.h"
+#include "api/CloudJoin.h"
 #include "api/CloudUpload.h"
 #include "api/CloudVersions.h"
 #include "api/ConvertCurrency.h"
@@ -364,6 +365,9 @@ VelmoraServer::VelmoraServer(BackendService& service) : _impl(std::make_unique<I
     });
     http.Post(CloudFetch::PATH, [&s, impl](const httplib::Request& req, httplib::Response& res) {
         Send(res, s.Cloud().Fetch(req.body, impl->ClientOf(req)));
+    });
+    http.Post(CloudJoin::PATH, [&s](const httplib::Request& req, httplib::Response& res) {
+        Send(res, s.Cloud().Join(req.body, req.remote_addr));
     });
     http.Post(CloudVersions::PATH, [&s](const httplib::Request& req, httplib::Response& res) {
         Send(res, s.Cloud().Versions(req.body));

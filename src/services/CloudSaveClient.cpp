@@ -72,6 +72,22 @@ void CloudSaveClient::Upload(const CloudUploadRequestDTO& request,
          });
 }
 
+void CloudSaveClient::Join(const CloudIdentity& identity, const std::string& code,
+                           std::function<void(const CloudJoinResponseDTO&)> done) {
+    const CloudJoinRequestDTO request{identity.InstallId(), identity.Secret(), code};
+    Post(CloudJoin::PATH, Api::ToJson(request),
+         [done = std::move(done)](int status, const std::string& body) {
+             CloudJoinResponseDTO answer;
+             if (!Api::FromJson(body, answer) || answer.Code == 0) {
+                 const int known = answer.Code == 0 ? status : answer.Code;
+                 answer = {};
+                 answer.Code = known;
+             }
+             if (answer.Code != 200 && answer.Content.empty()) answer.Content = "the backend did not answer";
+             done(answer);
+         });
+}
+
 void CloudSaveClient::Fetch(const CloudIdentity& identity, const std::string& code, int version,
                             std::function<void(const Fetched&)> done) {
     const CloudFetchRequestDTO request{identity.InstallId(), identity.Secret(), code, version};

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "api/CloudFetch.h"
+#include "api/CloudJoin.h"
 #include "api/CloudUpload.h"
 #include "api/CloudVersions.h"
 #include "api/ProfileFile.h"
@@ -39,6 +40,9 @@ public:
     /// By recovery code (`code` set) or the install's own save (`code` empty); `version` 0: the newest.
     void Fetch(const CloudIdentity& identity, const std::string& code, int version,
                std::function<void(const Fetched&)> done);
+    /// Lets the install upload to `code` from now on (the step after a restore by code was chosen).
+    void Join(const CloudIdentity& identity, const std::string& code,
+              std::function<void(const CloudJoinResponseDTO&)> done);
     void Versions(const CloudIdentity& identity, std::function<void(const CloudVersionsResponseDTO&)> done);
 
 private:

@@ -65,7 +65,9 @@ void CloudSaveController::OnApplicationFocus(bool hasFocus) {
 }
 
 void CloudSaveController::Update() {
-    if (!_identity || _inFlight || _checkingVersions || _restorePending) return;
+    // While the player has not chosen between this device and a newer save, nothing is uploaded: an
+    // upload would move this device's base past the other save, and the choice would never come again.
+    if (!_identity || _inFlight || _checkingVersions || _restorePending || _newerElsewhere) return;
     const double now = Time::TimeSinceStart();
     if (now < _nextCheck && !_focusLost) return;
     _nextCheck = now + CHECK_SECONDS;
@@ -157,6 +159,57 @@ void CloudSaveController::UseNewerSave(std::function<void(bool, const std::strin
             _store.Flush();
             _restorePending = true;
             _newerElsewhere.reset();
+            done(true, "");
+        });
+}
+
+void CloudSaveController::LookUpCode(
+    const std::string& code,
+    std::function<void(bool, const std::string&, const std::optional<ProfileFile>&, int)> done) {
+    if (!_identity || _backend.empty() || !_http) {
+        done(false, "no cloud backend is set", std::nullopt, 0);
+        return;
+    }
+    std::weak_ptr<bool> alive = _alive;
+    CloudSaveClient(*_http, _backend)
+        .Fetch(*_identity, code, 0, [alive, done](const CloudSaveClient::Fetched& f) {
+            auto living = alive.lock();
+            if (!living || !*living) return;
+            std::string reason = f.Reason;
+            if (f.File && reason.empty()) reason = ProfileTransfer::Check(*f.File);
+            if (!f.File || !reason.empty()) {
+                done(false, reason, std::nullopt, 0);
+                return;
+            }
+            done(true, "", f.File, f.Answer.version);
+        });
+}
+
+void CloudSaveController::RestoreFromCode(const std::string& code, const ProfileFile& file, int version,
+                                          std::function<void(bool, const std::string&)> done) {
+    if (!_identity || _backend.empty() || !_http) {
+        done(false, "no cloud backend is set");
+        return;
+    }
+    if (std::string why = ProfileTransfer::Check(file); !why.empty()) {
+        done(false, why);
+        return;
+    }
+    std::weak_ptr<bool> alive = _alive;
+    CloudSaveClient(*_http, _backend)
+        .Join(*_identity, code, [this, alive, file, version, done](const CloudJoinResponseDTO& a) {
+            auto living = alive.lock();
+            if (!living || !*living) return;
+            if (a.Code != 200) {
+                done(false, a.Content);
+                return;
+            }
+            _store.Set(ProfileTransfer::PENDING_KEY, file.Write());
+            _identity->Adopt(_store, a.code, version);
+            _store.Flush();
+            _restorePending = true;
+            _newerElsewhere.reset();
+            Log::Info("Cloud save: this install now keeps its progress under the restored code");
             done(true, "");
         });
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "api/CloudVersions.h"
+#include "api/ProfileFile.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "services/CloudIdentity.h"
@@ -52,6 +53,20 @@ public:
     /// The player takes the newer save: it is fetched, checked and kept to load at the next start;
     /// uploads stop for this session. `done(true, "")` once it is kept, else `done(false, reason)`.
     void UseNewerSave(std::function<void(bool, const std::string&)> done);
+    /// Looks at the save kept under a recovery code, without joining it: the player sees its progress
+    /// and may still decline, which changes nothing here or on the backend. `done` gets the fetched
+    /// file, or why there is none ("no such save", "too many wrong codes: ...", no backend, no answer).
+    void LookUpCode(
+        const std::string& code,
+        std::function<void(bool, const std::string&, const std::optional<ProfileFile>&, int)> done);
+    /// The player takes the save looked up under `code`: the install joins the code on the backend,
+    /// then the file is kept to load at the next start and uploads stop for this session. Nothing
+    /// changes on the device when the join is refused. `done(true, "")` once it is kept.
+    void RestoreFromCode(const std::string& code, const ProfileFile& file, int version,
+                         std::function<void(bool, const std::string&)> done);
+    /// A file the player chose (an import) waits for the next start: no upload of the old progress
+    /// goes out meanwhile.
+    void HoldUploadsForRestore() { _restorePending = true; }
     /// Whether a chosen save waits for the next start.
     bool IsRestorePending() const { return _restorePending; }
     /// Whether the last upload was kept as a branch (another device had saved first).

@@ -154,8 +154,25 @@ bool ProfileTransfer::Import(KeyValueStore& store, const std::string& text, std:
 bool ProfileTransfer::ApplyPending(KeyValueStore& store, std::string* reason) {
     std::optional<std::string> pending = store.Get(PENDING_KEY);
     if (!pending) return true;
-    const bool applied = Import(store, *pending, reason);
+    // The pending file leaves in the same flush that writes its records: a kill leaves either the old
+    // profile with the file still pending, or the new one with it gone, never the file applied twice
+    // (which would put the new profile over the backup of the old).
     store.Delete(PENDING_KEY);
-    store.Flush();
-    return applied;
+    std::optional<ProfileFile> file = ProfileFile::Read(*pending, reason);
+    if (file) {
+        if (std::string why = Check(*file); !why.empty()) {
+            if (reason) *reason = why;
+            file.reset();
+        }
+    }
+    if (!file) {
+        store.Flush();
+        return false;
+    }
+    if (!Apply(store, *file, reason)) {
+        // The store could not be written: the file waits for the next start.
+        store.Set(PENDING_KEY, *pending);
+        return false;
+    }
+    return true;
 }

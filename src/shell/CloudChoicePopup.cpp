@@ -27,6 +27,20 @@ Prefab CloudChoicePopup::Template(CloudSaveController& cloud, KeyValueStore& sto
 void CloudChoicePopup::Init(Action onComplete) {
     WriteCrashLog("CloudChoicePopup Opened");
     _callback = std::move(onComplete);
+    const std::optional<CloudVersionDTO>& saved = _cloud.NewerSaveElsewhere();
+    Build("Another device saved newer progress.\nWhich one do you keep?", "SAVED",
+          saved ? saved->summary : CloudSummaryDTO{});
+}
+
+void CloudChoicePopup::Init(Action onComplete, const CloudChoiceOffer& offer) {
+    WriteCrashLog("CloudChoicePopup Opened");
+    _callback = std::move(onComplete);
+    _offer = offer;
+    Build(offer.Intro, offer.OtherTitle, offer.Other);
+}
+
+void CloudChoicePopup::Build(const std::string& introText, const std::string& otherTitle,
+                             const CloudSummaryDTO& other) {
     EnsureRoot();
     Button* close = nullptr;
     GameObject* panel = PopupLayout::Frame(GetGameObject(), "CLOUD SAVE", {960, 1100}, &close);
@@ -34,18 +48,15 @@ void CloudChoicePopup::Init(Action onComplete) {
     close->OnClick.Subscribe([this] { Close(); }).Release();
     Transform* inside = &panel->GetTransform();
 
-    Text* intro = UiFactory::CreateLabel("IntroText", inside,
-                                         "Another device saved newer progress.\nWhich one do you keep?", 36,
-                                         UiPalette::TEXT_WHITE, TextAlignH::Center, true);
+    Text* intro = UiFactory::CreateLabel("IntroText", inside, introText, 36, UiPalette::TEXT_WHITE,
+                                         TextAlignH::Center, true);
     intro->GetRectTransform()->SetFixed(RectTransform::Top, {900, 230}, {0, -165});
     intro->BestFit = true;
 
     const CloudSummaryDTO device = ProfileTransfer::Summary(_store);
-    const std::optional<CloudVersionDTO>& saved = _cloud.NewerSaveElsewhere();
     DeviceColumn = UiFactory::CreateLabel("DeviceColumn", inside, Column("THIS DEVICE", device), 34);
     DeviceColumn->GetRectTransform()->SetFixed(RectTransform::Top, {430, 310}, {-225, -410});
-    SavedColumn = UiFactory::CreateLabel("SavedColumn", inside,
-                                         Column("SAVED", saved ? saved->summary : CloudSummaryDTO{}), 34);
+    SavedColumn = UiFactory::CreateLabel("SavedColumn", inside, Column(otherTitle.c_str(), other), 34);
     SavedColumn->GetRectTransform()->SetFixed(RectTransform::Top, {430, 310}, {225, -410});
     DeviceColumn->BestFit = true;
     SavedColumn->BestFit = true;
@@ -54,7 +65,7 @@ void CloudChoicePopup::Init(Action onComplete) {
     UiFactory::RectOf(keep)->SetFixed(RectTransform::Top, {430, 130}, {-225, -760});
     keep->OnClick.Subscribe([this] { OnKeepClicked(); }).Release();
     Button* take =
-        UiFactory::CreateButton("TakeButton", inside, "TAKE SAVED", ButtonStyle::Green, {430, 130});
+        UiFactory::CreateButton("TakeButton", inside, "TAKE " + otherTitle, ButtonStyle::Green, {430, 130});
     UiFactory::RectOf(take)->SetFixed(RectTransform::Top, {430, 130}, {225, -760});
     take->OnClick.Subscribe([this] { OnTakeClicked(); }).Release();
     for (Button* b : {keep, take}) UiFactory::ButtonLabel(b)->FontSize = 46;
@@ -66,6 +77,12 @@ void CloudChoicePopup::Init(Action onComplete) {
 
 void CloudChoicePopup::OnKeepClicked() {
     if (_busy) return;
+    if (_offer) {
+        // Declined: nothing on the device or the backend changes.
+        Log::Info("Cloud save: the player keeps this device's progress");
+        Close();
+        return;
+    }
     _cloud.KeepThisDevice();
     Log::Info("Cloud save: this device's progress is kept; the other stays on the backend");
     Close();
@@ -75,7 +92,21 @@ void CloudChoicePopup::OnTakeClicked() {
     if (_busy) return;
     _busy = true;
     if (StatusText) StatusText->SetText("Fetching the saved progress...");
-    _cloud.UseNewerSave([this](bool ok, const std::string& reason) {
+    if (_offer && _offer->Take) {
+        std::weak_ptr<bool> alive = _alive;
+        _offer->Take([this, alive](bool ok, const std::string& reason) {
+            auto living = alive.lock();
+            if (!living || !*living) return;
+            _busy = !ok ? false : static_cast<bool>(_offer->AfterTaken);
+            if (StatusText) StatusText->SetText(ok ? _offer->TakenText : "Nothing changed: " + reason);
+            if (ok && _offer->AfterTaken) Delay(AFTER_TAKEN_DELAY, _offer->AfterTaken);
+        });
+        return;
+    }
+    std::weak_ptr<bool> alive = _alive;
+    _cloud.UseNewerSave([this, alive](bool ok, const std::string& reason) {
+        auto living = alive.lock();
+        if (!living || !*living) return;
         _busy = false;
         if (!StatusText) return;
         if (ok) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/math/Vector2.h"
 
 class AdvertisementController;
@@ -62,6 +63,9 @@ public:
 
     /// What the game asked of its outside services (events, crash lines, SDK calls).
     std::shared_ptr<::ServiceJournal> Journal;
+
+    /// Opens the menu's cloud-save section when the settings ask; lives as long as this registry.
+    Subscription CloudSectionOpener;
 
     /// The registry silences the diagnostic log at start-up; `--verbose` keeps it on.
     static inline bool KeepLogOn = false;

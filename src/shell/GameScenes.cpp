@@ -93,7 +93,9 @@
 #include "shell/CardHelpPopup.h"
 #include "shell/CardInfoPopup.h"
 #include "shell/CardPageUI.h"
+#include "shell/CloudChoiceOpener.h"
 #include "shell/CloudChoicePopup.h"
+#include "shell/CloudSavePopup.h"
 #include "shell/ControllerManager.h"
 #include "shell/EventsPageUI.h"
 #include "shell/LoadingUI.h"
@@ -392,7 +394,13 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
     popups->Register<CardHelpPopup>(CardHelpPopup::Template(app));
     popups->Register<RunStatisticsPopup>(RunStatisticsPopup::Template(app));
     popups->Register<CloudChoicePopup>(CloudChoicePopup::Template(*cloud, KeyValueStore::Instance()));
-    cloud->NewerSaveFound.Subscribe([popups] { popups->Show<CloudChoicePopup>(nullptr); }).Release();
+    object->AddComponent<CloudChoiceOpener>(*cloud, *popups);
+    // A progress the player takes there loads by running the start-up again.
+    popups->Register<CloudSavePopup>(CloudSavePopup::Template(*cloud, KeyValueStore::Instance(), [] {
+        if (ControllerManager* current = ControllerManager::Instance) current->RestartGame();
+    }));
+    registry->CloudSectionOpener =
+        SettingsPopup::CloudSectionRequested.Subscribe([popups] { popups->Show<CloudSavePopup>(nullptr); });
     popups->Register<WorkshopInformationPopup>(WorkshopInformationPopup::Template(app));
     popups->Register<NewCardPopup>(NewCardPopup::Template(app));
     popups->Register<CardInfoPopup>(CardInfoPopup::Template(app));

@@ -1,12 +1,13 @@
 // The cloud-save endpoints against SQLite and PostgreSQL: an install claims its code with its first
-// upload, another install joins by code and both keep uploading (a stale base becomes a branch, never
-// an overwrite), forged files are refused with a reason, old versions are pruned, wrong codes get
-// "no such save" and an address that keeps guessing is made to wait.
+// upload, another install looks at the save by code, joins it and both keep uploading (a stale base becomes a
+// branch, never an overwrite), forged files are refused with a reason, old versions are pruned, wrong codes
+// get "no such save" and an address that keeps guessing is made to wait.
 
 #include <nlohmann/json.hpp>
 
 #include "ServerTestSupport.h"
 #include "api/CloudFetch.h"
+#include "api/CloudJoin.h"
 #include "api/CloudUpload.h"
 #include "api/CloudVersions.h"
 #include "api/ProfileFile.h"
@@ -57,6 +58,10 @@ std::string FetchBody(const Install& who, const std::string& code, int version =
     return Api::ToJson(CloudFetchRequestDTO{who.Id, who.Secret, code, version});
 }
 
+std::string JoinBody(const Install& who, const std::string& code) {
+    return Api::ToJson(CloudJoinRequestDTO{who.Id, who.Secret, code});
+}
+
 template <class R>
 R Read(const ApiResponse& answer) {
     R r;
@@ -94,13 +99,17 @@ TEST_P(CloudSaveTest, AnotherInstallRestoresByCodeAndAStaleUploadBecomesABranch)
     EXPECT_EQ(first.version, 1);
     EXPECT_FALSE(first.isBranch);
 
-    // B joins by code and gets A's file exactly as uploaded.
+    // B looks by code and gets A's file exactly as uploaded, then joins the code.
     CloudFetchResponseDTO fetched = Read<CloudFetchResponseDTO>(Cloud->Fetch(FetchBody(B, CODE), "10.0.0.2"));
     ASSERT_EQ(fetched.Code, 200) << fetched.Content;
     EXPECT_EQ(fetched.code, CODE);
     EXPECT_EQ(fetched.version, 1);
     EXPECT_EQ(fetched.summary.runCount, 3);
     EXPECT_EQ(fetched.payload, UploadOf(A, CODE, 0, 3).payload);
+    CloudJoinResponseDTO joined = Read<CloudJoinResponseDTO>(Cloud->Join(JoinBody(B, CODE), "10.0.0.2"));
+    ASSERT_EQ(joined.Code, 200) << joined.Content;
+    EXPECT_EQ(joined.code, CODE);
+    EXPECT_EQ(joined.latestVersion, 1);
 
     // Both play on from version 1: A's upload goes first, B's is kept beside it as a branch.
     EXPECT_EQ(Upload(UploadOf(A, CODE, 1, 5)).version, 2);
@@ -125,7 +134,56 @@ TEST_P(CloudSaveTest, AnotherInstallRestoresByCodeAndAStaleUploadBecomesABranch)
 
     // Restoring the same code on the same device again changes nothing on the server.
     EXPECT_EQ(Read<CloudFetchResponseDTO>(Cloud->Fetch(FetchBody(B, CODE), "10.0.0.2")).version, 3);
+    EXPECT_EQ(Read<CloudJoinResponseDTO>(Cloud->Join(JoinBody(B, CODE), "10.0.0.2")).Code, 200);
     EXPECT_EQ(Cloud->SavedInstallCount(), 1);
+    EXPECT_EQ(
+        Read<CloudVersionsResponseDTO>(Cloud->Versions(Api::ToJson(CloudVersionsRequestDTO{B.Id, B.Secret})))
+            .versions.size(),
+        3u);
+}
+
+TEST_P(CloudSaveTest, LookingByCodeWithoutJoiningChangesNothing) {
+    const std::string codeOfB = *RecoveryCode::WithCheck("00000000001");
+    ASSERT_EQ(Upload(UploadOf(A, CODE, 0, 3)).Code, 200);
+    ASSERT_EQ(Upload(UploadOf(B, codeOfB, 0, 1)).Code, 200);
+    // B looks at A's save and declines: B still belongs to its own code and may not upload to A's.
+    ASSERT_EQ(Read<CloudFetchResponseDTO>(Cloud->Fetch(FetchBody(B, CODE), "10.0.0.2")).Code, 200);
+    EXPECT_EQ(Upload(UploadOf(B, CODE, 1, 4)).Content, "the install belongs to another code");
+    EXPECT_EQ(Upload(UploadOf(B, codeOfB, 1, 2)).Code, 200);
+    CloudVersionsResponseDTO own =
+        Read<CloudVersionsResponseDTO>(Cloud->Versions(Api::ToJson(CloudVersionsRequestDTO{B.Id, B.Secret})));
+    EXPECT_EQ(own.code, codeOfB);
+    EXPECT_EQ(own.versions.size(), 2u);
+
+    // A join that cannot be taken leaves B where it was.
+    struct Case {
+        const char* Name;
+        std::string Body;
+        int Status;
+        std::string Reason;
+    } cases[] = {
+        {"a wrong code", JoinBody(B, "0000-0000-0000"), 404, "no such save"},
+        {"not a code", JoinBody(B, "hello"), 404, "no such save"},
+        {"B with another secret", JoinBody(Install{B.Id, std::string(64, '7')}, CODE), 403,
+         "install not recognised"},
+        {"a body without the secret", R"({"installId":"x","code":"7KQ2-M9XD-40RC"})", 400, ""},
+    };
+    for (const Case& c : cases) {
+        CloudJoinResponseDTO answer =
+            Read<CloudJoinResponseDTO>(Cloud->Join(c.Body, "10.0.0." + std::string(1, c.Name[0])));
+        EXPECT_EQ(answer.Code, c.Status) << c.Name;
+        if (!c.Reason.empty()) {
+            EXPECT_EQ(answer.Content, c.Reason) << c.Name;
+        }
+    }
+    EXPECT_EQ(
+        Read<CloudVersionsResponseDTO>(Cloud->Versions(Api::ToJson(CloudVersionsRequestDTO{B.Id, B.Secret})))
+            .code,
+        codeOfB);
+    // Joined, B uploads to A's code from A's newest version; its own code's versions stay.
+    ASSERT_EQ(Read<CloudJoinResponseDTO>(Cloud->Join(JoinBody(B, CODE), "10.0.0.2")).Code, 200);
+    EXPECT_EQ(Upload(UploadOf(B, CODE, 1, 4)).version, 2);
+    EXPECT_EQ(Cloud->SavedInstallCount(), 2);
 }
 
 TEST_P(CloudSaveTest, UploadsWithoutTheRightSecretOrCodeAreRefused) {
@@ -236,6 +294,10 @@ TEST_P(CloudSaveTest, WrongCodesGetNoSuchSaveAndAGuesserIsMadeToWait) {
     EXPECT_EQ(guess("3333-3333-3333").Code, 404);
     NowMs += 1000;
     EXPECT_EQ(guess(CODE).Code, 429);
+    // Joining by code counts against the same limit.
+    CloudJoinResponseDTO joinBlocked = Read<CloudJoinResponseDTO>(Cloud->Join(JoinBody(B, CODE), guesser));
+    EXPECT_EQ(joinBlocked.Code, 429);
+    EXPECT_EQ(joinBlocked.Content.rfind("too many wrong codes", 0), 0u) << joinBlocked.Content;
     // Another address is not held up by the guesser.
     EXPECT_EQ(Read<CloudFetchResponseDTO>(Cloud->Fetch(FetchBody(B, CODE), "10.0.0.2")).Code, 200);
     NowMs += 1000;

@@ -186,16 +186,26 @@ TEST_F(CloudSaveControllerTest, AtStartANewerSaveFromAnotherDeviceIsNoticedAndNo
         based.SetBaseVersion(*Store, 2);
         CloudSaveController* cloud = Make("http://127.0.0.1:1");
         Seconds(1.0f);
-        ASSERT_GE(Http->Sent.size(), first + 2);
+        ASSERT_GE(Http->Sent.size(), first + 1);
         EXPECT_TRUE(Http->Sent[first].Url.ends_with("/cloud/versions"))
             << "the versions are looked at before uploading";
         EXPECT_EQ(cloud->NewerSaveElsewhere().has_value(), c.Noticed) << c.Newest;
         if (c.Noticed) {
             EXPECT_EQ(cloud->NewerSaveElsewhere()->summary.bestLevel, 9);
-            // The upload that follows names its own base, so the server keeps it beside the newer one.
+            // Until the player chooses, nothing is uploaded: an upload would move this device's base
+            // past the newer save, and the choice would never be offered again.
+            Seconds(70.0f);
+            EXPECT_EQ(Http->Sent.size(), first + 1);
+            EXPECT_EQ(CloudIdentity::Load(*Store)->BaseVersion(), 2);
+            // Keeping this device's progress makes it the newest, based on the other device's save.
+            cloud->KeepThisDevice();
+            Seconds(2.0f);
+            ASSERT_GE(Http->Sent.size(), first + 2);
             CloudUploadRequestDTO up;
             ASSERT_TRUE(Api::FromJson(Http->Sent[first + 1].Body, up));
-            EXPECT_EQ(up.baseVersion, 2);
+            EXPECT_EQ(up.baseVersion, c.Newest);
+        } else {
+            ASSERT_GE(Http->Sent.size(), first + 2) << "nothing newer: this device uploads as usual";
         }
         GameObject::Destroy(cloud->GetGameObject());
         Frames(1);

@@ -140,3 +140,36 @@ TEST_F(ProfileTransferTest, AStoreThatCannotBeWrittenKeepsTheDevicesProfile) {
     ASSERT_TRUE(b.Flush());
     EXPECT_EQ(b.Flushed(), flushed);
 }
+
+TEST_F(ProfileTransferTest, APendingRestoreLeavesInTheSameFlushThatWritesItsRecords) {
+    MemoryKeyValueStore a;
+    StoreProfile(a, 7, 50, "GPA.1");
+    MemoryKeyValueStore b;
+    StoreProfile(b, 1, 0, "");
+    b.Set(ProfileTransfer::PENDING_KEY, ProfileTransfer::Collect(a).Write());
+    ASSERT_TRUE(b.Flush());
+
+    // A store that cannot be written keeps the restore waiting, and nothing of it reaches the disk.
+    b.SetFailFlushes(true);
+    std::string reason;
+    EXPECT_FALSE(ProfileTransfer::ApplyPending(b, &reason));
+    EXPECT_EQ(reason, "the save store could not be written");
+    b.SetFailFlushes(false);
+    ASSERT_TRUE(b.Flush());
+    EXPECT_TRUE(b.Flushed().count(ProfileTransfer::PENDING_KEY)) << "still waiting for the next start";
+    EXPECT_EQ(User::FromJson(b.Flushed().at("current_user"))->RunCount, 1);
+
+    // Applied: one flush carries the new records, the backup and the pending file's removal, so a kill
+    // can never leave the file to be applied a second time over the backup.
+    const int flushes = b.FlushCount();
+    ASSERT_TRUE(ProfileTransfer::ApplyPending(b, &reason)) << reason;
+    EXPECT_EQ(b.FlushCount(), flushes + 1);
+    EXPECT_FALSE(b.Flushed().count(ProfileTransfer::PENDING_KEY));
+    EXPECT_EQ(User::FromJson(b.Flushed().at("current_user"))->RunCount, 7);
+    std::optional<ProfileFile> backup =
+        ProfileFile::Read(b.Flushed().at(ProfileTransfer::BACKUP_KEY), &reason);
+    ASSERT_TRUE(backup) << reason;
+    EXPECT_EQ(ProfileTransfer::SummaryOf(*backup).runCount, 1);
+    EXPECT_TRUE(ProfileTransfer::ApplyPending(b, &reason)) << "nothing waits any more";
+    EXPECT_EQ(User::FromJson(b.GetString("current_user"))->RunCount, 7);
+}

@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
 #include "services/CloudIdentity.h"
+#include "services/CloudSaveController.h"
 #include "services/ProfileTransfer.h"
 #include "shell/CloudChoicePopup.h"
 
@@ -134,4 +135,30 @@ TEST_F(CloudChoiceTest, AChosenSaveThatIsDamagedIsDroppedAndTheProfileStays) {
     EXPECT_EQ(reason, "checksum mismatch: the file is damaged");
     EXPECT_FALSE(Store->Has(ProfileTransfer::PENDING_KEY));
     EXPECT_EQ(User::FromJson(Store->GetString("current_user"))->RunCount, 1);
+}
+
+TEST_F(CloudChoiceTest, TheChoiceWaitsForTheOpenPopupInsteadOfBeingReplacedByIt) {
+    GameServiceOptions options;
+    options.BackendUrl = Server.Host();
+    Reg = Registry(options);
+    // The menu's own popup (the resume offer, say) is open when the newer save is found.
+    Reg->PopupController->ShowMenuSettingsPopup(nullptr);
+    auto step = [] { Engine::Frame(1.0f / 60.0f); };
+    ASSERT_TRUE(PumpUntil(step, [&] {
+                    return Reg->GetGameObject()
+                        ->GetComponent<CloudSaveController>()
+                        ->NewerSaveElsewhere()
+                        .has_value();
+                }).Done);
+    Seconds(2.0f);
+    ASSERT_TRUE(Reg->PopupController->ActivePopup());
+    EXPECT_EQ(Reg->PopupController->ActivePopup()->GetGameObject()->Name, "MenuSettingsPopup");
+    EXPECT_TRUE(Server.RequestsTo("/cloud/upload").empty()) << "nothing is uploaded before the choice";
+
+    Reg->PopupController->CloseActivePopup(true, nullptr);
+    CloudChoicePopup* popup = nullptr;
+    ASSERT_TRUE(PumpUntil(step, [&] {
+                    return (popup = dynamic_cast<CloudChoicePopup*>(Reg->PopupController->ActivePopup()));
+                }).Done);
+    EXPECT_NE(popup->SavedColumn->GetText().find("9 runs"), std::string::npos);
 }

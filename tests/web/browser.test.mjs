@@ -212,6 +212,84 @@ test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) 
     await waitFor("the popup closed", async () => (await probe(page)).popup === "", 10);
   });
 
+  await t.test("a text field brings up the page's keyboard and takes what is typed", async () => {
+    const s = await probe(page, "SettingsButton");
+    await tapRect(page, s.elements.SettingsButton);
+    const settings = await waitFor("the cloud-save row", async () => {
+      const p = await probe(page, "CloudSectionButton");
+      return p.elements.CloudSectionButton && p.elements.CloudSectionButton[4] ? p : null;
+    }, 10);
+    await sleep(300);
+    await tapRect(page, settings.elements.CloudSectionButton);
+    const section = await waitFor("the code field", async () => {
+      const p = await probe(page, "CodeInput");
+      return p.popup === "CloudSavePopup" && p.elements.CodeInput ? p : null;
+    }, 10);
+    await sleep(300);
+    const focused = () => page.evaluate(() => document.activeElement && document.activeElement.tagName === "INPUT" &&
+      document.activeElement.type === "text");
+    assert.equal(await focused(), false);
+    await tapRect(page, section.elements.CodeInput);
+    await waitFor("the page's input field focused", focused, 5);
+    await page.keyboard.type("1q7g 0j8");
+    await waitFor("the typed code", async () => (await probe(page)).typed === "1Q7G0J8", 5);
+    await page.keyboard.press("Backspace");
+    await waitFor("one symbol less", async () => (await probe(page)).typed === "1Q7G0J", 5);
+    await page.keyboard.press("Escape");
+    await waitFor("the popup closed", async () => (await probe(page)).popup === "", 10);
+    assert.equal(await focused(), false, "the keyboard goes away with the field");
+  });
+
+  await t.test("the profile is exported as a download and a picked file is offered beside this one", async () => {
+    // The download's link is caught before it navigates; its file is kept to be picked again.
+    await page.evaluate(() => {
+      window.velmoraDownloads = [];
+      const create = URL.createObjectURL;
+      const click = HTMLAnchorElement.prototype.click;
+      URL.createObjectURL = (blob) => { window.velmoraBlob = blob; return create(blob); };
+      HTMLAnchorElement.prototype.click = function () { window.velmoraDownloads.push(this.download); };
+      window.velmoraUncatch = () => { URL.createObjectURL = create; HTMLAnchorElement.prototype.click = click; };
+    });
+    const open = async () => {
+      const s = await probe(page, "SettingsButton");
+      await tapRect(page, s.elements.SettingsButton);
+      const settings = await waitFor("the cloud-save row", async () => {
+        const p = await probe(page, "CloudSectionButton");
+        return p.elements.CloudSectionButton && p.elements.CloudSectionButton[4] ? p : null;
+      }, 10);
+      await sleep(300);
+      await tapRect(page, settings.elements.CloudSectionButton);
+      const section = await waitFor("the section", async () => {
+        const p = await probe(page, "ExportButton,ImportButton");
+        return p.popup === "CloudSavePopup" && p.elements.ImportButton ? p : null;
+      }, 10);
+      await sleep(300);
+      return section;
+    };
+    const section = await open();
+    await tapRect(page, section.elements.ExportButton);
+    const name = await waitFor("the download", async () =>
+      page.evaluate(() => window.velmoraDownloads[0] || null), 5);
+    assert.match(name, /^velmora-profile-\d{8}-\d{6}\.txt$/);
+    const text = await page.evaluate(() => window.velmoraBlob.text());
+    assert.match(text, /^velmora-profile 1\nsha256 [0-9a-f]{64}\n/);
+    const dir = mkdtempSync(join(tmpdir(), "velmora-pick-"));
+    try {
+      const file = join(dir, name);
+      writeFileSync(file, text);
+      const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 5000 }),
+        tapRect(page, section.elements.ImportButton)]);
+      await chooser.accept([file]);
+      await waitFor("the choice", async () => (await probe(page)).popup === "CloudChoicePopup", 10);
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+      await page.evaluate(() => window.velmoraUncatch());
+    }
+    await sleep(300);
+    await page.keyboard.press("Escape");
+    await waitFor("the popup closed", async () => (await probe(page)).popup === "", 10);
+  });
+
   let battle;
   await t.test("a tap on PLAY starts a battle", async () => {
     await tapRect(page, menu.elements.PlayButton);

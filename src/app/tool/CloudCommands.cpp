@@ -162,6 +162,15 @@ void RunRestore(const CloudOptions& options) {
     if (!reason.empty()) Fail("nothing restored: " + reason);
     PrintSummaries(ProfileTransfer::Summary(*store), ProfileTransfer::SummaryOf(*fetched.File),
                    "version " + std::to_string(fetched.Answer.version));
+    // Join the code before anything on the device changes: a refused join leaves the device as it was.
+    CloudJoinResponseDTO joined;
+    Wait([&](HttpClient& http, bool& done) {
+        CloudSaveClient(http, options.Backend).Join(id, *code, [&](const CloudJoinResponseDTO& a) {
+            joined = a;
+            done = true;
+        });
+    });
+    if (joined.Code != 200) Fail("nothing restored: " + joined.Content);
     if (!ProfileTransfer::Apply(*store, *fetched.File, &reason)) Fail("nothing restored: " + reason);
     id.Adopt(*store, *code, fetched.Answer.version);
     std::cout << "restored version " << fetched.Answer.version << " of " << *code

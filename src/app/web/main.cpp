@@ -34,6 +34,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Paths.h"
+#include "platform/core/PlayerFiles.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
@@ -46,6 +47,7 @@
 #include "platform/sdl/SdlMixerAudioDevice.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/SqliteKeyValueStore.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/UiDriver.h"
 #include "shell/AutoplayBot.h"
 #include "shell/ControllerManager.h"
@@ -238,6 +240,9 @@ EMSCRIPTEN_KEEPALIVE const char* VelmoraWebProbe(const char* names) {
     out += ",\"frameMs\":" + std::to_string(measured ? total / measured : 0.0) +
            ",\"worstFrameMs\":" + std::to_string(worst) + ",\"frames\":" + std::to_string(g_frameCount);
     out += ",\"popup\":" + JsonText(popup ? popup->GetGameObject()->Name : "");
+    // The value of the text field that has the keyboard (null when none has it).
+    TextInput* field = TextInput::Focused();
+    out += ",\"typed\":" + (field ? JsonText(field->Value()) : std::string("null"));
     if (GameController::Instance && GameController::Instance->WorldController) {
         WorldController& world = *GameController::Instance->WorldController;
         out += ",\"gold\":" + std::to_string(world.Gold.ToDouble());
@@ -286,6 +291,26 @@ EMSCRIPTEN_KEEPALIVE const char* VelmoraWebNotate(double mantissa, int exponent,
         exponent == 0 ? BigAmount(mantissa) : BigAmount::FromMantissaExponent(mantissa, exponent);
     out = asFloat ? Methods::NotateFloat(amount, decimals) : Methods::Notate(amount, decimals);
     return out.c_str();
+}
+
+/// Text the page's hidden input field received (the phone's keyboard, a paste) while a text field of the
+/// game has the keyboard.
+EMSCRIPTEN_KEEPALIVE void VelmoraWebText(const char* utf8) {
+    if (g_running && utf8) Input::InjectText(utf8);
+}
+
+/// An editing key pressed in the page's input field: 0 Backspace, 1 Return, 2 Left, 3 Right, 4 Delete.
+EMSCRIPTEN_KEEPALIVE void VelmoraWebEditKey(int which) {
+    static constexpr Key KEYS[] = {Key::Backspace, Key::Return, Key::Left, Key::Right, Key::Delete};
+    if (!g_running || which < 0 || which >= static_cast<int>(std::size(KEYS))) return;
+    Input::InjectKeyDown(KEYS[which]);
+    Input::InjectKeyUp(KEYS[which]);
+}
+
+/// A file the player picked with the page's file picker, written by the page into the browser's own
+/// file system: it arrives as a file dropped on the window.
+EMSCRIPTEN_KEEPALIVE void VelmoraWebFilePicked(const char* path) {
+    if (g_running && path) Input::InjectDroppedFile(path);
 }
 
 /// The browser's back gesture: the same as the device's back key.
@@ -365,6 +390,29 @@ int main() {
     SceneManager::LoadScene(SceneNames::Starter);
     SceneManager::CommitPendingLoad();
     options.BeforeFrame = [] { AutoplayBot::BeforeFrame(); };
+    // The phone's keyboard comes up with the page's hidden input field; exports are downloads, imports
+    // come from the page's file picker.
+    options.TextEntryChanged = [](bool on) {
+        EM_ASM(
+            {
+                if (Module.velmoraTextEntry) Module.velmoraTextEntry($0);
+            },
+            on ? 1 : 0);
+    };
+    PlayerFiles::SetDownload([](const std::string& name, const std::string& text) {
+        return EM_ASM_INT(
+                   {
+                       return Module.velmoraDownload
+                                  ? Module.velmoraDownload(UTF8ToString($0), UTF8ToString($1))
+                                  : 0;
+                   },
+                   name.c_str(), text.c_str()) != 0;
+    });
+    PlayerFiles::SetPicker([] {
+        EM_ASM({
+            if (Module.velmoraPickFile) Module.velmoraPickFile();
+        });
+    });
     if (int status = SdlApp::OpenWindow(options); status != 0) {
         EM_ASM({ Module.velmoraFatal&& Module.velmoraFatal("The game's canvas could not be opened."); });
         return status;

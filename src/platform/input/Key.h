@@ -37,4 +37,7 @@ enum class Key {
     Right,
     Up,
     Down,
+    Delete,
+    Home,
+    End,
 };

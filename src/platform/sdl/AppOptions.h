@@ -29,4 +29,7 @@ struct AppOptions {
     /// Called once, right after the first frame reached the screen (in a window) or was stepped
     /// (headless).
     std::function<void()> FirstFrameShown;
+    /// Called when a text field takes the keyboard (true) or gives it back (false), after SDL's own
+    /// text entry was started or stopped; the browser build brings its page's keyboard up with it.
+    std::function<void(bool)> TextEntryChanged;
 };

@@ -60,11 +60,20 @@ Key MapKey(SDL_Keycode k) {
             return Key::Up;
         case SDLK_DOWN:
             return Key::Down;
+        case SDLK_DELETE:
+            return Key::Delete;
+        case SDLK_HOME:
+            return Key::Home;
+        case SDLK_END:
+            return Key::End;
         default:
             return Key::None;
     }
 }
 
+void CallIf(const std::function<void(bool)>& f, bool value) {
+    if (f) f(value);
+}
 void CallIf(const std::function<void()>& f) {
     if (f) f();
 }
@@ -236,6 +245,7 @@ public:
         _last = now;
         CallIf(_options.BeforeFrame);
         Engine::Frame(dt);
+        SyncTextEntry();
         // A frame that would look exactly like the one on screen is neither drawn nor presented, so an
         // idle menu leaves the core alone; a window event (exposed, resized, restored) always redraws.
         _signature->Reset();
@@ -293,6 +303,19 @@ private:
         _mouseScaleY = wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f;
     }
 
+    // The platform's text entry (the phone's keyboard, the desktop's input method) runs only while a
+    // text field has the keyboard.
+    void SyncTextEntry() {
+        const bool wanted = Input::IsTextEntryActive();
+        if (wanted == _textEntry) return;
+        _textEntry = wanted;
+        if (wanted)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+        CallIf(_options.TextEntryChanged, wanted);
+    }
+
     Vector2 MousePoint(int x, int y) const {
         return {static_cast<float>(x) * _mouseScaleX, static_cast<float>(y) * _mouseScaleY};
     }
@@ -348,8 +371,30 @@ private:
                 break;
             }
             case SDL_KEYDOWN:
-                if (!e.key.repeat)
-                    if (Key k = MapKey(e.key.keysym.sym); k != Key::None) Input::InjectKeyDown(k);
+                if (Input::IsTextEntryActive() && e.key.keysym.sym == SDLK_v &&
+                    (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI))) {
+                    // Paste: the clipboard goes in as typed text.
+                    if (char* clip = SDL_GetClipboardText()) {
+                        Input::InjectText(clip);
+                        SDL_free(clip);
+                    }
+                    break;
+                }
+                if (Key k = MapKey(e.key.keysym.sym); k != Key::None) {
+                    if (e.key.repeat)
+                        Input::InjectKeyRepeat(k);
+                    else
+                        Input::InjectKeyDown(k);
+                }
+                break;
+            case SDL_TEXTINPUT:
+                Input::InjectText(e.text.text);
+                break;
+            case SDL_DROPFILE:
+                if (e.drop.file) {
+                    Input::InjectDroppedFile(e.drop.file);
+                    SDL_free(e.drop.file);
+                }
                 break;
             case SDL_KEYUP:
                 if (Key k = MapKey(e.key.keysym.sym); k != Key::None) Input::InjectKeyUp(k);
@@ -370,6 +415,7 @@ private:
     Uint64 _last = 0;
     SDL_FingerID _finger = 0;
     bool _fingerDown = false;
+    bool _textEntry = true;
     std::uint64_t _shownHash = 0;
     bool _redraw = true;
     long _drawnFrames = 0;

@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 
 Canvas* UiFactory::CreateCanvas(const std::string& name, int sortOrder, Transform* parent) {
@@ -167,6 +168,23 @@ Button* UiFactory::CreateButton(const std::string& name, Transform* parent, cons
     auto* button = go->AddComponent<Button>();
     button->TargetGraphic = face;
     return button;
+}
+
+TextInput* UiFactory::CreateTextInput(const std::string& name, Transform* parent,
+                                      const std::string& placeholder, Vector2 size, float fontSize) {
+    Image* box = CreatePanel(name, parent, Color{0.08f, 0.09f, 0.14f, 1.0f}, 18.0f);
+    box->GetRectTransform()->SizeDelta = size;
+    Text* text = CreateLabel("Text", &box->GetGameObject()->GetTransform(), placeholder, fontSize,
+                             UiPalette::TEXT_WHITE, TextAlignH::Left);
+    text->GetRectTransform()->SetStretch(24, 24, 6, 6);
+    text->Wrap = false;
+    text->BestFit = true;
+    text->RaycastTarget = false;
+    auto* input = box->GetGameObject()->AddComponent<TextInput>();
+    input->TextComponent = text;
+    input->Placeholder = placeholder;
+    input->SetValue("");
+    return input;
 }
 
 Button* UiFactory::CreateIconButton(const std::string& name, Transform* parent, IconKind icon,

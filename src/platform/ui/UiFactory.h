@@ -20,6 +20,7 @@ class Image;
 class RectTransform;
 class ScrollRect;
 class Text;
+class TextInput;
 class Transform;
 class VerticalLayoutGroup;
 
@@ -56,6 +57,11 @@ public:
     /// holds the face and the "Label" text (the part a press button moves).
     static Button* CreateButton(const std::string& name, Transform* parent, const std::string& label,
                                 ButtonStyle style = ButtonStyle::Green, Vector2 size = {360.0f, 130.0f});
+    /// A one-line text field of `size`: a dark rounded box (the part that takes taps) with its "Text"
+    /// child, left-aligned, showing `placeholder` while empty.
+    static TextInput* CreateTextInput(const std::string& name, Transform* parent,
+                                      const std::string& placeholder, Vector2 size = {680.0f, 110.0f},
+                                      float fontSize = 48.0f);
     /// A round button showing an icon on its face (settings, close).
     static Button* CreateIconButton(const std::string& name, Transform* parent, IconKind icon,
                                     ButtonStyle style = ButtonStyle::Grey, float diameter = 110.0f);

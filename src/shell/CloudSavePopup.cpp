@@ -1,0 +1,274 @@
+#include "shell/CloudSavePopup.h"
+
+#include <cstdio>
+
+#include "api/RecoveryCode.h"
+#include "gameui/PWPopupController.h"
+#include "gameui/PopupLayout.h"
+#include "gameui/PopupTemplate.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/PlayerFiles.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/time/LocalDateTime.h"
+#include "platform/time/WallClock.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/UiFactory.h"
+#include "services/AudioController.h"
+#include "services/CloudIdentity.h"
+#include "services/CloudSaveController.h"
+#include "services/ProfileTransfer.h"
+#include "shell/CloudChoicePopup.h"
+
+namespace {
+
+std::string OwnCode(const KeyValueStore& store) {
+    std::optional<CloudIdentity> id = CloudIdentity::Load(store);
+    return id ? id->Code() : std::string();
+}
+
+// A path as a file manager or a terminal hands it over: quotes and a file:// prefix removed.
+std::string CleanPath(std::string path) {
+    while (!path.empty() && (path.back() == ' ' || path.back() == '\n' || path.back() == '\r'))
+        path.pop_back();
+    while (!path.empty() && path.front() == ' ') path.erase(path.begin());
+    if (path.size() >= 2 && (path.front() == '"' || path.front() == '\'') && path.back() == path.front())
+        path = path.substr(1, path.size() - 2);
+    if (path.rfind("file://", 0) == 0) path = path.substr(7);
+    return path;
+}
+
+}  // namespace
+
+Prefab CloudSavePopup::Template(CloudSaveController& cloud, KeyValueStore& store,
+                                std::function<void()> restart) {
+    return PopupTemplate<CloudSavePopup>("CloudSavePopup", cloud, store, std::move(restart));
+}
+
+std::string CloudSavePopup::ExportFileName(long long utcSeconds) {
+    // Named by the UTC moment, so two exports never share a name and sort by time.
+    const long long day = utcSeconds >= 0 ? utcSeconds / 86400 : (utcSeconds - 86399) / 86400;
+    const LocalDateTime t = LocalDateTime::FromDayNumber(day, static_cast<int>(utcSeconds - day * 86400));
+    char name[64];
+    std::snprintf(name, sizeof name, "velmora-profile-%04d%02d%02d-%02d%02d%02d.txt", t.Year, t.Month, t.Day,
+                  t.Hour, t.Minute, t.Second);
+    return name;
+}
+
+void CloudSavePopup::Init(Action onComplete) {
+    WriteCrashLog("CloudSavePopup Opened");
+    _callback = std::move(onComplete);
+    EnsureRoot();
+    Button* close = nullptr;
+    GameObject* panel = PopupLayout::Frame(GetGameObject(), "CLOUD SAVE", {960, 1330}, &close);
+    close->OnClick.Subscribe([this] { Close(); }).Release();
+    Transform* inside = &panel->GetTransform();
+    auto place = [](Component* c, Vector2 size, float y) {
+        UiFactory::RectOf(c)->SetFixed(RectTransform::Top, size, {0, y});
+    };
+
+    const std::string own = OwnCode(_store);
+    CodeText = UiFactory::CreateLabel(
+        "CodeText", inside, own.empty() ? "This device has no code yet." : "This device's code: " + own, 40,
+        UiPalette::TEXT_WHITE, TextAlignH::Center, true);
+    place(CodeText, {880, 70}, -165);
+
+    Text* restoreTitle = UiFactory::CreateLabel("RestoreTitle", inside, "RESTORE FROM ANOTHER DEVICE", 36,
+                                                UiPalette::TEXT_MUTED);
+    place(restoreTitle, {880, 60}, -260);
+    CodeInput = UiFactory::CreateTextInput("CodeInput", inside, "XXXX-XXXX-XXXX", {680, 110}, 54);
+    place(CodeInput, {680, 110}, -335);
+    CodeInput->CharacterLimit = RecoveryCode::LENGTH;
+    CodeInput->GroupSize = 4;
+    CodeInput->Filter = [](char32_t c) -> char32_t {
+        return c < 128 ? static_cast<char32_t>(
+                             static_cast<unsigned char>(RecoveryCode::Symbol(static_cast<char>(c))))
+                       : 0;
+    };
+    CodeInput->OnValueChanged.Subscribe([this](const std::string& v) { OnCodeChanged(v); }).Release();
+    CodeInput->OnSubmit.Subscribe([this](const std::string&) { OnRestoreClicked(); }).Release();
+    CodeStatus = UiFactory::CreateLabel("CodeStatus", inside, "", 34, UiPalette::TEXT_MUTED);
+    place(CodeStatus, {880, 60}, -460);
+    RestoreButton =
+        UiFactory::CreateButton("RestoreButton", inside, "RESTORE", ButtonStyle::Green, {680, 118});
+    place(RestoreButton, {680, 118}, -535);
+    RestoreButton->OnClick.Subscribe([this] { OnRestoreClicked(); }).Release();
+
+    Text* fileTitle = UiFactory::CreateLabel("FileTitle", inside, "PROFILE FILE", 36, UiPalette::TEXT_MUTED);
+    place(fileTitle, {880, 60}, -700);
+    Button* exportButton =
+        UiFactory::CreateButton("ExportButton", inside, "EXPORT TO A FILE", ButtonStyle::Blue, {680, 118});
+    place(exportButton, {680, 118}, -775);
+    exportButton->OnClick.Subscribe([this] { OnExportClicked(); }).Release();
+    const bool picker = PlayerFiles::CanPick();
+    PathInput = UiFactory::CreateTextInput(
+        "PathInput", inside, picker ? "or drop a file here" : "Drop a file on the window, or type its path",
+        {680, 100}, 34);
+    place(PathInput, {680, 100}, -920);
+    PathInput->CharacterLimit = 1024;
+    PathInput->VisibleCharacters = 38;
+    PathInput->OnSubmit.Subscribe([this](const std::string&) { OnImportClicked(); }).Release();
+    Button* importButton = UiFactory::CreateButton(
+        "ImportButton", inside, picker ? "CHOOSE A FILE" : "IMPORT", ButtonStyle::Grey, {680, 118});
+    place(importButton, {680, 118}, -1045);
+    importButton->OnClick.Subscribe([this] { OnImportClicked(); }).Release();
+    FileStatus = UiFactory::CreateLabel("FileStatus", inside, "", 32, UiPalette::TEXT_MUTED);
+    FileStatus->Wrap = true;
+    place(FileStatus, {880, 130}, -1175);
+    OnCodeChanged("");
+}
+
+void CloudSavePopup::Update() {
+    // A file dropped on the window (or picked in the browser) while the section is open is imported.
+    if (const std::string& dropped = Input::DroppedFile(); !dropped.empty() && PathInput) {
+        PathInput->SetValue(dropped);
+        ImportFrom(dropped);
+    }
+}
+
+void CloudSavePopup::OnCodeChanged(const std::string& symbols) {
+    if (!CodeStatus || !RestoreButton) return;
+    const std::string own = OwnCode(_store);
+    std::string status;
+    bool ready = false;
+    switch (RecoveryCode::Check(symbols)) {
+        case RecoveryCode::Typing::Empty:
+            status = "Type the code shown in the other device's settings.";
+            break;
+        case RecoveryCode::Typing::Incomplete: {
+            const std::size_t left = RecoveryCode::LENGTH - symbols.size();
+            status = std::to_string(left) + (left == 1 ? " more symbol" : " more symbols");
+            break;
+        }
+        case RecoveryCode::Typing::Mistyped:
+        case RecoveryCode::Typing::TooLong:
+            status = "A symbol is mistyped: check the code.";
+            break;
+        case RecoveryCode::Typing::Complete:
+            if (RecoveryCode::Normalize(symbols).value_or("") == own) {
+                status = "That is this device's own code.";
+            } else {
+                status = "The code looks right.";
+                ready = true;
+            }
+            break;
+    }
+    CodeStatus->SetText(status);
+    RestoreButton->Interactable = ready && !_busy;
+}
+
+void CloudSavePopup::OnRestoreClicked() {
+    if (_busy || !CodeInput) return;
+    const std::optional<std::string> code = RecoveryCode::Normalize(CodeInput->Value());
+    if (!code || *code == OwnCode(_store)) return;
+    if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
+    _busy = true;
+    RestoreButton->Interactable = false;
+    CodeStatus->SetText("Looking for the save...");
+    std::weak_ptr<bool> alive = _alive;
+    const std::string chosen = *code;
+    _cloud.LookUpCode(chosen, [this, alive, chosen](bool ok, const std::string& reason,
+                                                    const std::optional<ProfileFile>& file, int version) {
+        auto living = alive.lock();
+        if (!living || !*living) return;
+        _busy = false;
+        if (!ok || !file) {
+            CodeStatus->SetText("Nothing restored: " + reason);
+            RestoreButton->Interactable = true;
+            return;
+        }
+        CloudChoiceOffer offer;
+        offer.Intro = "The save of " + chosen + ".\nWhich progress do you keep?";
+        offer.OtherTitle = "SAVED";
+        offer.Other = ProfileTransfer::SummaryOf(*file);
+        CloudSaveController* cloud = &_cloud;
+        const ProfileFile taken = *file;
+        offer.Take = [cloud, chosen, taken, version](std::function<void(bool, const std::string&)> done) {
+            cloud->RestoreFromCode(chosen, taken, version, std::move(done));
+        };
+        offer.TakenText =
+            _restart ? "Loading the saved progress...\nThis device's is kept as a backup."
+                     : "The saved progress loads at the next start.\nThis device's is kept as a backup.";
+        offer.AfterTaken = _restart;
+        if (auto* popups = Manager()) popups->Show<CloudChoicePopup>(nullptr, offer);
+    });
+}
+
+void CloudSavePopup::OnExportClicked() {
+    if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
+    const ProfileFile file = ProfileTransfer::Collect(_store);
+    if (!file.Records.count("current_user")) {
+        FileStatus->SetText("There is no progress to export yet.");
+        return;
+    }
+    const PlayerFiles::Written written =
+        PlayerFiles::Offer(ExportFileName(static_cast<long long>(WallClock::UtcNow())), file.Write());
+    if (!written.Ok) {
+        FileStatus->SetText("Nothing exported: " + written.Error);
+        Log::Warning("Profile export failed: " + written.Error);
+        return;
+    }
+    FileStatus->SetText("Exported to " + written.Where);
+    Log::Info("Profile exported to " + written.Where);
+}
+
+void CloudSavePopup::OnImportClicked() {
+    if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
+    const std::string path = PathInput ? CleanPath(PathInput->Value()) : std::string();
+    if (path.empty() && PlayerFiles::CanPick()) {
+        PlayerFiles::Pick();
+        return;
+    }
+    if (path.empty()) {
+        FileStatus->SetText("Drop a profile file on the window, or type its path.");
+        return;
+    }
+    ImportFrom(path);
+}
+
+void CloudSavePopup::ImportFrom(const std::string& typed) {
+    const std::string path = CleanPath(typed);
+    std::string reason;
+    std::optional<std::string> text = PlayerFiles::Read(path, MAX_FILE_BYTES, &reason);
+    std::optional<ProfileFile> file;
+    if (text) file = ProfileFile::Read(*text, &reason);
+    if (file) reason = ProfileTransfer::Check(*file);
+    if (!file || !reason.empty()) {
+        FileStatus->SetText("Nothing imported: " + reason);
+        Log::Warning("Profile import refused: " + reason);
+        return;
+    }
+    CloudChoiceOffer offer;
+    offer.Intro = "The progress in the file.\nWhich progress do you keep?";
+    offer.OtherTitle = "FILE";
+    offer.Other = ProfileTransfer::SummaryOf(*file);
+    KeyValueStore* store = &_store;
+    CloudSaveController* cloud = &_cloud;
+    const ProfileFile taken = *file;
+    offer.Take = [store, cloud, taken](std::function<void(bool, const std::string&)> done) {
+        // Read, checked and applied at the next start, before the profile is loaded.
+        store->Set(ProfileTransfer::PENDING_KEY, taken.Write());
+        if (!store->Flush()) {
+            store->Delete(ProfileTransfer::PENDING_KEY);
+            done(false, "the save store cannot be written");
+            return;
+        }
+        cloud->HoldUploadsForRestore();
+        Log::Info("Profile import: the file's progress loads at the next start");
+        done(true, "");
+    };
+    offer.TakenText =
+        _restart ? "Loading the file's progress...\nThis device's is kept as a backup."
+                 : "The file's progress loads at the next start.\nThis device's is kept as a backup.";
+    offer.AfterTaken = _restart;
+    if (auto* popups = Manager()) popups->Show<CloudChoicePopup>(nullptr, offer);
+}
+
+void CloudSavePopup::Close() {
+    if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
+    if (auto* popups = Manager()) popups->CloseActivePopup(true, _callback);
+}
