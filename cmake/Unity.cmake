@@ -25,6 +25,7 @@ set(VELMORA_UNITY_ALONE
   src/economy/WorkshopCategory.cpp
   src/economy/WorkshopUpgrade.cpp
   src/platform/crypto/RsaKeyPair.cpp
+  src/platform/log/Log.cpp
   src/platform/physics/Rigidbody2D.cpp
   src/platform/services/LocalGameAnalyticsService.cpp
   src/platform/services/ProductCatalogue.cpp
@@ -32,7 +33,8 @@ set(VELMORA_UNITY_ALONE
   src/shell/CaptureDirector.cpp
   src/shell/EventsPageUI.cpp
   tests/battle/WorldRunStateTest.cpp
-  tests/server/CloudSaveTest.cpp)
+  tests/server/CloudSaveTest.cpp
+  tests/shell/CloudSaveSectionTest.cpp)
 
 function(velmora_unity target)
   if(NOT VELMORA_UNITY)
