@@ -17,6 +17,7 @@
 #include "economy/EconomyController.h"
 #include "economy/GameResources.h"
 #include "economy/GameUtilities.h"
+#include "economy/Methods.h"
 #include "economy/UnitData.h"
 #include "economy/UserController.h"
 #include "platform/input/Input.h"
@@ -411,6 +412,8 @@ void WorldController::PayMilestone() {
     for (const EpisodeMilestone& milestone : resources->EpisodeDatas()[index].Milestones) {
         if (milestone.Level != reached) continue;
         SetGold(Gold + milestone.Gold);
+        Log::Info("Level " + std::to_string(reached) + " reached for the first time: reward " +
+                  Methods::Notate(milestone.Gold, 2) + " gold");
         MilestonePaid.Raise(reached, milestone.Gold);
         return;
     }

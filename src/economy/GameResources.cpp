@@ -226,7 +226,8 @@ public:
             if (m.Level < 2 || m.Level > lastLevel)
                 inner.Error("Level", "must be from 2 to " + std::to_string(lastLevel));
             if (!out.empty() && m.Level <= out.back().Level)
-                inner.Error("Level", "must be above the level before it (" + std::to_string(out.back().Level) + ")");
+                inner.Error("Level",
+                            "must be above the level before it (" + std::to_string(out.back().Level) + ")");
             m.Gold = inner.Amount("Gold");
             if (!(m.Gold > BigAmount())) inner.Error("Gold", "must be above 0");
             inner.Finish();
