@@ -11,6 +11,7 @@
 #include "combat/Character.h"
 #include "economy/CurrencyIcons.h"
 #include "economy/GameResources.h"
+#include "economy/Methods.h"
 #include "economy/UnitData.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
@@ -30,6 +31,7 @@ constexpr float PI = 3.14159265f;
 constexpr float BUMP_SECONDS = 0.18f;
 constexpr float ICON_SIZE = 58.0f;
 constexpr int LEVEL_COINS = 6;
+constexpr int MILESTONE_COINS = 10;
 constexpr int LEVEL_CROWNS = 5;
 
 float Smooth(float t) {
@@ -91,6 +93,9 @@ void BattleFeedbackUI::Awake() {
     }
     _died = Character::CharacterDied.Subscribe([this](Character* c) { OnCharacterDied(c); });
     _newUnit = UnlockUnitPopup::NewUnitUnlocked.Subscribe([this](int unitId) { OnNewUnit(unitId); });
+    if (WorldController* world = _context->WorldController)
+        _milestone = world->MilestonePaid.Subscribe(
+            [this](int level, BigAmount gold) { OnMilestonePaid(level, gold); });
     if (const UserController* user = _context->UserController) {
         const auto& best = user->GetCurrentUser().EpisodeHighestLevels;
         const size_t index = static_cast<size_t>(std::max(1, user->GetCurrentEpisode()) - 1);
@@ -120,6 +125,19 @@ void BattleFeedbackUI::OnNewUnit(int unitId) {
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     Celebrate("NEW UNIT: " + upper + "!", name + " joins your army");
+}
+
+void BattleFeedbackUI::OnMilestonePaid(int level, const BigAmount& gold) {
+    Celebrate(MilestoneTitle(level), MilestoneLine(gold));
+    if (BannerText) Fly(CurrencyIcon(Currency::Gold), CanvasCentre(BannerText), GoldTarget, MILESTONE_COINS);
+}
+
+std::string BattleFeedbackUI::MilestoneTitle(int level) {
+    return "FIRST TIME AT LEVEL " + std::to_string(level) + "!";
+}
+
+std::string BattleFeedbackUI::MilestoneLine(const BigAmount& gold) {
+    return "Reward: $" + Methods::Notate(gold, 2) + " to spend on your army";
 }
 
 void BattleFeedbackUI::OnEpisodeCompleted() {
@@ -184,6 +202,7 @@ void BattleFeedbackUI::OnDestroy() {
     _cleared.Reset();
     _died.Reset();
     _newUnit.Reset();
+    _milestone.Reset();
     _episodeCompleted.Reset();
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "battle/BattleContext.h"
+#include "economy/BigAmount.h"
 #include "platform/core/Component.h"
 #include "platform/core/Subscription.h"
 #include "platform/math/Vector2.h"
@@ -60,6 +61,9 @@ public:
     /// Puts a celebration up (or in line behind the one that is up): a title and a line under it.
     void Celebrate(const std::string& title, const std::string& line);
     bool IsCelebrationShown() const;
+    /// The celebration of an episode's one-time level reward.
+    static std::string MilestoneTitle(int level);
+    static std::string MilestoneLine(const BigAmount& gold);
     /// The celebrations waiting behind the one on show.
     size_t CelebrationsWaiting() const { return _celebrations.size(); }
 
@@ -86,6 +90,7 @@ private:
     void OnLevelCleared();
     void OnNewUnit(int unitId);
     void OnEpisodeCompleted();
+    void OnMilestonePaid(int level, const BigAmount& gold);
 
     Transform* _layer = nullptr;
     CanvasGroup* _bannerGroup = nullptr;
@@ -103,4 +108,5 @@ private:
     Subscription _died;
     Subscription _newUnit;
     Subscription _episodeCompleted;
+    Subscription _milestone;
 };

@@ -17,6 +17,7 @@
 #include "economy/EconomyController.h"
 #include "economy/GameResources.h"
 #include "economy/GameUtilities.h"
+#include "economy/Methods.h"
 #include "economy/UnitData.h"
 #include "economy/UserController.h"
 #include "platform/input/Input.h"
@@ -70,6 +71,11 @@ void WorldController::Init(GameController* gameController) {
 
 void WorldController::LoadLevelData() {
     _isVerifiedStore = false;
+    if (const UserController* user = User()) {
+        const auto& best = user->GetCurrentUser().EpisodeHighestLevels;
+        const size_t index = static_cast<size_t>(std::max(1, user->GetCurrentEpisode()) - 1);
+        _bestAtStart = index < best.size() ? best[index] : 1;
+    }
     if (_gameType == ::GameType::Default)
         LoadDefaultGame();
     else
@@ -392,4 +398,23 @@ void WorldController::OnLevelCompleted() {
     SetGold(g + g * BigAmount(_economyController->Workshop.InterestPerLevel * 0.01));
     SetCrown(Crown + crowns);
     User()->SetCrown(User()->GetCrown() + crowns);
+    PayMilestone();
+}
+
+void WorldController::PayMilestone() {
+    static_assert(GameResources::EPISODE_LEVELS == LevelController::EPISODE_LEVELS);
+    const GameResources* resources = _context->GameResources;
+    const UserController* user = User();
+    const int reached = GetLevel();
+    if (!resources || !user || reached <= _bestAtStart) return;
+    const size_t index = static_cast<size_t>(std::max(1, user->GetCurrentEpisode()) - 1);
+    if (index >= resources->EpisodeDatas().size()) return;
+    for (const EpisodeMilestone& milestone : resources->EpisodeDatas()[index].Milestones) {
+        if (milestone.Level != reached) continue;
+        SetGold(Gold + milestone.Gold);
+        Log::Info("Level " + std::to_string(reached) + " reached for the first time: reward " +
+                  Methods::Notate(milestone.Gold, 2) + " gold");
+        MilestonePaid.Raise(reached, milestone.Gold);
+        return;
+    }
 }

@@ -45,6 +45,8 @@ public:
     Event<BigAmount> GoldChanged;
     Event<BigAmount> CrownChanged;
     Event<BigAmount> PotionChanged;
+    /// An episode's one-time reward for reaching a level for the first time was paid (level, gold).
+    Event<int, BigAmount> MilestonePaid;
     static inline Event<int, UpgradeType>& UnitUpgraded = Battlefield::UnitUpgraded;
 
     using PurchaseResult = RunShop::PurchaseResult;
@@ -145,6 +147,10 @@ private:
     UserController* User() const { return _context->UserController; }
     bool IsRunOver() const;
     BigAmount CrownReward(double base) const;
+    /// Pays the episode's milestone for the level just reached, if it lies past the best at the run's start.
+    void PayMilestone();
+    /// The episode's best level when this battle began (milestones are paid only past it).
+    int _bestAtStart = 0;
     /// Adds the kind to the run if absent and spawns `count` home units of it (capture mode).
     void SpawnCreativeUnits(int unitId, int count);
     /// Starting a fresh run state after a stored one could not be used.

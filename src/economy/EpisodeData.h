@@ -5,13 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "economy/BigAmount.h"
 #include "platform/math/Color.h"
 
 struct UnitData;
+
+/// A one-time reward of the episode: the first run of a profile that reaches `Level` (past the
+/// episode's best level so far) is paid `Gold` on arrival.
+struct EpisodeMilestone {
+    int Level = 0;
+    BigAmount Gold;
+};
 
 struct EpisodeData {
     Color EnemyColor;
     /// Records owned by the catalogue.
     std::vector<const UnitData*> Enemies;
     std::string Sprite;
+    /// By rising level; optional in the data (none: the episode pays only its usual rewards).
+    std::vector<EpisodeMilestone> Milestones;
 };

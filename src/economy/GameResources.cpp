@@ -207,6 +207,35 @@ public:
         return out;
     }
 
+    /// An optional list of one-time level rewards: levels from 2 (level 1 is where a run starts) to
+    /// `lastLevel`, rising, each paying a positive amount of gold.
+    std::vector<EpisodeMilestone> Milestones(const char* field, int lastLevel) {
+        if (!_object.contains(field)) {
+            _seen.insert(field);
+            return {};
+        }
+        const Json& j = Get(field);
+        if (!j.is_array()) Error(field, "expected a list of {\"Level\", \"Gold\"}");
+        std::vector<EpisodeMilestone> out;
+        int index = 0;
+        for (const auto& e : j) {
+            RecordReader inner(e, _file, 0, _prefix + field + "[" + std::to_string(index++) + "].");
+            inner._record = _record;
+            EpisodeMilestone m;
+            m.Level = inner.Int("Level");
+            if (m.Level < 2 || m.Level > lastLevel)
+                inner.Error("Level", "must be from 2 to " + std::to_string(lastLevel));
+            if (!out.empty() && m.Level <= out.back().Level)
+                inner.Error("Level",
+                            "must be above the level before it (" + std::to_string(out.back().Level) + ")");
+            m.Gold = inner.Amount("Gold");
+            if (!(m.Gold > BigAmount())) inner.Error("Gold", "must be above 0");
+            inner.Finish();
+            out.push_back(m);
+        }
+        return out;
+    }
+
     /// Members that no field claimed are typos or stale fields.
     void Finish() const {
         for (auto it = _object.begin(); it != _object.end(); ++it)
@@ -783,6 +812,7 @@ void GameResources::ReadEpisodes(CatalogueLoad& load) {
                 episodeEnemies.push_back(unitList(r, "Enemies"));
                 checkUnits(episodeEnemies.back(), r, "Enemies");
                 e.Sprite = r.String("Sprite");
+                e.Milestones = r.Milestones("Milestones", EPISODE_LEVELS);
                 r.Finish();
                 _episodeDatas.push_back(std::move(e));
             });

@@ -39,6 +39,8 @@ public:
     static constexpr const char* POTION_UPGRADES_FILE = "potion_upgrades.json";
     static constexpr const char* EVENTS_FILE = "events.json";
     static constexpr const char* EPISODES_FILE = "episodes.json";
+    /// Levels of an episode (a milestone names one of them).
+    static constexpr int EPISODE_LEVELS = 30;
     static constexpr const char* DUNGEON_FILE = "dungeon_stages.json";
     static constexpr const char* DAILY_TASKS_FILE = "daily_tasks.json";
     static constexpr const char* UI_FILE = "ui.json";

@@ -409,11 +409,15 @@ void AutoplayBot::PlayBattle() {
         }
         return;
     }
-    // Once the next kind is within reach, upgrades may only spend what goes beyond half its price.
+    // Once the next kind is within reach, upgrades may only spend what goes beyond half its price;
+    // most of the way there, they wait until the kind is bought.
     BigAmount reserve;
     if (world && !world->GetLockedUnitIds().empty()) {
         const BigAmount kindCost = world->GetNewUnitCost();
-        if (world->Gold * BigAmount(SAVING_REACH) >= kindCost) reserve = kindCost * BigAmount(0.5);
+        if (world->Gold >= kindCost * BigAmount(SAVE_ALL_SHARE))
+            reserve = kindCost;
+        else if (world->Gold * BigAmount(SAVING_REACH) >= kindCost)
+            reserve = kindCost * BigAmount(0.5);
     }
     bool affordableOutOfView = false;
     Scene* scene = SceneManager::ActiveScene();

@@ -29,6 +29,8 @@ public:
     float BattleTapSeconds = 0.6f;
     /// The bot starts saving for the next kind once its gold is a quarter of the price.
     static constexpr double SAVING_REACH = 4.0;
+    /// From this share of the price on (a level's reward can bring it there) it buys nothing else.
+    static constexpr double SAVE_ALL_SHARE = 0.75;
     /// Gold added once to each battle when play begins, the way the development gold key adds it.
     double BattleGold = 0.0;
 

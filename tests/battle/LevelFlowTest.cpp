@@ -17,6 +17,7 @@
 #include "battle/WorldController.h"
 #include "battle/ZoomOverTime.h"
 #include "combat/Character.h"
+#include "economy/GameResources.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
 #include "platform/core/DisplayOptions.h"
@@ -345,6 +346,73 @@ TEST_F(LevelFlowTest, ABossCountdownThatRunsOutTakesItsEnemiesLabelsInTheSameFra
         if (!c || c->IsDead) continue;
         EXPECT_NE(layer->LabelOf(c.Get()), nullptr) << "the army keeps its labels";
     }
+}
+
+// Episode 1's one-time rewards: the gold of a listed level is paid on arriving there, but only past
+// the episode's best level at the start of the run (a level reached before pays nothing again), and
+// the player is told what was paid.
+TEST_F(LevelFlowTest, AMilestoneLevelPaysItsGoldOnlyTheFirstTimeItIsReached) {
+    const auto& milestones = ControllerManager::Instance->GameResources->EpisodeDatas().at(0).Milestones;
+    ASSERT_FALSE(milestones.empty());
+    const EpisodeMilestone milestone = milestones.front();
+    struct Case {
+        const char* Name;
+        int Best;
+        int Reached;
+        bool Paid;
+    };
+    const std::vector<Case> cases = {
+        {"first arrival", milestone.Level - 1, milestone.Level, true},
+        {"a best far below", 1, milestone.Level, true},
+        {"reached before", milestone.Level, milestone.Level, false},
+        {"best beyond it", 30, milestone.Level, false},
+        {"a level without a reward", 1, milestone.Level + 1, false},
+    };
+    // The gold a clear brings without any reward, from the same purse.
+    const BigAmount purse(100);
+    BigAmount ordinary;
+    for (const Case& c : cases) {
+        User->SetEpisodeHighestLevels({c.Best});
+        OpenGameplay(GameType::Default);
+        int paid = 0;
+        BigAmount paidGold;
+        Subscription s = World()->MilestonePaid.Subscribe([&](int level, BigAmount gold) {
+            ++paid;
+            paidGold = gold;
+            EXPECT_EQ(level, c.Reached) << c.Name;
+        });
+        World()->WorldModel.Level = c.Reached - 1;
+        World()->SetGold(purse);
+        Levels()->CurrentLevel()->CompleteLevel();
+        ASSERT_EQ(World()->GetLevel(), c.Reached) << c.Name;
+        const BigAmount gain = World()->Gold - purse;
+        EXPECT_EQ(paid, c.Paid ? 1 : 0) << c.Name;
+        if (!c.Paid) {
+            if (ordinary.IsZero()) ordinary = gain;
+            EXPECT_EQ(gain, ordinary) << c.Name;
+            continue;
+        }
+        EXPECT_EQ(paidGold, milestone.Gold) << c.Name;
+        BattleFeedbackUI* feedback = GameController::Instance->GameplayUI->FeedbackUI;
+        ASSERT_NE(feedback, nullptr);
+        // The reward is told as it is paid; the new best follows in turn.
+        ASSERT_TRUE(feedback->IsCelebrationShown()) << c.Name;
+        EXPECT_EQ(feedback->CelebrationTitle->GetText(), BattleFeedbackUI::MilestoneTitle(milestone.Level));
+        EXPECT_EQ(feedback->CelebrationLine->GetText(), BattleFeedbackUI::MilestoneLine(milestone.Gold));
+        Seconds(BattleFeedbackUI::CELEBRATION_SECONDS + 0.1f);
+        ASSERT_TRUE(feedback->IsCelebrationShown()) << c.Name;
+        EXPECT_EQ(feedback->CelebrationTitle->GetText(), "NEW BEST LEVEL!") << c.Name;
+    }
+    ASSERT_FALSE(ordinary.IsZero());
+    // Paid runs got the ordinary clear's gold and the reward on top.
+    User->SetEpisodeHighestLevels({1});
+    OpenGameplay(GameType::Default);
+    World()->WorldModel.Level = milestone.Level - 1;
+    World()->SetGold(purse);
+    Levels()->CurrentLevel()->CompleteLevel();
+    EXPECT_EQ(World()->Gold, purse + ordinary + milestone.Gold);
+    EXPECT_EQ(BattleFeedbackUI::MilestoneTitle(10), "FIRST TIME AT LEVEL 10!");
+    EXPECT_EQ(BattleFeedbackUI::MilestoneLine(BigAmount(22500)), "Reward: $22.50K to spend on your army");
 }
 
 TEST_F(LevelFlowTest, ProgressIsCelebratedOnceEachAboveTheFieldAndInTurn) {

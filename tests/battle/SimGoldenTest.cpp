@@ -25,10 +25,10 @@ struct GoldenRun {
 
 constexpr GoldenRun GOLDEN_RUNS[] = {
     // Three fresh profiles of one run each.
-    {"three fresh runs", 3, 1, "6fcefb8672cb034c24047cf5800a032bcae5c52d3edf76aecf8edbd3b9b5b92d"},
+    {"three fresh runs", 3, 1, "ce53b93660bda63278cf0c5049e8a80e9f0ccafbff7f43907e10c0b829926d75"},
     // One profile carried over three runs: the workshop, cards, potions and end adverts between them.
     {"a carried profile of three runs", 3, 3,
-     "1306159cc4f32d4e20eb12b149e2f4b419d110729852bf3c07800cd41f874d87"},
+     "aa1bf2f0a62066fb6fca214491d9cd48e243bbb44ef677f5aff20750bec0d984"},
 };
 }  // namespace
 

@@ -197,6 +197,9 @@ TEST(SimStrategyTest, EachStrategyPicksItsPath) {
     };
     const Case cases[] = {
         {"greedy", BigAmount(100), BigAmount(2500), 3},      // the cheapest
+        {"greedy", BigAmount(1870), BigAmount(2500), 3},     // still short of three quarters of the kind
+        {"greedy", BigAmount(1875), BigAmount(2500), -1},    // most of the way there: saving for it
+        {"greedy", BigAmount(100), BigAmount(0), 3},         // no kind left to save for
         {"balanced", BigAmount(100), BigAmount(0), 4},       // the lowest level, cheaper on a tie
         {"balanced", BigAmount(100), BigAmount(2500), 4},    // the next kind is out of reach: no saving
         {"balanced", BigAmount(1260), BigAmount(2500), 4},   // room above the reserve

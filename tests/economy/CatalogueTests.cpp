@@ -191,6 +191,16 @@ TEST(CatalogueErrorTest, DataErrorsNameFileRecordAndField) {
         std::string("[") +
         std::string(UNIT_0).replace(std::string(UNIT_0).find("\"Player\""), 8, "\"Ally\"") + "]";
     const std::string episodeUnknownUnit = R"([{"EnemyColor":"#FF0000","Enemies":[6,404],"Sprite":""}])";
+    auto episodeMilestones = [](const std::string& list) {
+        return R"([{"EnemyColor":"#FF0000","Enemies":[6],"Sprite":"","Milestones":)" + list + "}]";
+    };
+    const std::string milestoneAtStart = episodeMilestones(R"([{"Level":1,"Gold":10}])");
+    const std::string milestonePastEnd = episodeMilestones(R"([{"Level":31,"Gold":10}])");
+    const std::string milestonesNotRising =
+        episodeMilestones(R"([{"Level":12,"Gold":10},{"Level":12,"Gold":5}])");
+    const std::string milestoneNoGold = episodeMilestones(R"([{"Level":12,"Gold":0}])");
+    const std::string milestoneTypo = episodeMilestones(R"([{"Level":12,"Gold":10,"Crowns":1}])");
+    const std::string milestonesNotAList = episodeMilestones(R"({"Level":12,"Gold":10})");
     const std::string cardPolynomialType = R"([{"Card":"Power","Title":"","Description":"","Rarity":"Common",
         "ValuePolynomialData":{"Base":"one","GrowthRate":1,"Exponent":1,"PolynomialOption":"BaseLevel","IsInteger":false},
         "ValueFraction":2,"Sprite":""}])";
@@ -239,6 +249,30 @@ TEST(CatalogueErrorTest, DataErrorsNameFileRecordAndField) {
          "episodes.json",
          episodeUnknownUnit.c_str(),
          {"episodes.json", "episode 1", "\"Enemies\"", "404"}},
+        {"milestone at the run's first level",
+         "episodes.json",
+         milestoneAtStart.c_str(),
+         {"episodes.json", "episode 1", "\"Milestones[0].Level\"", "from 2 to 30"}},
+        {"milestone past the episode",
+         "episodes.json",
+         milestonePastEnd.c_str(),
+         {"episodes.json", "\"Milestones[0].Level\"", "from 2 to 30"}},
+        {"milestones not rising",
+         "episodes.json",
+         milestonesNotRising.c_str(),
+         {"episodes.json", "\"Milestones[1].Level\"", "above the level before it (12)"}},
+        {"milestone without gold",
+         "episodes.json",
+         milestoneNoGold.c_str(),
+         {"episodes.json", "\"Milestones[0].Gold\"", "above 0"}},
+        {"milestone with an unknown field",
+         "episodes.json",
+         milestoneTypo.c_str(),
+         {"episodes.json", "\"Milestones[0].Crowns\"", "unknown field"}},
+        {"milestones not a list",
+         "episodes.json",
+         milestonesNotAList.c_str(),
+         {"episodes.json", "\"Milestones\"", "expected a list"}},
         {"nested field",
          "cards.json",
          cardPolynomialType.c_str(),
