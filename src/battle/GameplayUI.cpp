@@ -108,12 +108,12 @@ void GameplayUI::Build() {
     GoldText->GetRectTransform()->SetFixed(RectTransform::Left, {320, 110}, {30, 0});
     UiFactory::FitAmount(GoldText);
     LevelText =
-        UiFactory::CreateLabel("LevelText", top, "", 54, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
-    LevelText->GetRectTransform()->SetFixed(RectTransform::Center, {420, 96}, {50, 10});
+        UiFactory::CreateLabel("LevelText", top, "", 50, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
+    LevelText->GetRectTransform()->SetFixed(RectTransform::Center, {560, 96}, {100, 10});
     UiFactory::FitLine(LevelText);
     Image* track = UiFactory::CreatePanel("LevelProgress", top, UiPalette::BACKGROUND_DEEP, 7.0f);
     track->ShadowColor = Color::Clear();
-    track->GetRectTransform()->SetFixed(RectTransform::Bottom, {360, 14}, {50, 12});
+    track->GetRectTransform()->SetFixed(RectTransform::Bottom, {360, 14}, {100, 12});
     LevelProgressFill =
         UiFactory::CreatePanel("LevelProgressFill", &track->GetTransform(), UiPalette::GOLD, 7.0f);
     LevelProgressFill->ShadowColor = Color::Clear();
