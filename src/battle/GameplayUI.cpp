@@ -113,7 +113,7 @@ void GameplayUI::Build() {
     UiFactory::FitLine(LevelText);
     Image* track = UiFactory::CreatePanel("LevelProgress", top, UiPalette::BACKGROUND_DEEP, 7.0f);
     track->ShadowColor = Color::Clear();
-    track->GetRectTransform()->SetFixed(RectTransform::Bottom, {360, 14}, {100, 12});
+    track->GetRectTransform()->SetFixed(RectTransform::Bottom, {300, 14}, {100, 12});
     LevelProgressFill =
         UiFactory::CreatePanel("LevelProgressFill", &track->GetTransform(), UiPalette::GOLD, 7.0f);
     LevelProgressFill->ShadowColor = Color::Clear();
