@@ -141,7 +141,7 @@ void GameplayUI::Build() {
     PotionText = pill("PotionText", CurrencyIcon(Currency::Potion), 24);
     DungeonProgressText = UiFactory::CreateLabel("DungeonProgressText", &safe->GetTransform(), "", 44,
                                                  UiPalette::TEXT_WHITE, TextAlignH::Center, true);
-    DungeonProgressText->GetRectTransform()->SetHorizontalStretch(1.0f, 70, -290);
+    DungeonProgressText->GetRectTransform()->SetHorizontalStretch(1.0f, 70, -320);
     BossIncomingText = UiFactory::CreateLabel("BossIncomingText", &safe->GetTransform(), "", 52,
                                               UiPalette::BUTTON_RED, TextAlignH::Center, true);
     BossIncomingText->GetRectTransform()->SetHorizontalStretch(1.0f, 80, -370);
