@@ -116,10 +116,10 @@ void ArmyPageUI::Build() {
     RowDotsTransform = &dots->GetTransform();
 
     BuyAmountButton = UiFactory::CreateButton("BuyAmountButton", HeaderTransform, "BUY x1", ButtonStyle::Grey,
-                                              {240, HEADER_HEIGHT - 10});
-    UiFactory::RectOf(BuyAmountButton)->SetFixed(RectTransform::Right, {240, HEADER_HEIGHT - 10}, {-150, 0});
+                                              {240, HEADER_HEIGHT - 6});
+    UiFactory::RectOf(BuyAmountButton)->SetFixed(RectTransform::Right, {240, HEADER_HEIGHT - 6}, {-150, 0});
     BuyAmountText = UiFactory::ButtonLabel(BuyAmountButton);
-    BuyAmountText->FontSize = 34;
+    BuyAmountText->FontSize = 30;
     BuyAmountText->GetRectTransform()->SetStretch(10, 10, 0, 0);
     BuyAmountButton->OnClick.Subscribe([this] { OnBuyAmountClicked(); }).Release();
 
@@ -162,11 +162,11 @@ void ArmyPageUI::Build() {
     UnlockNewUnitText->GetRectTransform()->SetStretch(40, 380, 0, 24);
     UnlockNewUnitCostText = UiFactory::CreateLabel("UnlockNewUnitCostText", face, "", 42,
                                                    UiPalette::TEXT_WHITE, TextAlignH::Right, true);
-    UnlockNewUnitCostText->GetRectTransform()->SetStretch(380, 40, 4, 62);
+    UnlockNewUnitCostText->GetRectTransform()->SetStretch(380, 40, 4, 64);
     UiFactory::FitAmount(UnlockNewUnitCostText);
-    UnlockNewUnitProgressText = UiFactory::CreateLabel("UnlockNewUnitProgressText", face, "", 28,
+    UnlockNewUnitProgressText = UiFactory::CreateLabel("UnlockNewUnitProgressText", face, "", 26,
                                                        UiPalette::TEXT_WHITE, TextAlignH::Right, true);
-    UnlockNewUnitProgressText->GetRectTransform()->SetStretch(380, 40, 52, 26);
+    UnlockNewUnitProgressText->GetRectTransform()->SetStretch(380, 40, 50, 24);
     UiFactory::FitAmount(UnlockNewUnitProgressText);
     UnlockNewUnitButton->OnClick.Subscribe([this] { OnUnlockNewUnitClicked(); }).Release();
 

@@ -72,9 +72,9 @@ EventScreen BuildEventScreen(const char* prefix, Transform* panel) {
     s.Parent = Group((p + "Parent").c_str(), panel);
     Transform* inside = &s.Parent->GetTransform();
     s.Fail = Group((p + "FailParent").c_str(), inside);
-    Label("Heading", &s.Fail->GetTransform(), "DEFEATED", 96, UiPalette::TEXT_WHITE, {800, 130}, {0, 380});
+    Label("Heading", &s.Fail->GetTransform(), "DEFEATED", 88, UiPalette::TEXT_WHITE, {800, 130}, {0, 380});
     s.Success = Group((p + "SuccessParent").c_str(), inside);
-    Label("Heading", &s.Success->GetTransform(), "VICTORY!", 96, UiPalette::GOLD, {800, 130}, {0, 380});
+    Label("Heading", &s.Success->GetTransform(), "VICTORY!", 88, UiPalette::GOLD, {800, 130}, {0, 380});
     s.Info = Label((p + "InfoText").c_str(), inside, "", 60, UiPalette::TEXT_WHITE, {820, 90}, {0, 250});
     s.Reward =
         Label((p + "RewardText").c_str(), inside, "REWARDS", 52, UiPalette::TEXT_MUTED, {700, 70}, {0, 120});
@@ -150,13 +150,13 @@ void EndGamePopup::Build() {
     DefaultParent = Group("DefaultParent", panel);
     Transform* def = &DefaultParent->GetTransform();
     FailParent = Group("FailParent", def);
-    Label("Heading", &FailParent->GetTransform(), "RUN OVER", 96, UiPalette::TEXT_WHITE, {800, 130},
+    Label("Heading", &FailParent->GetTransform(), "RUN OVER", 88, UiPalette::TEXT_WHITE, {800, 130},
           {0, 470});
     SuccessParent = Group("SuccessParent", def);
-    Label("Heading", &SuccessParent->GetTransform(), "VICTORY!", 96, UiPalette::GOLD, {800, 130}, {0, 470});
+    Label("Heading", &SuccessParent->GetTransform(), "VICTORY!", 88, UiPalette::GOLD, {800, 130}, {0, 470});
     EpisodeText = Label("EpisodeText", &SuccessParent->GetTransform(), "", 56, UiPalette::TEXT_WHITE,
                         {820, 80}, {0, 370});
-    LevelText = Label("LevelText", def, "", 72, UiPalette::TEXT_WHITE, {800, 100}, {0, 280});
+    LevelText = Label("LevelText", def, "", 68, UiPalette::TEXT_WHITE, {800, 100}, {0, 280});
     NewBestText = Label("NewBestText", def, "NEW BEST LEVEL!", 54, UiPalette::GOLD, {800, 72}, {0, 190});
     NewBestText->OutlineColor = UiPalette::TEXT_OUTLINE;
     NewBestText->OutlineWidth = 3.0f;

@@ -31,8 +31,8 @@ void GameSpeedButtonUI::Build() {
         // What the "x1.5" multiplies, in small letters over it.
         Text* what =
             UiFactory::CreateLabel("SpeedCaption", &UiFactory::ButtonFace(button)->GetTransform(),
-                                   "GAME SPEED", 24, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
-        what->GetRectTransform()->SetHorizontalStretch(1.0f, 30, -4, 70, 8);
+                                   "GAME SPEED", 20, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
+        what->GetRectTransform()->SetHorizontalStretch(1.0f, 30, -4, 40, 8);
         what->BestFit = true;
         return button;
     };

@@ -108,12 +108,12 @@ void GameplayUI::Build() {
     GoldText->GetRectTransform()->SetFixed(RectTransform::Left, {320, 110}, {30, 0});
     UiFactory::FitAmount(GoldText);
     LevelText =
-        UiFactory::CreateLabel("LevelText", top, "", 54, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
-    LevelText->GetRectTransform()->SetFixed(RectTransform::Center, {420, 96}, {50, 10});
+        UiFactory::CreateLabel("LevelText", top, "", 50, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
+    LevelText->GetRectTransform()->SetFixed(RectTransform::Center, {560, 96}, {100, 10});
     UiFactory::FitLine(LevelText);
     Image* track = UiFactory::CreatePanel("LevelProgress", top, UiPalette::BACKGROUND_DEEP, 7.0f);
     track->ShadowColor = Color::Clear();
-    track->GetRectTransform()->SetFixed(RectTransform::Bottom, {360, 14}, {50, 12});
+    track->GetRectTransform()->SetFixed(RectTransform::Bottom, {300, 14}, {100, 12});
     LevelProgressFill =
         UiFactory::CreatePanel("LevelProgressFill", &track->GetTransform(), UiPalette::GOLD, 7.0f);
     LevelProgressFill->ShadowColor = Color::Clear();
@@ -141,7 +141,7 @@ void GameplayUI::Build() {
     PotionText = pill("PotionText", CurrencyIcon(Currency::Potion), 24);
     DungeonProgressText = UiFactory::CreateLabel("DungeonProgressText", &safe->GetTransform(), "", 44,
                                                  UiPalette::TEXT_WHITE, TextAlignH::Center, true);
-    DungeonProgressText->GetRectTransform()->SetHorizontalStretch(1.0f, 70, -290);
+    DungeonProgressText->GetRectTransform()->SetHorizontalStretch(1.0f, 70, -320);
     BossIncomingText = UiFactory::CreateLabel("BossIncomingText", &safe->GetTransform(), "", 52,
                                               UiPalette::BUTTON_RED, TextAlignH::Center, true);
     BossIncomingText->GetRectTransform()->SetHorizontalStretch(1.0f, 80, -370);

@@ -46,7 +46,7 @@ UnitUI* UnitUI::Create(Transform* parent, const BattleContextPtr& context) {
                                         {PORTRAIT_COLUMN - COUNT_BADGE - 2, 0});
     ui->CountText = UiFactory::CreateLabel("CountText", &badge->GetTransform(), "", 28, UiPalette::TEXT_WHITE,
                                            TextAlignH::Center, true);
-    ui->CountText->GetRectTransform()->SetStretch(4, 4, 4, 4);
+    ui->CountText->GetRectTransform()->SetStretch(2, 2, 1, 1);
     UiFactory::FitAmount(ui->CountText);
     ui->TitleText =
         UiFactory::CreateLabel("Title", inside, "", 26, UiPalette::GOLD, TextAlignH::Center, true);

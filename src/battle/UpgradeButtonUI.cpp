@@ -65,7 +65,7 @@ UpgradeButtonUI* UpgradeButtonUI::Create(Transform* parent, ::UpgradeType type,
     ui->CaptionText = caption;
     caption->GetRectTransform()->SetHorizontalStretch(1.0f, 44, -1, 6, 6);
     ui->ValueText =
-        UiFactory::CreateLabel("Value", face, "", 44, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
+        UiFactory::CreateLabel("Value", face, "", 40, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     ui->ValueText->GetRectTransform()->SetHorizontalStretch(0.5f, 62, 0, 6, 6);
     UiFactory::FitAmount(ui->ValueText);
     ui->CostText =

@@ -41,7 +41,7 @@ void EpisodePopup::Build() {
 
     EpisodeTitleText = UiFactory::CreateLabel("EpisodeTitleText", inside, "", 72, UiPalette::TEXT_WHITE,
                                               TextAlignH::Center, true);
-    EpisodeTitleText->GetRectTransform()->SetFixed(RectTransform::Top, {700, 130}, {0, -190});
+    EpisodeTitleText->GetRectTransform()->SetFixed(RectTransform::Top, {700, 130}, {0, -170});
     UiFactory::FitLine(EpisodeTitleText);
     EpisodeImage = UiFactory::CreatePanel("EpisodeImage", inside, UiPalette::GOLD, 40.0f);
     EpisodeImage->GetRectTransform()->SetFixed(RectTransform::Center, {400, 400}, {0, 40});
@@ -62,7 +62,7 @@ void EpisodePopup::Build() {
     HighestLevelText = UiFactory::CreateLabel("HighestLevelText", inside, "", 52, UiPalette::TEXT_WHITE);
     HighestLevelText->GetRectTransform()->SetFixed(RectTransform::Center, {820, 80}, {0, -210});
     HighestLevelText->BestFit = true;
-    CrownMultiplierText = UiFactory::CreateLabel("CrownMultiplierText", inside, "", 56, UiPalette::GOLD,
+    CrownMultiplierText = UiFactory::CreateLabel("CrownMultiplierText", inside, "", 52, UiPalette::GOLD,
                                                  TextAlignH::Center, true);
     CrownMultiplierText->GetRectTransform()->SetFixed(RectTransform::Center, {820, 76}, {0, -290});
     UiFactory::FitAmount(CrownMultiplierText);

@@ -121,11 +121,16 @@ TEST_F(CloudChoiceTest, TakingTheNewerSaveLoadsItAtTheNextStartAndKeepsThisOneAs
 TEST_F(CloudChoiceTest, KeepingThisDeviceMakesItTheNewestWithTheNextUpload) {
     CloudChoicePopup* popup = Offered();
     ASSERT_TRUE(popup);
-    TakeUploads = true;
     ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("KeepButton", popup->GetGameObject())));
     EXPECT_EQ(CloudIdentity::Load(*Store)->BaseVersion(), 4);
     EXPECT_FALSE(Store->Has(ProfileTransfer::PENDING_KEY));
     EXPECT_EQ(User::FromJson(Store->GetString("current_user"))->RunCount, 1);
+    // Only now may an upload be taken: one already on its way while the choice was offered would
+    // otherwise be answered before the choice is made. The next upload makes this device the newest.
+    TakeUploads = true;
+    EXPECT_TRUE(PumpUntil([] { Engine::Frame(1.0f); },
+                          [&] { return CloudIdentity::Load(*Store)->BaseVersion() == 5; }, 10.0)
+                    .Done);
 }
 
 TEST_F(CloudChoiceTest, AChosenSaveThatIsDamagedIsDroppedAndTheProfileStays) {

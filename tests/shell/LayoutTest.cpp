@@ -165,7 +165,7 @@ protected:
         Seconds(1.0f);
         ASSERT_EQ(GameController::Instance->WorldController->GetUnitModels().size(), 1u);
         Read("Battle HUD, first run", SceneRoots(), {"HPParentUI", "BattleFeedbackUI"});
-        for (const char* shown : {"NEW UNIT", "$0", "x1.5", "Level 1"})
+        for (const char* shown : {"NEW UNIT", "$0", "x1.5", "Level 1 / 30"})
             EXPECT_TRUE(std::any_of(Now["Battle HUD, first run"].begin(), Now["Battle HUD, first run"].end(),
                                     [shown](const AuditedLabel& l) { return l.Text == shown; }))
                 << shown << " is read on the first run's HUD";
