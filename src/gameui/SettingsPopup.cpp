@@ -125,11 +125,11 @@ void SettingsPopup::Build() {
     } else {
         label(button("DiscordButton", "COMMUNITY", ButtonStyle::Green, Place::Left,
                      [this] { OnDiscordButtonClicked(); }),
-              44);
+              36);
         // Restoring from another device and the profile file: the menu's cloud-save section.
         label(button("CloudSectionButton", "RESTORE, FILES", ButtonStyle::Blue, Place::Right,
                      [] { CloudSectionRequested.Raise(); }),
-              44);
+              34);
     }
     auto* restoreParent = GameObject::Create("RestoreTransactionsParent", &panel->GetTransform());
     restoreParent->AddComponent<RectTransform>()->SetStretch();

@@ -64,7 +64,7 @@ void CloudSavePopup::Init(Action onComplete) {
     _callback = std::move(onComplete);
     EnsureRoot();
     Button* close = nullptr;
-    GameObject* panel = PopupLayout::Frame(GetGameObject(), "CLOUD SAVE", {960, 1330}, &close);
+    GameObject* panel = PopupLayout::Frame(GetGameObject(), "CLOUD SAVE", {960, 1400}, &close);
     close->OnClick.Subscribe([this] { Close(); }).Release();
     Transform* inside = &panel->GetTransform();
     auto place = [](Component* c, Vector2 size, float y) {
@@ -73,15 +73,16 @@ void CloudSavePopup::Init(Action onComplete) {
 
     const std::string own = OwnCode(_store);
     CodeText = UiFactory::CreateLabel(
-        "CodeText", inside, own.empty() ? "This device has no code yet." : "This device's code: " + own, 40,
+        "CodeText", inside, own.empty() ? "This device has no code yet." : "This device's code: " + own, 36,
         UiPalette::TEXT_WHITE, TextAlignH::Center, true);
-    place(CodeText, {880, 70}, -165);
+    // Every box has room for two lines at the largest text scale.
+    place(CodeText, {880, 130}, -150);
 
-    Text* restoreTitle = UiFactory::CreateLabel("RestoreTitle", inside, "RESTORE FROM ANOTHER DEVICE", 36,
+    Text* restoreTitle = UiFactory::CreateLabel("RestoreTitle", inside, "RESTORE FROM ANOTHER DEVICE", 32,
                                                 UiPalette::TEXT_MUTED);
-    place(restoreTitle, {880, 60}, -260);
+    place(restoreTitle, {880, 64}, -290);
     CodeInput = UiFactory::CreateTextInput("CodeInput", inside, "XXXX-XXXX-XXXX", {680, 110}, 54);
-    place(CodeInput, {680, 110}, -335);
+    place(CodeInput, {680, 110}, -365);
     CodeInput->CharacterLimit = RecoveryCode::LENGTH;
     CodeInput->GroupSize = 4;
     CodeInput->Filter = [](char32_t c) -> char32_t {
@@ -91,34 +92,36 @@ void CloudSavePopup::Init(Action onComplete) {
     };
     CodeInput->OnValueChanged.Subscribe([this](const std::string& v) { OnCodeChanged(v); }).Release();
     CodeInput->OnSubmit.Subscribe([this](const std::string&) { OnRestoreClicked(); }).Release();
-    CodeStatus = UiFactory::CreateLabel("CodeStatus", inside, "", 34, UiPalette::TEXT_MUTED);
-    place(CodeStatus, {880, 60}, -460);
+    CodeStatus = UiFactory::CreateLabel("CodeStatus", inside, "", 30, UiPalette::TEXT_MUTED);
+    CodeStatus->Wrap = true;
+    place(CodeStatus, {880, 120}, -485);
     RestoreButton =
         UiFactory::CreateButton("RestoreButton", inside, "RESTORE", ButtonStyle::Green, {680, 118});
-    place(RestoreButton, {680, 118}, -535);
+    place(RestoreButton, {680, 118}, -615);
     RestoreButton->OnClick.Subscribe([this] { OnRestoreClicked(); }).Release();
 
-    Text* fileTitle = UiFactory::CreateLabel("FileTitle", inside, "PROFILE FILE", 36, UiPalette::TEXT_MUTED);
-    place(fileTitle, {880, 60}, -700);
+    Text* fileTitle = UiFactory::CreateLabel("FileTitle", inside, "PROFILE FILE", 32, UiPalette::TEXT_MUTED);
+    place(fileTitle, {880, 64}, -765);
     Button* exportButton =
         UiFactory::CreateButton("ExportButton", inside, "EXPORT TO A FILE", ButtonStyle::Blue, {680, 118});
-    place(exportButton, {680, 118}, -775);
+    place(exportButton, {680, 118}, -840);
     exportButton->OnClick.Subscribe([this] { OnExportClicked(); }).Release();
     const bool picker = PlayerFiles::CanPick();
     PathInput = UiFactory::CreateTextInput(
-        "PathInput", inside, picker ? "or drop a file here" : "Drop a file on the window, or type its path",
-        {680, 100}, 34);
-    place(PathInput, {680, 100}, -920);
+        "PathInput", inside, picker ? "or drop a file here" : "or type a file's path", {680, 100}, 34);
+    place(PathInput, {680, 100}, -975);
     PathInput->CharacterLimit = 1024;
     PathInput->VisibleCharacters = 38;
     PathInput->OnSubmit.Subscribe([this](const std::string&) { OnImportClicked(); }).Release();
     Button* importButton = UiFactory::CreateButton(
         "ImportButton", inside, picker ? "CHOOSE A FILE" : "IMPORT", ButtonStyle::Grey, {680, 118});
-    place(importButton, {680, 118}, -1045);
+    place(importButton, {680, 118}, -1090);
     importButton->OnClick.Subscribe([this] { OnImportClicked(); }).Release();
-    FileStatus = UiFactory::CreateLabel("FileStatus", inside, "", 32, UiPalette::TEXT_MUTED);
+    FileStatus =
+        UiFactory::CreateLabel("FileStatus", inside, picker ? "" : "Drop a file on the window to import it.",
+                               30, UiPalette::TEXT_MUTED);
     FileStatus->Wrap = true;
-    place(FileStatus, {880, 130}, -1175);
+    place(FileStatus, {880, 130}, -1225);
     OnCodeChanged("");
 }
 
