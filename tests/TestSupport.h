@@ -25,6 +25,8 @@ protected:
         Engine::Reset();
         Store = std::make_shared<MemoryKeyValueStore>();
         KeyValueStore::SetInstance(Store);
+        // A save problem noticed by an earlier test must not show on this one's screens.
+        KeyValueStore::ResetSaveProblems();
         WallClock::SetUtcNow(1'700'000'000);
         Random::Seed(12345);
         Log::SetConsole(false);

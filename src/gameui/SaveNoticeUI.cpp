@@ -17,6 +17,9 @@ SaveNoticeUI* SaveNoticeUI::Create() {
     notice->_strip = strip->GetGameObject();
     notice->NoticeText = UiFactory::CreateLabel("SaveNoticeText", &strip->GetTransform(), "", 30.0f);
     notice->NoticeText->GetRectTransform()->SetStretch(24, 24, 8, 8);
+    // A long notice at a large text scale shrinks to the strip rather than spill over the screen.
+    notice->NoticeText->Wrap = true;
+    notice->NoticeText->BestFit = true;
     const std::string& last = KeyValueStore::LastSaveProblem();
     if (last.empty())
         notice->_strip->SetActive(false);
