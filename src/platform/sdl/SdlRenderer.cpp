@@ -72,6 +72,7 @@ struct SdlRenderer::Impl {
     bool ClipEmpty = false;
     std::vector<SDL_Vertex> Verts;
     std::vector<int> Indices;
+    bool Gles = false;  // SDL draws through GL ES 2 (WebGL in the browser)
 
     ~Impl() {
         for (auto& [key, entry] : Texts) Free(entry);
@@ -164,6 +165,12 @@ struct SdlRenderer::Impl {
         Submit();
     }
 
+    bool CoversOutput(float x0, float y0, float x1, float y1) const {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(Target, &w, &h) != 0) return false;
+        return x0 <= 0.0f && y0 <= 0.0f && x1 >= static_cast<float>(w) && y1 >= static_cast<float>(h);
+    }
+
     void ApplyClip() {
         if (Clips.empty()) {
             ClipEmpty = false;
@@ -215,6 +222,9 @@ struct SdlRenderer::Impl {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _impl(std::make_unique<Impl>()) {
     _impl->Target = renderer;
+    SDL_RendererInfo info;
+    _impl->Gles =
+        SDL_GetRendererInfo(renderer, &info) == 0 && info.name && SDL_strcmp(info.name, "opengles2") == 0;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
@@ -276,6 +286,13 @@ void SdlRenderer::FillRect(const Rect& rect, Color color) {
     const float x0 = std::round(rect.x), y0 = std::round(rect.y);
     const float x1 = std::round(rect.XMax()), y1 = std::round(rect.YMax());
     if (x1 <= x0 || y1 <= y0) return;
+    // An opaque rect over the whole screen (a scene's ground) is a clear on GL: the same pixels, but a
+    // software GL (SwiftShader in a browser without a GPU) clears far faster than it shades, and a
+    // clear right after the frame's first one costs nothing at all.
+    if (_impl->Gles && c.a == 255 && _impl->Clips.empty() && _impl->CoversOutput(x0, y0, x1, y1)) {
+        SDL_RenderClear(_impl->Target);
+        return;
+    }
     const SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
     SDL_RenderFillRectF(_impl->Target, &r);
 }
