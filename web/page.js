@@ -32,7 +32,12 @@
     }
   }
 
-  if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+  // The game catches C++ exceptions with WebAssembly's own (a browser of 2022 or later has them): a
+  // module of one empty `try` block tells whether this one does.
+  var wasmExceptions = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0, 10, 7, 1, 5, 0, 6, 64,
+    11, 11]);
+  if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function" ||
+      !WebAssembly.validate(wasmExceptions)) {
     fail("This browser cannot run WebAssembly. Please open the game in a current browser " +
          "(Chrome, Firefox, Safari or Edge).");
     return;

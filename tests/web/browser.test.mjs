@@ -500,17 +500,27 @@ test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) 
     assert.equal((await probe(page)).scene !== "", true, "the first tab plays on");
   });
 
-  await t.test("a browser without WebAssembly gets a plain message, not a blank page", async () => {
-    const context = await browser.createBrowserContext();
-    try {
-      const other = await context.newPage();
-      await other.evaluateOnNewDocument(() => { delete window.WebAssembly; });
-      await other.goto(url, { waitUntil: "load" });
-      const text = await other.evaluate(() => document.getElementById("loading").innerText);
-      assert.match(text, /cannot run WebAssembly/);
-    } finally {
-      await context.close();
-      await page.bringToFront();
+  await t.test("a browser without WebAssembly (or its exceptions) gets a plain message, not a blank page", async () => {
+    const browsers = [
+      () => { delete window.WebAssembly; },
+      // An older engine: modules with exception handling do not validate.
+      () => {
+        const validate = WebAssembly.validate;
+        WebAssembly.validate = (bytes) => !new Uint8Array(bytes).includes(6) && validate(bytes);
+      },
+    ];
+    for (const older of browsers) {
+      const context = await browser.createBrowserContext();
+      try {
+        const other = await context.newPage();
+        await other.evaluateOnNewDocument(older);
+        await other.goto(url, { waitUntil: "load" });
+        const text = await other.evaluate(() => document.getElementById("loading").innerText);
+        assert.match(text, /cannot run WebAssembly/);
+      } finally {
+        await context.close();
+        await page.bringToFront();
+      }
     }
   });
 
