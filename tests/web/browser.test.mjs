@@ -85,6 +85,18 @@ async function fingerGesture(page, path, holdMs = 0) {
   }
 }
 
+// Waits until the drawing's pixel ratio has held for `quiet` ms (the page lowers it while frames are
+// slow, and every change lays the game out anew).
+async function settledRatio(page, quiet = 3000, seconds = 40) {
+  const ratio = () => page.evaluate(() => window.velmoraDrawRatio());
+  let last = await ratio(), since = Date.now();
+  return waitFor("a settled pixel ratio", async () => {
+    const now = await ratio();
+    if (now !== last) [last, since] = [now, Date.now()];
+    return Date.now() - since >= quiet ? now : null;
+  }, seconds);
+}
+
 async function canvasPicture(page) {
   const box = await page.evaluate(() => {
     const r = document.getElementById("canvas").getBoundingClientRect();
@@ -241,30 +253,32 @@ test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) 
   });
 
   await t.test("a finger dragged over a list scrolls it, and presses nothing", async () => {
-    const tabs = await probe(page, "Tab0,Tab2");
-    await tapRect(page, tabs.elements.Tab0);
-    const store = await waitFor("the store's list", async () => {
+    // Heights as shares of the screen: the drawing's pixel ratio may change meanwhile (slow frames).
+    const greeting = async () => {
       const p = await probe(page, "StoreGreeting");
-      return p.elements.StoreGreeting ? p : null;
+      return p.elements.StoreGreeting ? { p, top: p.elements.StoreGreeting[1] / p.screen[1] } : null;
+    };
+    await tapRect(page, (await probe(page, "Tab0")).elements.Tab0);
+    await waitFor("the store's list", greeting, 10);
+    const atRest = () => waitFor("the list at rest", async () => {
+      const a = await greeting();
+      await sleep(300);
+      const b = await greeting();
+      return a && b && Math.abs(a.top - b.top) < 0.001 ? b : null;
     }, 10);
-    await sleep(800); // the page's slide in
-    const top = (await probe(page, "StoreGreeting")).elements.StoreGreeting[1];
-    const [sw, sh] = store.screen;
-    const drag = (from, to) => fingerGesture(page,
-      Array.from({ length: 13 }, (_, i) => [sw / 2, sh * (from + ((to - from) * i) / 12)]));
-    // [from, to] as shares of the screen's height: up moves the list's top off, down brings it back.
-    for (const [from, to, moved] of [[0.7, 0.4, (y) => y < top - sh * 0.1], [0.3, 0.75, (y) => Math.abs(y - top) < sh * 0.02]]) {
+    const start = (await atRest()).top;
+    const drag = async (from, to) => {
+      const [sw, sh] = (await probe(page)).screen;
+      await fingerGesture(page, Array.from({ length: 13 }, (_, i) => [sw / 2, sh * (from + ((to - from) * i) / 12)]));
+    };
+    // [from, to]: up takes the list's top off by most of the drag, down brings it back (no further: it
+    // springs back to its top).
+    for (const [from, to, moved] of [[0.7, 0.4, (y) => y < start - 0.1], [0.3, 0.75, (y) => Math.abs(y - start) < 0.02]]) {
       await drag(from, to);
-      const after = await waitFor("the list at rest", async () => {
-        const a = await probe(page, "StoreGreeting");
-        await sleep(300);
-        const b = await probe(page, "StoreGreeting");
-        return a.elements.StoreGreeting && b.elements.StoreGreeting &&
-          a.elements.StoreGreeting[1] === b.elements.StoreGreeting[1] ? b : null;
-      }, 10);
-      const y = after.elements.StoreGreeting[1];
-      assert.ok(moved(y), `a drag from ${from} to ${to} of the screen left the list's top at ${y} (was ${top})`);
-      assert.equal(after.popup, "", "the drag pressed no button under the finger");
+      const after = await atRest();
+      assert.ok(moved(after.top), `a drag from ${from} to ${to} of the screen left the list's top at ${after.top.toFixed(3)} ` +
+        `of the screen (was ${start.toFixed(3)})`);
+      assert.equal(after.p.popup, "", "the drag pressed no button under the finger");
     }
     await tapRect(page, (await probe(page, "Tab2")).elements.Tab2);
     menu = await waitForMenu(page);
@@ -316,32 +330,6 @@ test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) 
         rmSync(dir, { recursive: true, force: true });
       }
     });
-
-  await t.test("a tap buys an upgrade once; a finger held on it keeps buying", async (st) => {
-    const upgrade = async () => {
-      const s = await probe(page);
-      const u = s.scene === "GameplayScene" && s.upgrades.find((x) => x.type !== 0 && x.rect[4]);
-      return u ? { s, u } : null;
-    };
-    const first = await waitFor("an affordable upgrade", upgrade, 30);
-    await fingerGesture(page, [[first.u.rect[0] + first.u.rect[2] / 2, first.u.rect[1] + first.u.rect[3] / 2]], 60);
-    await sleep(1500); // past the hold's delay: a tap must not repeat
-    const tapped = await probe(page);
-    assert.equal(tapped.purchases, first.s.purchases + 1, "a tap is one purchase");
-    const price = Math.max(1, first.s.gold - tapped.gold);
-    // Gold for several more (prices rise with each level), then the finger stays down.
-    const ready = await waitFor("gold for a few more", async () => {
-      const r = await upgrade();
-      return r && r.u.type === first.u.type && r.s.gold >= price * 8 ? r : null;
-    }, 60);
-    const [x, y, w, h] = ready.u.rect;
-    await fingerGesture(page, [[x + w / 2, y + h / 2]], 2500);
-    await sleep(300);
-    const held = await probe(page);
-    st.diagnostic(`a 2.5 s hold bought ${held.purchases - ready.s.purchases} upgrades`);
-    assert.ok(held.purchases >= ready.s.purchases + 2, `held: ${ready.s.purchases} -> ${held.purchases} purchases`);
-    assert.ok(held.gold < ready.s.gold, "the held purchases were paid for");
-  });
 
   await t.test("a reload keeps the crowns and offers to resume the run", async (st) => {
     const before = await probe(page);
@@ -458,6 +446,7 @@ test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) 
       try {
         const other = await context.newPage();
         await other.emulate({ viewport: PHONE, userAgent: "Mozilla/5.0 (Linux; Android 14) Mobile VelmoraTest" });
+        await other.bringToFront();
         await other.goto(`${server.url}?seed=1&autoplay=1${setting}`, { waitUntil: "load" });
         await waitFor("the battle", async () => (await probe(other))?.scene === "GameplayScene", 60);
         const cdp = await other.createCDPSession();
@@ -483,6 +472,46 @@ test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) 
         await page.bringToFront();
       }
     }
+  });
+
+  await t.test("a tap buys an upgrade once; a finger held on it keeps buying", async (st) => {
+    // A profile of its own, so the purchases change nothing of the game the other steps play.
+    const context = await browser.createBrowserContext();
+    const other = await context.newPage();
+    t.after(() => context.close().catch(() => {}));
+    await other.emulate({ viewport: PHONE, userAgent: "Mozilla/5.0 (Linux; Android 14) Mobile VelmoraTest" });
+    await other.bringToFront();
+    await other.goto(url, { waitUntil: "load" });
+    await tapRect(other, (await waitForMenu(other)).elements.PlayButton);
+    const upgrade = async () => {
+      const s = await probe(other);
+      const u = s.scene === "GameplayScene" && s.upgrades.find((x) => x.type !== 0 && x.rect[4]);
+      return u ? { s, u } : null;
+    };
+    await waitFor("an affordable upgrade", upgrade, 30);
+    await settledRatio(other);
+    const first = await waitFor("an affordable upgrade", upgrade, 30);
+    await fingerGesture(other, [[first.u.rect[0] + first.u.rect[2] / 2, first.u.rect[1] + first.u.rect[3] / 2]], 60);
+    await sleep(1500); // past the hold's delay: a tap must not repeat
+    const tapped = await probe(other);
+    assert.equal(tapped.purchases, first.s.purchases + 1, "a tap is one purchase");
+    const price = Math.max(1, first.s.gold - tapped.gold);
+    // Gold for a few more (prices rise with each level), then the finger stays down.
+    const ready = await waitFor("gold for a few more", async () => {
+      const r = await upgrade();
+      return r && r.u.type === first.u.type && r.s.gold >= price * 3 ? r : null;
+    }, 60);
+    await settledRatio(other);
+    const [x, y, w, h] = (await upgrade()).u.rect;
+    const before = await probe(other);
+    await fingerGesture(other, [[x + w / 2, y + h / 2]], 2500);
+    await sleep(300);
+    const held = await probe(other);
+    st.diagnostic(`a 2.5 s hold bought ${held.purchases - before.purchases} upgrades`);
+    assert.ok(held.purchases >= before.purchases + 2, `held: ${before.purchases} -> ${held.purchases} purchases`);
+    assert.ok(held.gold < before.gold, "the held purchases were paid for");
+    await context.close();
+    await page.bringToFront();
   });
 
   await t.test("one tab owns the saves: a second tab of the game waits", async () => {
