@@ -85,8 +85,9 @@ try {
   }
   const runs = [];
   for (const crowd of (process.env.VELMORA_BENCH_CROWDS || "100,300").split(",").map(Number)) {
-    runs.push({ crowd, query: extra, label: `pixel ratio ${PHONE.deviceScaleFactor}` });
-    runs.push({ crowd, query: `${extra}&scale=1.5`, label: "drawn at pixel ratio 1.5 (?scale=1.5)" });
+    runs.push({ crowd, query: extra, label: "the page's default (the device's ratio, lowered while frames are slow)" });
+    runs.push({ crowd, query: `${extra}&scale=device`, label: `the device's pixel ratio ${PHONE.deviceScaleFactor} (?scale=device)` });
+    runs.push({ crowd, query: `${extra}&scale=1.5`, label: "pixel ratio 1.5 (?scale=1.5)" });
   }
   for (const { crowd, query, label } of runs) {
     const context = await browser.createBrowserContext();
@@ -95,6 +96,14 @@ try {
     await page.goto(`${server.url}?seed=1&autoplay=1&crowd=${crowd}${query}`, { waitUntil: "load" });
     await waitFor(page, (s) => s.scene === "GameplayScene", 90);
     await sleep(5000); // the crowd is made and the armies meet
+    // The drawing's ratio settles (the page lowers it while frames are slow): unchanged for 3 s.
+    const drawRatio = () => page.evaluate(() => (window.velmoraDrawRatio ? window.velmoraDrawRatio() : devicePixelRatio));
+    for (let last = await drawRatio(), since = Date.now(), end = Date.now() + 30000; Date.now() < end;) {
+      await sleep(500);
+      const now = await drawRatio();
+      if (now !== last) [last, since] = [now, Date.now()];
+      else if (Date.now() - since >= 3000) break;
+    }
     const rafs = await page.evaluate((ms) => new Promise((done) => {
       const times = [];
       const step = (t) => {
@@ -109,7 +118,8 @@ try {
     const fps = (gaps.length * 1000) / (rafs[rafs.length - 1] - rafs[0]);
     const p95 = gaps[Math.floor(gaps.length * 0.95)];
     console.log(`battle of ${crowd} characters, ${label}: ${fps.toFixed(1)} fps (browser frames, ${gaps.length} over ` +
-      `${seconds} s; 95% within ${p95.toFixed(1)} ms), the game's own frame ${state.frameMs.toFixed(2)} ms ` +
+      `${seconds} s; 95% within ${p95.toFixed(1)} ms), drawn at ${state.screen.join("x")} (ratio ` +
+      `${(await drawRatio()).toFixed(2)}), the game's own frame ${state.frameMs.toFixed(2)} ms ` +
       `(worst of the last 120: ${state.worstFrameMs.toFixed(1)} ms)`);
     await context.close();
   }

@@ -50,5 +50,5 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 # The browser reaches HTTP through fetch; nothing links curl.
 add_library(CURL::libcurl INTERFACE IMPORTED GLOBAL)
 # Exceptions are used by the libraries the game calls (JSON, the standard library).
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)

@@ -32,7 +32,7 @@ target_link_options(velmora-web PRIVATE
   "@${CMAKE_BINARY_DIR}/web-link.rsp"
   -sENVIRONMENT=web -sFETCH=1 -lidbfs.js -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
-  -sTOTAL_STACK=2097152 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -sDISABLE_EXCEPTION_CATCHING=0
+  -sTOTAL_STACK=2097152 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
   "SHELL:--preload-file ${icu_data}@/icu/${icu_name}"
   "SHELL:--preload-file ${font_dir}/DejaVuSans.ttf@${font_dir}/DejaVuSans.ttf"

@@ -32,7 +32,12 @@
     }
   }
 
-  if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+  // The game catches C++ exceptions with WebAssembly's own (a browser of 2022 or later has them): a
+  // module of one empty `try` block tells whether this one does.
+  var wasmExceptions = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0, 10, 7, 1, 5, 0, 6, 64,
+    11, 11]);
+  if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function" ||
+      !WebAssembly.validate(wasmExceptions)) {
     fail("This browser cannot run WebAssembly. Please open the game in a current browser " +
          "(Chrome, Firefox, Safari or Edge).");
     return;
@@ -46,12 +51,45 @@
     });
   }
 
-  // An optional cap on the drawing's pixel ratio (?scale=1.5): a slow phone (or software rendering)
-  // draws fewer pixels; by default the canvas is drawn at the device's own ratio.
-  var scaleCap = Number(params.get("scale") || 0);
-  if (scaleCap >= 0.5 && window.devicePixelRatio > scaleCap) {
-    Object.defineProperty(window, "devicePixelRatio", { get: function () { return scaleCap; }, configurable: true });
+  // The drawing's pixel ratio. The canvas starts at the device's own ratio; where the device cannot
+  // fill that many pixels at the screen's rate (a browser without a usable GPU draws in software),
+  // the ratio steps down while frames stay slow, never below one pixel per CSS pixel, and stays
+  // there for the page's life. ?scale=N caps it at N and ?scale=device keeps the device's ratio,
+  // both without stepping.
+  var realRatio = (function () {
+    var own = Object.getOwnPropertyDescriptor(window, "devicePixelRatio");
+    var d = own && own.get ? own : Object.getOwnPropertyDescriptor(Object.getPrototypeOf(window), "devicePixelRatio");
+    return d && d.get ? function () { return d.get.call(window) || 1; } : function () { return 1; };
+  })();
+  var scaleSetting = params.get("scale") || "";
+  var ratioCap = Number(scaleSetting) >= 0.5 ? Number(scaleSetting) : Infinity;
+  Object.defineProperty(window, "devicePixelRatio", {
+    get: function () { return Math.min(realRatio(), ratioCap); }, configurable: true
+  });
+  window.velmoraDrawRatio = function () { return window.devicePixelRatio; };
+  function stepRatioWhileSlow() {
+    var last = 0, frames = 0, spent = 0, calmUntil = 0;
+    function step(now) {
+      requestAnimationFrame(step);
+      if (!started || document.visibilityState !== "visible") { last = 0; frames = spent = 0; return; }
+      if (!calmUntil) calmUntil = now + 2000; // the start's own slow frames (fonts, first textures)
+      // A gap of more than a quarter second is a stall (a page being hidden, a tab switch), not drawing.
+      if (last && now - last < 250) { frames++; spent += now - last; }
+      last = now;
+      if (now < calmUntil) { frames = spent = 0; return; }
+      if (frames < 30 || spent < 1000) return;
+      var fps = frames * 1000 / spent, ratio = window.devicePixelRatio;
+      frames = spent = 0;
+      if (fps >= 50 || ratio <= 1) return;
+      // A drawn frame's cost grows with its pixels, the ratio squared: aim at 60 frames a second,
+      // a step at least 15 % down.
+      ratioCap = Math.max(1, Math.round(100 * Math.min(0.85 * ratio, ratio * Math.sqrt(fps / 60))) / 100);
+      calmUntil = now + 1500; // the frames after a resize draw every text anew
+      window.dispatchEvent(new Event("resize"));
+    }
+    requestAnimationFrame(step);
   }
+  if (scaleSetting === "") stepRatioWhileSlow();
 
   // The page never scrolls, zooms or selects under the game.
   ["gesturestart", "gesturechange", "dblclick", "selectstart", "contextmenu"].forEach(function (type) {

@@ -62,6 +62,41 @@ async function tapRect(page, rect) {
   await page.touchscreen.tap(box.left + ((x + w / 2) * box.width) / sw, box.top + ((y + h / 2) * box.height) / sh);
 }
 
+// One finger as the phone sends it: down at the first point of `path` (the game's window pixels),
+// moved through the others a frame apart, held `holdMs` at the last, then lifted.
+async function fingerGesture(page, path, holdMs = 0) {
+  const box = await page.evaluate(() => {
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  const [sw, sh] = (await probe(page)).screen;
+  const at = ([x, y]) => ({ x: box.left + (x * box.width) / sw, y: box.top + (y * box.height) / sh, id: 1 });
+  const cdp = await page.createCDPSession();
+  try {
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [at(path[0])] });
+    for (const point of path.slice(1)) {
+      await sleep(16);
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [at(point)] });
+    }
+    await sleep(holdMs);
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  } finally {
+    await cdp.detach();
+  }
+}
+
+// Waits until the drawing's pixel ratio has held for `quiet` ms (the page lowers it while frames are
+// slow, and every change lays the game out anew).
+async function settledRatio(page, quiet = 3000, seconds = 40) {
+  const ratio = () => page.evaluate(() => window.velmoraDrawRatio());
+  let last = await ratio(), since = Date.now();
+  return waitFor("a settled pixel ratio", async () => {
+    const now = await ratio();
+    if (now !== last) [last, since] = [now, Date.now()];
+    return Date.now() - since >= quiet ? now : null;
+  }, seconds);
+}
+
 async function canvasPicture(page) {
   const box = await page.evaluate(() => {
     const r = document.getElementById("canvas").getBoundingClientRect();
@@ -144,20 +179,25 @@ test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) 
     assert.equal((await probe(page)).focus, true);
   });
 
-  await t.test("a resize lays the game out again at the device's pixel ratio", async () => {
+  // The game's screen in pixels is the page's size at the drawing's pixel ratio (the device's, unless
+  // frames were too slow for it).
+  const drawnAt = async (width, height) => {
+    const [s, ratio] = await Promise.all([probe(page, "PlayButton"), page.evaluate(() => window.velmoraDrawRatio())]);
+    assert.ok(ratio >= 1 && ratio <= PHONE.deviceScaleFactor, `drawing ratio ${ratio}`);
+    return Math.abs(s.screen[0] - width * ratio) <= 1 && Math.abs(s.screen[1] - height * ratio) <= 1 ? s : null;
+  };
+
+  await t.test("a resize lays the game out again at the page's pixel ratio", async () => {
     await page.setViewport({ ...PHONE, width: 360, height: 740 });
     const small = await waitFor("the smaller canvas", async () => {
-      const s = await probe(page, "PlayButton");
-      return s.screen[0] === 360 * 3 && s.screen[1] === 740 * 3 && s.elements.PlayButton ? s : null;
+      const s = await drawnAt(360, 740);
+      return s && s.elements.PlayButton ? s : null;
     }, 10);
     // The PLAY button is laid out inside the new screen.
     const [x, y, w, h] = small.elements.PlayButton;
     assert.ok(x >= 0 && y >= 0 && x + w <= small.screen[0] && y + h <= small.screen[1], JSON.stringify(small.elements));
     await page.setViewport(PHONE);
-    await waitFor("the phone's canvas again", async () => {
-      const s = await probe(page);
-      return s.screen[0] === 390 * 3 && s.screen[1] === 844 * 3;
-    }, 10);
+    await waitFor("the phone's canvas again", () => drawnAt(390, 844), 10);
     menu = await waitForMenu(page);
   });
 
@@ -288,6 +328,38 @@ test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) 
     await sleep(300);
     await page.keyboard.press("Escape");
     await waitFor("the popup closed", async () => (await probe(page)).popup === "", 10);
+  });
+
+  await t.test("a finger dragged over a list scrolls it, and presses nothing", async () => {
+    // Heights as shares of the screen: the drawing's pixel ratio may change meanwhile (slow frames).
+    const greeting = async () => {
+      const p = await probe(page, "StoreGreeting");
+      return p.elements.StoreGreeting ? { p, top: p.elements.StoreGreeting[1] / p.screen[1] } : null;
+    };
+    await tapRect(page, (await probe(page, "Tab0")).elements.Tab0);
+    await waitFor("the store's list", greeting, 10);
+    const atRest = () => waitFor("the list at rest", async () => {
+      const a = await greeting();
+      await sleep(300);
+      const b = await greeting();
+      return a && b && Math.abs(a.top - b.top) < 0.001 ? b : null;
+    }, 10);
+    const start = (await atRest()).top;
+    const drag = async (from, to) => {
+      const [sw, sh] = (await probe(page)).screen;
+      await fingerGesture(page, Array.from({ length: 13 }, (_, i) => [sw / 2, sh * (from + ((to - from) * i) / 12)]));
+    };
+    // [from, to]: up takes the list's top off by most of the drag, down brings it back (no further: it
+    // springs back to its top).
+    for (const [from, to, moved] of [[0.7, 0.4, (y) => y < start - 0.1], [0.3, 0.75, (y) => Math.abs(y - start) < 0.02]]) {
+      await drag(from, to);
+      const after = await atRest();
+      assert.ok(moved(after.top), `a drag from ${from} to ${to} of the screen left the list's top at ${after.top.toFixed(3)} ` +
+        `of the screen (was ${start.toFixed(3)})`);
+      assert.equal(after.p.popup, "", "the drag pressed no button under the finger");
+    }
+    await tapRect(page, (await probe(page, "Tab2")).elements.Tab2);
+    menu = await waitForMenu(page);
   });
 
   let battle;
@@ -444,6 +516,82 @@ test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) 
     }
   });
 
+  await t.test("slow frames lower the drawing's pixel ratio, never below 1; ?scale=device keeps it", async (st) => {
+    // [page setting, whether the ratio may step down]; the page's main thread is slowed eightfold, as
+    // on a phone that cannot keep up.
+    for (const [setting, steps] of [["", true], ["&scale=device", false]]) {
+      const context = await browser.createBrowserContext();
+      try {
+        const other = await context.newPage();
+        await other.emulate({ viewport: PHONE, userAgent: "Mozilla/5.0 (Linux; Android 14) Mobile VelmoraTest" });
+        await other.bringToFront();
+        await other.goto(`${server.url}?seed=1&autoplay=1${setting}`, { waitUntil: "load" });
+        await waitFor("the battle", async () => (await probe(other))?.scene === "GameplayScene", 60);
+        const cdp = await other.createCDPSession();
+        await cdp.send("Emulation.setCPUThrottlingRate", { rate: 8 });
+        const ratio = () => other.evaluate(() => window.velmoraDrawRatio());
+        if (steps) {
+          const lowered = await waitFor("a lower ratio", async () => ((await ratio()) < PHONE.deviceScaleFactor ? ratio() : null), 30);
+          await sleep(6000);
+          const settled = await ratio();
+          st.diagnostic(`ratio ${lowered} first, ${settled} after 6 s more of slow frames`);
+          assert.ok(settled >= 1 && settled <= lowered, `ratio ${settled}`);
+        } else {
+          await sleep(8000);
+          assert.equal(await ratio(), PHONE.deviceScaleFactor);
+        }
+        await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+        // The game's screen follows the ratio: the canvas's pixels, the page's size times the ratio.
+        const [s, r] = await Promise.all([probe(other), ratio()]);
+        assert.ok(Math.abs(s.screen[0] - PHONE.width * r) <= 1 && Math.abs(s.screen[1] - PHONE.height * r) <= 1,
+          `screen ${s.screen} at ratio ${r}`);
+      } finally {
+        await context.close();
+        await page.bringToFront();
+      }
+    }
+  });
+
+  await t.test("a tap buys an upgrade once; a finger held on it keeps buying", async (st) => {
+    // A profile of its own, so the purchases change nothing of the game the other steps play.
+    const context = await browser.createBrowserContext();
+    const other = await context.newPage();
+    t.after(() => context.close().catch(() => {}));
+    await other.emulate({ viewport: PHONE, userAgent: "Mozilla/5.0 (Linux; Android 14) Mobile VelmoraTest" });
+    await other.bringToFront();
+    await other.goto(url, { waitUntil: "load" });
+    await tapRect(other, (await waitForMenu(other)).elements.PlayButton);
+    const upgrade = async () => {
+      const s = await probe(other);
+      const u = s.scene === "GameplayScene" && s.upgrades.find((x) => x.type !== 0 && x.rect[4]);
+      return u ? { s, u } : null;
+    };
+    await waitFor("an affordable upgrade", upgrade, 30);
+    await settledRatio(other);
+    const first = await waitFor("an affordable upgrade", upgrade, 30);
+    await fingerGesture(other, [[first.u.rect[0] + first.u.rect[2] / 2, first.u.rect[1] + first.u.rect[3] / 2]], 60);
+    await sleep(1500); // past the hold's delay: a tap must not repeat
+    const tapped = await probe(other);
+    assert.equal(tapped.purchases, first.s.purchases + 1, "a tap is one purchase");
+    const price = Math.max(1, first.s.gold - tapped.gold);
+    // Gold for a few more (prices rise with each level), then the finger stays down.
+    const ready = await waitFor("gold for a few more", async () => {
+      const r = await upgrade();
+      return r && r.u.type === first.u.type && r.s.gold >= price * 3 ? r : null;
+    }, 60);
+    await settledRatio(other);
+    const [x, y, w, h] = (await upgrade()).u.rect;
+    const before = await probe(other);
+    await fingerGesture(other, [[x + w / 2, y + h / 2]], 2500);
+    await sleep(300);
+    const held = await probe(other);
+    st.diagnostic(`a 2.5 s hold bought ${held.purchases - before.purchases} upgrades`);
+    assert.ok(held.purchases >= before.purchases + 2, `held: ${before.purchases} -> ${held.purchases} purchases`);
+    assert.ok(held.gold < before.gold, "the held purchases were paid for");
+    await context.close();
+    await page.bringToFront();
+  });
+
   await t.test("one tab owns the saves: a second tab of the game waits", async () => {
     const second = await browser.newPage();
     try {
@@ -459,17 +607,27 @@ test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) 
     assert.equal((await probe(page)).scene !== "", true, "the first tab plays on");
   });
 
-  await t.test("a browser without WebAssembly gets a plain message, not a blank page", async () => {
-    const context = await browser.createBrowserContext();
-    try {
-      const other = await context.newPage();
-      await other.evaluateOnNewDocument(() => { delete window.WebAssembly; });
-      await other.goto(url, { waitUntil: "load" });
-      const text = await other.evaluate(() => document.getElementById("loading").innerText);
-      assert.match(text, /cannot run WebAssembly/);
-    } finally {
-      await context.close();
-      await page.bringToFront();
+  await t.test("a browser without WebAssembly (or its exceptions) gets a plain message, not a blank page", async () => {
+    const browsers = [
+      () => { delete window.WebAssembly; },
+      // An older engine: modules with exception handling do not validate.
+      () => {
+        const validate = WebAssembly.validate;
+        WebAssembly.validate = (bytes) => !new Uint8Array(bytes).includes(6) && validate(bytes);
+      },
+    ];
+    for (const older of browsers) {
+      const context = await browser.createBrowserContext();
+      try {
+        const other = await context.newPage();
+        await other.evaluateOnNewDocument(older);
+        await other.goto(url, { waitUntil: "load" });
+        const text = await other.evaluate(() => document.getElementById("loading").innerText);
+        assert.match(text, /cannot run WebAssembly/);
+      } finally {
+        await context.close();
+        await page.bringToFront();
+      }
     }
   });
 

@@ -123,6 +123,8 @@ bool g_crowded = false;
 constexpr int FRAME_WINDOW = 120;
 double g_frameMs[FRAME_WINDOW] = {};
 int g_frameCount = 0;
+// Upgrades bought since the page started (a tap buys one, a held finger keeps buying).
+int g_purchases = 0;
 
 void FillCrowd() {
     GameController* game = GameController::Instance;
@@ -238,7 +240,8 @@ EMSCRIPTEN_KEEPALIVE const char* VelmoraWebProbe(const char* names) {
         worst = std::max(worst, g_frameMs[i]);
     }
     out += ",\"frameMs\":" + std::to_string(measured ? total / measured : 0.0) +
-           ",\"worstFrameMs\":" + std::to_string(worst) + ",\"frames\":" + std::to_string(g_frameCount);
+           ",\"worstFrameMs\":" + std::to_string(worst) + ",\"frames\":" + std::to_string(g_frameCount) +
+           ",\"purchases\":" + std::to_string(g_purchases);
     out += ",\"popup\":" + JsonText(popup ? popup->GetGameObject()->Name : "");
     // The value of the text field that has the keyboard (null when none has it).
     TextInput* field = TextInput::Focused();
@@ -418,6 +421,7 @@ int main() {
         return status;
     }
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
+    UpgradeButtonUI::UpgradeButtonClicked.Subscribe([](int, UpgradeType) { ++g_purchases; }).Release();
     g_running = true;
     EM_ASM({
         if (Module.velmoraStarted) Module.velmoraStarted();

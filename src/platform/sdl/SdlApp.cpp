@@ -252,6 +252,7 @@ public:
         SceneRenderer::Render(*_signature);
         if (_redraw || _signature->Hash() != _shownHash) {
             SceneRenderer::Render(*_renderer);
+            _renderer->Flush();
             SDL_RenderPresent(_sdl.get());
             _shownHash = _signature->Hash();
             _redraw = false;

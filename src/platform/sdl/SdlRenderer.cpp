@@ -18,6 +18,7 @@ constexpr int MIN_FONT_SIZE = 1;
 constexpr int MAX_FONT_SIZE = 400;
 constexpr std::size_t MAX_TEXT_ENTRIES = 2048;
 constexpr std::size_t FONT_SLOTS = 6;
+constexpr std::size_t MAX_BATCH_VERTICES = 65536;
 
 std::string g_regularFont = SdlRenderer::DEFAULT_REGULAR_FONT;
 std::string g_boldFont = SdlRenderer::DEFAULT_BOLD_FONT;
@@ -72,6 +73,7 @@ struct SdlRenderer::Impl {
     bool ClipEmpty = false;
     std::vector<SDL_Vertex> Verts;
     std::vector<int> Indices;
+    bool Gles = false;  // SDL draws through GL ES 2 (WebGL in the browser)
 
     ~Impl() {
         for (auto& [key, entry] : Texts) Free(entry);
@@ -135,7 +137,15 @@ struct SdlRenderer::Impl {
         return t;
     }
 
+    /// Ends a shape. On GL the shapes of a frame gather into one draw until something else is drawn or
+    /// the clip changes (GL blends a draw's triangles in order, so the pixels are the same, and a
+    /// browser pays dearly for every GL call); elsewhere each shape is drawn at once.
     void Submit() {
+        if (!Gles || Verts.size() >= MAX_BATCH_VERTICES) Flush();
+    }
+
+    /// Draws the gathered shapes.
+    void Flush() {
         if (!ClipEmpty && !Verts.empty() && !Indices.empty())
             SDL_RenderGeometry(Target, nullptr, Verts.data(), static_cast<int>(Verts.size()), Indices.data(),
                                static_cast<int>(Indices.size()));
@@ -154,17 +164,26 @@ struct SdlRenderer::Impl {
         const SDL_Color solid = ToSdl(color);
         SDL_Color faded = solid;
         faded.a = 0;
+        const int base = static_cast<int>(Verts.size());
         for (int i = 0; i < n; ++i) Verts.push_back(Vertex(p[i] - miter[i] * 0.5f, solid));
         for (int i = 0; i < n; ++i) Verts.push_back(Vertex(p[i] + miter[i] * 0.5f, faded));
-        Indices.insert(Indices.end(), tris.begin(), tris.end());
+        for (int t : tris) Indices.push_back(base + t);
         for (int i = 0; i < n; ++i) {
             const int j = (i + 1) % n;
-            Indices.insert(Indices.end(), {i, j, n + j, i, n + j, n + i});
+            Indices.insert(Indices.end(),
+                           {base + i, base + j, base + n + j, base + i, base + n + j, base + n + i});
         }
         Submit();
     }
 
+    bool CoversOutput(float x0, float y0, float x1, float y1) const {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(Target, &w, &h) != 0) return false;
+        return x0 <= 0.0f && y0 <= 0.0f && x1 >= static_cast<float>(w) && y1 >= static_cast<float>(h);
+    }
+
     void ApplyClip() {
+        Flush();
         if (Clips.empty()) {
             ClipEmpty = false;
             SDL_RenderSetClipRect(Target, nullptr);
@@ -215,6 +234,9 @@ struct SdlRenderer::Impl {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _impl(std::make_unique<Impl>()) {
     _impl->Target = renderer;
+    SDL_RendererInfo info;
+    _impl->Gles =
+        SDL_GetRendererInfo(renderer, &info) == 0 && info.name && SDL_strcmp(info.name, "opengles2") == 0;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
@@ -243,6 +265,10 @@ bool SdlRenderer::Open(std::string* error) {
     return true;
 }
 
+void SdlRenderer::Flush() {
+    _impl->Flush();
+}
+
 void SdlRenderer::EndFrame() {
     ++_impl->Frame;
     if (_impl->Frame % 60 == 0) _impl->Evict(false);
@@ -263,6 +289,7 @@ Vector2 SdlRenderer::OutputSize() const {
 }
 
 void SdlRenderer::Clear(Color color) {
+    _impl->Flush();
     const SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(_impl->Target, c.r, c.g, c.b, c.a);
     SDL_RenderClear(_impl->Target);
@@ -276,6 +303,24 @@ void SdlRenderer::FillRect(const Rect& rect, Color color) {
     const float x0 = std::round(rect.x), y0 = std::round(rect.y);
     const float x1 = std::round(rect.XMax()), y1 = std::round(rect.YMax());
     if (x1 <= x0 || y1 <= y0) return;
+    // An opaque rect over the whole screen (a scene's ground) is a clear on GL: the same pixels, but a
+    // software GL (SwiftShader in a browser without a GPU) clears far faster than it shades, and a
+    // clear right after the frame's first one costs nothing at all.
+    if (_impl->Gles && c.a == 255 && _impl->Clips.empty() && _impl->CoversOutput(x0, y0, x1, y1)) {
+        _impl->Flush();
+        SDL_RenderClear(_impl->Target);
+        return;
+    }
+    if (_impl->Gles) {
+        // The two triangles SDL would draw for the rect, gathered with the shapes.
+        Impl& m = *_impl;
+        const int base = static_cast<int>(m.Verts.size());
+        for (const Vector2 corner : {Vector2{x0, y0}, Vector2{x1, y0}, Vector2{x1, y1}, Vector2{x0, y1}})
+            m.Verts.push_back(Vertex(corner, c));
+        m.Indices.insert(m.Indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        m.Submit();
+        return;
+    }
     const SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
     SDL_RenderFillRectF(_impl->Target, &r);
 }
@@ -338,7 +383,7 @@ void SdlRenderer::FillArc(Vector2 center, float outerRadius, float innerRadius, 
     };
     // Per step: outer solid, outer faded, inner solid, inner faded (the inner pair only for rings).
     const int stride = pie ? 2 : 4;
-    const int base = 0;
+    const int base = static_cast<int>(m.Verts.size());
     if (pie) m.Verts.push_back(Vertex(center, solid));
     const int first = static_cast<int>(m.Verts.size());
     for (int i = 0; i <= segments; ++i) {
@@ -392,6 +437,7 @@ void SdlRenderer::DrawText(const std::string& utf8, Vector2 topLeft, const TextS
     const int x = static_cast<int>(std::lround(topLeft.x)), y = static_cast<int>(std::lround(topLeft.y));
     auto blit = [&](SDL_Texture* t, int dx, int dy, int w, int h, Color c) {
         if (!t || c.a <= 0.0f) return;
+        m.Flush();
         SDL_SetTextureColorMod(t, c.R8(), c.G8(), c.B8());
         SDL_SetTextureAlphaMod(t, c.A8());
         const SDL_Rect dst{dx, dy, w, h};

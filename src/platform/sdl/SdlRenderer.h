@@ -29,6 +29,8 @@ public:
     static void SetFontFiles(const std::string& regular, const std::string& bold);
     /// Starts the font library and checks that both fonts open; false with a message otherwise.
     bool Open(std::string* error);
+    /// Draws what is still gathered (shapes wait to be drawn together on GL); before presenting.
+    void Flush();
     /// Ends a frame: frees the text textures not drawn for a while.
     void EndFrame();
     /// Text textures kept at the moment.
