@@ -118,6 +118,21 @@ async function openPage(browser, url) {
   return { page, errors };
 }
 
+// Taps the first row's upgrade of `type` (0 units, 1 power, ...) once it is affordable, and waits for the
+// purchase to count.
+async function buyUpgrade(page, type) {
+  const state = await waitFor(`an affordable upgrade of type ${type}`, async () => {
+    const s = await probe(page);
+    const u = s && s.scene === "GameplayScene" && s.upgrades.find((x) => x.type === type && x.rect[4]);
+    return u ? { s, u } : null;
+  }, 30);
+  await tapRect(page, state.u.rect);
+  return waitFor(`the purchase of type ${type}`, async () => {
+    const s = await probe(page);
+    return s.purchases > state.s.purchases ? s : null;
+  }, 10);
+}
+
 async function waitForMenu(page, seconds = 30) {
   await waitForMenuDrawn(page, seconds);
   await sleep(1500); // the scene's fade-in, during which taps are not taken
@@ -382,7 +397,13 @@ test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) 
       const s = await probe(page);
       return s.units > state.s.units ? s : null;
     }, 10);
-    assert.ok(after.gold < state.s.gold, `the unit was paid for (${state.s.gold} -> ${after.gold})`);
+    // The first battle's lesson gives the gold each pointed tap costs, so the balance may be topped up
+    // again at once for the next step: the purchase itself is what was paid.
+    assert.equal(after.purchases, state.s.purchases + 1, "one purchase");
+  });
+
+  await t.test("the lesson's next tap, POWER, lets the battle go on", async () => {
+    await buyUpgrade(page, 1);
   });
 
   await t.test("the battle looks like the desktop's battle of the same seed", { skip: !desktop && "no desktop build" },
@@ -410,7 +431,15 @@ test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) 
     });
 
   await t.test("a reload keeps the crowns and offers to resume the run", async (st) => {
+    // The first level's clear pays the run's first crowns.
+    const paid = await waitFor("crowns from the battle", async () => {
+      const s = await probe(page);
+      return s && s.crowns > 0 && s.level >= 2 ? s : null;
+    }, 60);
+    // The next level's run is saved and copied to the browser's storage before the page goes.
+    await sleep(2000);
     const before = await probe(page);
+    assert.ok(before.crowns >= paid.crowns);
     await page.reload({ waitUntil: "load" });
     const again = await waitForMenu(page);
     st.diagnostic(`crowns ${before.crowns} before the reload, ${again.crowns} after`);
@@ -517,8 +546,8 @@ test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) 
   });
 
   await t.test("slow frames lower the drawing's pixel ratio, never below 1; ?scale=device keeps it", async (st) => {
-    // [page setting, whether the ratio may step down]; the page's main thread is slowed eightfold, as
-    // on a phone that cannot keep up.
+    // [page setting, whether the ratio may step down]; the page's main thread is slowed thirtyfold, as on
+    // a phone that cannot keep up (eightfold still makes 50 frames a second on an idle machine).
     for (const [setting, steps] of [["", true], ["&scale=device", false]]) {
       const context = await browser.createBrowserContext();
       try {
@@ -526,9 +555,13 @@ test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) 
         await other.emulate({ viewport: PHONE, userAgent: "Mozilla/5.0 (Linux; Android 14) Mobile VelmoraTest" });
         await other.bringToFront();
         await other.goto(`${server.url}?seed=1&autoplay=1${setting}`, { waitUntil: "load" });
-        await waitFor("the battle", async () => (await probe(other))?.scene === "GameplayScene", 60);
+        // Past the first battle's lesson (its holds make light frames): a full fight from level 3 on.
+        await waitFor("a fight past the lesson", async () => {
+          const s = await probe(other);
+          return s?.scene === "GameplayScene" && s.level >= 3;
+        }, 120);
         const cdp = await other.createCDPSession();
-        await cdp.send("Emulation.setCPUThrottlingRate", { rate: 8 });
+        await cdp.send("Emulation.setCPUThrottlingRate", { rate: 30 });
         const ratio = () => other.evaluate(() => window.velmoraDrawRatio());
         if (steps) {
           const lowered = await waitFor("a lower ratio", async () => ((await ratio()) < PHONE.deviceScaleFactor ? ratio() : null), 30);
@@ -561,6 +594,9 @@ test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) 
     await other.bringToFront();
     await other.goto(url, { waitUntil: "load" });
     await tapRect(other, (await waitForMenu(other)).elements.PlayButton);
+    // A fresh profile's first battle holds for its lesson: UNITS, then POWER.
+    await buyUpgrade(other, 0);
+    await buyUpgrade(other, 1);
     const upgrade = async () => {
       const s = await probe(other);
       const u = s.scene === "GameplayScene" && s.upgrades.find((x) => x.type !== 0 && x.rect[4]);
