@@ -5,6 +5,7 @@
 #include "economy/NotationStyle.h"
 #include "economy/RecordJson.h"
 #include "platform/core/DisplayOptions.h"
+#include "platform/text/Texts.h"
 
 std::string Settings::ToJson() const {
     nlohmann::ordered_json root = nlohmann::ordered_json::object();
@@ -15,6 +16,7 @@ std::string Settings::ToJson() const {
     root["ColorBlindPalette"] = ColorBlindPalette;
     root["ReducedMotion"] = ReducedMotion;
     root["FrameCap"] = FrameCap;
+    root["Language"] = Language;
     return root.dump();
 }
 
@@ -28,6 +30,7 @@ std::optional<Settings> Settings::FromJson(const std::string& text, std::string*
             reader.Member(root, "ColorBlindPalette", settings.ColorBlindPalette);
             reader.Member(root, "ReducedMotion", settings.ReducedMotion);
             reader.Member(root, "FrameCap", settings.FrameCap);
+            reader.Member(root, "Language", settings.Language);
         }))
         return std::nullopt;
     return settings;
@@ -49,6 +52,10 @@ std::vector<std::string> Settings::RepairRanges() {
         repaired.push_back("Frame cap " + std::to_string(FrameCap) +
                            " in the settings is outside 30-240; using 60");
         FrameCap = defaults.FrameCap;
+    }
+    if (!Language.empty() && !Texts::IsKnown(Language)) {
+        repaired.push_back("Unknown language \"" + Language + "\" in the settings; following the device");
+        Language = defaults.Language;
     }
     return repaired;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The player's switches, stored apart from the profile under "settings": sound and vibration, and the
-// display choices (notation, text scale, colour-blind palette, reduced motion, frame cap).
+// display choices (notation, text scale, colour-blind palette, reduced motion, frame cap, language).
 
 #include <cstdint>
 #include <optional>
@@ -18,12 +18,15 @@ struct Settings {
     bool ReducedMotion = false;
     /// Frames per second of the window, 30 to 240.
     std::int32_t FrameCap = 60;
+    /// The player's language ("en", "de"); empty follows the device.
+    std::string Language;
 
     std::string ToJson() const;
     /// Reads a stored text; nullopt when it is not a JSON object or a member has the wrong type.
     static std::optional<Settings> FromJson(const std::string& text, std::string* error = nullptr);
     /// Puts values out of their range (an unknown notation, a text scale outside 100-150, a frame cap
-    /// outside 30-240) back to their defaults; returns one line per value changed.
+    /// outside 30-240, a language the game has no texts for) back to their defaults; returns one line per
+    /// value changed.
     std::vector<std::string> RepairRanges();
 
     bool operator==(const Settings&) const = default;

@@ -11,6 +11,7 @@
 #include "platform/pool/Prefab.h"
 
 class GameObject;
+class LanguageButtonUI;
 class PurchaseRestorer;
 class SettingsController;
 class Text;
@@ -19,6 +20,9 @@ class SettingsPopup : public Popup {
 public:
     /// Raised by the end-round button; the battle ends the round.
     static inline Event<> EndRoundButtonClicked;
+    /// Raised when the popup closes after the player picked another language; the screens behind it
+    /// are built again in the new one.
+    static inline Event<> LanguageChanged;
     /// After this long without the app losing focus, the community app link is taken to have
     /// done nothing and the web link opens.
     static constexpr float COMMUNITY_FALLBACK_SECONDS = 0.15f;
@@ -68,6 +72,7 @@ private:
     Text* _motionLabel = nullptr;
     Text* _frameCapLabel = nullptr;
     Text* _cloudLabel = nullptr;
+    LanguageButtonUI* _languageButton = nullptr;
     void DisplayChange(const std::function<void(SettingsController&)>& change);
     double _communityStartTime = 0.0;
     bool _communityTimerRunning = false;

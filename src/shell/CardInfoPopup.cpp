@@ -1,4 +1,5 @@
 #include "shell/CardInfoPopup.h"
+#include "platform/text/Texts.h"
 
 #include <string>
 
@@ -60,7 +61,7 @@ void CardInfoPopup::Init(Action onComplete, ::CardEnum card) {
         const float y = -570.0f - static_cast<float>(row) * 84.0f;
         const bool currentRow = s == stars;
         LevelTexts[row] = UiFactory::CreateLabel(
-            "Level" + std::to_string(s), inside, std::to_string(s) + (s == 1 ? " star" : " stars"), 46,
+            "Level" + std::to_string(s), inside, Texts::Format("cards.stars", {{"count", s}}), 46,
             currentRow ? UiPalette::TEXT_WHITE : RowGreyColor, TextAlignH::Left, true);
         LevelTexts[row]->GetRectTransform()->SetFixed(RectTransform::Top, {360, 76}, {-180, y});
         ValueTexts[row] =

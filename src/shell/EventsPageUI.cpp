@@ -1,4 +1,5 @@
 #include "shell/EventsPageUI.h"
+#include "platform/text/Texts.h"
 
 #include "economy/CurrencyIcons.h"
 #include "economy/EventData.h"
@@ -30,9 +31,10 @@ std::string Schedule(const EventData& data) {
     std::string days;
     for (DayOfWeek day : data.EventDays) {
         if (!days.empty()) days += ", ";
-        days.append(DayOfWeekName(day), 3);
+        days += Texts::Get(std::string("day.short.") + DayOfWeekName(day));
     }
-    return data.Title + ": " + (days.empty() ? std::string("no days set") : days);
+    return Texts::Format("events.schedule", {{"title", data.Title},
+                                             {"days", days.empty() ? Texts::Get("events.no_days") : days}});
 }
 }  // namespace
 
@@ -70,10 +72,10 @@ void EventsPageUI::Build() {
     Image* clock = UiFactory::CreateIcon("NoEventsIcon", inside, IconKind::Skull, 200);
     clock->GetRectTransform()->SetFixed(RectTransform::Top, {200, 200}, {0, -60});
     clock->SetColor(Color{1, 1, 1, 0.35f});
-    Text* heading = UiFactory::CreateLabel("NoEventsText", inside, "No events today", 80, UiPalette::GOLD,
-                                           TextAlignH::Center, true);
+    Text* heading = UiFactory::CreateLabel("NoEventsText", inside, Texts::Get("events.none_today"), 80,
+                                           UiPalette::GOLD, TextAlignH::Center, true);
     heading->GetRectTransform()->SetFixed(RectTransform::Top, {880, 110}, {0, -290});
-    Text* line = UiFactory::CreateLabel("NoEventsLine", inside, "Come back on an event day:", 46,
+    Text* line = UiFactory::CreateLabel("NoEventsLine", inside, Texts::Get("events.come_back"), 46,
                                         UiPalette::TEXT_MUTED, TextAlignH::Center);
     line->GetRectTransform()->SetFixed(RectTransform::Top, {880, 70}, {0, -410});
     NoEventsScheduleText = UiFactory::CreateLabel("NoEventsScheduleText", inside, "", 46,
@@ -114,14 +116,14 @@ EventsPageUI::Card EventsPageUI::BuildCard(Transform* parent, EventTypeEnum type
     card.Tier = UiFactory::CreateLabel(prefix + "TierText", card.Root, "", 50, UiPalette::GOLD,
                                        TextAlignH::Left, true);
     card.Tier->GetRectTransform()->SetFixed(RectTransform::TopLeft, {300, 70}, {330, -150});
-    Text* bestLabel =
-        UiFactory::CreateLabel("BestLabel", card.Root, "Best", 44, UiPalette::TEXT_MUTED, TextAlignH::Left);
+    Text* bestLabel = UiFactory::CreateLabel("BestLabel", card.Root, Texts::Get("events.best"), 44,
+                                             UiPalette::TEXT_MUTED, TextAlignH::Left);
     bestLabel->GetRectTransform()->SetFixed(RectTransform::TopLeft, {120, 70}, {640, -150});
     card.Progress = UiFactory::CreateLabel(prefix + "EventProgressText", card.Root, "", 50,
                                            UiPalette::TEXT_WHITE, TextAlignH::Left, true);
     card.Progress->GetRectTransform()->SetFixed(RectTransform::TopLeft, {200, 70}, {750, -150});
-    Text* feeLabel =
-        UiFactory::CreateLabel("EntryLabel", card.Root, "Entry", 44, UiPalette::TEXT_MUTED, TextAlignH::Left);
+    Text* feeLabel = UiFactory::CreateLabel("EntryLabel", card.Root, Texts::Get("events.entry"), 44,
+                                            UiPalette::TEXT_MUTED, TextAlignH::Left);
     feeLabel->GetRectTransform()->SetFixed(RectTransform::TopLeft, {160, 70}, {330, -240});
     card.Fee = UiFactory::CreateLabel(prefix + "EntryFeeText", card.Root, "", 52, UiPalette::TEXT_WHITE,
                                       TextAlignH::Left, true);
@@ -133,8 +135,8 @@ EventsPageUI::Card EventsPageUI::BuildCard(Transform* parent, EventTypeEnum type
     card.Time->GetRectTransform()->SetFixed(RectTransform::BottomLeft, {580, 70}, {40, 70});
     card.Time->Wrap = false;
     card.Time->BestFit = true;
-    Button* join =
-        UiFactory::CreateButton(prefix + "EventButton", card.Root, "JOIN", ButtonStyle::Green, {320, 140});
+    Button* join = UiFactory::CreateButton(prefix + "EventButton", card.Root, Texts::Get("events.join"),
+                                           ButtonStyle::Green, {320, 140});
     UiFactory::RectOf(join)->SetFixed(RectTransform::BottomRight, {320, 140}, {-40, 36});
     const int index = static_cast<int>(type);
     join->OnClick.Subscribe([this, index] { OnEventButtonClicked(index); }).Release();
@@ -208,7 +210,7 @@ void EventsPageUI::UpdateCard(EventTypeEnum type, bool active, Transform* root, 
     progress->SetText(std::to_string(EventEntry::BestLevel(*user, type)) + "/" +
                       std::to_string(data->MaxLevel));
     fee->SetText(EventEntry::EntryFeeText(*user, type));
-    tier->SetText("Tier " + std::to_string(EventEntry::Tier(*user, type)));
+    tier->SetText(Texts::Format("events.tier", {{"tier", std::to_string(EventEntry::Tier(*user, type))}}));
 }
 
 void EventsPageUI::UpdateBossEventUI() {

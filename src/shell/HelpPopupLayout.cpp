@@ -1,4 +1,5 @@
 #include "shell/HelpPopupLayout.h"
+#include "platform/text/Texts.h"
 
 #include "gameui/PopupLayout.h"
 #include "platform/core/GameObject.h"
@@ -20,7 +21,8 @@ Text* Build(GameObject* root, const std::string& title, const std::string& body,
     Text* reward =
         UiFactory::CreateLabel("RewardText", inside, "", 80, UiPalette::GOLD, TextAlignH::Center, true);
     reward->GetRectTransform()->SetFixed(RectTransform::Center, {700, 110}, {0, -120});
-    Button* claim = UiFactory::CreateButton("ClaimButton", inside, "CLAIM", ButtonStyle::Green, {400, 150});
+    Button* claim = UiFactory::CreateButton("ClaimButton", inside, Texts::Get("popup.claim"),
+                                            ButtonStyle::Green, {400, 150});
     UiFactory::RectOf(claim)->SetFixed(RectTransform::Bottom, {400, 150}, {0, 70});
     claim->OnClick.Subscribe(std::move(onClaim)).Release();
     return reward;

@@ -1,4 +1,5 @@
 #include "shell/MainPageUI.h"
+#include "platform/text/Texts.h"
 
 #include "battle/CreativeController.h"
 #include "battle/CreativeUnitSelectPopup.h"
@@ -44,12 +45,14 @@ void MainPageUI::Build(EconomyController* economy) {
     EpisodeButtonUI->Economy = economy;
     EpisodeButtonUI->Build();
 
-    PlayButton = UiFactory::CreateButton("PlayButton", page, "PLAY", ButtonStyle::Green, {620, 210});
+    PlayButton =
+        UiFactory::CreateButton("PlayButton", page, Texts::Get("main.play"), ButtonStyle::Green, {620, 210});
     UiFactory::RectOf(PlayButton)->SetFixed(RectTransform::Center, {620, 210}, {0, -300});
     UiFactory::ButtonLabel(PlayButton)->FontSize = 96;
     PlayButton->OnClick.Subscribe([this] { OnPlayButtonClicked(); }).Release();
 
-    StatsButton = UiFactory::CreateButton("StatsButton", page, "RUN STATS", ButtonStyle::Blue, {360, 110});
+    StatsButton = UiFactory::CreateButton("StatsButton", page, Texts::Get("main.run_stats"),
+                                          ButtonStyle::Blue, {360, 110});
     UiFactory::RectOf(StatsButton)->SetFixed(RectTransform::Center, {360, 110}, {0, -500});
     UiFactory::ButtonLabel(StatsButton)->FontSize = 44;
     StatsButton->OnClick.Subscribe([this] { OnStatsButtonClicked(); }).Release();

@@ -1,4 +1,5 @@
 #include "shell/PotionUnitUpgradeUI.h"
+#include "platform/text/Texts.h"
 
 #include <string>
 
@@ -93,7 +94,7 @@ void PotionUnitUpgradeUI::UpdateUI() {
     UserController& user = *_context.UserController;
     PotionPurchase potions(user, *_context.GameResources);
     if (TitleText) TitleText->SetText(_data->Title);
-    if (UnlockTitleText) UnlockTitleText->SetText("Unlock " + _data->Title);
+    if (UnlockTitleText) UnlockTitleText->SetText(Texts::Format("potions.unlock", {{"title", _data->Title}}));
 
     _available = potions.IsAvailable(*_data);
     const bool bought = potions.IsBought(*_data);
@@ -123,16 +124,17 @@ void PotionUnitUpgradeUI::UpdateUI() {
         if (Button) Button->Interactable = false;
         CostText->GetGameObject()->SetActive(false);
         UnlockCostText->GetGameObject()->SetActive(true);
-        UnlockCostText->SetText("LOCKED");
+        UnlockCostText->SetText(Texts::Get("potions.locked"));
         UnlockText->GetGameObject()->SetActive(true);
-        UnlockText->SetText("Upgrade " + (_previous ? _previous->Title : std::string()) +
-                            " Level 3 to unlock");
+        UnlockText->SetText(
+            Texts::Format("potions.unlock_after", {{"title", _previous ? _previous->Title : std::string()}}));
     }
     if (LevelText)
-        LevelText->SetText("Level " + std::to_string(_level) + "/" + std::to_string(_data->MaxLevel));
+        LevelText->SetText(Texts::Format(
+            "upgrade.level", {{"level", std::to_string(_level)}, {"max", std::to_string(_data->MaxLevel)}}));
     const bool maxed = _level >= _data->MaxLevel;
     if (maxed) {
-        CostText->SetText("MAXED");
+        CostText->SetText(Texts::Get("price.maxed"));
         if (Button) Button->Interactable = false;
     }
     const bool affordable = _available && !maxed && user.CanAfford(PotionPurchase::CURRENCY, _price);

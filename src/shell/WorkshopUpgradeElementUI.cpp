@@ -1,4 +1,5 @@
 #include "shell/WorkshopUpgradeElementUI.h"
+#include "platform/text/Texts.h"
 
 #include <string>
 
@@ -101,7 +102,8 @@ void WorkshopUpgradeElementUI::UpdateUI() {
         ValueText->SetText(DescriptionText::WithValue(_data->ValueFormat, Methods::NotateFloat(value, 2)));
     if (TitleText) TitleText->SetText(_data->Title);
     if (LevelText)
-        LevelText->SetText("Level " + std::to_string(_level) + "/" + std::to_string(_data->MaxLevel));
+        LevelText->SetText(Texts::Format(
+            "upgrade.level", {{"level", std::to_string(_level)}, {"max", std::to_string(_data->MaxLevel)}}));
     if (_level < _data->MaxLevel) {
         const BigAmount price = *shop.GetUpgradeCost(*_data);
         _enabled = shop.CanBuy(*_data);

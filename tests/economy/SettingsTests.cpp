@@ -83,7 +83,7 @@ TEST_F(SettingsTest, TogglesSaveWithoutFlushing) {
     EXPECT_EQ(LastVolume, 0.0f);
     EXPECT_EQ(
         *Store->Get("settings"),
-        R"({"IsSoundMuted":true,"IsVibrateMuted":false,"Notation":"standard","TextScale":100,"ColorBlindPalette":false,"ReducedMotion":false,"FrameCap":60})");
+        R"({"IsSoundMuted":true,"IsVibrateMuted":false,"Notation":"standard","TextScale":100,"ColorBlindPalette":false,"ReducedMotion":false,"FrameCap":60,"Language":""})");
     EXPECT_EQ(*Store->Get("settings_hash"), "null");
     settings->ToggleVibrate();
     EXPECT_TRUE(Log::WasCaptured("Mute Vibrate"));
@@ -162,6 +162,8 @@ TEST_F(SettingsTest, OutOfRangeDisplayChoicesReadAsTheirDefaultsWithALogLine) {
          "Text scale 99 in the settings is outside 100-150; using 100"},
         {R"({"IsSoundMuted":true,"Notation":"scientific","FrameCap":0})",
          "Frame cap 0 in the settings is outside 30-240; using 60"},
+        {R"({"IsSoundMuted":true,"Notation":"scientific","Language":"xx"})",
+         "Unknown language \"xx\" in the settings; following the device"},
     };
     Log::SetCapture(true);
     for (const auto& c : cases) {
@@ -177,7 +179,7 @@ TEST_F(SettingsTest, OutOfRangeDisplayChoicesReadAsTheirDefaultsWithALogLine) {
         EXPECT_GE(read.FrameCap, 30);
     }
     Log::SetCapture(false);
-    Store->Set("settings", R"({"Notation":"roman","TextScale":300,"FrameCap":1000})");
+    Store->Set("settings", R"({"Notation":"roman","TextScale":300,"FrameCap":1000,"Language":"../en"})");
     const Settings repaired = Make()->GetSettings();
     EXPECT_EQ(repaired, Settings{}) << "each bad value falls back on its own default";
     EXPECT_EQ(Methods::Notation, 0);

@@ -24,6 +24,8 @@
 #include "platform/services/LocalNotificationService.h"
 #include "platform/services/LocalStorePurchasingService.h"
 #include "platform/services/ProductCatalogue.h"
+#include "platform/text/TextTableCheck.h"
+#include "platform/text/Texts.h"
 #include "services/AppLinks.h"
 #include "services/OnlineServicesSettings.h"
 #include "services/PurchaseController.h"
@@ -133,6 +135,8 @@ void RunDataCheck(const DataCheckOptions& options) {
     // The levels name unit kinds of the catalogue: without it every level would only repeat its errors.
     const bool levels = catalogue && collect(LevelLibrary::Load(dir, resources));
     CheckSettingsAndAnimations(dir, errors);
+    const std::vector<std::string> texts = TextTableCheck::Run(dir + "/texts", Texts::KnownLanguages());
+    errors.insert(errors.end(), texts.begin(), texts.end());
     if (!options.RemoteConfig.empty()) CheckRemoteConfig(options.RemoteConfig, errors);
     if (!errors.empty()) {
         std::cerr << "velmora-tool: the design data in " << dir << " has " << errors.size()
@@ -143,6 +147,8 @@ void RunDataCheck(const DataCheckOptions& options) {
     }
     if (levels) std::cout << "Levels: " << LevelLibrary::ResourcePaths().size() << " level files are valid\n";
     std::cout << "Settings and animations in " << dir << " are valid\n";
+    std::cout << "Text tables: " << Texts::KnownLanguages().size()
+              << " languages, each with every key of English and the same arguments\n";
     if (!options.RemoteConfig.empty())
         std::cout << "Remote configuration " << options.RemoteConfig << " is within the game's ranges\n";
     std::cout << "Design data in " << dir << " is valid: " << resources.UnitDatas().size() << " unit kinds, "

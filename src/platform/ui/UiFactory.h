@@ -73,7 +73,7 @@ public:
     /// "<sprite=0>" + amount, white when affordable and red when not.
     static void SetPrice(Text* text, const std::string& amount, bool affordable);
     /// "MAXED" (or `label`, such as "MAX" on a narrow button) in the unaffordable red.
-    static void SetMaxed(Text* text, const char* label = "MAXED");
+    static void SetMaxed(Text* text, const char* label = nullptr);
     /// An amount or price label: one line that shrinks to fit its box, however long the amount gets.
     static void FitAmount(Text* text);
 
