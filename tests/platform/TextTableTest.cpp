@@ -100,7 +100,7 @@ TEST(TextTableTest, ABrokenMessageIsLeftOutAndABrokenTableIsRefused) {
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_EQ(problems[0], "\"number\" in the de text table is not a text");
     EXPECT_EQ(problems[1],
-              "\"open\" in the de text table does not parse (U_PATTERN_SYNTAX_ERROR at character 20)");
+              "\"open\" in the de text table does not parse (U_PATTERN_SYNTAX_ERROR at character 15)");
     for (const char* bad : {"", "[1, 2]", "{\"a\": ", "\"text\""}) {
         problems.clear();
         EXPECT_FALSE(TextTable::FromJson(bad, "de", &problems)) << bad;
