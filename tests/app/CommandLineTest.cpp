@@ -482,6 +482,46 @@ TEST(CommandLineTest, DataCheckListsEveryError) {
         << result.Err;
 }
 
+// The text tables: each language against English, as the game would fall back on a missing key.
+TEST(CommandLineTest, DataCheckNamesEveryProblemOfTheTextTables) {
+    const fs::path data = Scratch() / "broken-texts";
+    CopyData(data);
+    RunResult result = RunProgram("velmora-tool", {"data", "check", "--assets", data.string()});
+    ASSERT_EQ(result.Code, 0) << result.Err;
+    EXPECT_NE(result.Out.find("Text tables: 2 languages"), std::string::npos) << result.Out;
+
+    std::string german = ReadAll(data / "texts/de.json");
+    auto replace = [&german](const std::string& from, const std::string& to) {
+        const size_t at = german.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        german.replace(at, from.size(), to);
+    };
+    replace("\"main.play\": \"SPIELEN\",", "");
+    replace("Level {level}/{max}", "Level {stufe}/{max}");
+    replace("one {# Stern} other {# Sterne}}", "one {# Stern} other {# Sterne}");
+    Write(data / "texts/de.json", german);
+    result = RunProgram("velmora-tool", {"data", "check", "--assets", data.string()});
+    EXPECT_EQ(result.Code, 1);
+    const std::string table = (data / "texts/de.json").string() + ": ";
+    for (const std::string& part : {
+             std::string("has 4 errors"),
+             table + "\"cards.stars\" in the de text table does not parse",
+             table + "\"cards.stars\" is missing",
+             table + "\"main.play\" is missing",
+             table + "\"upgrade.level\" uses {max}, {stufe} where en uses {level}, {max}",
+         })
+        EXPECT_NE(result.Err.find(part), std::string::npos) << result.Err << "\nlacks " << part;
+
+    // A table that is not JSON at all is one error, and English's own table is checked as well.
+    Write(data / "texts/de.json", "{");
+    Write(data / "texts/en.json", "[]");
+    result = RunProgram("velmora-tool", {"data", "check", "--assets", data.string()});
+    EXPECT_EQ(result.Code, 1);
+    EXPECT_NE(result.Err.find("has 2 errors"), std::string::npos) << result.Err;
+    EXPECT_NE(result.Err.find("the en text table is not a JSON object"), std::string::npos) << result.Err;
+    EXPECT_NE(result.Err.find("the de text table is not a JSON object"), std::string::npos) << result.Err;
+}
+
 // The files the game reads with a fallback for each bad value (services, links, animations) and a
 // remote configuration file are checked too: each broken value is named, where the game would go on.
 TEST(CommandLineTest, DataCheckNamesBrokenSettingsAnimationsAndRemoteConfiguration) {
