@@ -83,6 +83,7 @@ void StorePageUI::Build() {
             UiFactory::CreateLabel("StoreGreeting", &row->GetTransform(), Texts::Get("store.greeting"), 44,
                                    UiPalette::TEXT_MUTED, TextAlignH::Left, true);
         hello->GetRectTransform()->SetFixed(RectTransform::Left, {620, 100}, {20, 0});
+        hello->BestFit = true;
     }
 
     // Daily gems: the free gift, then two videos.
@@ -97,6 +98,7 @@ void StorePageUI::Build() {
         Text* title = UiFactory::CreateLabel("RewardedTitle", p, Texts::Get("store.daily_gems"), 54,
                                              UiPalette::TEXT_WHITE, TextAlignH::Left, true);
         title->GetRectTransform()->SetFixed(RectTransform::TopLeft, {440, 80}, {220, -40});
+        title->BestFit = true;
         RewardedGemCountText = UiFactory::CreateLabel("RewardedGemCountText", p, "<sprite=0> x 5", 54,
                                                       UiPalette::GOLD, TextAlignH::Left, true);
         RewardedGemCountText->SpriteIcon = CurrencyIcon(Currency::Gem);
