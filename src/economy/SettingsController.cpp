@@ -1,7 +1,5 @@
 #include "economy/SettingsController.h"
 
-#include <cstdlib>
-
 #include "economy/EncryptionHelper.h"
 #include "economy/Methods.h"
 #include "platform/audio/Audio.h"
@@ -98,15 +96,10 @@ void SettingsController::ApplyLanguage() {
     const std::string language = Texts::SetLanguage(Language());
     // Numbers follow the language: the device's own locale where it speaks it (keeping its region's
     // grouping), the language's plain form where it does not.
-    const char* device = nullptr;
-    for (const char* var : {"LC_ALL", "LC_NUMERIC", "LANG"})
-        if (const char* value = std::getenv(var); value && *value) {
-            device = value;
-            break;
-        }
-    const std::string deviceLanguage = device ? Texts::LanguageOfLocale(device) : "";
+    const std::string device = Texts::DeviceLocale();
+    const std::string deviceLanguage = Texts::LanguageOfLocale(device);
     const bool sameAsDevice = deviceLanguage == language || (deviceLanguage.empty() && language == "en");
-    Methods::SetLocale(sameAsDevice ? std::string() : language);
+    Methods::SetLocale(!sameAsDevice ? language : Texts::HasDeviceLocale() ? device : std::string());
     Methods::LocalisedNotation = true;
 }
 

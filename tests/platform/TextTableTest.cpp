@@ -175,6 +175,12 @@ TEST_F(TextsTest, TheDeviceLanguageComesFromTheLocaleVariablesInTheirOrder) {
     EXPECT_EQ(Texts::DeviceLanguage(), "de") << "LC_ALL comes first";
     ::setenv("LC_ALL", "fr_FR.UTF-8", 1);
     EXPECT_EQ(Texts::DeviceLanguage(), "en") << "a language without a table is English";
+    // The browser page hands its language over, and it wins over the environment.
+    Texts::SetDeviceLocale("de-AT");
+    EXPECT_EQ(Texts::DeviceLanguage(), "de");
+    EXPECT_EQ(Texts::DeviceLocale(), "de-AT");
+    Texts::SetDeviceLocale("");
+    EXPECT_EQ(Texts::DeviceLanguage(), "en");
     for (const Saved& s : saved) {
         if (s.Value)
             ::setenv(s.Name, s.Value->c_str(), 1);

@@ -132,13 +132,27 @@ std::string Texts::LanguageOfLocale(std::string_view locale) {
 }
 
 std::string Texts::DeviceLanguage() {
-    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(var);
-        if (!value || !*value) continue;
-        std::string language = LanguageOfLocale(value);
-        return IsKnown(language) ? language : DEFAULT_LANGUAGE;
-    }
-    return DEFAULT_LANGUAGE;
+    const std::string language = LanguageOfLocale(DeviceLocale());
+    return IsKnown(language) ? language : DEFAULT_LANGUAGE;
+}
+
+namespace {
+std::string g_deviceLocale;
+}  // namespace
+
+void Texts::SetDeviceLocale(std::string locale) {
+    g_deviceLocale = std::move(locale);
+}
+
+bool Texts::HasDeviceLocale() {
+    return !g_deviceLocale.empty();
+}
+
+std::string Texts::DeviceLocale() {
+    if (!g_deviceLocale.empty()) return g_deviceLocale;
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(var); value && *value) return value;
+    return "";
 }
 
 void Texts::SetFolder(std::string folder) {

@@ -37,6 +37,13 @@ public:
     /// The device's language: the first of LC_ALL, LC_MESSAGES and LANG that is set, as a known
     /// language, English otherwise (the browser build hands the page's language in instead).
     static std::string DeviceLanguage();
+    /// The device's locale as the browser page hands it over ("de-AT"); empty (the default) reads
+    /// the environment instead.
+    static void SetDeviceLocale(std::string locale);
+    /// The locale set above, else the first of LC_ALL, LC_MESSAGES and LANG that is set ("" for none).
+    static std::string DeviceLocale();
+    /// True once a page has handed its locale over.
+    static bool HasDeviceLocale();
 
     /// Where the tables are read; empty (the default) is Paths::DataDir() + "/texts". Drops every
     /// table read so far.
