@@ -1,4 +1,5 @@
 #include "live/EventJoinPopup.h"
+#include "economy/CatalogueTexts.h"
 #include "platform/text/Texts.h"
 
 #include "core/SceneLoadingController.h"
@@ -169,9 +170,9 @@ void EventJoinPopup::UpdateUI() {
     _hasTicket = user->GetTicket() > 0;
     _isAdvertLoaded = _offer && _offer->IsRewardedVideoLoaded();
     EventArt::Paint(Image, *data);
-    TitleText->SetText(data->Title);
+    TitleText->SetText(CatalogueTexts::Title(*data));
     TitleText->SetColor(data->Color);
-    RewardsTitleText->SetText(data->Title);
+    RewardsTitleText->SetText(CatalogueTexts::Title(*data));
 
     _currentTier = EventEntry::Tier(*user, EventType);
     _hasFreeJoin = EventEntry::HasFreeJoin(*user, EventType);

@@ -1,4 +1,5 @@
 #include "shell/EventsPageUI.h"
+#include "economy/CatalogueTexts.h"
 #include "platform/text/Texts.h"
 
 #include "economy/CurrencyIcons.h"
@@ -33,7 +34,7 @@ std::string Schedule(const EventData& data) {
         if (!days.empty()) days += ", ";
         days += Texts::Get(std::string("day.short.") + DayOfWeekName(day));
     }
-    return Texts::Format("events.schedule", {{"title", data.Title},
+    return Texts::Format("events.schedule", {{"title", CatalogueTexts::Title(data)},
                                              {"days", days.empty() ? Texts::Get("events.no_days") : days}});
 }
 }  // namespace
@@ -109,8 +110,8 @@ EventsPageUI::Card EventsPageUI::BuildCard(Transform* parent, EventTypeEnum type
     picture->GetRectTransform()->SetFixed(RectTransform::Left, {260, 260}, {40, 40});
     if (data) EventArt::Paint(picture, *data);
 
-    Text* title = UiFactory::CreateLabel("TitleText", card.Root, data ? data->Title : prefix, 74, color,
-                                         TextAlignH::Left, true);
+    Text* title = UiFactory::CreateLabel("TitleText", card.Root, data ? CatalogueTexts::Title(*data) : prefix,
+                                         74, color, TextAlignH::Left, true);
     title->GetRectTransform()->SetFixed(RectTransform::TopLeft, {620, 100}, {330, -40});
     title->BestFit = true;
     card.Tier = UiFactory::CreateLabel(prefix + "TierText", card.Root, "", 50, UiPalette::GOLD,

@@ -62,6 +62,7 @@ void MenuTopBar::Build() {
     PageTitleText = UiFactory::CreateLabel("PageTitle", bar, TabBarUI::PageTitle(TabBarUI::BATTLE_TAB), 60,
                                            UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     PageTitleText->GetRectTransform()->SetFixed(RectTransform::Bottom, {600, 80}, {0, -90});
+    PageTitleText->BestFit = true;  // "WERKSTATT" and the like at the largest text size
 }
 
 void MenuTopBar::Refresh() {

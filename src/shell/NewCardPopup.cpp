@@ -1,4 +1,5 @@
 #include "shell/NewCardPopup.h"
+#include "economy/CatalogueTexts.h"
 #include "platform/text/Texts.h"
 
 #include <string>
@@ -77,8 +78,8 @@ void NewCardPopup::Init(Action onComplete, CardEnum card) {
     CardImage = UiFactory::CreateIcon("CardImage", &face->GetTransform(), CardElementUI::CardIcon(card), 250);
     CardImage->GetRectTransform()->SetFixed(RectTransform::Top, {250, 250}, {0, -50});
     CardImage->SetColor(UiPalette::TEXT_WHITE);
-    CardTitleText = UiFactory::CreateLabel("CardTitle", &face->GetTransform(), data.Title, 58,
-                                           UiPalette::TEXT_WHITE, TextAlignH::Center, true);
+    CardTitleText = UiFactory::CreateLabel("CardTitle", &face->GetTransform(), CatalogueTexts::Title(data),
+                                           58, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     CardTitleText->GetRectTransform()->SetHorizontalStretch(0.0f, 80, 140, 16, 16);
     CardTitleText->BestFit = true;
     RectTransform* stars = UiFactory::CreateRect("StarParent", &face->GetTransform());
@@ -98,10 +99,11 @@ void NewCardPopup::Init(Action onComplete, CardEnum card) {
                                      TextAlignH::Center, true);
     NewText->GetRectTransform()->SetFixed(RectTransform::Center, {300, 80}, {250, 460});
     const BigAmount value = EconomyController::GetCardValue(_starCount - 1, data);
-    DescriptionText = UiFactory::CreateLabel(
-        "Description", inside,
-        DescriptionText::WithValue(data.Description, Methods::NotateFloat(value, data.ValueFraction)), 46,
-        UiPalette::TEXT_WHITE);
+    DescriptionText =
+        UiFactory::CreateLabel("Description", inside,
+                               DescriptionText::WithValue(CatalogueTexts::Description(data),
+                                                          Methods::NotateFloat(value, data.ValueFraction)),
+                               46, UiPalette::TEXT_WHITE);
     DescriptionText->GetRectTransform()->SetHorizontalStretch(0.0f, 140, 220, 60, 60);
 
     Button* claim = UiFactory::CreateButton("ClaimButton", inside, Texts::Get("popup.claim"),

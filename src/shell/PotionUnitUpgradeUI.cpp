@@ -1,4 +1,5 @@
 #include "shell/PotionUnitUpgradeUI.h"
+#include "economy/CatalogueTexts.h"
 #include "platform/text/Texts.h"
 
 #include <string>
@@ -93,8 +94,9 @@ void PotionUnitUpgradeUI::UpdateUI() {
     if (!_data) return;
     UserController& user = *_context.UserController;
     PotionPurchase potions(user, *_context.GameResources);
-    if (TitleText) TitleText->SetText(_data->Title);
-    if (UnlockTitleText) UnlockTitleText->SetText(Texts::Format("potions.unlock", {{"title", _data->Title}}));
+    if (TitleText) TitleText->SetText(CatalogueTexts::Title(*_data));
+    if (UnlockTitleText)
+        UnlockTitleText->SetText(Texts::Format("potions.unlock", {{"title", CatalogueTexts::Title(*_data)}}));
 
     _available = potions.IsAvailable(*_data);
     const bool bought = potions.IsBought(*_data);
@@ -108,7 +110,7 @@ void PotionUnitUpgradeUI::UpdateUI() {
         UnlockCostText->SetText(price);
         DesriptionText->GetGameObject()->SetActive(true);
         DesriptionText->SetText(DescriptionText::WithValue(
-            _data->Description,
+            CatalogueTexts::Description(*_data),
             Methods::NotateFloat(EconomyController::GetPotionUpgradeValue(_level, *_data), 2)));
         UnlockText->GetGameObject()->SetActive(false);
         // The bought state shows its price on the button; before the first level the unlock price does.
@@ -127,7 +129,8 @@ void PotionUnitUpgradeUI::UpdateUI() {
         UnlockCostText->SetText(Texts::Get("potions.locked"));
         UnlockText->GetGameObject()->SetActive(true);
         UnlockText->SetText(
-            Texts::Format("potions.unlock_after", {{"title", _previous ? _previous->Title : std::string()}}));
+            Texts::Format("potions.unlock_after",
+                          {{"title", _previous ? CatalogueTexts::Title(*_previous) : std::string()}}));
     }
     if (LevelText)
         LevelText->SetText(Texts::Format(

@@ -1,4 +1,5 @@
 #include "shell/WorkshopInformationPopup.h"
+#include "economy/CatalogueTexts.h"
 #include "platform/text/Texts.h"
 
 #include "economy/UserController.h"
@@ -28,7 +29,8 @@ void WorkshopInformationPopup::Init(Action onComplete, const WorkshopUpgradeData
     Data = data;
     EnsureRoot();
     Button* close = nullptr;
-    GameObject* panel = PopupLayout::Frame(GetGameObject(), Data ? Data->Title : "", {900, 760}, &close);
+    GameObject* panel =
+        PopupLayout::Frame(GetGameObject(), Data ? CatalogueTexts::Title(*Data) : "", {900, 760}, &close);
     Transform* inside = &panel->GetTransform();
     close->OnClick.Subscribe([this] { OnCloseButtonClicked(); }).Release();
     int level = 0;
@@ -38,8 +40,8 @@ void WorkshopInformationPopup::Init(Action onComplete, const WorkshopUpgradeData
 
     if (Transform* title = panel->GetTransform().Find("TitleBar/Title"))
         TitleText = title->GetGameObject()->GetComponent<Text>();
-    DescriptionText = UiFactory::CreateLabel("Description", inside, Data ? Data->Description : "", 46,
-                                             UiPalette::TEXT_WHITE);
+    DescriptionText = UiFactory::CreateLabel(
+        "Description", inside, Data ? CatalogueTexts::Description(*Data) : "", 46, UiPalette::TEXT_WHITE);
     DescriptionText->GetRectTransform()->SetHorizontalStretch(1.0f, 240, -170, 60, 60);
     CurrentLevelText = UiFactory::CreateLabel(
         "CurrentLevel", inside, Texts::Format("workshop.info.level", {{"level", std::to_string(level)}}), 56,

@@ -1,4 +1,5 @@
 #include "shell/WorkshopUpgradeElementUI.h"
+#include "economy/CatalogueTexts.h"
 #include "platform/text/Texts.h"
 
 #include <string>
@@ -100,7 +101,7 @@ void WorkshopUpgradeElementUI::UpdateUI() {
     const BigAmount value = EconomyController::GetWorkshopUpgradeValue(_level, *_data);
     if (ValueText)
         ValueText->SetText(DescriptionText::WithValue(_data->ValueFormat, Methods::NotateFloat(value, 2)));
-    if (TitleText) TitleText->SetText(_data->Title);
+    if (TitleText) TitleText->SetText(CatalogueTexts::Title(*_data));
     if (LevelText)
         LevelText->SetText(Texts::Format(
             "upgrade.level", {{"level", std::to_string(_level)}, {"max", std::to_string(_data->MaxLevel)}}));

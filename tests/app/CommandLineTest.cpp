@@ -512,6 +512,20 @@ TEST(CommandLineTest, DataCheckNamesEveryProblemOfTheTextTables) {
          })
         EXPECT_NE(result.Err.find(part), std::string::npos) << result.Err << "\nlacks " << part;
 
+    // The design data's texts: English in the records, every other language in its table.
+    CopyData(data);
+    german = ReadAll(data / "texts/de.json");
+    replace("\"data.card.Power.title\": \"Kraft\",", "\"data.card.Nope.title\": \"Nein\",");
+    replace("Alle (v) Sekunden ein betäubender Schnitt", "Manchmal ein betäubender Schnitt");
+    Write(data / "texts/de.json", german);
+    result = RunProgram("velmora-tool", {"data", "check", "--assets", data.string()});
+    EXPECT_EQ(result.Code, 1);
+    for (const std::string& part :
+         {std::string("has 3 errors"), table + "\"data.card.Power.title\" (\"Power\") is missing",
+          table + "\"data.potion.BladeStun.description\" lacks the value token (v)",
+          table + "\"data.card.Nope.title\" names no text of the design data"})
+        EXPECT_NE(result.Err.find(part), std::string::npos) << result.Err << "\nlacks " << part;
+
     // A table that is not JSON at all is one error, and English's own table is checked as well.
     Write(data / "texts/de.json", "{");
     Write(data / "texts/en.json", "[]");

@@ -124,8 +124,17 @@ TEST_F(TextsTest, AKeyTheLanguageLacksShowsEnglishWithOneLogLinePerKey) {
     EXPECT_EQ(Texts::Get("nowhere"), "nowhere");
     EXPECT_EQ(Texts::Get("nowhere"), "nowhere");
     EXPECT_EQ(CountCaptured("no text for \"nowhere\""), 1);
+    // The design data's own English stands in where the language has no text for a record.
+    Log::ClearCaptured();
+    EXPECT_EQ(Texts::GetOr("data.card.Power.title", "Power"), "Power");
+    EXPECT_EQ(Texts::GetOr("data.card.Power.title", "Power"), "Power");
+    EXPECT_EQ(CountCaptured("\"data.card.Power.title\" is missing from the de table"), 1);
+    EXPECT_EQ(Texts::GetOr("play", "x"), "SPIELEN");
     EXPECT_EQ(Texts::SetLanguage("en"), "en");
     EXPECT_EQ(Texts::Get("play"), "PLAY");
+    Log::ClearCaptured();
+    EXPECT_EQ(Texts::GetOr("play", "the record's"), "the record's") << "English is the records' own";
+    EXPECT_TRUE(Log::Captured().empty());
 }
 
 TEST_F(TextsTest, AnUnreadableOrUnknownLanguageLeavesEnglish) {

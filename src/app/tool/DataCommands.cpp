@@ -11,6 +11,7 @@
 #include "app/tool/ToolCommands.h"
 #include "battle/CreativeSettings.h"
 #include "battle/LevelLibrary.h"
+#include "economy/CatalogueTexts.h"
 #include "economy/ConfigController.h"
 #include "economy/DifficultyJSON.h"
 #include "economy/GameResources.h"
@@ -137,6 +138,12 @@ void RunDataCheck(const DataCheckOptions& options) {
     CheckSettingsAndAnimations(dir, errors);
     const std::vector<std::string> texts = TextTableCheck::Run(dir + "/texts", Texts::KnownLanguages());
     errors.insert(errors.end(), texts.begin(), texts.end());
+    // The design data's texts: English in the records, every other language in its table.
+    if (catalogue) {
+        const std::vector<std::string> data = TextTableCheck::RunCatalogue(
+            dir + "/texts", Texts::KnownLanguages(), CatalogueTexts::Keys(resources));
+        errors.insert(errors.end(), data.begin(), data.end());
+    }
     if (!options.RemoteConfig.empty()) CheckRemoteConfig(options.RemoteConfig, errors);
     if (!errors.empty()) {
         std::cerr << "velmora-tool: the design data in " << dir << " has " << errors.size()

@@ -1,6 +1,7 @@
 #include "platform/text/TextTableCheck.h"
 
 #include <optional>
+#include <set>
 
 #include "platform/text/TextTable.h"
 
@@ -12,6 +13,34 @@ std::string Names(const std::vector<std::string>& names) {
     return text;
 }
 }  // namespace
+
+std::vector<std::string> TextTableCheck::RunCatalogue(
+    const std::string& folder, const std::vector<std::string>& languages,
+    const std::vector<std::pair<std::string, std::string>>& keys) {
+    std::vector<std::string> problems;
+    std::set<std::string> known;
+    for (const auto& [key, english] : keys) known.insert(key);
+    for (size_t i = 1; i < languages.size(); ++i) {
+        const std::string path = folder + "/" + languages[i] + ".json";
+        const std::optional<TextTable> table = TextTable::Load(path, languages[i]);
+        if (!table) continue;  // reported by Run
+        for (const auto& [key, english] : keys) {
+            std::optional<std::string> text = table->Format(key, {});
+            if (!text) {
+                problems.push_back(path + ": \"" + key + "\" (\"" + english + "\") is missing");
+                continue;
+            }
+            const bool needsValue = english.find("(v)") != std::string::npos;
+            if (needsValue != (text->find("(v)") != std::string::npos))
+                problems.push_back(path + ": \"" + key + "\" " + (needsValue ? "lacks" : "adds") +
+                                   " the value token (v)");
+        }
+        for (const std::string& key : table->Keys())
+            if (key.rfind("data.", 0) == 0 && !known.count(key))
+                problems.push_back(path + ": \"" + key + "\" names no text of the design data");
+    }
+    return problems;
+}
 
 std::vector<std::string> TextTableCheck::Run(const std::string& folder,
                                              const std::vector<std::string>& languages) {
@@ -41,7 +70,7 @@ std::vector<std::string> TextTableCheck::Run(const std::string& folder,
                                    languages.front() + " uses " + Names(ours));
         }
         for (const std::string& key : table->Keys())
-            if (!english->Has(key))
+            if (!english->Has(key) && key.rfind("data.", 0) != 0)
                 problems.push_back(path + ": \"" + key + "\" is not a key of the " + languages.front() +
                                    " table");
     }

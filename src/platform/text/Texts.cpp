@@ -83,6 +83,18 @@ std::string Texts::Format(std::string_view key, const std::vector<TextArg>& args
     return Lookup(state, key, args);
 }
 
+std::string Texts::GetOr(std::string_view key, const std::string& fallback) {
+    State& state = Shared();
+    std::lock_guard lock(state.Lock);
+    if (state.Language == DEFAULT_LANGUAGE) return fallback;
+    if (const TextTable* table = TableOf(state, state.Language))
+        if (std::optional<std::string> text = table->Format(key, {})) return *text;
+    if (state.Reported.emplace(key).second)
+        Log::Warning("Texts: \"" + std::string(key) + "\" is missing from the " + state.Language +
+                     " table; showing English");
+    return fallback;
+}
+
 std::string Texts::GetIn(std::string_view language, std::string_view key) {
     State& state = Shared();
     std::lock_guard lock(state.Lock);

@@ -22,6 +22,10 @@ public:
     /// The same with its arguments put in (amounts written by the caller in the game's notation).
     static std::string Format(std::string_view key, const std::vector<TextArg>& args);
 
+    /// The message of `key` in the language in use, or `fallback` (the design data's own English)
+    /// where that language has none: logged once per key unless the language is English.
+    static std::string GetOr(std::string_view key, const std::string& fallback);
+
     /// The message of `key` in `language` (no fallback beyond English): a language's own name
     /// ("language.name") for the language picker.
     static std::string GetIn(std::string_view language, std::string_view key);
