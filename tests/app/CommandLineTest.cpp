@@ -145,6 +145,7 @@ const std::vector<RefusalCase> REFUSALS = {
     {"velmora", {"--width", "100"}, {"--width: 100 is out of range", "240 to 4096"}},
     {"velmora", {"--height=5000"}, {"--height: 5000 is out of range", "320 to 4096"}},
     {"velmora", {"--renderer", "vulkan"}, {"--renderer: \"vulkan\" is not one of: auto, gpu, software"}},
+    {"velmora", {"--language", "fr"}, {"--language: \"fr\" is not one of: en, de"}},
     {"velmora",
      {"--analytics-ready-after", "-5"},
      {"--analytics-ready-after: -5 is out of range", "-1 to 3600"}},

@@ -470,6 +470,16 @@ TEST_F(MenuFrameTest, ThePickedLanguageRelabelsThePopupStoresAndRebuildsTheMenuI
               "<sprite=0>1,23K");
     ASSERT_TRUE(ClickTab(TabBarUI::STORE_TAB));
     EXPECT_EQ(Title(), "SHOP");
+    ASSERT_TRUE(ClickTab(TabBarUI::WORKSHOP_TAB));
+    EXPECT_EQ(Title(), "WERKSTATT");
+    EXPECT_EQ(UiDriver::ReadText(UiDriver::FindByName("GroupTitle")), "Angriffsgrundlagen")
+        << "the design data's names follow too";
+    EXPECT_EQ(
+        UiDriver::ReadText(UiDriver::FindByName("Title", UiDriver::FindByName("WorkshopUpgrade_Power"))),
+        "Kraft");
+    EXPECT_EQ(
+        UiDriver::ReadText(UiDriver::FindByName("Level", UiDriver::FindByName("WorkshopUpgrade_Power"))),
+        "Level 0/40");
 
     // A new start reads the choice back; the next press follows the device again.
     Registry()->SettingsController->LoadSettings();
