@@ -51,7 +51,8 @@ void LoadingUI::Build() {
     LoadingBar->AnchoredPosition = {12.0f, 0.0f};
     LoadingBar->SizeDelta = {0.0f, BAR_HEIGHT};
 
-    LoadingText = UiFactory::CreateLabel("LoadingText", t, "Loading...", 44, UiPalette::TEXT_WHITE);
+    LoadingText =
+        UiFactory::CreateLabel("LoadingText", t, Texts::Get("loading.loading"), 44, UiPalette::TEXT_WHITE);
     LoadingText->GetRectTransform()->SetFixed(RectTransform::Center, {800, 70}, {0, -500});
 }
 

@@ -202,6 +202,9 @@ int main(int argc, char** argv) {
     if (assetDir.empty()) assetDir = flags.FindAssets();
     if (assetDir.empty()) return 1;
     Paths::SetDataDir(assetDir);
+    // The loading screen comes before the stored settings are read: it speaks the flag's or the device's
+    // language, and the settings controller applies the player's own choice once it has read it.
+    Texts::SetLanguage(language.empty() ? Texts::DeviceLanguage() : language);
     if (dataDir.empty()) dataDir = Paths::DefaultSaveDir();
     Paths::SetSaveDir(dataDir);
     if (notificationsDenied) services.NotificationsGranted = 0;

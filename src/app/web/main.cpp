@@ -315,6 +315,8 @@ int main() {
     if (const std::string language = Texts::LanguageOfLocale(PageSetting("language"));
         Texts::IsKnown(language))
         SettingsController::LanguageOverride = language;
+    Texts::SetLanguage(SettingsController::LanguageOverride.empty() ? Texts::DeviceLanguage()
+                                                                    : SettingsController::LanguageOverride);
 
     GameServiceOptions services;
     std::string backend = PageSetting("backend");
