@@ -20,8 +20,8 @@
     return TEXTS[l];
   })[0] || "en";
   document.documentElement.lang = pageLanguage;
-  statusLine.textContent = text("web.loading");
-  function text(key, args) {
+  statusLine.textContent = pageText("web.loading");
+  function pageText(key, args) {
     var table = TEXTS[pageLanguage] || {};
     var message = table[key] || (TEXTS.en || {})[key] || key;
     return message.replace(/\{(\w+)\}/g, function (all, name) {
@@ -30,13 +30,13 @@
   }
 
   function fail(text, retry) {
-    statusLine.textContent = text("web.cannot_start");
+    statusLine.textContent = pageText("web.cannot_start");
     message.textContent = text;
     loading.classList.add("failed");
     loading.style.display = "flex";
     if (retry) {
       var button = document.createElement("button");
-      button.textContent = text("web.try_again");
+      button.textContent = pageText("web.try_again");
       button.onclick = function () {
         // A damaged copy in the offline cache is dropped so that the network serves a fresh one.
         var clear = window.caches ? caches.keys().then(function (names) {
@@ -50,7 +50,7 @@
   }
 
   if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
-    fail(text("web.no_webassembly"));
+    fail(pageText("web.no_webassembly"));
     return;
   }
 
@@ -91,7 +91,7 @@
       if (m) progress.style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + "%";
     },
     onAbort: function (what) {
-      fail(text("web.stopped", { what: what }), true);
+      fail(pageText("web.stopped", { what: what }), true);
     },
     // Page settings the game reads: the address's query first, then the page's own.
     velmoraSetting: function (name) {
@@ -120,7 +120,7 @@
     },
     velmoraStopped: function () {
       if (Module.velmoraSync) Module.velmoraSync();
-      fail(text("web.ended"));
+      fail(pageText("web.ended"));
     },
     velmoraFatal: function (text) { fail(text, true); }
   };
@@ -146,7 +146,7 @@
     var script = document.createElement("script");
     script.src = files.js;
     script.onerror = function () {
-      fail(text("web.files_failed"), true);
+      fail(pageText("web.files_failed"), true);
     };
     document.body.appendChild(script);
   }
@@ -155,11 +155,11 @@
   if (navigator.locks && navigator.locks.request) {
     navigator.locks.request("velmora-save-store", { ifAvailable: true }, function (lock) {
       if (!lock) {
-        statusLine.textContent = text("web.other_tab");
-        message.textContent = text("web.other_tab.line");
+        statusLine.textContent = pageText("web.other_tab");
+        message.textContent = pageText("web.other_tab.line");
         return navigator.locks.request("velmora-save-store", function () {
           message.textContent = "";
-          statusLine.textContent = text("web.loading");
+          statusLine.textContent = pageText("web.loading");
           load();
           return new Promise(function () {});
         });
