@@ -117,18 +117,22 @@ EventsPageUI::Card EventsPageUI::BuildCard(Transform* parent, EventTypeEnum type
     card.Tier = UiFactory::CreateLabel(prefix + "TierText", card.Root, "", 50, UiPalette::GOLD,
                                        TextAlignH::Left, true);
     card.Tier->GetRectTransform()->SetFixed(RectTransform::TopLeft, {300, 70}, {330, -150});
+    card.Tier->BestFit = true;
     Text* bestLabel = UiFactory::CreateLabel("BestLabel", card.Root, Texts::Get("events.best"), 44,
                                              UiPalette::TEXT_MUTED, TextAlignH::Left);
     bestLabel->GetRectTransform()->SetFixed(RectTransform::TopLeft, {120, 70}, {640, -150});
+    bestLabel->BestFit = true;
     card.Progress = UiFactory::CreateLabel(prefix + "EventProgressText", card.Root, "", 50,
                                            UiPalette::TEXT_WHITE, TextAlignH::Left, true);
     card.Progress->GetRectTransform()->SetFixed(RectTransform::TopLeft, {200, 70}, {750, -150});
     Text* feeLabel = UiFactory::CreateLabel("EntryLabel", card.Root, Texts::Get("events.entry"), 44,
                                             UiPalette::TEXT_MUTED, TextAlignH::Left);
     feeLabel->GetRectTransform()->SetFixed(RectTransform::TopLeft, {160, 70}, {330, -240});
+    feeLabel->BestFit = true;
     card.Fee = UiFactory::CreateLabel(prefix + "EntryFeeText", card.Root, "", 52, UiPalette::TEXT_WHITE,
                                       TextAlignH::Left, true);
     card.Fee->GetRectTransform()->SetFixed(RectTransform::TopLeft, {300, 70}, {470, -240});
+    card.Fee->BestFit = true;
     card.Fee->SpriteIcon = CurrencyIcon(Currency::Ticket);
 
     card.Time = UiFactory::CreateLabel(prefix + "EventTimeText", card.Root, "", 40, UiPalette::TEXT_MUTED,
