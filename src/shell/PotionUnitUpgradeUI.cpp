@@ -40,6 +40,7 @@ PotionUnitUpgradeUI* PotionUnitUpgradeUI::Create(const MenuContext& context, Tra
     ui->DesriptionText->GetRectTransform()->SetHorizontalStretch(0.0f, 100, 18, 36, 390);
     ui->UnlockText = UiFactory::CreateLabel("UnlockText", b, "", 36, UiPalette::TEXT_MUTED, TextAlignH::Left);
     ui->UnlockText->GetRectTransform()->SetHorizontalStretch(0.0f, 110, 20, 36, 390);
+    ui->UnlockText->BestFit = true;
 
     RectTransform* notBought = UiFactory::CreateStretch("NotBoughtParent", inside);
     ui->NotBoughtParent = notBought->GetGameObject();
