@@ -88,6 +88,7 @@ void EventJoinPopup::Build() {
     TierRightButton->Interactable = false;
     TierText = UiFactory::CreateLabel("TierText", inside, "", 66, UiPalette::GOLD, TextAlignH::Center, true);
     TierText->GetRectTransform()->SetFixed(RectTransform::Top, {360, 110}, {0, -660});
+    TierText->BestFit = true;
 
     ProgressText = UiFactory::CreateLabel("ProgressText", inside, "", 52, UiPalette::TEXT_WHITE,
                                           TextAlignH::Center, true);
@@ -110,9 +111,11 @@ void EventJoinPopup::Build() {
     Text* feeLabel = UiFactory::CreateLabel("EntryFeeLabel", inside, Texts::Get("events.join.entry"), 44,
                                             UiPalette::TEXT_MUTED, TextAlignH::Right, true);
     feeLabel->GetRectTransform()->SetFixed(RectTransform::Bottom, {200, 70}, {-150, 225});
+    feeLabel->BestFit = true;
     EntryFeeText =
         UiFactory::CreateLabel("EntryFeeText", inside, "", 56, UiPalette::TEXT_WHITE, TextAlignH::Left, true);
     EntryFeeText->GetRectTransform()->SetFixed(RectTransform::Bottom, {260, 70}, {100, 225});
+    EntryFeeText->BestFit = true;
     EntryFeeText->SpriteIcon = CurrencyIcon(Currency::Ticket);
 
     const Vector2 size{560, 160};
