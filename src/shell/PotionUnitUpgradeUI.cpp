@@ -1,4 +1,6 @@
 #include "shell/PotionUnitUpgradeUI.h"
+#include "economy/CatalogueTexts.h"
+#include "platform/text/Texts.h"
 
 #include <string>
 
@@ -96,8 +98,9 @@ void PotionUnitUpgradeUI::UpdateUI() {
     if (!_data) return;
     UserController& user = *_context.UserController;
     PotionPurchase potions(user, *_context.GameResources);
-    if (TitleText) TitleText->SetText(_data->Title);
-    if (UnlockTitleText) UnlockTitleText->SetText("Unlock " + _data->Title);
+    if (TitleText) TitleText->SetText(CatalogueTexts::Title(*_data));
+    if (UnlockTitleText)
+        UnlockTitleText->SetText(Texts::Format("potions.unlock", {{"title", CatalogueTexts::Title(*_data)}}));
 
     _available = potions.IsAvailable(*_data);
     const bool bought = potions.IsBought(*_data);
@@ -111,7 +114,7 @@ void PotionUnitUpgradeUI::UpdateUI() {
         UnlockCostText->SetText(price);
         DesriptionText->GetGameObject()->SetActive(true);
         DesriptionText->SetText(DescriptionText::WithValue(
-            _data->Description,
+            CatalogueTexts::Description(*_data),
             Methods::NotateFloat(EconomyController::GetPotionUpgradeValue(_level, *_data), 2)));
         UnlockText->GetGameObject()->SetActive(false);
         // The bought state shows its price on the button; before the first level the unlock price does.
@@ -127,16 +130,18 @@ void PotionUnitUpgradeUI::UpdateUI() {
         if (Button) Button->Interactable = false;
         CostText->GetGameObject()->SetActive(false);
         UnlockCostText->GetGameObject()->SetActive(true);
-        UnlockCostText->SetText("LOCKED");
+        UnlockCostText->SetText(Texts::Get("potions.locked"));
         UnlockText->GetGameObject()->SetActive(true);
-        UnlockText->SetText("Upgrade " + (_previous ? _previous->Title : std::string()) +
-                            " Level 3 to unlock");
+        UnlockText->SetText(
+            Texts::Format("potions.unlock_after",
+                          {{"title", _previous ? CatalogueTexts::Title(*_previous) : std::string()}}));
     }
     if (LevelText)
-        LevelText->SetText("Level " + std::to_string(_level) + "/" + std::to_string(_data->MaxLevel));
+        LevelText->SetText(Texts::Format(
+            "upgrade.level", {{"level", std::to_string(_level)}, {"max", std::to_string(_data->MaxLevel)}}));
     const bool maxed = _level >= _data->MaxLevel;
     if (maxed) {
-        CostText->SetText("MAXED");
+        CostText->SetText(Texts::Get("price.maxed"));
         if (Button) Button->Interactable = false;
     }
     const bool affordable = _available && !maxed && user.CanAfford(PotionPurchase::CURRENCY, _price);
