@@ -19,7 +19,8 @@ LanguageButtonUI* LanguageButtonUI::Create(Transform* parent, SettingsController
     ui->_button = button;
     ui->_label = UiFactory::ButtonLabel(button);
     ui->_label->FontSize = 34;
-    ui->_label->BestFit = true;
+    // Two lines at the largest text scale, like the popup's other half rows.
+    ui->_label->Wrap = true;
     ui->_onChanged = std::move(changed);
     button->OnClick.Subscribe([ui] { ui->OnClick(); }).Release();
     ui->Refresh();
@@ -36,7 +37,8 @@ std::string LanguageButtonUI::NextChoice(const std::string& current) {
 
 std::string LanguageButtonUI::Caption(const std::string& stored, const std::string& inUse) {
     const std::string name = Texts::GetIn(inUse, "language.name");
-    return stored.empty() ? Texts::Format("settings.language.device", {{"name", name}})
+    // The device's choice shows as such: the popup around it already speaks that language.
+    return stored.empty() ? Texts::Get("settings.language.device")
                           : Texts::Format("settings.language", {{"name", name}});
 }
 

@@ -20,7 +20,7 @@ public:
 
     /// The choice after `current` ("" is the device's language).
     static std::string NextChoice(const std::string& current);
-    /// "LANGUAGE: DEUTSCH", or "LANGUAGE: DEVICE (DEUTSCH)" while it follows the device.
+    /// "LANGUAGE: DEUTSCH", or "LANGUAGE: DEVICE" while it follows the device.
     static std::string Caption(const std::string& stored, const std::string& inUse);
 
     void OnClick();

@@ -138,11 +138,11 @@ void SettingsPopup::Build() {
     } else {
         label(button("DiscordButton", Texts::Get("settings.community"), ButtonStyle::Green, Place::Left,
                      [this] { OnDiscordButtonClicked(); }),
-              44);
+              36);
         // Restoring from another device and the profile file: the menu's cloud-save section.
         label(button("CloudSectionButton", Texts::Get("settings.cloud_section"), ButtonStyle::Blue,
                      Place::Right, [] { CloudSectionRequested.Raise(); }),
-              44);
+              36);
     }
     auto* restoreParent = GameObject::Create("RestoreTransactionsParent", &panel->GetTransform());
     restoreParent->AddComponent<RectTransform>()->SetStretch();

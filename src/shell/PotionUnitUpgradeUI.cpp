@@ -21,6 +21,12 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 
+namespace {
+// The unlock price on the button, and the word that stands there while the row is locked.
+constexpr float POTION_UNLOCK_COST_FONT = 50.0f;
+constexpr float POTION_LOCKED_FONT = 40.0f;
+}  // namespace
+
 PotionUnitUpgradeUI* PotionUnitUpgradeUI::Create(const MenuContext& context, Transform* parent) {
     Image* panel = UiFactory::CreatePanel("PotionUnitUpgrade", parent, UiPalette::PANEL_LIGHT, 30.0f);
     panel->GetRectTransform()->SizeDelta = {1040, 270};
@@ -60,8 +66,8 @@ PotionUnitUpgradeUI* PotionUnitUpgradeUI::Create(const MenuContext& context, Tra
     Transform* face = &UiFactory::ButtonFace(ui->Button)->GetTransform();
     ui->CostText = UiFactory::ButtonLabel(ui->Button);
     ui->CostText->SpriteIcon = CurrencyIcon(Currency::Potion);
-    ui->UnlockCostText =
-        UiFactory::CreateLabel("UnlockCost", face, "", 50, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
+    ui->UnlockCostText = UiFactory::CreateLabel("UnlockCost", face, "", POTION_UNLOCK_COST_FONT,
+                                                UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     UiFactory::FitAmount(ui->UnlockCostText);
     ui->UnlockCostText->GetRectTransform()->SetStretch(16, 16, 4, 4);
     ui->UnlockCostText->SpriteIcon = CurrencyIcon(Currency::Potion);
@@ -111,6 +117,7 @@ void PotionUnitUpgradeUI::UpdateUI() {
         _price = EconomyController::GetPotionUpgradeCost(_level, _order);
         const std::string price = "<sprite=0>" + Methods::Notate(_price, 2);
         CostText->SetText(price);
+        UnlockCostText->FontSize = POTION_UNLOCK_COST_FONT;
         UnlockCostText->SetText(price);
         DesriptionText->GetGameObject()->SetActive(true);
         DesriptionText->SetText(DescriptionText::WithValue(
@@ -130,6 +137,8 @@ void PotionUnitUpgradeUI::UpdateUI() {
         if (Button) Button->Interactable = false;
         CostText->GetGameObject()->SetActive(false);
         UnlockCostText->GetGameObject()->SetActive(true);
+        // A word, not an amount: a little smaller, so a long one keeps to its line at every text scale.
+        UnlockCostText->FontSize = POTION_LOCKED_FONT;
         UnlockCostText->SetText(Texts::Get("potions.locked"));
         UnlockText->GetGameObject()->SetActive(true);
         UnlockText->SetText(

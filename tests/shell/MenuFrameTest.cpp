@@ -526,8 +526,7 @@ TEST_F(MenuFrameTest, ThePickedLanguageRelabelsThePopupStoresAndRebuildsTheMenuI
         return UiDriver::ReadText(UiDriver::FindByName("Label", UiDriver::FindByName(button)));
     };
     const std::string device = Texts::DeviceLanguage() == "de" ? "DEUTSCH" : "ENGLISH";
-    EXPECT_EQ(caption("LanguageButton"),
-              device == "DEUTSCH" ? "SPRACHE: GERÄT (DEUTSCH)" : "LANGUAGE: DEVICE (ENGLISH)");
+    EXPECT_EQ(caption("LanguageButton"), device == "DEUTSCH" ? "SPRACHE: GERÄT" : "LANGUAGE: DEVICE");
     ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("LanguageButton")));
     EXPECT_EQ(caption("LanguageButton"), "LANGUAGE: ENGLISH");
     ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("LanguageButton")));
