@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/storage/KeyValueStore.h"
+#include "platform/text/Texts.h"
 #include "platform/time/LocalDateTime.h"
 #include "platform/time/WallClock.h"
 #include "platform/ui/Button.h"
@@ -64,7 +65,7 @@ void CloudSavePopup::Init(Action onComplete) {
     _callback = std::move(onComplete);
     EnsureRoot();
     Button* close = nullptr;
-    GameObject* panel = PopupLayout::Frame(GetGameObject(), "CLOUD SAVE", {960, 1330}, &close);
+    GameObject* panel = PopupLayout::Frame(GetGameObject(), Texts::Get("cloud.title"), {960, 1330}, &close);
     close->OnClick.Subscribe([this] { Close(); }).Release();
     Transform* inside = &panel->GetTransform();
     auto place = [](Component* c, Vector2 size, float y) {
@@ -73,11 +74,12 @@ void CloudSavePopup::Init(Action onComplete) {
 
     const std::string own = OwnCode(_store);
     CodeText = UiFactory::CreateLabel(
-        "CodeText", inside, own.empty() ? "This device has no code yet." : "This device's code: " + own, 40,
+        "CodeText", inside,
+        own.empty() ? Texts::Get("cloud.no_code") : Texts::Format("cloud.own_code", {{"code", own}}), 40,
         UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     place(CodeText, {880, 70}, -165);
 
-    Text* restoreTitle = UiFactory::CreateLabel("RestoreTitle", inside, "RESTORE FROM ANOTHER DEVICE", 36,
+    Text* restoreTitle = UiFactory::CreateLabel("RestoreTitle", inside, Texts::Get("cloud.restore_title"), 36,
                                                 UiPalette::TEXT_MUTED);
     place(restoreTitle, {880, 60}, -260);
     CodeInput = UiFactory::CreateTextInput("CodeInput", inside, "XXXX-XXXX-XXXX", {680, 110}, 54);
@@ -93,27 +95,28 @@ void CloudSavePopup::Init(Action onComplete) {
     CodeInput->OnSubmit.Subscribe([this](const std::string&) { OnRestoreClicked(); }).Release();
     CodeStatus = UiFactory::CreateLabel("CodeStatus", inside, "", 34, UiPalette::TEXT_MUTED);
     place(CodeStatus, {880, 60}, -460);
-    RestoreButton =
-        UiFactory::CreateButton("RestoreButton", inside, "RESTORE", ButtonStyle::Green, {680, 118});
+    RestoreButton = UiFactory::CreateButton("RestoreButton", inside, Texts::Get("cloud.restore"),
+                                            ButtonStyle::Green, {680, 118});
     place(RestoreButton, {680, 118}, -535);
     RestoreButton->OnClick.Subscribe([this] { OnRestoreClicked(); }).Release();
 
-    Text* fileTitle = UiFactory::CreateLabel("FileTitle", inside, "PROFILE FILE", 36, UiPalette::TEXT_MUTED);
+    Text* fileTitle = UiFactory::CreateLabel("FileTitle", inside, Texts::Get("cloud.file_title"), 36,
+                                             UiPalette::TEXT_MUTED);
     place(fileTitle, {880, 60}, -700);
-    Button* exportButton =
-        UiFactory::CreateButton("ExportButton", inside, "EXPORT TO A FILE", ButtonStyle::Blue, {680, 118});
+    Button* exportButton = UiFactory::CreateButton("ExportButton", inside, Texts::Get("cloud.export"),
+                                                   ButtonStyle::Blue, {680, 118});
     place(exportButton, {680, 118}, -775);
     exportButton->OnClick.Subscribe([this] { OnExportClicked(); }).Release();
     const bool picker = PlayerFiles::CanPick();
     PathInput = UiFactory::CreateTextInput(
-        "PathInput", inside, picker ? "or drop a file here" : "Drop a file on the window, or type its path",
-        {680, 100}, 34);
+        "PathInput", inside, Texts::Get(picker ? "cloud.path.picker" : "cloud.path.typed"), {680, 100}, 34);
     place(PathInput, {680, 100}, -920);
     PathInput->CharacterLimit = 1024;
     PathInput->VisibleCharacters = 38;
     PathInput->OnSubmit.Subscribe([this](const std::string&) { OnImportClicked(); }).Release();
-    Button* importButton = UiFactory::CreateButton(
-        "ImportButton", inside, picker ? "CHOOSE A FILE" : "IMPORT", ButtonStyle::Grey, {680, 118});
+    Button* importButton =
+        UiFactory::CreateButton("ImportButton", inside, Texts::Get(picker ? "cloud.choose" : "cloud.import"),
+                                ButtonStyle::Grey, {680, 118});
     place(importButton, {680, 118}, -1045);
     importButton->OnClick.Subscribe([this] { OnImportClicked(); }).Release();
     FileStatus = UiFactory::CreateLabel("FileStatus", inside, "", 32, UiPalette::TEXT_MUTED);
@@ -137,22 +140,22 @@ void CloudSavePopup::OnCodeChanged(const std::string& symbols) {
     bool ready = false;
     switch (RecoveryCode::Check(symbols)) {
         case RecoveryCode::Typing::Empty:
-            status = "Type the code shown in the other device's settings.";
+            status = Texts::Get("cloud.code.empty");
             break;
         case RecoveryCode::Typing::Incomplete: {
             const std::size_t left = RecoveryCode::LENGTH - symbols.size();
-            status = std::to_string(left) + (left == 1 ? " more symbol" : " more symbols");
+            status = Texts::Format("cloud.code.left", {{"left", static_cast<int>(left)}});
             break;
         }
         case RecoveryCode::Typing::Mistyped:
         case RecoveryCode::Typing::TooLong:
-            status = "A symbol is mistyped: check the code.";
+            status = Texts::Get("cloud.code.mistyped");
             break;
         case RecoveryCode::Typing::Complete:
             if (RecoveryCode::Normalize(symbols).value_or("") == own) {
-                status = "That is this device's own code.";
+                status = Texts::Get("cloud.code.own");
             } else {
-                status = "The code looks right.";
+                status = Texts::Get("cloud.code.ok");
                 ready = true;
             }
             break;
@@ -168,7 +171,7 @@ void CloudSavePopup::OnRestoreClicked() {
     if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
     _busy = true;
     RestoreButton->Interactable = false;
-    CodeStatus->SetText("Looking for the save...");
+    CodeStatus->SetText(Texts::Get("cloud.looking"));
     std::weak_ptr<bool> alive = _alive;
     const std::string chosen = *code;
     _cloud.LookUpCode(chosen, [this, alive, chosen](bool ok, const std::string& reason,
@@ -177,22 +180,20 @@ void CloudSavePopup::OnRestoreClicked() {
         if (!living || !*living) return;
         _busy = false;
         if (!ok || !file) {
-            CodeStatus->SetText("Nothing restored: " + reason);
+            CodeStatus->SetText(Texts::Format("cloud.nothing_restored", {{"reason", reason}}));
             RestoreButton->Interactable = true;
             return;
         }
         CloudChoiceOffer offer;
-        offer.Intro = "The save of " + chosen + ".\nWhich progress do you keep?";
-        offer.OtherTitle = "SAVED";
+        offer.Intro = Texts::Format("cloud.offer.code", {{"code", chosen}});
+        offer.OtherTitle = Texts::Get("cloud.saved");
         offer.Other = ProfileTransfer::SummaryOf(*file);
         CloudSaveController* cloud = &_cloud;
         const ProfileFile taken = *file;
         offer.Take = [cloud, chosen, taken, version](std::function<void(bool, const std::string&)> done) {
             cloud->RestoreFromCode(chosen, taken, version, std::move(done));
         };
-        offer.TakenText =
-            _restart ? "Loading the saved progress...\nThis device's is kept as a backup."
-                     : "The saved progress loads at the next start.\nThis device's is kept as a backup.";
+        offer.TakenText = Texts::Get(_restart ? "cloud.saved_loading" : "cloud.saved_next_start");
         offer.AfterTaken = _restart;
         if (auto* popups = Manager()) popups->Show<CloudChoicePopup>(nullptr, offer);
     });
@@ -202,17 +203,17 @@ void CloudSavePopup::OnExportClicked() {
     if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
     const ProfileFile file = ProfileTransfer::Collect(_store);
     if (!file.Records.count("current_user")) {
-        FileStatus->SetText("There is no progress to export yet.");
+        FileStatus->SetText(Texts::Get("cloud.export.empty"));
         return;
     }
     const PlayerFiles::Written written =
         PlayerFiles::Offer(ExportFileName(static_cast<long long>(WallClock::UtcNow())), file.Write());
     if (!written.Ok) {
-        FileStatus->SetText("Nothing exported: " + written.Error);
+        FileStatus->SetText(Texts::Format("cloud.export.failed", {{"reason", written.Error}}));
         Log::Warning("Profile export failed: " + written.Error);
         return;
     }
-    FileStatus->SetText("Exported to " + written.Where);
+    FileStatus->SetText(Texts::Format("cloud.export.done", {{"where", written.Where}}));
     Log::Info("Profile exported to " + written.Where);
 }
 
@@ -224,7 +225,7 @@ void CloudSavePopup::OnImportClicked() {
         return;
     }
     if (path.empty()) {
-        FileStatus->SetText("Drop a profile file on the window, or type its path.");
+        FileStatus->SetText(Texts::Get("cloud.import.no_path"));
         return;
     }
     ImportFrom(path);
@@ -238,13 +239,13 @@ void CloudSavePopup::ImportFrom(const std::string& typed) {
     if (text) file = ProfileFile::Read(*text, &reason);
     if (file) reason = ProfileTransfer::Check(*file);
     if (!file || !reason.empty()) {
-        FileStatus->SetText("Nothing imported: " + reason);
+        FileStatus->SetText(Texts::Format("cloud.import.failed", {{"reason", reason}}));
         Log::Warning("Profile import refused: " + reason);
         return;
     }
     CloudChoiceOffer offer;
-    offer.Intro = "The progress in the file.\nWhich progress do you keep?";
-    offer.OtherTitle = "FILE";
+    offer.Intro = Texts::Get("cloud.offer.file");
+    offer.OtherTitle = Texts::Get("cloud.file");
     offer.Other = ProfileTransfer::SummaryOf(*file);
     KeyValueStore* store = &_store;
     CloudSaveController* cloud = &_cloud;
@@ -261,9 +262,7 @@ void CloudSavePopup::ImportFrom(const std::string& typed) {
         Log::Info("Profile import: the file's progress loads at the next start");
         done(true, "");
     };
-    offer.TakenText =
-        _restart ? "Loading the file's progress...\nThis device's is kept as a backup."
-                 : "The file's progress loads at the next start.\nThis device's is kept as a backup.";
+    offer.TakenText = Texts::Get(_restart ? "cloud.file_loading" : "cloud.file_next_start");
     offer.AfterTaken = _restart;
     if (auto* popups = Manager()) popups->Show<CloudChoicePopup>(nullptr, offer);
 }
