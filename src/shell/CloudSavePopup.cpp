@@ -65,25 +65,38 @@ void CloudSavePopup::Init(Action onComplete) {
     _callback = std::move(onComplete);
     EnsureRoot();
     Button* close = nullptr;
-    GameObject* panel = PopupLayout::Frame(GetGameObject(), Texts::Get("cloud.title"), {960, 1330}, &close);
+    // Every line has room for the largest text scale: the code on two lines, the hints on two.
+    GameObject* panel = PopupLayout::Frame(GetGameObject(), Texts::Get("cloud.title"), {960, 1530}, &close);
     close->OnClick.Subscribe([this] { Close(); }).Release();
     Transform* inside = &panel->GetTransform();
     auto place = [](Component* c, Vector2 size, float y) {
         UiFactory::RectOf(c)->SetFixed(RectTransform::Top, size, {0, y});
     };
+    auto hint = [&](const char* name, const std::string& text, float size, Vector2 box, float y) {
+        Text* label = UiFactory::CreateLabel(name, inside, text, size, UiPalette::TEXT_MUTED);
+        label->Wrap = true;
+        label->BestFit = true;
+        place(label, box, y);
+        return label;
+    };
+    auto title = [&](const char* name, const std::string& text, float y) {
+        Text* label = UiFactory::CreateLabel(name, inside, text, 32, UiPalette::TEXT_MUTED);
+        place(label, {880, 60}, y);
+        UiFactory::FitLine(label);
+    };
 
     const std::string own = OwnCode(_store);
     CodeText = UiFactory::CreateLabel(
         "CodeText", inside,
-        own.empty() ? Texts::Get("cloud.no_code") : Texts::Format("cloud.own_code", {{"code", own}}), 40,
+        own.empty() ? Texts::Get("cloud.no_code") : Texts::Format("cloud.own_code", {{"code", own}}), 36,
         UiPalette::TEXT_WHITE, TextAlignH::Center, true);
-    place(CodeText, {880, 70}, -165);
+    CodeText->Wrap = true;
+    CodeText->BestFit = true;
+    place(CodeText, {880, 130}, -160);
 
-    Text* restoreTitle = UiFactory::CreateLabel("RestoreTitle", inside, Texts::Get("cloud.restore_title"), 36,
-                                                UiPalette::TEXT_MUTED);
-    place(restoreTitle, {880, 60}, -260);
+    title("RestoreTitle", Texts::Get("cloud.restore_title"), -305);
     CodeInput = UiFactory::CreateTextInput("CodeInput", inside, "XXXX-XXXX-XXXX", {680, 110}, 54);
-    place(CodeInput, {680, 110}, -335);
+    place(CodeInput, {680, 110}, -375);
     CodeInput->CharacterLimit = RecoveryCode::LENGTH;
     CodeInput->GroupSize = 4;
     CodeInput->Filter = [](char32_t c) -> char32_t {
@@ -93,35 +106,33 @@ void CloudSavePopup::Init(Action onComplete) {
     };
     CodeInput->OnValueChanged.Subscribe([this](const std::string& v) { OnCodeChanged(v); }).Release();
     CodeInput->OnSubmit.Subscribe([this](const std::string&) { OnRestoreClicked(); }).Release();
-    CodeStatus = UiFactory::CreateLabel("CodeStatus", inside, "", 34, UiPalette::TEXT_MUTED);
-    place(CodeStatus, {880, 60}, -460);
+    CodeStatus = hint("CodeStatus", "", 30, {880, 110}, -495);
     RestoreButton = UiFactory::CreateButton("RestoreButton", inside, Texts::Get("cloud.restore"),
                                             ButtonStyle::Green, {680, 118});
-    place(RestoreButton, {680, 118}, -535);
+    place(RestoreButton, {680, 118}, -615);
     RestoreButton->OnClick.Subscribe([this] { OnRestoreClicked(); }).Release();
 
-    Text* fileTitle = UiFactory::CreateLabel("FileTitle", inside, Texts::Get("cloud.file_title"), 36,
-                                             UiPalette::TEXT_MUTED);
-    place(fileTitle, {880, 60}, -700);
+    title("FileTitle", Texts::Get("cloud.file_title"), -775);
     Button* exportButton = UiFactory::CreateButton("ExportButton", inside, Texts::Get("cloud.export"),
                                                    ButtonStyle::Blue, {680, 118});
-    place(exportButton, {680, 118}, -775);
+    place(exportButton, {680, 118}, -845);
     exportButton->OnClick.Subscribe([this] { OnExportClicked(); }).Release();
     const bool picker = PlayerFiles::CanPick();
+    // Where a file picker exists the field only says a drop works too; otherwise the line above it says how.
+    if (!picker) hint("PathHint", Texts::Get("cloud.path.typed"), 30, {880, 110}, -985);
     PathInput = UiFactory::CreateTextInput(
-        "PathInput", inside, Texts::Get(picker ? "cloud.path.picker" : "cloud.path.typed"), {680, 100}, 34);
-    place(PathInput, {680, 100}, -920);
+        "PathInput", inside, Texts::Get(picker ? "cloud.path.picker" : "cloud.path.placeholder"), {680, 100},
+        34);
+    place(PathInput, {680, 100}, -1100);
     PathInput->CharacterLimit = 1024;
     PathInput->VisibleCharacters = 38;
     PathInput->OnSubmit.Subscribe([this](const std::string&) { OnImportClicked(); }).Release();
     Button* importButton =
         UiFactory::CreateButton("ImportButton", inside, Texts::Get(picker ? "cloud.choose" : "cloud.import"),
                                 ButtonStyle::Grey, {680, 118});
-    place(importButton, {680, 118}, -1045);
+    place(importButton, {680, 118}, -1220);
     importButton->OnClick.Subscribe([this] { OnImportClicked(); }).Release();
-    FileStatus = UiFactory::CreateLabel("FileStatus", inside, "", 32, UiPalette::TEXT_MUTED);
-    FileStatus->Wrap = true;
-    place(FileStatus, {880, 130}, -1175);
+    FileStatus = hint("FileStatus", "", 32, {880, 130}, -1360);
     OnCodeChanged("");
 }
 

@@ -39,6 +39,7 @@
 #include "shell/CardHelpPopup.h"
 #include "shell/CardInfoPopup.h"
 #include "shell/CloudChoicePopup.h"
+#include "shell/CloudSavePopup.h"
 #include "shell/NewCardPopup.h"
 #include "shell/RunStatisticsPopup.h"
 #include "shell/TabBarUI.h"
@@ -155,6 +156,7 @@ protected:
         ReadPopup("WorkshopHelpPopup", [&] { popups->Show<WorkshopHelpPopup>(nullptr); });
         ReadPopup("CardHelpPopup", [&] { popups->Show<CardHelpPopup>(nullptr); });
         ReadPopup("CloudChoicePopup", [&] { popups->Show<CloudChoicePopup>(nullptr); });
+        ReadPopup("CloudSavePopup", [&] { popups->Show<CloudSavePopup>(nullptr); });
         ReadPopup("WorkshopInformationPopup", [&] {
             popups->Show<WorkshopInformationPopup>(nullptr, &resources->WorkshopUpgradeDatas().front());
         });
