@@ -40,9 +40,10 @@ target_link_options(velmora-web PRIVATE
 set_property(TARGET velmora-web APPEND PROPERTY LINK_DEPENDS "${CMAKE_BINARY_DIR}/web-link.rsp"
   "${CMAKE_SOURCE_DIR}/web/pre.js")
 
-file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*")
+file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*" "${CMAKE_SOURCE_DIR}/data/texts/*.json")
 add_custom_target(web-site ALL
   COMMAND "${CMAKE_COMMAND}" -DOUT="${CMAKE_BINARY_DIR}/out" -DPAGE="${CMAKE_SOURCE_DIR}/web"
+          -DTEXTS="${CMAKE_SOURCE_DIR}/data/texts"
           -DICONS="${VELMORA_WEB_ICONS}" -DSITE="${CMAKE_BINARY_DIR}/site"
           -P "${CMAKE_SOURCE_DIR}/cmake/WebStage.cmake"
   DEPENDS velmora-web ${WEB_PAGE_FILES} "${CMAKE_SOURCE_DIR}/cmake/WebStage.cmake"

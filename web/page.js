@@ -12,14 +12,31 @@
   var params = new URLSearchParams(location.search);
   var HAD_SAVE_KEY = "velmora-had-save";
 
+  // The page's own messages, from the game's text tables (texts.js): the address's ?language= first,
+  // then the browser's language, English where there is no table.
+  var TEXTS = window.VELMORA_TEXTS || {};
+  function languageOf(tag) { return String(tag || "").split(/[-_.@]/)[0].toLowerCase(); }
+  var pageLanguage = [params.get("language"), navigator.language].map(languageOf).filter(function (l) {
+    return TEXTS[l];
+  })[0] || "en";
+  document.documentElement.lang = pageLanguage;
+  statusLine.textContent = pageText("web.loading");
+  function pageText(key, args) {
+    var table = TEXTS[pageLanguage] || {};
+    var message = table[key] || (TEXTS.en || {})[key] || key;
+    return message.replace(/\{(\w+)\}/g, function (all, name) {
+      return args && name in args ? String(args[name]) : all;
+    });
+  }
+
   function fail(text, retry) {
-    statusLine.textContent = "Velmora cannot start";
+    statusLine.textContent = pageText("web.cannot_start");
     message.textContent = text;
     loading.classList.add("failed");
     loading.style.display = "flex";
     if (retry) {
       var button = document.createElement("button");
-      button.textContent = "Try again";
+      button.textContent = pageText("web.try_again");
       button.onclick = function () {
         // A damaged copy in the offline cache is dropped so that the network serves a fresh one.
         var clear = window.caches ? caches.keys().then(function (names) {
@@ -38,8 +55,7 @@
     11, 11]);
   if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function" ||
       !WebAssembly.validate(wasmExceptions)) {
-    fail("This browser cannot run WebAssembly. Please open the game in a current browser " +
-         "(Chrome, Firefox, Safari or Edge).");
+    fail(pageText("web.no_webassembly"));
     return;
   }
 
@@ -113,11 +129,12 @@
       if (m) progress.style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + "%";
     },
     onAbort: function (what) {
-      fail("The game stopped: " + what + ". If this keeps happening, try again to load a fresh copy.", true);
+      fail(pageText("web.stopped", { what: what }), true);
     },
     // Page settings the game reads: the address's query first, then the page's own.
     velmoraSetting: function (name) {
       if (name === "storage") return Module.velmoraStorageState || "";
+      if (name === "deviceLanguage") return navigator.language || "";
       var value = params.get(name);
       if (name === "backend") {
         if (value === null) {
@@ -141,7 +158,7 @@
     },
     velmoraStopped: function () {
       if (Module.velmoraSync) Module.velmoraSync();
-      fail("The game has ended. Reload the page to play again.");
+      fail(pageText("web.ended"));
     },
     velmoraFatal: function (text) { fail(text, true); }
   };
@@ -234,7 +251,7 @@
     var script = document.createElement("script");
     script.src = files.js;
     script.onerror = function () {
-      fail("The game's files could not be loaded. Check the connection and try again.", true);
+      fail(pageText("web.files_failed"), true);
     };
     document.body.appendChild(script);
   }
@@ -243,11 +260,11 @@
   if (navigator.locks && navigator.locks.request) {
     navigator.locks.request("velmora-save-store", { ifAvailable: true }, function (lock) {
       if (!lock) {
-        statusLine.textContent = "Velmora is open in another tab";
-        message.textContent = "Close it (or switch to it) to play here; this tab starts when the other one closes.";
+        statusLine.textContent = pageText("web.other_tab");
+        message.textContent = pageText("web.other_tab.line");
         return navigator.locks.request("velmora-save-store", function () {
           message.textContent = "";
-          statusLine.textContent = "Loading…";
+          statusLine.textContent = pageText("web.loading");
           load();
           return new Promise(function () {});
         });

@@ -1,4 +1,5 @@
 #include "battle/OfferButtonUI.h"
+#include "platform/text/Texts.h"
 
 #include "battle/GameController.h"
 #include "battle/OfferPopup.h"
@@ -25,8 +26,8 @@ void OfferButtonUI::Build() {
     button->OnClick.Subscribe([this] { OnButtonClicked(); }).Release();
     Button = GetGameObject();
     ButtonRectTransform = GetGameObject()->GetComponent<RectTransform>();
-    Text* label =
-        UiFactory::CreateLabel("OfferLabel", t, "OFFER", 34, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
+    Text* label = UiFactory::CreateLabel("OfferLabel", t, Texts::Get("offer.button"), 34,
+                                         UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     label->GetRectTransform()->SetFixed(RectTransform::Bottom, {200, 50}, {0, -40});
     label->RaycastTarget = false;
 }

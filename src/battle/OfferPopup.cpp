@@ -1,4 +1,5 @@
 #include "battle/OfferPopup.h"
+#include "platform/text/Texts.h"
 
 #include "battle/GameController.h"
 #include "battle/Level.h"
@@ -59,11 +60,11 @@ void OfferPopup::Init(Action onComplete) {
 void OfferPopup::Build() {
     EnsureRoot();
     Button* close = nullptr;
-    GameObject* panel = PopupLayout::Frame(GetGameObject(), "SPECIAL OFFER", {900, 900}, &close);
+    GameObject* panel = PopupLayout::Frame(GetGameObject(), Texts::Get("offer.title"), {900, 900}, &close);
     Transform* inside = &panel->GetTransform();
     close->OnClick.Subscribe([this] { OnCloseButtonClicked(); }).Release();
     Text* line =
-        UiFactory::CreateLabel("OfferLine", inside, "Watch a short video to get", 44, UiPalette::TEXT_MUTED);
+        UiFactory::CreateLabel("OfferLine", inside, Texts::Get("offer.line"), 44, UiPalette::TEXT_MUTED);
     line->GetRectTransform()->SetFixed(RectTransform::Top, {840, 110}, {0, -150});
     line->BestFit = true;
 
@@ -85,12 +86,13 @@ void OfferPopup::Build() {
     GemParent = reward("GemParent", CurrencyIcon(Currency::Gem), &GemText);
     CashParent = reward("CashParent", CurrencyIcon(Currency::Gold), &CashText);
 
-    Button* loading =
-        UiFactory::CreateButton("LoadingButton", inside, "Loading...", ButtonStyle::Grey, {460, 150});
+    Button* loading = UiFactory::CreateButton("LoadingButton", inside, Texts::Get("offer.loading"),
+                                              ButtonStyle::Grey, {460, 150});
     UiFactory::RectOf(loading)->SetFixed(RectTransform::Bottom, {460, 150}, {0, 80});
     loading->Interactable = false;
     LoadingButton = loading->GetGameObject();
-    Button* loaded = UiFactory::CreateButton("LoadedButton", inside, "WATCH", ButtonStyle::Green, {460, 150});
+    Button* loaded = UiFactory::CreateButton("LoadedButton", inside, Texts::Get("offer.watch"),
+                                             ButtonStyle::Green, {460, 150});
     UiFactory::RectOf(loaded)->SetFixed(RectTransform::Bottom, {460, 150}, {0, 80});
     loaded->OnClick.Subscribe([this] { OnButtonClicked(); }).Release();
     LoadedButton = loaded->GetGameObject();

@@ -3,6 +3,7 @@
 #include "economy/NotationStyle.h"
 #include "platform/text/CharConv.h"
 
+#include <unicode/dcfmtsym.h>
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
 #include <unicode/unistr.h>
@@ -17,6 +18,7 @@
 #include <vector>
 
 int Methods::Notation = 0;
+bool Methods::LocalisedNotation = false;
 
 const std::array<const char*, 102> Methods::StandardNotation = {
     "",     "K",    "M",    "B",    "T",    "q",    "Q",    "s",    "S",    "O",    "N",    "D",    "aa",
@@ -46,6 +48,8 @@ constexpr int64_t FIRST_GENERATED_EXPONENT = 303;
 struct FormatterCache {
     unsigned Generation = 0;
     std::optional<icu::Locale> DeviceLocale;
+    /// The locale's decimal mark, once asked for.
+    std::optional<std::string> DecimalMark;
     std::array<std::optional<icu::number::LocalizedNumberFormatter>, MAX_FRACTIONS + 1> Device;
     std::array<std::optional<icu::number::LocalizedNumberFormatter>, MAX_FRACTIONS + 1> Plain;
 };
@@ -206,6 +210,27 @@ std::string FormatDeviceWhole(double value) {
     return cache.Texts[slot];
 }
 
+/// The scaled amount's text with the locale's decimal mark in place of ".", when the game asks for it.
+std::string WithDecimalMark(std::string text) {
+    if (!Methods::LocalisedNotation) return text;
+    FormatterCache& cache = Cache();
+    if (!cache.DecimalMark) {
+        UErrorCode status = U_ZERO_ERROR;
+        icu::DecimalFormatSymbols symbols(*cache.DeviceLocale, status);
+        std::string mark = ".";
+        if (U_SUCCESS(status)) {
+            mark.clear();
+            symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol).toUTF8String(mark);
+            if (mark.empty()) mark = ".";
+        }
+        cache.DecimalMark = mark;
+    }
+    if (*cache.DecimalMark == ".") return text;
+    const size_t point = text.find('.');
+    if (point != std::string::npos) text.replace(point, 1, *cache.DecimalMark);
+    return text;
+}
+
 /// Scientific ("1.23e15") or engineering ("12.30e15", exponents in steps of 3) for amounts of 1000 and
 /// more; a mantissa that rounds up to the next step carries into the exponent (9.999e15 -> 1.00e16).
 std::string FormatWithExponent(const BigAmount& number, int fractions, bool engineering) {
@@ -218,7 +243,7 @@ std::string FormatWithExponent(const BigAmount& number, int fractions, bool engi
         scaled /= limit;
         step += engineering ? 3 : 1;
     }
-    std::string text = FormatPlain(scaled, fractions);
+    std::string text = WithDecimalMark(FormatPlain(scaled, fractions));
     text += 'e';
     text += std::to_string(step);
     return text;
@@ -259,7 +284,7 @@ std::string Methods::Format(const BigAmount& number, int fractions, bool keepFra
     int64_t k = e / 3;
     // number / 10^(3k) leaves the mantissa scaled by 10^(e mod 3), so 1 <= |s| < 1000.
     double scaled = number.Mantissa() * BigAmountDetail::PowerOfTen(e - 3 * k);
-    std::string text = FormatPlain(scaled, fractions);
+    std::string text = WithDecimalMark(FormatPlain(scaled, fractions));
     if (e < FIRST_GENERATED_EXPONENT)
         text += StandardNotation[static_cast<size_t>(k)];
     else

@@ -14,6 +14,9 @@ public:
     /// The notation mode (a `NotationStyle`): 0 the standard suffixes, 1 scientific, 2 engineering.
     /// The settings controller sets it from the player's choice; every amount on screen follows it.
     static int Notation;
+    /// Whether scaled amounts take the locale's decimal mark ("1,23K" in German) instead of ".". The
+    /// game turns it on with the player's language; tools and the simulator keep ".".
+    static bool LocalisedNotation;
 
     /// Suffix per power of 1000, index k covering base-10 exponents 3k to 3k + 2.
     static const std::array<const char*, 102> StandardNotation;

@@ -6,6 +6,7 @@
 #include "economy/NotationStyle.h"
 #include "economy/RecordJson.h"
 #include "platform/core/DisplayOptions.h"
+#include "platform/text/Texts.h"
 
 std::string Settings::ToJson() const {
     nlohmann::ordered_json root = nlohmann::ordered_json::object();
@@ -18,6 +19,7 @@ std::string Settings::ToJson() const {
     root["FrameCap"] = FrameCap;
     root["BuyAmount"] = BuyAmount;
     root["HoldHintShown"] = HoldHintShown;
+    root["Language"] = Language;
     return root.dump();
 }
 
@@ -33,6 +35,7 @@ std::optional<Settings> Settings::FromJson(const std::string& text, std::string*
             reader.Member(root, "FrameCap", settings.FrameCap);
             reader.Member(root, "BuyAmount", settings.BuyAmount);
             reader.Member(root, "HoldHintShown", settings.HoldHintShown);
+            reader.Member(root, "Language", settings.Language);
         }))
         return std::nullopt;
     return settings;
@@ -58,6 +61,10 @@ std::vector<std::string> Settings::RepairRanges() {
     if (!BuyAmounts::Parse(BuyAmount)) {
         repaired.push_back("Unknown buy amount \"" + BuyAmount + "\" in the settings; using x1");
         BuyAmount = defaults.BuyAmount;
+    }
+    if (!Language.empty() && !Texts::IsKnown(Language)) {
+        repaired.push_back("Unknown language \"" + Language + "\" in the settings; following the device");
+        Language = defaults.Language;
     }
     return repaired;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The player's switches, stored apart from the profile under "settings": sound and vibration, and the
-// display choices (notation, text scale, colour-blind palette, reduced motion, frame cap), and the battle's
-// buy amount with whether its hold hint was shown.
+// display choices (notation, text scale, colour-blind palette, reduced motion, frame cap, language), and the
+// battle's buy amount with whether its hold hint was shown.
 
 #include <cstdint>
 #include <optional>
@@ -23,12 +23,15 @@ struct Settings {
     std::string BuyAmount = "x1";
     /// The battle has shown its hint that holding an upgrade button keeps buying (or the player found it).
     bool HoldHintShown = false;
+    /// The player's language ("en", "de"); empty follows the device.
+    std::string Language;
 
     std::string ToJson() const;
     /// Reads a stored text; nullopt when it is not a JSON object or a member has the wrong type.
     static std::optional<Settings> FromJson(const std::string& text, std::string* error = nullptr);
     /// Puts values out of their range (an unknown notation or buy amount, a text scale outside 100-150, a
-    /// frame cap outside 30-240) back to their defaults; returns one line per value changed.
+    /// frame cap outside 30-240, a language the game has no texts for) back to their defaults; returns one
+    /// line per value changed.
     std::vector<std::string> RepairRanges();
 
     bool operator==(const Settings&) const = default;

@@ -7,6 +7,7 @@
 #include "platform/core/DisplayOptions.h"
 #include "platform/log/Log.h"
 #include "platform/storage/KeyValueStore.h"
+#include "platform/text/Texts.h"
 
 Event<float> SettingsController::MasterVolumeChanged;
 
@@ -19,6 +20,9 @@ void SettingsController::OnDestroy() {
     DisplayOptions::TextScalePercent = 100;
     DisplayOptions::ColorBlindSafe = false;
     DisplayOptions::ReducedMotion = false;
+    Texts::SetLanguage(Texts::DEFAULT_LANGUAGE);
+    Methods::LocalisedNotation = false;
+    Methods::SetLocale("");
 }
 
 void SettingsController::LoadSettings() {
@@ -89,7 +93,33 @@ void SettingsController::MarkHoldHintShown() {
     SaveSettings(false);
 }
 
+std::string SettingsController::Language() const {
+    if (!LanguageOverride.empty()) return LanguageOverride;
+    if (!_settings.Language.empty()) return _settings.Language;
+    return Texts::DeviceLanguage();
+}
+
+void SettingsController::SetLanguage(const std::string& language) {
+    if (!language.empty() && !Texts::IsKnown(language)) return;
+    LanguageOverride.clear();
+    _settings.Language = language;
+    ApplyDisplay();
+    SaveSettings(false);
+}
+
+void SettingsController::ApplyLanguage() {
+    const std::string language = Texts::SetLanguage(Language());
+    // Numbers follow the language: the device's own locale where it speaks it (keeping its region's
+    // grouping), the language's plain form where it does not.
+    const std::string device = Texts::DeviceLocale();
+    const std::string deviceLanguage = Texts::LanguageOfLocale(device);
+    const bool sameAsDevice = deviceLanguage == language || (deviceLanguage.empty() && language == "en");
+    Methods::SetLocale(!sameAsDevice ? language : Texts::HasDeviceLocale() ? device : std::string());
+    Methods::LocalisedNotation = true;
+}
+
 void SettingsController::ApplyDisplay() {
+    ApplyLanguage();
     Methods::Notation = static_cast<int>(Notation());
     DisplayOptions::TextScalePercent = _settings.TextScale;
     DisplayOptions::ColorBlindSafe = _settings.ColorBlindPalette;

@@ -1,6 +1,6 @@
 #pragma once
 // Owns the player's switches: loads them on its first frame, applies the master volume and the
-// display choices (notation, text scale, palette, motion, frame cap), and stores them under
+// display choices (notation, text scale, palette, motion, frame cap, language), and stores them under
 // "settings" (with the literal "null" marker under "settings_hash") whenever they change.
 
 #include "economy/BuyAmount.h"
@@ -8,6 +8,8 @@
 #include "economy/Settings.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+
+#include <string>
 
 class SettingsController : public Component {
 public:
@@ -49,10 +51,18 @@ public:
     bool IsHoldHintShown() const { return _settings.HoldHintShown; }
     /// Remembers that the hold-to-repeat hint was shown (or the player held a button anyway).
     void MarkHoldHintShown();
+    /// The language given on the command line ("" when none): it wins over the stored choice until
+    /// the player picks one in the settings.
+    static inline std::string LanguageOverride;
+    /// The language in use: the command line's, else the stored choice, else the device's.
+    std::string Language() const;
+    /// Stores the player's choice ("" follows the device) and applies it to the texts and numbers.
+    void SetLanguage(const std::string& language);
 
 private:
     void ApplyVolume();
     void ApplyDisplay();
+    void ApplyLanguage();
 
     Settings _settings;
 };

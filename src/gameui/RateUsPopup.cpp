@@ -8,6 +8,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
+#include "platform/text/Texts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -32,11 +33,11 @@ void RateUsPopup::Init(Action onComplete) {
 void RateUsPopup::Build() {
     EnsureRoot();
     Button* close = nullptr;
-    GameObject* panel = PopupLayout::Frame(GetGameObject(), "ENJOYING VELMORA?", {900, 820}, &close);
+    GameObject* panel = PopupLayout::Frame(GetGameObject(), Texts::Get("rate.title"), {900, 820}, &close);
     Transform* inside = &panel->GetTransform();
     close->OnClick.Subscribe([this] { OnLaterButtonClicked(); }).Release();
     Text* ask =
-        UiFactory::CreateLabel("Question", inside, "Tap a star to rate the game", 44, UiPalette::TEXT_MUTED);
+        UiFactory::CreateLabel("Question", inside, Texts::Get("rate.question"), 44, UiPalette::TEXT_MUTED);
     ask->GetRectTransform()->SetFixed(RectTransform::Top, {840, 130}, {0, -125});
     ask->BestFit = true;
 
@@ -49,11 +50,13 @@ void RateUsPopup::Build() {
         _rateUsStars.push_back(star);
     }
 
-    _rateButton = UiFactory::CreateButton("RateButton", inside, "RATE", ButtonStyle::Green, {340, 140});
+    _rateButton = UiFactory::CreateButton("RateButton", inside, Texts::Get("rate.rate"), ButtonStyle::Green,
+                                          {340, 140});
     UiFactory::RectOf(_rateButton)->SetFixed(RectTransform::Bottom, {340, 140}, {190, 70});
     _rateButton->Interactable = false;
     _rateButton->OnClick.Subscribe([this] { OnRateButtonClicked(); }).Release();
-    Button* later = UiFactory::CreateButton("LaterButton", inside, "LATER", ButtonStyle::Grey, {340, 140});
+    Button* later = UiFactory::CreateButton("LaterButton", inside, Texts::Get("rate.later"),
+                                            ButtonStyle::Grey, {340, 140});
     UiFactory::RectOf(later)->SetFixed(RectTransform::Bottom, {340, 140}, {-190, 70});
     later->OnClick.Subscribe([this] { OnLaterButtonClicked(); }).Release();
 }

@@ -1,6 +1,9 @@
 #include "gameui/SettingsPopup.h"
+#include "platform/text/Texts.h"
 
 #include "gameui/MenuSettingsPopup.h"
+
+#include "gameui/LanguageButtonUI.h"
 
 #include "economy/NotationStyle.h"
 #include "economy/SettingsController.h"
@@ -56,13 +59,14 @@ void SettingsPopup::Build() {
     // The menu's restore row stays hidden; both carry three rows of display choices.
     const int rows = (IsMenu ? 3 : 6) + 4;
     const float height = 230.0f + ROW_STEP * static_cast<float>(rows);
-    GameObject* panel = PopupLayout::Frame(GetGameObject(), "SETTINGS", {860, height}, &close);
+    GameObject* panel =
+        PopupLayout::Frame(GetGameObject(), Texts::Get("settings.title"), {860, height}, &close);
     close->OnClick.Subscribe([this] { OnCloseClicked(); }).Release();
 
     float y = -180.0f;
     // A full-width row, or the left or right half of one.
     enum class Place { Full, Left, Right };
-    auto button = [&](const char* name, const char* caption, ButtonStyle style, Place place,
+    auto button = [&](const char* name, const std::string& caption, ButtonStyle style, Place place,
                       std::function<void()> onClick, Transform* parent = nullptr) {
         const float width = place == Place::Full ? 680.0f : 330.0f;
         const float x = place == Place::Left ? -175.0f : place == Place::Right ? 175.0f : 0.0f;
@@ -106,40 +110,49 @@ void SettingsPopup::Build() {
                                 }),
                          34);
     _frameCapLabel =
-        label(button("FrameCapButton", "", ButtonStyle::Grey, Place::Full,
+        label(button("FrameCapButton", "", ButtonStyle::Grey, Place::Left,
                      [this] { DisplayChange([](SettingsController& s) { s.CycleFrameCap(); }); }),
-              40);
+              34);
+    _frameCapLabel->BestFit = true;
+    _languageButton =
+        LanguageButtonUI::Create(&panel->GetTransform(), _settings, [this] { RefreshLabels(); });
+    UiFactory::RectOf(_languageButton->GetButton())
+        ->SetFixed(RectTransform::Top, {330.0f, ROW_HEIGHT}, {175.0f, y});
+    y -= ROW_STEP;
     // The install's recovery code, shown for the player to keep; pressing turns cloud save on or off.
     _cloudLabel = label(
         button("CloudSaveButton", "", ButtonStyle::Grey, Place::Full, [this] { ToggleCloudSave(); }), 34);
     if (!IsMenu) {
-        label(button("RateButton", "RATE US", ButtonStyle::Gold, Place::Left, [this] { OpenRateUs(); }), 40);
-        label(button("DiscordButton", "COMMUNITY", ButtonStyle::Green, Place::Right,
+        label(button("RateButton", Texts::Get("settings.rate_us"), ButtonStyle::Gold, Place::Left,
+                     [this] { OpenRateUs(); }),
+              40);
+        label(button("DiscordButton", Texts::Get("settings.community"), ButtonStyle::Green, Place::Right,
                      [this] { OnDiscordButtonClicked(); }),
               36);
-        label(button("WriteUsButton", "WRITE US", ButtonStyle::Grey, Place::Left, [this] { OpenWriteUs(); }),
+        label(button("WriteUsButton", Texts::Get("settings.write_us"), ButtonStyle::Grey, Place::Left,
+                     [this] { OpenWriteUs(); }),
               40);
-        label(button("NicknameButton", "NICKNAME", ButtonStyle::Grey, Place::Right,
+        label(button("NicknameButton", Texts::Get("settings.nickname"), ButtonStyle::Grey, Place::Right,
                      [this] { OpenSetNickname(); }),
               40);
     } else {
-        label(button("DiscordButton", "COMMUNITY", ButtonStyle::Green, Place::Left,
+        label(button("DiscordButton", Texts::Get("settings.community"), ButtonStyle::Green, Place::Left,
                      [this] { OnDiscordButtonClicked(); }),
               36);
         // Restoring from another device and the profile file: the menu's cloud-save section.
-        label(button("CloudSectionButton", "RESTORE, FILES", ButtonStyle::Blue, Place::Right,
-                     [] { CloudSectionRequested.Raise(); }),
+        label(button("CloudSectionButton", Texts::Get("settings.cloud_section"), ButtonStyle::Blue,
+                     Place::Right, [] { CloudSectionRequested.Raise(); }),
               34);
     }
     auto* restoreParent = GameObject::Create("RestoreTransactionsParent", &panel->GetTransform());
     restoreParent->AddComponent<RectTransform>()->SetStretch();
     RestoreTransactionsParent = restoreParent;
     label(button(
-              "RestoreButton", "RESTORE PURCHASES", ButtonStyle::Blue, Place::Full,
+              "RestoreButton", Texts::Get("settings.restore"), ButtonStyle::Blue, Place::Full,
               [this] { OnRestoreTransactionsClicked(); }, &restoreParent->GetTransform()),
           42);
     if (!IsMenu)
-        label(button("EndRoundButton", "END ROUND", ButtonStyle::Red, Place::Full,
+        label(button("EndRoundButton", Texts::Get("settings.end_round"), ButtonStyle::Red, Place::Full,
                      [this] { OnEndRoundButtonClicked(); }),
               52);
     RefreshLabels();
@@ -149,20 +162,33 @@ void SettingsPopup::RefreshLabels() {
     SettingsController* settings = &_settings;
     const bool soundMuted = settings->GetSettings().IsSoundMuted;
     const bool vibrationMuted = settings->GetSettings().IsVibrateMuted;
-    if (_soundLabel) _soundLabel->SetText(soundMuted ? "SOUND: OFF" : "SOUND: ON");
-    if (_vibrationLabel) _vibrationLabel->SetText(vibrationMuted ? "VIBRATION: OFF" : "VIBRATION: ON");
+    if (_soundLabel)
+        _soundLabel->SetText(Texts::Get(soundMuted ? "settings.sound.off" : "settings.sound.on"));
+    if (_vibrationLabel)
+        _vibrationLabel->SetText(
+            Texts::Get(vibrationMuted ? "settings.vibration.off" : "settings.vibration.on"));
     const Settings& s = settings->GetSettings();
     if (_notationLabel)
-        _notationLabel->SetText(std::string("NUMBERS: ") + NotationStyles::Caption(settings->Notation()));
-    if (_textScaleLabel) _textScaleLabel->SetText("TEXT SIZE: " + std::to_string(s.TextScale) + "%");
-    if (_paletteLabel) _paletteLabel->SetText(s.ColorBlindPalette ? "COLOURS: SAFE" : "COLOURS: CLASSIC");
-    if (_motionLabel) _motionLabel->SetText(s.ReducedMotion ? "MOTION: REDUCED" : "MOTION: FULL");
-    if (_frameCapLabel) _frameCapLabel->SetText("FRAME CAP: " + std::to_string(s.FrameCap) + " FPS");
+        _notationLabel->SetText(Texts::Format(
+            "settings.numbers", {{"style", Texts::Get(std::string("settings.numbers.") +
+                                                      NotationStyles::Name(settings->Notation()))}}));
+    if (_textScaleLabel)
+        _textScaleLabel->SetText(
+            Texts::Format("settings.text_size", {{"percent", std::to_string(s.TextScale)}}));
+    if (_paletteLabel)
+        _paletteLabel->SetText(
+            Texts::Get(s.ColorBlindPalette ? "settings.colours.safe" : "settings.colours.classic"));
+    if (_motionLabel)
+        _motionLabel->SetText(
+            Texts::Get(s.ReducedMotion ? "settings.motion.reduced" : "settings.motion.full"));
+    if (_frameCapLabel)
+        _frameCapLabel->SetText(Texts::Format("settings.frame_cap", {{"fps", std::to_string(s.FrameCap)}}));
     if (_cloudLabel) {
         std::optional<CloudIdentity> cloud = CloudIdentity::Load(KeyValueStore::Instance());
-        _cloudLabel->SetText(!cloud ? std::string("CLOUD SAVE: NO CODE YET")
-                                    : std::string(cloud->IsEnabled() ? "CLOUD SAVE: ON" : "CLOUD SAVE: OFF") +
-                                          "   CODE " + cloud->Code());
+        _cloudLabel->SetText(
+            !cloud ? Texts::Get("settings.cloud.no_code")
+                   : Texts::Format(cloud->IsEnabled() ? "settings.cloud.on" : "settings.cloud.off",
+                                   {{"code", cloud->Code()}}));
     }
 }
 
@@ -243,6 +269,7 @@ void SettingsPopup::OnCloseClicked() {
     if (!IsMenu)
         if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
     if (auto* popups = Manager()) popups->CloseActivePopup(true, _callback);
+    if (_languageButton && _languageButton->HasChanged()) LanguageChanged.Raise();
 }
 
 void SettingsPopup::ToggleCloudSave() {

@@ -11,6 +11,7 @@
 #include "platform/pool/Prefab.h"
 
 class GameObject;
+class LanguageButtonUI;
 class PurchaseRestorer;
 class SettingsController;
 class Text;
@@ -21,6 +22,9 @@ public:
     static inline Event<> EndRoundButtonClicked;
     /// Raised by the menu's cloud-save row; the menu opens its cloud-save section.
     static inline Event<> CloudSectionRequested;
+    /// Raised when the popup closes after the player picked another language; the screens behind it
+    /// are built again in the new one.
+    static inline Event<> LanguageChanged;
     /// After this long without the app losing focus, the community app link is taken to have
     /// done nothing and the web link opens.
     static constexpr float COMMUNITY_FALLBACK_SECONDS = 0.15f;
@@ -70,6 +74,7 @@ private:
     Text* _motionLabel = nullptr;
     Text* _frameCapLabel = nullptr;
     Text* _cloudLabel = nullptr;
+    LanguageButtonUI* _languageButton = nullptr;
     void DisplayChange(const std::function<void(SettingsController&)>& change);
     double _communityStartTime = 0.0;
     bool _communityTimerRunning = false;

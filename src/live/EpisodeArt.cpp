@@ -11,6 +11,7 @@
 #include "economy/UnitData.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/text/Texts.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
@@ -84,7 +85,8 @@ void Paint(Image* picture, const GameResources& resources, int episode) {
 std::string CrownMultiplierText(const EconomyController* economy, int episode) {
     const BigAmount multiplier = economy ? economy->GetEpisodeCrownMultiplier(episode) : BigAmount(1);
     // Says what it multiplies: the crowns every kill and level of the episode pays.
-    return "<sprite=0> crowns x" + Methods::NotateFloat(multiplier, 2);
+    return "<sprite=0> " +
+           Texts::Format("episode.crown_multiplier", {{"value", Methods::NotateFloat(multiplier, 2)}});
 }
 
 }  // namespace EpisodeArt

@@ -1,4 +1,5 @@
 #include "live/EpisodeButtonUI.h"
+#include "platform/text/Texts.h"
 
 #include "economy/CurrencyIcons.h"
 #include "economy/UserController.h"
@@ -49,8 +50,10 @@ void EpisodeButtonUI::UpdateUI() {
     const auto& best = user->GetCurrentUser().EpisodeHighestLevels;
     const int level =
         static_cast<size_t>(episode - 1) < best.size() ? best[static_cast<size_t>(episode - 1)] : 1;
-    if (HighestLevelText) HighestLevelText->SetText("Highest Level: " + std::to_string(level));
-    if (EpisodeTitleText) EpisodeTitleText->SetText("EPISODE " + std::to_string(episode));
+    if (HighestLevelText)
+        HighestLevelText->SetText(Texts::Format("episode.highest_level", {{"level", std::to_string(level)}}));
+    if (EpisodeTitleText)
+        EpisodeTitleText->SetText(Texts::Format("episode.title", {{"episode", std::to_string(episode)}}));
     EpisodeArt::Paint(EpisodeImage, _resources, episode);
     if (CrownMultiplierText) CrownMultiplierText->SetText(EpisodeArt::CrownMultiplierText(Economy, episode));
 }

@@ -1,4 +1,5 @@
 #include "live/EventCalendar.h"
+#include "platform/text/Texts.h"
 
 #include <algorithm>
 
@@ -56,16 +57,17 @@ std::optional<std::int64_t> EventCalendar::SecondsLeft(const EventData& data) co
 }
 
 std::string EventCalendar::GetRemainingTimeText(const EventData& data) const {
-    if (!IsActiveToday(data)) return NOT_ACTIVE_TEXT;
+    if (!IsActiveToday(data)) return Texts::Get("events.not_active");
     const std::optional<std::int64_t> left = SecondsLeft(data);
-    if (!left) return ALWAYS_OPEN_TEXT;
+    if (!left) return Texts::Get("events.always_open");
     const std::int64_t days = *left / 86400;
     const std::int64_t hours = *left % 86400 / 3600;
     const std::int64_t minutes = *left % 3600 / 60;
-    std::string text = "Event ends in ";
-    if (days > 0) text += std::to_string(days) + "d ";
-    if (hours > 0) text += std::to_string(hours) + "h ";
-    return text + std::to_string(minutes) + "min";
+    std::string time;
+    if (days > 0) time += Texts::Format("time.days", {{"n", days}}) + " ";
+    if (hours > 0) time += Texts::Format("time.hours", {{"n", hours}}) + " ";
+    time += Texts::Format("time.minutes", {{"n", minutes}});
+    return Texts::Format("events.ends_in", {{"time", time}});
 }
 
 bool EventCalendar::ParseEventId(const std::string& id, int& dayOfMonth, std::string& eventName) {

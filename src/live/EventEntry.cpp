@@ -1,4 +1,5 @@
 #include "live/EventEntry.h"
+#include "platform/text/Texts.h"
 
 #include "core/GameSession.h"
 #include "economy/UserController.h"
@@ -29,7 +30,7 @@ bool EventEntry::CanEnter(const UserController& user, EventTypeEnum type) {
 }
 
 std::string EventEntry::EntryFeeText(const UserController& user, EventTypeEnum type) {
-    return HasFreeJoin(user, type) ? FREE_TEXT : TICKET_FEE_TEXT;
+    return HasFreeJoin(user, type) ? Texts::Get("events.fee.free") : TICKET_FEE_TEXT;
 }
 
 EventEntry::Way EventEntry::Enter(UserController& user, EventTypeEnum type) {

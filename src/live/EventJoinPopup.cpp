@@ -1,4 +1,6 @@
 #include "live/EventJoinPopup.h"
+#include "economy/CatalogueTexts.h"
+#include "platform/text/Texts.h"
 
 #include "core/SceneLoadingController.h"
 #include "core/SceneNames.h"
@@ -66,8 +68,8 @@ void EventJoinPopup::Init(Action onComplete) {
 void EventJoinPopup::Build() {
     EnsureRoot();
     Button* close = nullptr;
-    GameObject* panel =
-        PopupLayout::Frame(GetGameObject(), "JOIN EVENT", {PANEL_WIDTH, PANEL_HEIGHT}, &close);
+    GameObject* panel = PopupLayout::Frame(GetGameObject(), Texts::Get("events.join.title"),
+                                           {PANEL_WIDTH, PANEL_HEIGHT}, &close);
     close->OnClick.Subscribe([this] { OnCloseButtonClicked(); }).Release();
     Transform* inside = &panel->GetTransform();
 
@@ -86,6 +88,7 @@ void EventJoinPopup::Build() {
     TierRightButton->Interactable = false;
     TierText = UiFactory::CreateLabel("TierText", inside, "", 66, UiPalette::GOLD, TextAlignH::Center, true);
     TierText->GetRectTransform()->SetFixed(RectTransform::Top, {360, 110}, {0, -660});
+    TierText->BestFit = true;
 
     ProgressText = UiFactory::CreateLabel("ProgressText", inside, "", 52, UiPalette::TEXT_WHITE,
                                           TextAlignH::Center, true);
@@ -100,13 +103,13 @@ void EventJoinPopup::Build() {
     layout->ChildForceExpandHeight = true;
     EventProgressLayoutTransform = &strip->GetTransform();
 
-    RewardsButton =
-        UiFactory::CreateButton("RewardsButton", inside, "REWARDS", ButtonStyle::Blue, {420, 110});
+    RewardsButton = UiFactory::CreateButton("RewardsButton", inside, Texts::Get("events.join.rewards"),
+                                            ButtonStyle::Blue, {420, 110});
     UiFactory::RectOf(RewardsButton)->SetFixed(RectTransform::Top, {420, 110}, {0, -925});
     RewardsButton->OnClick.Subscribe([this] { OnRewardsButtonClicked(); }).Release();
 
-    Text* feeLabel = UiFactory::CreateLabel("EntryFeeLabel", inside, "ENTRY", 44, UiPalette::TEXT_MUTED,
-                                            TextAlignH::Right, true);
+    Text* feeLabel = UiFactory::CreateLabel("EntryFeeLabel", inside, Texts::Get("events.join.entry"), 44,
+                                            UiPalette::TEXT_MUTED, TextAlignH::Right, true);
     feeLabel->GetRectTransform()->SetFixed(RectTransform::Bottom, {250, 84}, {-155, 220});
     UiFactory::FitLine(feeLabel);
     EntryFeeText =
@@ -116,17 +119,19 @@ void EventJoinPopup::Build() {
     EntryFeeText->SpriteIcon = CurrencyIcon(Currency::Ticket);
 
     const Vector2 size{560, 160};
-    EnterButton = UiFactory::CreateButton("EnterButton", inside, "ENTER", ButtonStyle::Green, size);
+    EnterButton = UiFactory::CreateButton("EnterButton", inside, Texts::Get("events.join.enter"),
+                                          ButtonStyle::Green, size);
     UiFactory::RectOf(EnterButton)->SetFixed(RectTransform::Bottom, size, {0, 60});
     EnterButton->OnClick.Subscribe([this] { OnEnterButtonClicked(); }).Release();
     RewardedButton = UiFactory::CreateButton("RewardedButton", inside, "", ButtonStyle::Gold, size);
     UiFactory::RectOf(RewardedButton)->SetFixed(RectTransform::Bottom, size, {0, 60});
     Text* watch = UiFactory::ButtonLabel(RewardedButton);
-    watch->SetText("WATCH AD  +" + std::to_string(EventEntry::TICKETS_PER_ADVERT) + " <sprite=0>");
+    watch->SetText(
+        Texts::Format("events.join.watch_ad", {{"tickets", std::to_string(EventEntry::TICKETS_PER_ADVERT)}}));
     watch->SpriteIcon = CurrencyIcon(Currency::Ticket);
     RewardedButton->OnClick.Subscribe([this] { OnEnterButtonClicked(); }).Release();
-    LoadingButton =
-        UiFactory::CreateButton("LoadingButton", inside, "LOADING AD...", ButtonStyle::Grey, size);
+    LoadingButton = UiFactory::CreateButton("LoadingButton", inside, Texts::Get("events.join.loading_ad"),
+                                            ButtonStyle::Grey, size);
     UiFactory::RectOf(LoadingButton)->SetFixed(RectTransform::Bottom, size, {0, 60});
     LoadingButton->Interactable = false;
 
@@ -138,7 +143,7 @@ void EventJoinPopup::Build() {
     RewardsTitleText =
         UiFactory::CreateLabel("RewardsTitleText", r, "", 68, UiPalette::GOLD, TextAlignH::Center, true);
     RewardsTitleText->GetRectTransform()->SetFixed(RectTransform::Top, {760, 100}, {0, -60});
-    Text* subtitle = UiFactory::CreateLabel("RewardsSubtitle", r, "First clear of each level pays", 40,
+    Text* subtitle = UiFactory::CreateLabel("RewardsSubtitle", r, Texts::Get("events.join.first_clear"), 40,
                                             UiPalette::TEXT_MUTED, TextAlignH::Center);
     subtitle->GetRectTransform()->SetFixed(RectTransform::Top, {800, 60}, {0, -150});
     RewardsText =
@@ -153,7 +158,8 @@ void EventJoinPopup::Build() {
     rows->ChildControlHeight = false;
     rows->ChildForceExpandHeight = false;
     RewardLayoutTransform = &list->GetTransform();
-    Button* back = UiFactory::CreateButton("CloseRewardsButton", r, "BACK", ButtonStyle::Blue, {360, 130});
+    Button* back = UiFactory::CreateButton("CloseRewardsButton", r, Texts::Get("popup.back"),
+                                           ButtonStyle::Blue, {360, 130});
     UiFactory::RectOf(back)->SetFixed(RectTransform::Bottom, {360, 130}, {0, 50});
     back->OnClick.Subscribe([this] { OnCloseRewardsButtonClicked(); }).Release();
     rewards->GetGameObject()->SetActive(false);
@@ -167,14 +173,14 @@ void EventJoinPopup::UpdateUI() {
     _hasTicket = user->GetTicket() > 0;
     _isAdvertLoaded = _offer && _offer->IsRewardedVideoLoaded();
     EventArt::Paint(Image, *data);
-    TitleText->SetText(data->Title);
+    TitleText->SetText(CatalogueTexts::Title(*data));
     TitleText->SetColor(data->Color);
-    RewardsTitleText->SetText(data->Title);
+    RewardsTitleText->SetText(CatalogueTexts::Title(*data));
 
     _currentTier = EventEntry::Tier(*user, EventType);
     _hasFreeJoin = EventEntry::HasFreeJoin(*user, EventType);
     const int best = EventEntry::BestLevel(*user, EventType);
-    TierText->SetText("Tier " + std::to_string(_currentTier));
+    TierText->SetText(Texts::Format("events.tier", {{"tier", std::to_string(_currentTier)}}));
     ProgressText->SetText(std::to_string(best) + "/" + std::to_string(data->MaxLevel));
     EntryFeeText->SetText(EventEntry::EntryFeeText(*user, EventType));
 

@@ -1,4 +1,5 @@
 #include "live/EventRewardUI.h"
+#include "platform/text/Texts.h"
 
 #include "economy/CurrencyIcons.h"
 #include "platform/core/GameObject.h"
@@ -31,14 +32,15 @@ void EventRewardUI::Build() {
     CompletedParent = UiFactory::CreateStretch("CompletedParent", row)->GetGameObject();
     Image* check = UiFactory::CreateIcon("Check", &CompletedParent->GetTransform(), IconKind::Check, 56);
     check->GetRectTransform()->SetFixed(RectTransform::Right, {56, 56}, {-30, 0});
-    Text* done = UiFactory::CreateLabel("CompletedText", &CompletedParent->GetTransform(), "CLEARED", 40,
-                                        UiPalette::TEXT_WHITE, TextAlignH::Right, true);
+    Text* done = UiFactory::CreateLabel("CompletedText", &CompletedParent->GetTransform(),
+                                        Texts::Get("events.reward.cleared"), 40, UiPalette::TEXT_WHITE,
+                                        TextAlignH::Right, true);
     done->GetRectTransform()->SetFixed(RectTransform::Right, {260, 70}, {-100, 0});
     CompletedParent->SetActive(false);
 }
 
 void EventRewardUI::SetData(int level, int tier) {
-    LevelText->SetText("Lvl " + std::to_string(level));
+    LevelText->SetText(Texts::Format("events.reward.level", {{"level", std::to_string(level)}}));
     PrizeText->SetText("<sprite=0> " + std::to_string(tier * level * 10));
     GemRewardText->SetText("<sprite=0> " + std::to_string(level));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include "economy/CatalogueTexts.h"
 
 #include "economy/CardData.h"
 #include "economy/CurrencyIcons.h"
@@ -172,7 +173,7 @@ void CardElementUI::UpdateUI() {
     const int copies =
         user ? user->GetCurrentUser().CardCountDictionary.GetOr(CardEnumName(_data->Card), 0) : 0;
     InitStars(GameUtilities::GetCardStarCount(copies));
-    if (NameText) NameText->SetText(_data->Title);
+    if (NameText) NameText->SetText(CatalogueTexts::Title(*_data));
     const int have = GameUtilities::GetLevelCardCount(copies);
     const int need = GameUtilities::GetNextLevelCardCount(copies);
     if (CountText) CountText->SetText(std::to_string(have) + "/" + std::to_string(need));

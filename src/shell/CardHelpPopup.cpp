@@ -1,4 +1,5 @@
 #include "shell/CardHelpPopup.h"
+#include "platform/text/Texts.h"
 
 #include "economy/CurrencyIcons.h"
 #include "economy/UserController.h"
@@ -16,11 +17,8 @@ void CardHelpPopup::Init(Action onComplete) {
     WriteCrashLog("CardHelpPopup Opened");
     _callback = std::move(onComplete);
     EnsureRoot();
-    Text* reward = HelpPopupLayout::Build(
-        GetGameObject(), "CARDS",
-        "Draw cards with gems and put them in your slots: each card makes part of your army stronger in "
-        "every run.",
-        [this] { OnClaimButtonClicked(); });
+    Text* reward = HelpPopupLayout::Build(GetGameObject(), Texts::Get("cards.help.title"),
+                                          Texts::Get("cards.help.body"), [this] { OnClaimButtonClicked(); });
     reward->SpriteIcon = CurrencyIcon(Currency::Gem);
     reward->SetText("<sprite=0> " + std::to_string(REWARD_GEMS));
 }

@@ -1,4 +1,6 @@
 #include "shell/CardInfoPopup.h"
+#include "economy/CatalogueTexts.h"
+#include "platform/text/Texts.h"
 
 #include <string>
 
@@ -39,7 +41,7 @@ void CardInfoPopup::Init(Action onComplete, ::CardEnum card) {
 
     EnsureRoot();
     Button* close = nullptr;
-    GameObject* panel = PopupLayout::Frame(GetGameObject(), data.Title, {920, 1380}, &close);
+    GameObject* panel = PopupLayout::Frame(GetGameObject(), CatalogueTexts::Title(data), {920, 1380}, &close);
     Transform* inside = &panel->GetTransform();
     close->OnClick.Subscribe([this] { OnCloseButtonClicked(); }).Release();
     if (Transform* title = panel->GetTransform().Find("TitleBar/Title"))
@@ -49,10 +51,11 @@ void CardInfoPopup::Init(Action onComplete, ::CardEnum card) {
     IconImage->GetRectTransform()->SetFixed(RectTransform::Top, {200, 200}, {0, -190});
     IconImage->SetColor(UiPalette::TEXT_WHITE);
     const BigAmount current = EconomyController::GetCardValue(stars - 1, data);
-    DescriptionText = UiFactory::CreateLabel(
-        "Description", inside,
-        DescriptionText::WithValue(data.Description, Methods::NotateFloat(current, data.ValueFraction)), 46,
-        UiPalette::TEXT_WHITE);
+    DescriptionText =
+        UiFactory::CreateLabel("Description", inside,
+                               DescriptionText::WithValue(CatalogueTexts::Description(data),
+                                                          Methods::NotateFloat(current, data.ValueFraction)),
+                               46, UiPalette::TEXT_WHITE);
     DescriptionText->GetRectTransform()->SetHorizontalStretch(1.0f, 130, -410, 50, 50);
 
     for (int s = 1; s <= STAR_ROWS; ++s) {
@@ -60,7 +63,7 @@ void CardInfoPopup::Init(Action onComplete, ::CardEnum card) {
         const float y = -570.0f - static_cast<float>(row) * 84.0f;
         const bool currentRow = s == stars;
         LevelTexts[row] = UiFactory::CreateLabel(
-            "Level" + std::to_string(s), inside, std::to_string(s) + (s == 1 ? " star" : " stars"), 46,
+            "Level" + std::to_string(s), inside, Texts::Format("cards.stars", {{"count", s}}), 46,
             currentRow ? UiPalette::TEXT_WHITE : RowGreyColor, TextAlignH::Left, true);
         LevelTexts[row]->GetRectTransform()->SetFixed(RectTransform::Top, {360, 76}, {-180, y});
         ValueTexts[row] =

@@ -1,4 +1,5 @@
 #include "shell/CardPageUI.h"
+#include "platform/text/Texts.h"
 
 #include <string>
 
@@ -59,8 +60,8 @@ void CardPageUI::Build() {
 
     RectTransform* header = UiFactory::CreateRect("SlotsHeader", list);
     header->SizeDelta = {0, 64};
-    Text* title = UiFactory::CreateLabel("Title", &header->GetTransform(), "CARD SLOTS", 46, UiPalette::GOLD,
-                                         TextAlignH::Left, true);
+    Text* title = UiFactory::CreateLabel("Title", &header->GetTransform(), Texts::Get("cards.slots"), 46,
+                                         UiPalette::GOLD, TextAlignH::Left, true);
     title->GetRectTransform()->SetStretch(16, 300, 0, 0);
     ActiveText = UiFactory::CreateLabel("ActiveText", &header->GetTransform(), "0/1", 46,
                                         UiPalette::TEXT_WHITE, TextAlignH::Right, true);
@@ -97,8 +98,8 @@ void CardPageUI::Build() {
 
     RectTransform* drawRow = UiFactory::CreateRect("DrawRow", list);
     drawRow->SizeDelta = {0, 190};
-    NewCardButton = UiFactory::CreateButton("NewCardButton", &drawRow->GetTransform(), "DRAW A CARD",
-                                            ButtonStyle::Green, {640, 170});
+    NewCardButton = UiFactory::CreateButton("NewCardButton", &drawRow->GetTransform(),
+                                            Texts::Get("cards.draw"), ButtonStyle::Green, {640, 170});
     UiFactory::RectOf(NewCardButton)->SetFixed(RectTransform::Center, {640, 170});
     Text* drawLabel = UiFactory::ButtonLabel(NewCardButton);
     drawLabel->FontSize = 46;
@@ -114,7 +115,7 @@ void CardPageUI::Build() {
         })
         .Release();
 
-    SectionTitle(list, "CollectionTitle", "COLLECTION");
+    SectionTitle(list, "CollectionTitle", Texts::Get("cards.collection"));
     RectTransform* inventory = UiFactory::CreateRect("InventoryContent", list);
     inventory->SizeDelta = {0, GridHeight(CARD_VALUES, CARD_COLUMNS, CARD_HEIGHT)};
     auto* grid = inventory->GetGameObject()->AddComponent<GridLayoutGroup>();
@@ -206,7 +207,7 @@ void CardPageUI::UpdatePrices() {
     }
     if (NewCardCostText) {
         if (!cards.HasDrawableCard()) {
-            NewCardCostText->SetText("ALL COMPLETE");
+            NewCardCostText->SetText(Texts::Get("cards.all_complete"));
             NewCardCostText->SetColor(UiPalette::PRICE_UNAFFORDABLE);
         } else {
             UiFactory::SetPrice(NewCardCostText, std::to_string(CardPurchase::NEW_CARD_GEM_COST),

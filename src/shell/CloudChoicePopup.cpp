@@ -5,6 +5,7 @@
 #include "gameui/PopupTemplate.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
+#include "platform/text/Texts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -14,9 +15,12 @@
 #include "services/ProfileTransfer.h"
 
 namespace {
-std::string Column(const char* title, const CloudSummaryDTO& s) {
-    return std::string(title) + "\nEpisode " + std::to_string(s.episode) + "\nBest level " +
-           std::to_string(s.bestLevel) + "\n" + std::to_string(s.runCount) + " runs\n" + s.crowns + " crowns";
+std::string Column(const std::string& title, const CloudSummaryDTO& s) {
+    return Texts::Format("cloud.column", {{"title", title},
+                                          {"episode", std::to_string(s.episode)},
+                                          {"level", std::to_string(s.bestLevel)},
+                                          {"runs", std::to_string(s.runCount)},
+                                          {"crowns", s.crowns}});
 }
 }  // namespace
 
@@ -28,7 +32,7 @@ void CloudChoicePopup::Init(Action onComplete) {
     WriteCrashLog("CloudChoicePopup Opened");
     _callback = std::move(onComplete);
     const std::optional<CloudVersionDTO>& saved = _cloud.NewerSaveElsewhere();
-    Build("Another device saved newer progress.\nWhich one do you keep?", "SAVED",
+    Build(Texts::Get("cloud.newer_elsewhere"), Texts::Get("cloud.saved"),
           saved ? saved->summary : CloudSummaryDTO{});
 }
 
@@ -43,7 +47,7 @@ void CloudChoicePopup::Build(const std::string& introText, const std::string& ot
                              const CloudSummaryDTO& other) {
     EnsureRoot();
     Button* close = nullptr;
-    GameObject* panel = PopupLayout::Frame(GetGameObject(), "CLOUD SAVE", {960, 1100}, &close);
+    GameObject* panel = PopupLayout::Frame(GetGameObject(), Texts::Get("cloud.title"), {960, 1100}, &close);
     // Closing without a choice keeps both; the offer comes again at the next start.
     close->OnClick.Subscribe([this] { Close(); }).Release();
     Transform* inside = &panel->GetTransform();
@@ -54,18 +58,21 @@ void CloudChoicePopup::Build(const std::string& introText, const std::string& ot
     intro->BestFit = true;
 
     const CloudSummaryDTO device = ProfileTransfer::Summary(_store);
-    DeviceColumn = UiFactory::CreateLabel("DeviceColumn", inside, Column("THIS DEVICE", device), 34);
+    DeviceColumn =
+        UiFactory::CreateLabel("DeviceColumn", inside, Column(Texts::Get("cloud.this_device"), device), 34);
     DeviceColumn->GetRectTransform()->SetFixed(RectTransform::Top, {430, 310}, {-225, -410});
-    SavedColumn = UiFactory::CreateLabel("SavedColumn", inside, Column(otherTitle.c_str(), other), 34);
+    SavedColumn = UiFactory::CreateLabel("SavedColumn", inside, Column(otherTitle, other), 34);
     SavedColumn->GetRectTransform()->SetFixed(RectTransform::Top, {430, 310}, {225, -410});
     DeviceColumn->BestFit = true;
     SavedColumn->BestFit = true;
 
-    Button* keep = UiFactory::CreateButton("KeepButton", inside, "KEEP THIS", ButtonStyle::Blue, {430, 130});
+    Button* keep = UiFactory::CreateButton("KeepButton", inside, Texts::Get("cloud.keep"), ButtonStyle::Blue,
+                                           {430, 130});
     UiFactory::RectOf(keep)->SetFixed(RectTransform::Top, {430, 130}, {-225, -760});
     keep->OnClick.Subscribe([this] { OnKeepClicked(); }).Release();
     Button* take =
-        UiFactory::CreateButton("TakeButton", inside, "TAKE " + otherTitle, ButtonStyle::Green, {430, 130});
+        UiFactory::CreateButton("TakeButton", inside, Texts::Format("cloud.take", {{"what", otherTitle}}),
+                                ButtonStyle::Green, {430, 130});
     UiFactory::RectOf(take)->SetFixed(RectTransform::Top, {430, 130}, {225, -760});
     take->OnClick.Subscribe([this] { OnTakeClicked(); }).Release();
     for (Button* b : {keep, take}) UiFactory::ButtonLabel(b)->FontSize = 46;
@@ -91,14 +98,16 @@ void CloudChoicePopup::OnKeepClicked() {
 void CloudChoicePopup::OnTakeClicked() {
     if (_busy) return;
     _busy = true;
-    if (StatusText) StatusText->SetText("Fetching the saved progress...");
+    if (StatusText) StatusText->SetText(Texts::Get("cloud.fetching"));
     if (_offer && _offer->Take) {
         std::weak_ptr<bool> alive = _alive;
         _offer->Take([this, alive](bool ok, const std::string& reason) {
             auto living = alive.lock();
             if (!living || !*living) return;
             _busy = !ok ? false : static_cast<bool>(_offer->AfterTaken);
-            if (StatusText) StatusText->SetText(ok ? _offer->TakenText : "Nothing changed: " + reason);
+            if (StatusText)
+                StatusText->SetText(ok ? _offer->TakenText
+                                       : Texts::Format("cloud.nothing_changed", {{"reason", reason}}));
             if (ok && _offer->AfterTaken) Delay(AFTER_TAKEN_DELAY, _offer->AfterTaken);
         });
         return;
@@ -110,11 +119,10 @@ void CloudChoicePopup::OnTakeClicked() {
         _busy = false;
         if (!StatusText) return;
         if (ok) {
-            StatusText->SetText(
-                "The saved progress loads at the next start.\nThis device's is kept as a backup.");
+            StatusText->SetText(Texts::Get("cloud.saved_next_start"));
             Log::Info("Cloud save: the saved progress loads at the next start");
         } else {
-            StatusText->SetText("Nothing changed: " + reason);
+            StatusText->SetText(Texts::Format("cloud.nothing_changed", {{"reason", reason}}));
         }
     });
 }

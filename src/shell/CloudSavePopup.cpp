@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/storage/KeyValueStore.h"
+#include "platform/text/Texts.h"
 #include "platform/time/LocalDateTime.h"
 #include "platform/time/WallClock.h"
 #include "platform/ui/Button.h"
@@ -64,25 +65,38 @@ void CloudSavePopup::Init(Action onComplete) {
     _callback = std::move(onComplete);
     EnsureRoot();
     Button* close = nullptr;
-    GameObject* panel = PopupLayout::Frame(GetGameObject(), "CLOUD SAVE", {960, 1400}, &close);
+    // Every line has room for the largest text scale: the code on two lines, the hints on two.
+    GameObject* panel = PopupLayout::Frame(GetGameObject(), Texts::Get("cloud.title"), {960, 1530}, &close);
     close->OnClick.Subscribe([this] { Close(); }).Release();
     Transform* inside = &panel->GetTransform();
     auto place = [](Component* c, Vector2 size, float y) {
         UiFactory::RectOf(c)->SetFixed(RectTransform::Top, size, {0, y});
     };
+    auto hint = [&](const char* name, const std::string& text, float size, Vector2 box, float y) {
+        Text* label = UiFactory::CreateLabel(name, inside, text, size, UiPalette::TEXT_MUTED);
+        label->Wrap = true;
+        label->BestFit = true;
+        place(label, box, y);
+        return label;
+    };
+    auto title = [&](const char* name, const std::string& text, float y) {
+        Text* label = UiFactory::CreateLabel(name, inside, text, 32, UiPalette::TEXT_MUTED);
+        place(label, {880, 60}, y);
+        UiFactory::FitLine(label);
+    };
 
     const std::string own = OwnCode(_store);
     CodeText = UiFactory::CreateLabel(
-        "CodeText", inside, own.empty() ? "This device has no code yet." : "This device's code: " + own, 36,
+        "CodeText", inside,
+        own.empty() ? Texts::Get("cloud.no_code") : Texts::Format("cloud.own_code", {{"code", own}}), 36,
         UiPalette::TEXT_WHITE, TextAlignH::Center, true);
-    // Every box has room for two lines at the largest text scale.
-    place(CodeText, {880, 130}, -150);
+    CodeText->Wrap = true;
+    CodeText->BestFit = true;
+    place(CodeText, {880, 130}, -160);
 
-    Text* restoreTitle = UiFactory::CreateLabel("RestoreTitle", inside, "RESTORE FROM ANOTHER DEVICE", 32,
-                                                UiPalette::TEXT_MUTED);
-    place(restoreTitle, {880, 64}, -290);
+    title("RestoreTitle", Texts::Get("cloud.restore_title"), -305);
     CodeInput = UiFactory::CreateTextInput("CodeInput", inside, "XXXX-XXXX-XXXX", {680, 110}, 54);
-    place(CodeInput, {680, 110}, -365);
+    place(CodeInput, {680, 110}, -375);
     CodeInput->CharacterLimit = RecoveryCode::LENGTH;
     CodeInput->GroupSize = 4;
     CodeInput->Filter = [](char32_t c) -> char32_t {
@@ -92,36 +106,33 @@ void CloudSavePopup::Init(Action onComplete) {
     };
     CodeInput->OnValueChanged.Subscribe([this](const std::string& v) { OnCodeChanged(v); }).Release();
     CodeInput->OnSubmit.Subscribe([this](const std::string&) { OnRestoreClicked(); }).Release();
-    CodeStatus = UiFactory::CreateLabel("CodeStatus", inside, "", 30, UiPalette::TEXT_MUTED);
-    CodeStatus->Wrap = true;
-    place(CodeStatus, {880, 120}, -485);
-    RestoreButton =
-        UiFactory::CreateButton("RestoreButton", inside, "RESTORE", ButtonStyle::Green, {680, 118});
+    CodeStatus = hint("CodeStatus", "", 30, {880, 110}, -495);
+    RestoreButton = UiFactory::CreateButton("RestoreButton", inside, Texts::Get("cloud.restore"),
+                                            ButtonStyle::Green, {680, 118});
     place(RestoreButton, {680, 118}, -615);
     RestoreButton->OnClick.Subscribe([this] { OnRestoreClicked(); }).Release();
 
-    Text* fileTitle = UiFactory::CreateLabel("FileTitle", inside, "PROFILE FILE", 32, UiPalette::TEXT_MUTED);
-    place(fileTitle, {880, 64}, -765);
-    Button* exportButton =
-        UiFactory::CreateButton("ExportButton", inside, "EXPORT TO A FILE", ButtonStyle::Blue, {680, 118});
-    place(exportButton, {680, 118}, -840);
+    title("FileTitle", Texts::Get("cloud.file_title"), -775);
+    Button* exportButton = UiFactory::CreateButton("ExportButton", inside, Texts::Get("cloud.export"),
+                                                   ButtonStyle::Blue, {680, 118});
+    place(exportButton, {680, 118}, -845);
     exportButton->OnClick.Subscribe([this] { OnExportClicked(); }).Release();
     const bool picker = PlayerFiles::CanPick();
+    // Where a file picker exists the field only says a drop works too; otherwise the line above it says how.
+    if (!picker) hint("PathHint", Texts::Get("cloud.path.typed"), 30, {880, 110}, -985);
     PathInput = UiFactory::CreateTextInput(
-        "PathInput", inside, picker ? "or drop a file here" : "or type a file's path", {680, 100}, 34);
-    place(PathInput, {680, 100}, -975);
+        "PathInput", inside, Texts::Get(picker ? "cloud.path.picker" : "cloud.path.placeholder"), {680, 100},
+        34);
+    place(PathInput, {680, 100}, -1100);
     PathInput->CharacterLimit = 1024;
     PathInput->VisibleCharacters = 38;
     PathInput->OnSubmit.Subscribe([this](const std::string&) { OnImportClicked(); }).Release();
-    Button* importButton = UiFactory::CreateButton(
-        "ImportButton", inside, picker ? "CHOOSE A FILE" : "IMPORT", ButtonStyle::Grey, {680, 118});
-    place(importButton, {680, 118}, -1090);
+    Button* importButton =
+        UiFactory::CreateButton("ImportButton", inside, Texts::Get(picker ? "cloud.choose" : "cloud.import"),
+                                ButtonStyle::Grey, {680, 118});
+    place(importButton, {680, 118}, -1220);
     importButton->OnClick.Subscribe([this] { OnImportClicked(); }).Release();
-    FileStatus =
-        UiFactory::CreateLabel("FileStatus", inside, picker ? "" : "Drop a file on the window to import it.",
-                               30, UiPalette::TEXT_MUTED);
-    FileStatus->Wrap = true;
-    place(FileStatus, {880, 130}, -1225);
+    FileStatus = hint("FileStatus", "", 32, {880, 130}, -1360);
     OnCodeChanged("");
 }
 
@@ -140,22 +151,22 @@ void CloudSavePopup::OnCodeChanged(const std::string& symbols) {
     bool ready = false;
     switch (RecoveryCode::Check(symbols)) {
         case RecoveryCode::Typing::Empty:
-            status = "Type the code shown in the other device's settings.";
+            status = Texts::Get("cloud.code.empty");
             break;
         case RecoveryCode::Typing::Incomplete: {
             const std::size_t left = RecoveryCode::LENGTH - symbols.size();
-            status = std::to_string(left) + (left == 1 ? " more symbol" : " more symbols");
+            status = Texts::Format("cloud.code.left", {{"left", static_cast<int>(left)}});
             break;
         }
         case RecoveryCode::Typing::Mistyped:
         case RecoveryCode::Typing::TooLong:
-            status = "A symbol is mistyped: check the code.";
+            status = Texts::Get("cloud.code.mistyped");
             break;
         case RecoveryCode::Typing::Complete:
             if (RecoveryCode::Normalize(symbols).value_or("") == own) {
-                status = "That is this device's own code.";
+                status = Texts::Get("cloud.code.own");
             } else {
-                status = "The code looks right.";
+                status = Texts::Get("cloud.code.ok");
                 ready = true;
             }
             break;
@@ -171,7 +182,7 @@ void CloudSavePopup::OnRestoreClicked() {
     if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
     _busy = true;
     RestoreButton->Interactable = false;
-    CodeStatus->SetText("Looking for the save...");
+    CodeStatus->SetText(Texts::Get("cloud.looking"));
     std::weak_ptr<bool> alive = _alive;
     const std::string chosen = *code;
     _cloud.LookUpCode(chosen, [this, alive, chosen](bool ok, const std::string& reason,
@@ -180,22 +191,20 @@ void CloudSavePopup::OnRestoreClicked() {
         if (!living || !*living) return;
         _busy = false;
         if (!ok || !file) {
-            CodeStatus->SetText("Nothing restored: " + reason);
+            CodeStatus->SetText(Texts::Format("cloud.nothing_restored", {{"reason", reason}}));
             RestoreButton->Interactable = true;
             return;
         }
         CloudChoiceOffer offer;
-        offer.Intro = "The save of " + chosen + ".\nWhich progress do you keep?";
-        offer.OtherTitle = "SAVED";
+        offer.Intro = Texts::Format("cloud.offer.code", {{"code", chosen}});
+        offer.OtherTitle = Texts::Get("cloud.saved");
         offer.Other = ProfileTransfer::SummaryOf(*file);
         CloudSaveController* cloud = &_cloud;
         const ProfileFile taken = *file;
         offer.Take = [cloud, chosen, taken, version](std::function<void(bool, const std::string&)> done) {
             cloud->RestoreFromCode(chosen, taken, version, std::move(done));
         };
-        offer.TakenText =
-            _restart ? "Loading the saved progress...\nThis device's is kept as a backup."
-                     : "The saved progress loads at the next start.\nThis device's is kept as a backup.";
+        offer.TakenText = Texts::Get(_restart ? "cloud.saved_loading" : "cloud.saved_next_start");
         offer.AfterTaken = _restart;
         if (auto* popups = Manager()) popups->Show<CloudChoicePopup>(nullptr, offer);
     });
@@ -205,17 +214,17 @@ void CloudSavePopup::OnExportClicked() {
     if (auto* audio = AudioController::Shared()) audio->PlayAudioClick();
     const ProfileFile file = ProfileTransfer::Collect(_store);
     if (!file.Records.count("current_user")) {
-        FileStatus->SetText("There is no progress to export yet.");
+        FileStatus->SetText(Texts::Get("cloud.export.empty"));
         return;
     }
     const PlayerFiles::Written written =
         PlayerFiles::Offer(ExportFileName(static_cast<long long>(WallClock::UtcNow())), file.Write());
     if (!written.Ok) {
-        FileStatus->SetText("Nothing exported: " + written.Error);
+        FileStatus->SetText(Texts::Format("cloud.export.failed", {{"reason", written.Error}}));
         Log::Warning("Profile export failed: " + written.Error);
         return;
     }
-    FileStatus->SetText("Exported to " + written.Where);
+    FileStatus->SetText(Texts::Format("cloud.export.done", {{"where", written.Where}}));
     Log::Info("Profile exported to " + written.Where);
 }
 
@@ -227,7 +236,7 @@ void CloudSavePopup::OnImportClicked() {
         return;
     }
     if (path.empty()) {
-        FileStatus->SetText("Drop a profile file on the window, or type its path.");
+        FileStatus->SetText(Texts::Get("cloud.import.no_path"));
         return;
     }
     ImportFrom(path);
@@ -241,13 +250,13 @@ void CloudSavePopup::ImportFrom(const std::string& typed) {
     if (text) file = ProfileFile::Read(*text, &reason);
     if (file) reason = ProfileTransfer::Check(*file);
     if (!file || !reason.empty()) {
-        FileStatus->SetText("Nothing imported: " + reason);
+        FileStatus->SetText(Texts::Format("cloud.import.failed", {{"reason", reason}}));
         Log::Warning("Profile import refused: " + reason);
         return;
     }
     CloudChoiceOffer offer;
-    offer.Intro = "The progress in the file.\nWhich progress do you keep?";
-    offer.OtherTitle = "FILE";
+    offer.Intro = Texts::Get("cloud.offer.file");
+    offer.OtherTitle = Texts::Get("cloud.file");
     offer.Other = ProfileTransfer::SummaryOf(*file);
     KeyValueStore* store = &_store;
     CloudSaveController* cloud = &_cloud;
@@ -264,9 +273,7 @@ void CloudSavePopup::ImportFrom(const std::string& typed) {
         Log::Info("Profile import: the file's progress loads at the next start");
         done(true, "");
     };
-    offer.TakenText =
-        _restart ? "Loading the file's progress...\nThis device's is kept as a backup."
-                 : "The file's progress loads at the next start.\nThis device's is kept as a backup.";
+    offer.TakenText = Texts::Get(_restart ? "cloud.file_loading" : "cloud.file_next_start");
     offer.AfterTaken = _restart;
     if (auto* popups = Manager()) popups->Show<CloudChoicePopup>(nullptr, offer);
 }

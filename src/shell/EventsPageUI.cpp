@@ -1,4 +1,6 @@
 #include "shell/EventsPageUI.h"
+#include "economy/CatalogueTexts.h"
+#include "platform/text/Texts.h"
 
 #include "economy/CurrencyIcons.h"
 #include "economy/EventData.h"
@@ -30,9 +32,10 @@ std::string Schedule(const EventData& data) {
     std::string days;
     for (DayOfWeek day : data.EventDays) {
         if (!days.empty()) days += ", ";
-        days.append(DayOfWeekName(day), 3);
+        days += Texts::Get(std::string("day.short.") + DayOfWeekName(day));
     }
-    return data.Title + ": " + (days.empty() ? std::string("no days set") : days);
+    return Texts::Format("events.schedule", {{"title", CatalogueTexts::Title(data)},
+                                             {"days", days.empty() ? Texts::Get("events.no_days") : days}});
 }
 }  // namespace
 
@@ -70,10 +73,10 @@ void EventsPageUI::Build() {
     Image* clock = UiFactory::CreateIcon("NoEventsIcon", inside, IconKind::Skull, 200);
     clock->GetRectTransform()->SetFixed(RectTransform::Top, {200, 200}, {0, -60});
     clock->SetColor(Color{1, 1, 1, 0.35f});
-    Text* heading = UiFactory::CreateLabel("NoEventsText", inside, "No events today", 80, UiPalette::GOLD,
-                                           TextAlignH::Center, true);
+    Text* heading = UiFactory::CreateLabel("NoEventsText", inside, Texts::Get("events.none_today"), 80,
+                                           UiPalette::GOLD, TextAlignH::Center, true);
     heading->GetRectTransform()->SetFixed(RectTransform::Top, {880, 110}, {0, -290});
-    Text* line = UiFactory::CreateLabel("NoEventsLine", inside, "Come back on an event day:", 46,
+    Text* line = UiFactory::CreateLabel("NoEventsLine", inside, Texts::Get("events.come_back"), 46,
                                         UiPalette::TEXT_MUTED, TextAlignH::Center);
     line->GetRectTransform()->SetFixed(RectTransform::Top, {880, 70}, {0, -410});
     NoEventsScheduleText = UiFactory::CreateLabel("NoEventsScheduleText", inside, "", 46,
@@ -107,22 +110,22 @@ EventsPageUI::Card EventsPageUI::BuildCard(Transform* parent, EventTypeEnum type
     picture->GetRectTransform()->SetFixed(RectTransform::Left, {260, 260}, {40, 40});
     if (data) EventArt::Paint(picture, *data);
 
-    Text* title = UiFactory::CreateLabel("TitleText", card.Root, data ? data->Title : prefix, 74, color,
-                                         TextAlignH::Left, true);
+    Text* title = UiFactory::CreateLabel("TitleText", card.Root, data ? CatalogueTexts::Title(*data) : prefix,
+                                         74, color, TextAlignH::Left, true);
     // Every line of the card has room for the largest text scale and stays on one line.
     title->GetRectTransform()->SetFixed(RectTransform::TopLeft, {620, 116}, {330, -30});
     title->FontSize = 66;
     card.Tier = UiFactory::CreateLabel(prefix + "TierText", card.Root, "", 48, UiPalette::GOLD,
                                        TextAlignH::Left, true);
     card.Tier->GetRectTransform()->SetFixed(RectTransform::TopLeft, {270, 84}, {330, -150});
-    Text* bestLabel =
-        UiFactory::CreateLabel("BestLabel", card.Root, "Best", 42, UiPalette::TEXT_MUTED, TextAlignH::Left);
+    Text* bestLabel = UiFactory::CreateLabel("BestLabel", card.Root, Texts::Get("events.best"), 42,
+                                             UiPalette::TEXT_MUTED, TextAlignH::Left);
     bestLabel->GetRectTransform()->SetFixed(RectTransform::TopLeft, {150, 84}, {610, -150});
     card.Progress = UiFactory::CreateLabel(prefix + "EventProgressText", card.Root, "", 48,
                                            UiPalette::TEXT_WHITE, TextAlignH::Left, true);
     card.Progress->GetRectTransform()->SetFixed(RectTransform::TopLeft, {190, 84}, {770, -150});
-    Text* feeLabel =
-        UiFactory::CreateLabel("EntryLabel", card.Root, "Entry", 42, UiPalette::TEXT_MUTED, TextAlignH::Left);
+    Text* feeLabel = UiFactory::CreateLabel("EntryLabel", card.Root, Texts::Get("events.entry"), 42,
+                                            UiPalette::TEXT_MUTED, TextAlignH::Left);
     feeLabel->GetRectTransform()->SetFixed(RectTransform::TopLeft, {190, 84}, {330, -244});
     card.Fee = UiFactory::CreateLabel(prefix + "EntryFeeText", card.Root, "", 50, UiPalette::TEXT_WHITE,
                                       TextAlignH::Left, true);
@@ -134,8 +137,8 @@ EventsPageUI::Card EventsPageUI::BuildCard(Transform* parent, EventTypeEnum type
     card.Time->GetRectTransform()->SetFixed(RectTransform::BottomLeft, {560, 80}, {40, 66});
     for (Text* line : {title, card.Tier, bestLabel, card.Progress, feeLabel, card.Fee, card.Time})
         UiFactory::FitLine(line);
-    Button* join =
-        UiFactory::CreateButton(prefix + "EventButton", card.Root, "JOIN", ButtonStyle::Green, {320, 140});
+    Button* join = UiFactory::CreateButton(prefix + "EventButton", card.Root, Texts::Get("events.join"),
+                                           ButtonStyle::Green, {320, 140});
     UiFactory::RectOf(join)->SetFixed(RectTransform::BottomRight, {320, 140}, {-40, 36});
     const int index = static_cast<int>(type);
     join->OnClick.Subscribe([this, index] { OnEventButtonClicked(index); }).Release();
@@ -209,7 +212,7 @@ void EventsPageUI::UpdateCard(EventTypeEnum type, bool active, Transform* root, 
     progress->SetText(std::to_string(EventEntry::BestLevel(*user, type)) + "/" +
                       std::to_string(data->MaxLevel));
     fee->SetText(EventEntry::EntryFeeText(*user, type));
-    tier->SetText("Tier " + std::to_string(EventEntry::Tier(*user, type)));
+    tier->SetText(Texts::Format("events.tier", {{"tier", std::to_string(EventEntry::Tier(*user, type))}}));
 }
 
 void EventsPageUI::UpdateBossEventUI() {

@@ -1,4 +1,5 @@
 #include "shell/EventsTabBar.h"
+#include "platform/text/Texts.h"
 
 #include "gameui/TabButtonUI.h"
 #include "platform/core/GameObject.h"
@@ -15,11 +16,11 @@ void EventsTabBar::Build() {
     layout->ChildForceExpandWidth = true;
     layout->ChildControlHeight = true;
     layout->ChildForceExpandHeight = true;
-    const char* captions[] = {"EVENTS", "POTIONS"};
+    const char* captions[] = {"events.tab.events", "events.tab.potions"};
     const char* names[] = {"EventsTab", "PotionsTab"};
     for (int i = 0; i < 2; ++i) {
-        Button* button =
-            UiFactory::CreateButton(names[i], &GetTransform(), captions[i], ButtonStyle::Grey, {480, 110});
+        Button* button = UiFactory::CreateButton(names[i], &GetTransform(), Texts::Get(captions[i]),
+                                                 ButtonStyle::Grey, {480, 110});
         button->GetGameObject()->AddComponent<TabButtonUI>();
         // The selected tab cannot be pressed, yet keeps its colour.
         button->DisabledTint = Color::White();

@@ -1,4 +1,5 @@
 #include "shell/GameScenes.h"
+#include "platform/text/Texts.h"
 
 #include <algorithm>
 #include <memory>
@@ -502,8 +503,8 @@ TabBarUI* BuildTabBar(const MenuContext& context, Transform* parent, const std::
     constexpr float HINT_WIDTH = 460.0f;
     static const IconKind ICONS[TabBarUI::TAB_COUNT] = {CurrencyIcon(Currency::Gem), IconKind::Star,
                                                         IconKind::Play, IconKind::Cog, IconKind::Lightning};
-    static const char* const HINTS[TabBarUI::TAB_COUNT] = {"", "Unlocks after 3 runs", "", "",
-                                                           "Clear Episode 2 to unlock"};
+    static const char* const HINTS[TabBarUI::TAB_COUNT] = {"", "menu.tab.cards.locked", "", "",
+                                                           "menu.tab.events.locked"};
     Image* barImage = UiFactory::CreateImage("TabBar", parent, UiPalette::BACKGROUND_DEEP);
     barImage->GetRectTransform()->SetHorizontalStretch(0.0f, TAB_BAR_HEIGHT, 0);
     auto* bar = barImage->GetGameObject()->AddComponent<TabBarUI>(context);
@@ -547,8 +548,8 @@ TabBarUI* BuildTabBar(const MenuContext& context, Transform* parent, const std::
         hand->GetGameObject()->SetActive(false);
         tab->TutorialHandRectTransform = hand->GetRectTransform();
 
-        Text* hint = UiFactory::CreateLabel("UnlockInfoText", inside, HINTS[i], 40, UiPalette::TEXT_WHITE,
-                                            TextAlignH::Center, true);
+        Text* hint = UiFactory::CreateLabel("UnlockInfoText", inside, *HINTS[i] ? Texts::Get(HINTS[i]) : "",
+                                            40, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
         // The hint rises above its tab, kept inside the bar at the two ends.
         const float center = (static_cast<float>(i) + 0.5f) * BAR_WIDTH / TabBarUI::TAB_COUNT;
         const float half = HINT_WIDTH / 2 + 12;

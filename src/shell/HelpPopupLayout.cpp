@@ -1,4 +1,5 @@
 #include "shell/HelpPopupLayout.h"
+#include "platform/text/Texts.h"
 
 #include "gameui/PopupLayout.h"
 #include "platform/core/GameObject.h"
@@ -22,7 +23,8 @@ Text* Build(GameObject* root, const std::string& title, const std::string& body,
         UiFactory::CreateLabel("RewardText", inside, "", 72, UiPalette::GOLD, TextAlignH::Center, true);
     reward->GetRectTransform()->SetFixed(RectTransform::Center, {700, 120}, {0, -150});
     UiFactory::FitLine(reward);
-    Button* claim = UiFactory::CreateButton("ClaimButton", inside, "CLAIM", ButtonStyle::Green, {400, 150});
+    Button* claim = UiFactory::CreateButton("ClaimButton", inside, Texts::Get("popup.claim"),
+                                            ButtonStyle::Green, {400, 150});
     UiFactory::RectOf(claim)->SetFixed(RectTransform::Bottom, {400, 150}, {0, 70});
     claim->OnClick.Subscribe(std::move(onClaim)).Release();
     return reward;

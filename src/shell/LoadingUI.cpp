@@ -1,4 +1,5 @@
 #include "shell/LoadingUI.h"
+#include "platform/text/Texts.h"
 
 #include "economy/CurrencyIcons.h"
 #include "platform/core/GameObject.h"
@@ -35,7 +36,7 @@ void LoadingUI::Build() {
         UiFactory::CreateLabel("Title", t, "VELMORA", 150, UiPalette::GOLD, TextAlignH::Center, true);
     title->GetRectTransform()->SetFixed(RectTransform::Center, {1000, 200}, {0, 90});
     Text* tagline =
-        UiFactory::CreateLabel("Tagline", t, "Build your army. Hold the line.", 46, UiPalette::TEXT_MUTED);
+        UiFactory::CreateLabel("Tagline", t, Texts::Get("loading.tagline"), 46, UiPalette::TEXT_MUTED);
     tagline->GetRectTransform()->SetFixed(RectTransform::Center, {1000, 80}, {0, -20});
 
     // The bar: a frame, and the fill whose width shows progress from the frame's left edge.
@@ -50,7 +51,8 @@ void LoadingUI::Build() {
     LoadingBar->AnchoredPosition = {12.0f, 0.0f};
     LoadingBar->SizeDelta = {0.0f, BAR_HEIGHT};
 
-    LoadingText = UiFactory::CreateLabel("LoadingText", t, "Loading...", 44, UiPalette::TEXT_WHITE);
+    LoadingText =
+        UiFactory::CreateLabel("LoadingText", t, Texts::Get("loading.loading"), 44, UiPalette::TEXT_WHITE);
     LoadingText->GetRectTransform()->SetFixed(RectTransform::Center, {800, 70}, {0, -500});
 }
 

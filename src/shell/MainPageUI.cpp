@@ -1,4 +1,5 @@
 #include "shell/MainPageUI.h"
+#include "platform/text/Texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,7 +52,8 @@ void MainPageUI::Build(EconomyController* economy) {
     EpisodeButtonUI->Economy = economy;
     EpisodeButtonUI->Build();
 
-    PlayButton = UiFactory::CreateButton("PlayButton", page, "PLAY", ButtonStyle::Green, {620, 210});
+    PlayButton =
+        UiFactory::CreateButton("PlayButton", page, Texts::Get("main.play"), ButtonStyle::Green, {620, 210});
     UiFactory::RectOf(PlayButton)->SetFixed(RectTransform::Center, {620, 210}, {0, -300});
     UiFactory::ButtonLabel(PlayButton)->FontSize = 96;
     PlayButton->OnClick
@@ -71,12 +73,13 @@ void MainPageUI::Build(EconomyController* economy) {
     PlayHintText->BestFit = true;
     PlayHintText->GetGameObject()->SetActive(false);
 
-    EpisodesButton =
-        UiFactory::CreateButton("EpisodesButton", page, "EPISODES", ButtonStyle::Blue, {400, 110});
+    EpisodesButton = UiFactory::CreateButton("EpisodesButton", page, Texts::Get("main.episodes"),
+                                             ButtonStyle::Blue, {400, 110});
     UiFactory::RectOf(EpisodesButton)->SetFixed(RectTransform::Center, {400, 110}, {-215, -500});
     UiFactory::ButtonLabel(EpisodesButton)->FontSize = 44;
     EpisodesButton->OnClick.Subscribe([this] { OnEpisodesButtonClicked(); }).Release();
-    StatsButton = UiFactory::CreateButton("StatsButton", page, "RUN STATS", ButtonStyle::Blue, {400, 110});
+    StatsButton = UiFactory::CreateButton("StatsButton", page, Texts::Get("main.run_stats"),
+                                          ButtonStyle::Blue, {400, 110});
     UiFactory::RectOf(StatsButton)->SetFixed(RectTransform::Center, {400, 110}, {215, -500});
     UiFactory::ButtonLabel(StatsButton)->FontSize = 44;
     StatsButton->OnClick.Subscribe([this] { OnStatsButtonClicked(); }).Release();
@@ -104,7 +107,7 @@ void MainPageUI::ListenTo(TabBarUI& bar) {
 }
 
 std::string MainPageUI::PlayHint(const std::string& tabTitle) {
-    return "First tap " + tabTitle + " below";
+    return Texts::Format("main.play_hint", {{"tab", tabTitle}});
 }
 
 void MainPageUI::HoldPlay(const std::string& tabTitle) {
@@ -148,9 +151,11 @@ void MainPageUI::Start() {
 }
 
 std::string MainPageUI::CelebrationLine(const RunMilestones& m) {
-    if (m.UnlockedEpisode > 0) return "EPISODE " + std::to_string(m.UnlockedEpisode) + " UNLOCKED!";
-    if (m.ClearedEpisode > 0) return "EPISODE " + std::to_string(m.ClearedEpisode) + " CLEARED AGAIN!";
-    if (m.BeatBestLevel) return "NEW BEST: LEVEL " + std::to_string(m.Level) + "!";
+    if (m.UnlockedEpisode > 0)
+        return Texts::Format("main.celebrate.unlocked", {{"episode", std::to_string(m.UnlockedEpisode)}});
+    if (m.ClearedEpisode > 0)
+        return Texts::Format("main.celebrate.cleared", {{"episode", std::to_string(m.ClearedEpisode)}});
+    if (m.BeatBestLevel) return Texts::Format("main.celebrate.best", {{"level", std::to_string(m.Level)}});
     return "";
 }
 

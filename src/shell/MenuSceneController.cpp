@@ -4,6 +4,7 @@
 #include "core/SceneNames.h"
 #include "economy/BigAmount.h"
 #include "economy/UserController.h"
+#include "gameui/SettingsPopup.h"
 #include "platform/input/Input.h"
 #include "shell/CardPageUI.h"
 #include "shell/EventsPageUI.h"
@@ -13,6 +14,11 @@ void MenuSceneController::Awake() {
     Instance = this;
     _userController = _context.UserController;
     IsGameStarted = true;
+    // Every page writes its texts when it is built, so a new language takes a fresh menu.
+    _languageChanged = SettingsPopup::LanguageChanged.Subscribe([this] {
+        if (_context.SceneLoadingController)
+            _context.SceneLoadingController->OpenScene(SceneNames::Menu, SceneTransition::Black);
+    });
 }
 
 void MenuSceneController::Start() {
@@ -34,6 +40,7 @@ void MenuSceneController::GrantDeveloperCurrency(bool withPotions) {
 
 void MenuSceneController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    _languageChanged.Reset();
 }
 
 void MenuSceneController::Update() {

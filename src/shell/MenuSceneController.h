@@ -1,8 +1,10 @@
 #pragma once
 // The menu scene's own controller: it gives the menu pages their economy controller, starts the
-// workshop, card and events pages, and handles the menu's development keys.
+// workshop, card and events pages, builds the menu again after a change of language, and handles
+// the menu's development keys.
 
 #include "platform/core/Component.h"
+#include "platform/core/Subscription.h"
 #include "shell/MenuContext.h"
 
 class CardPageUI;
@@ -42,4 +44,5 @@ public:
 private:
     MenuContext _context;
     UserController* _userController = nullptr;
+    Subscription _languageChanged;
 };

@@ -1,4 +1,6 @@
 #include "shell/NewCardPopup.h"
+#include "economy/CatalogueTexts.h"
+#include "platform/text/Texts.h"
 
 #include <string>
 
@@ -53,7 +55,8 @@ void NewCardPopup::Init(Action onComplete, CardEnum card) {
 
     EnsureRoot();
     Button* close = nullptr;
-    GameObject* panel = PopupLayout::Frame(GetGameObject(), "NEW CARD", {900, 1300}, &close);
+    GameObject* panel =
+        PopupLayout::Frame(GetGameObject(), Texts::Get("cards.new.title"), {900, 1300}, &close);
     Transform* inside = &panel->GetTransform();
     close->OnClick.Subscribe([this] { OnCloseButtonClicked(); }).Release();
 
@@ -75,8 +78,8 @@ void NewCardPopup::Init(Action onComplete, CardEnum card) {
     CardImage = UiFactory::CreateIcon("CardImage", &face->GetTransform(), CardElementUI::CardIcon(card), 250);
     CardImage->GetRectTransform()->SetFixed(RectTransform::Top, {250, 250}, {0, -50});
     CardImage->SetColor(UiPalette::TEXT_WHITE);
-    CardTitleText = UiFactory::CreateLabel("CardTitle", &face->GetTransform(), data.Title, 58,
-                                           UiPalette::TEXT_WHITE, TextAlignH::Center, true);
+    CardTitleText = UiFactory::CreateLabel("CardTitle", &face->GetTransform(), CatalogueTexts::Title(data),
+                                           58, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     CardTitleText->GetRectTransform()->SetHorizontalStretch(0.0f, 80, 140, 16, 16);
     CardTitleText->BestFit = true;
     RectTransform* stars = UiFactory::CreateRect("StarParent", &face->GetTransform());
@@ -88,20 +91,23 @@ void NewCardPopup::Init(Action onComplete, CardEnum card) {
     for (int i = 0; i < _starCount; ++i)
         UiFactory::CreateIcon("Star", StarParent, IconKind::Star, 50)->SetColor(UiPalette::GOLD);
 
-    RarityText = UiFactory::CreateLabel("RarityText", inside, CardRarityName(data.Rarity), 64,
-                                        UiPalette::TEXT_WHITE, TextAlignH::Center, true);
+    RarityText = UiFactory::CreateLabel(
+        "RarityText", inside, Texts::Get(std::string("cards.rarity.") + CardRarityName(data.Rarity)), 64,
+        UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     RarityText->GetRectTransform()->SetFixed(RectTransform::Center, {600, 90}, {0, -200 + RarityTextStartY});
-    NewText =
-        UiFactory::CreateLabel("NewText", inside, "NEW!", 60, NEW_LABEL_COLOR, TextAlignH::Center, true);
+    NewText = UiFactory::CreateLabel("NewText", inside, Texts::Get("cards.new.badge"), 60, NEW_LABEL_COLOR,
+                                     TextAlignH::Center, true);
     NewText->GetRectTransform()->SetFixed(RectTransform::Center, {300, 80}, {250, 460});
     const BigAmount value = EconomyController::GetCardValue(_starCount - 1, data);
-    DescriptionText = UiFactory::CreateLabel(
-        "Description", inside,
-        DescriptionText::WithValue(data.Description, Methods::NotateFloat(value, data.ValueFraction)), 46,
-        UiPalette::TEXT_WHITE);
+    DescriptionText =
+        UiFactory::CreateLabel("Description", inside,
+                               DescriptionText::WithValue(CatalogueTexts::Description(data),
+                                                          Methods::NotateFloat(value, data.ValueFraction)),
+                               46, UiPalette::TEXT_WHITE);
     DescriptionText->GetRectTransform()->SetHorizontalStretch(0.0f, 140, 220, 60, 60);
 
-    Button* claim = UiFactory::CreateButton("ClaimButton", inside, "CLAIM", ButtonStyle::Green, {420, 140});
+    Button* claim = UiFactory::CreateButton("ClaimButton", inside, Texts::Get("popup.claim"),
+                                            ButtonStyle::Green, {420, 140});
     UiFactory::RectOf(claim)->SetFixed(RectTransform::Bottom, {420, 140}, {0, 60});
     claim->OnClick.Subscribe([this] { OnClaimButtonClicked(); }).Release();
     ClaimButtonTransform = &claim->GetTransform();

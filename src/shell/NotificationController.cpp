@@ -1,4 +1,5 @@
 #include "shell/NotificationController.h"
+#include "platform/text/Texts.h"
 
 #include <filesystem>
 
@@ -8,18 +9,6 @@
 #include "platform/log/Log.h"
 #include "services/AppLinks.h"
 #include "services/GameAudioClips.h"
-
-namespace {
-constexpr const char* DAY_BODY =
-    "🍔🍟🌭 Don't forget to check out your restaurant - there are new dishes and special deals waiting "
-    "for you! 🌭🍟🍔";
-constexpr const char* OFFLINE_BODY =
-    "🍔🍟🌭 Don't forget to collect your offline earnings from your restaurant! 🌭🍟🍔";
-constexpr const char* WEEK_BODY =
-    "🍔🍟🌭 It's been a week since you last visited your restaurant! Come back now and keep growing "
-    "your "
-    "culinary empire. 🌭🍟🍔";
-}  // namespace
 
 void NotificationController::Start() {
     // A launch is a return to the foreground too: what an earlier run left scheduled goes.
@@ -71,20 +60,21 @@ void NotificationController::SetOneMonthNotification() {
 }
 
 LocalNotification NotificationController::CreateNotification(const char* id, std::int64_t seconds) const {
-    return Build(id, AppLinks::Current().NotificationTitleA, DAY_BODY, seconds);
+    return Build(id, AppLinks::Current().NotificationTitleA, Texts::Get("notification.day.body"), seconds);
 }
 
 LocalNotification NotificationController::CreateOfflineEarningNotification(const char* id,
                                                                            std::int64_t seconds) const {
-    return Build(id, AppLinks::Current().NotificationTitleB, OFFLINE_BODY, seconds);
+    return Build(id, AppLinks::Current().NotificationTitleB, Texts::Get("notification.offline.body"),
+                 seconds);
 }
 
 LocalNotification NotificationController::Create7DayNotification(const char* id, std::int64_t seconds) const {
-    return Build(id, AppLinks::Current().NotificationTitleB, WEEK_BODY, seconds);
+    return Build(id, AppLinks::Current().NotificationTitleB, Texts::Get("notification.week.body"), seconds);
 }
 
-LocalNotification NotificationController::Build(const char* id, const std::string& title, const char* body,
-                                                std::int64_t seconds) const {
+LocalNotification NotificationController::Build(const char* id, const std::string& title,
+                                                const std::string& body, std::int64_t seconds) const {
     LocalNotification n;
     n.Identifier = id;
     n.Title = title;

@@ -50,7 +50,7 @@ private:
     LocalNotification CreateNotification(const char* id, std::int64_t seconds) const;
     LocalNotification CreateOfflineEarningNotification(const char* id, std::int64_t seconds) const;
     LocalNotification Create7DayNotification(const char* id, std::int64_t seconds) const;
-    LocalNotification Build(const char* id, const std::string& title, const char* body,
+    LocalNotification Build(const char* id, const std::string& title, const std::string& body,
                             std::int64_t seconds) const;
     void Schedule(const LocalNotification& notification);
     void CancelAll();

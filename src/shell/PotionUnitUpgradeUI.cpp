@@ -1,4 +1,6 @@
 #include "shell/PotionUnitUpgradeUI.h"
+#include "economy/CatalogueTexts.h"
+#include "platform/text/Texts.h"
 
 #include <string>
 
@@ -18,6 +20,12 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+
+namespace {
+// The unlock price on the button, and the word that stands there while the row is locked.
+constexpr float POTION_UNLOCK_COST_FONT = 50.0f;
+constexpr float POTION_LOCKED_FONT = 40.0f;
+}  // namespace
 
 PotionUnitUpgradeUI* PotionUnitUpgradeUI::Create(const MenuContext& context, Transform* parent) {
     Image* panel = UiFactory::CreatePanel("PotionUnitUpgrade", parent, UiPalette::PANEL_LIGHT, 30.0f);
@@ -58,8 +66,8 @@ PotionUnitUpgradeUI* PotionUnitUpgradeUI::Create(const MenuContext& context, Tra
     Transform* face = &UiFactory::ButtonFace(ui->Button)->GetTransform();
     ui->CostText = UiFactory::ButtonLabel(ui->Button);
     ui->CostText->SpriteIcon = CurrencyIcon(Currency::Potion);
-    ui->UnlockCostText =
-        UiFactory::CreateLabel("UnlockCost", face, "", 50, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
+    ui->UnlockCostText = UiFactory::CreateLabel("UnlockCost", face, "", POTION_UNLOCK_COST_FONT,
+                                                UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     UiFactory::FitAmount(ui->UnlockCostText);
     ui->UnlockCostText->GetRectTransform()->SetStretch(16, 16, 4, 4);
     ui->UnlockCostText->SpriteIcon = CurrencyIcon(Currency::Potion);
@@ -96,8 +104,9 @@ void PotionUnitUpgradeUI::UpdateUI() {
     if (!_data) return;
     UserController& user = *_context.UserController;
     PotionPurchase potions(user, *_context.GameResources);
-    if (TitleText) TitleText->SetText(_data->Title);
-    if (UnlockTitleText) UnlockTitleText->SetText("Unlock " + _data->Title);
+    if (TitleText) TitleText->SetText(CatalogueTexts::Title(*_data));
+    if (UnlockTitleText)
+        UnlockTitleText->SetText(Texts::Format("potions.unlock", {{"title", CatalogueTexts::Title(*_data)}}));
 
     _available = potions.IsAvailable(*_data);
     const bool bought = potions.IsBought(*_data);
@@ -108,10 +117,11 @@ void PotionUnitUpgradeUI::UpdateUI() {
         _price = EconomyController::GetPotionUpgradeCost(_level, _order);
         const std::string price = "<sprite=0>" + Methods::Notate(_price, 2);
         CostText->SetText(price);
+        UnlockCostText->FontSize = POTION_UNLOCK_COST_FONT;
         UnlockCostText->SetText(price);
         DesriptionText->GetGameObject()->SetActive(true);
         DesriptionText->SetText(DescriptionText::WithValue(
-            _data->Description,
+            CatalogueTexts::Description(*_data),
             Methods::NotateFloat(EconomyController::GetPotionUpgradeValue(_level, *_data), 2)));
         UnlockText->GetGameObject()->SetActive(false);
         // The bought state shows its price on the button; before the first level the unlock price does.
@@ -127,16 +137,20 @@ void PotionUnitUpgradeUI::UpdateUI() {
         if (Button) Button->Interactable = false;
         CostText->GetGameObject()->SetActive(false);
         UnlockCostText->GetGameObject()->SetActive(true);
-        UnlockCostText->SetText("LOCKED");
+        // A word, not an amount: a little smaller, so a long one keeps to its line at every text scale.
+        UnlockCostText->FontSize = POTION_LOCKED_FONT;
+        UnlockCostText->SetText(Texts::Get("potions.locked"));
         UnlockText->GetGameObject()->SetActive(true);
-        UnlockText->SetText("Upgrade " + (_previous ? _previous->Title : std::string()) +
-                            " Level 3 to unlock");
+        UnlockText->SetText(
+            Texts::Format("potions.unlock_after",
+                          {{"title", _previous ? CatalogueTexts::Title(*_previous) : std::string()}}));
     }
     if (LevelText)
-        LevelText->SetText("Level " + std::to_string(_level) + "/" + std::to_string(_data->MaxLevel));
+        LevelText->SetText(Texts::Format(
+            "upgrade.level", {{"level", std::to_string(_level)}, {"max", std::to_string(_data->MaxLevel)}}));
     const bool maxed = _level >= _data->MaxLevel;
     if (maxed) {
-        CostText->SetText("MAXED");
+        CostText->SetText(Texts::Get("price.maxed"));
         if (Button) Button->Interactable = false;
     }
     const bool affordable = _available && !maxed && user.CanAfford(PotionPurchase::CURRENCY, _price);

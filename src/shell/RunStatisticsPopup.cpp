@@ -12,6 +12,7 @@
 #include "gameui/PopupTemplate.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/KeyValueStore.h"
+#include "platform/text/Texts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -28,7 +29,7 @@ std::string KindName(const GameResources* resources, int unitId) {
     if (resources)
         for (const UnitData& data : resources->UnitDatas())
             if (data.UnitId == unitId) return data.Name;
-    return "Unit " + std::to_string(unitId);
+    return Texts::Format("stats.unit", {{"id", std::to_string(unitId)}});
 }
 }  // namespace
 
@@ -58,14 +59,14 @@ void RunStatisticsPopup::Init(Action onComplete) {
     _callback = std::move(onComplete);
     EnsureRoot();
     Button* close = nullptr;
-    GameObject* panel = PopupLayout::Frame(GetGameObject(), "RUN STATISTICS", {960, 1480}, &close);
+    GameObject* panel = PopupLayout::Frame(GetGameObject(), Texts::Get("stats.title"), {960, 1480}, &close);
     close->OnClick.Subscribe([this] { OnCloseClicked(); }).Release();
     Transform* inside = &panel->GetTransform();
 
     const RunHistory history = RunHistory::Load(KeyValueStore::Instance());
     const auto& runs = history.Runs;
 
-    Text* caption = UiFactory::CreateLabel("PlotTitle", inside, "LEVEL REACHED, LAST RUNS", 36,
+    Text* caption = UiFactory::CreateLabel("PlotTitle", inside, Texts::Get("stats.plot_title"), 36,
                                            UiPalette::TEXT_MUTED, TextAlignH::Center, true);
     caption->GetRectTransform()->SetFixed(RectTransform::Top, {PLOT_WIDTH, 70}, {0, -158});
     UiFactory::FitLine(caption);
@@ -74,9 +75,8 @@ void RunStatisticsPopup::Init(Action onComplete) {
     Transform* area = &plot->GetTransform();
 
     if (runs.empty()) {
-        EmptyText =
-            UiFactory::CreateLabel("EmptyText", inside, "No runs yet. Finish a run and it shows here.", 44,
-                                   UiPalette::TEXT_WHITE, TextAlignH::Center, true);
+        EmptyText = UiFactory::CreateLabel("EmptyText", inside, Texts::Get("stats.empty"), 44,
+                                           UiPalette::TEXT_WHITE, TextAlignH::Center, true);
         EmptyText->GetRectTransform()->SetFixed(RectTransform::Center, {820, 200}, {0, -150});
         return;
     }
@@ -116,8 +116,8 @@ void RunStatisticsPopup::Init(Action onComplete) {
         vr->AnchoredPosition = {20.0f + slot * (static_cast<float>(i) + 0.5f), 42.0f + h};
         UiFactory::FitAmount(value);
     }
-    Text* axis = UiFactory::CreateLabel("PlotAxis", area, "oldest  \xE2\x86\x92  newest", 26,
-                                        UiPalette::TEXT_MUTED, TextAlignH::Center, false);
+    Text* axis = UiFactory::CreateLabel("PlotAxis", area, Texts::Get("stats.axis"), 26, UiPalette::TEXT_MUTED,
+                                        TextAlignH::Center, false);
     axis->GetRectTransform()->SetFixed(RectTransform::Bottom, {PLOT_WIDTH, 34}, {0, 4});
 
     // The newest runs first.
@@ -134,8 +134,9 @@ void RunStatisticsPopup::Init(Action onComplete) {
         row->SpriteIcon = CurrencyIcon(Currency::Crown);
         row->BestFit = true;
         row->MinFontSize = 12;
-        row->SetText("Episode " + std::to_string(run.Episode) + "   Level " +
-                     std::to_string(run.LevelReached) + (run.IsEpisodeCompleted ? " (cleared)" : "") +
+        row->SetText(Texts::Format(run.IsEpisodeCompleted ? "stats.row.cleared" : "stats.row",
+                                   {{"episode", std::to_string(run.Episode)},
+                                    {"level", std::to_string(run.LevelReached)}}) +
                      "   <sprite=0>" + PaidText(run) + "\n<color=#A8B4D4>" + KindsLine(run) + "</color>");
         Rows.push_back(row);
         y -= ROW_HEIGHT;

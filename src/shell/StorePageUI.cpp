@@ -1,4 +1,5 @@
 #include "shell/StorePageUI.h"
+#include "platform/text/Texts.h"
 
 #include <vector>
 
@@ -62,7 +63,7 @@ void StorePageUI::Build() {
     auto buyButton = [this](Transform* parent, const std::string& productId, Vector2 size, Vector2 anchor,
                             Vector2 position, ButtonStyle style = ButtonStyle::Green) {
         Button* button =
-            UiFactory::CreateButton("BuyButton_" + productId, parent, PRICE_PLACEHOLDER, style, size);
+            UiFactory::CreateButton("BuyButton_" + productId, parent, Texts::Get("store.buy"), style, size);
         UiFactory::RectOf(button)->SetFixed(anchor, size, position);
         button->OnClick.Subscribe([this, productId] { StoreButtonClicked(productId); }).Release();
         Text* label = UiFactory::ButtonLabel(button);
@@ -73,12 +74,14 @@ void StorePageUI::Build() {
     // A short cut to the gem packs further down.
     {
         RectTransform* row = Row("GemShortcutRow", content, 130);
-        Button* toGems = UiFactory::CreateButton("ScrollGemButton", &row->GetTransform(), "GEM PACKS",
-                                                 ButtonStyle::Blue, {400, 100});
+        Button* toGems =
+            UiFactory::CreateButton("ScrollGemButton", &row->GetTransform(), Texts::Get("store.gem_packs"),
+                                    ButtonStyle::Blue, {400, 100});
         UiFactory::RectOf(toGems)->SetFixed(RectTransform::Right, {400, 100}, {0, 0});
         toGems->OnClick.Subscribe([this] { ScrollGemLayout(); }).Release();
-        Text* hello = UiFactory::CreateLabel("StoreGreeting", &row->GetTransform(), "Treasures for your army",
-                                             40, UiPalette::TEXT_MUTED, TextAlignH::Left, true);
+        Text* hello =
+            UiFactory::CreateLabel("StoreGreeting", &row->GetTransform(), Texts::Get("store.greeting"), 40,
+                                   UiPalette::TEXT_MUTED, TextAlignH::Left, true);
         hello->GetRectTransform()->SetFixed(RectTransform::Left, {590, 130}, {10, 0});
         hello->BestFit = true;
     }
@@ -92,8 +95,8 @@ void StorePageUI::Build() {
         UiFactory::CreateIcon("Icon", p, CurrencyIcon(Currency::Gem), 150)
             ->GetRectTransform()
             ->SetFixed(RectTransform::Left, {150, 150}, {40, 0});
-        Text* title = UiFactory::CreateLabel("RewardedTitle", p, "DAILY GEMS", 50, UiPalette::TEXT_WHITE,
-                                             TextAlignH::Left, true);
+        Text* title = UiFactory::CreateLabel("RewardedTitle", p, Texts::Get("store.daily_gems"), 50,
+                                             UiPalette::TEXT_WHITE, TextAlignH::Left, true);
         title->GetRectTransform()->SetFixed(RectTransform::TopLeft, {440, 92}, {220, -30});
         RewardedGemCountText = UiFactory::CreateLabel("RewardedGemCountText", p, "<sprite=0> x 5", 50,
                                                       UiPalette::GOLD, TextAlignH::Left, true);
@@ -110,7 +113,7 @@ void StorePageUI::Build() {
         UiFactory::RectOf(RewardedGemButton)->SetFixed(RectTransform::Right, {320, 140}, {-40, 0});
         RewardedGemButton->OnClick.Subscribe([this] { RewardedGemButtonClicked(); }).Release();
         RewardedInfoText = UiFactory::ButtonLabel(RewardedGemButton);
-        RewardedInfoText->SetText("FREE");
+        RewardedInfoText->SetText(Texts::Get("store.free"));
         RewardedInfoText->SpriteIcon = IconKind::Play;
         RewardedInfoText->BestFit = true;
 
@@ -120,9 +123,9 @@ void StorePageUI::Build() {
         UiFactory::CreateIcon("Check", &completed->GetTransform(), IconKind::Check, 90)
             ->GetRectTransform()
             ->SetFixed(RectTransform::Right, {90, 90}, {-250, 0});
-        Text* done =
-            UiFactory::CreateLabel("RewardedCompletedText", &completed->GetTransform(), "Back tomorrow", 40,
-                                   UiPalette::TEXT_MUTED, TextAlignH::Center, true);
+        Text* done = UiFactory::CreateLabel("RewardedCompletedText", &completed->GetTransform(),
+                                            Texts::Get("store.back_tomorrow"), 40, UiPalette::TEXT_MUTED,
+                                            TextAlignH::Center, true);
         done->GetRectTransform()->SetFixed(RectTransform::Right, {230, 120}, {-20, 0});
         done->BestFit = true;
         completed->SetActive(false);
@@ -161,10 +164,12 @@ void StorePageUI::Build() {
         *priceText = buyButton(p, productId, {270, 130}, RectTransform::Right, {-36, 0});
         return row->GetGameObject();
     };
-    StartPackParent = pack("StartPackParent", PACK_STARTER, "STARTER PACK", "A head start, once only", 150,
+    StartPackParent = pack("StartPackParent", PACK_STARTER, Texts::Get("store.starter_pack"),
+                           Texts::Get("store.starter_pack.line"), 150,
                            PurchaseController::STORE_ID_STARTER_PACK, &StarterPackPriceText);
-    EpicPackParent = pack("EpicPackParent", PACK_EPIC, "EPIC PACK", "For the bold, once only", 750,
-                          PurchaseController::STORE_ID_EPIC_PACK, &EpicPackPriceText);
+    EpicPackParent =
+        pack("EpicPackParent", PACK_EPIC, Texts::Get("store.epic_pack"), Texts::Get("store.epic_pack.line"),
+             750, PurchaseController::STORE_ID_EPIC_PACK, &EpicPackPriceText);
 
     // Lasting offers without gems: faster battles, no adverts.
     auto lasting = [&](const char* name, IconKind icon, const std::string& title, const std::string& line,
@@ -188,14 +193,15 @@ void StorePageUI::Build() {
         *priceText = buyButton(p, productId, {270, 130}, RectTransform::Right, {-36, 0});
         return row->GetGameObject();
     };
-    GameSpeedParent = lasting("GameSpeedParent", IconKind::Lightning, "GAME SPEED x1.5",
-                              "Every battle one and a half times as fast",
-                              PurchaseController::STORE_ID_GAME_SPEED, &GameSpeedPriceText);
-    GameSpeedX3Parent = lasting("GameSpeedX3Parent", IconKind::Lightning, "GAME SPEED x3",
-                                "A triple speed on the speed button",
-                                PurchaseController::STORE_ID_GAME_SPEEDX3, &GameSpeedX3PriceText);
-    RemoveAdsParent = lasting("RemoveAdsParent", IconKind::Close, "REMOVE ADS", "No adverts, and more crowns",
-                              PurchaseController::STORE_ID_REMOVE_ADS, &RemoveAdsPriceText);
+    GameSpeedParent =
+        lasting("GameSpeedParent", IconKind::Lightning, Texts::Get("store.speed"),
+                Texts::Get("store.speed.line"), PurchaseController::STORE_ID_GAME_SPEED, &GameSpeedPriceText);
+    GameSpeedX3Parent = lasting("GameSpeedX3Parent", IconKind::Lightning, Texts::Get("store.speed_x3"),
+                                Texts::Get("store.speed_x3.line"), PurchaseController::STORE_ID_GAME_SPEEDX3,
+                                &GameSpeedX3PriceText);
+    RemoveAdsParent = lasting("RemoveAdsParent", IconKind::Close, Texts::Get("store.remove_ads"),
+                              Texts::Get("store.remove_ads.line"), PurchaseController::STORE_ID_REMOVE_ADS,
+                              &RemoveAdsPriceText);
     // The store does not offer this product; its row stays laid out but hidden.
     RemoveAdsParent->SetActive(false);
 
@@ -223,8 +229,10 @@ void StorePageUI::Build() {
         }
         return row->GetGameObject();
     };
-    TitleGemsParent =
-        SectionTitle("TitleGemsParent", content, "GEMS")->GetTransform().Parent()->GetGameObject();
+    TitleGemsParent = SectionTitle("TitleGemsParent", content, Texts::Get("store.gems"))
+                          ->GetTransform()
+                          .Parent()
+                          ->GetGameObject();
     cells("GroupGems1", CurrencyIcon(Currency::Gem),
           {{PurchaseController::STORE_ID_GEM_1, &Gem1PriceText},
            {PurchaseController::STORE_ID_GEM_2, &Gem2PriceText},
@@ -235,8 +243,10 @@ void StorePageUI::Build() {
            {PurchaseController::STORE_ID_GEM_5, &Gem5PriceText},
            {PurchaseController::STORE_ID_GEM_6, &Gem6PriceText}},
           {"800", "1400", "3000"});
-    TitleTicketsParent =
-        SectionTitle("TitleTicketsParent", content, "TICKETS")->GetTransform().Parent()->GetGameObject();
+    TitleTicketsParent = SectionTitle("TitleTicketsParent", content, Texts::Get("store.tickets"))
+                             ->GetTransform()
+                             .Parent()
+                             ->GetGameObject();
     GroupTickets1 = cells("GroupTickets1", CurrencyIcon(Currency::Ticket),
                           {{PurchaseController::STORE_ID_TICKET_1, &Ticket1PriceText},
                            {PurchaseController::STORE_ID_TICKET_2, &Ticket2PriceText}},
@@ -333,7 +343,7 @@ void StorePageUI::UpdateRewardedGemSection() {
     };
     const std::int32_t watched = user->GetRewardedGemWatchCount();
     if (IsFreeGiftAvailable()) {
-        if (RewardedInfoText) RewardedInfoText->SetText("FREE");
+        if (RewardedInfoText) RewardedInfoText->SetText(Texts::Get("store.free"));
         if (RewardedGemCountText) RewardedGemCountText->SetText("<sprite=0> x " + std::to_string(FREE_GEMS));
         show(RewardedNotificationParent, true);
         show(RewardedAvailableParent, true);
@@ -347,7 +357,7 @@ void StorePageUI::UpdateRewardedGemSection() {
                                           ? "<sprite=0> " +
                                                 std::to_string(REWARDED_VIDEOS_PER_DAY - watched) + "/" +
                                                 std::to_string(REWARDED_VIDEOS_PER_DAY)
-                                          : std::string("Loading..."));
+                                          : Texts::Get("store.loading"));
         show(RewardedNotificationParent, true);
         show(RewardedAvailableParent, true);
         show(RewardedCompletedParent, false);

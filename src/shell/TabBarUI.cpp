@@ -1,4 +1,5 @@
 #include "shell/TabBarUI.h"
+#include "platform/text/Texts.h"
 
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
@@ -17,9 +18,10 @@ namespace {
 constexpr Color HINT_COLOR{1.0f, 0.1254902f, 0.1254902f, 0.0f};
 }  // namespace
 
-const char* TabBarUI::PageTitle(int index) {
-    static const char* const TITLES[TAB_COUNT] = {"STORE", "CARDS", "BATTLE", "WORKSHOP", "EVENTS"};
-    return index >= 0 && index < TAB_COUNT ? TITLES[index] : "";
+std::string TabBarUI::PageTitle(int index) {
+    static const char* const TITLES[TAB_COUNT] = {"menu.tab.store", "menu.tab.cards", "menu.tab.battle",
+                                                  "menu.tab.workshop", "menu.tab.events"};
+    return index >= 0 && index < TAB_COUNT ? Texts::Get(TITLES[index]) : std::string();
 }
 
 void TabBarUI::ListenTo(CardPageUI& cards) {

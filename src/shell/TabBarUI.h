@@ -3,6 +3,7 @@
 // page and hides the others, keeps the cards and events tabs locked until the player gets that
 // far (a tap on a locked tab shows its hint), and runs the first-visit tutorials.
 
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -36,7 +37,7 @@ public:
     Event<> TutorialCompleted;
 
     /// The page titles, in tab order.
-    static const char* PageTitle(int index);
+    static std::string PageTitle(int index);
 
     RectTransform* SelectedRectTransform = nullptr;
     // One entry per tab, in tab order.

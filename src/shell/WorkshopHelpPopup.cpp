@@ -1,4 +1,5 @@
 #include "shell/WorkshopHelpPopup.h"
+#include "platform/text/Texts.h"
 
 #include "economy/BigAmount.h"
 #include "economy/ConfigController.h"
@@ -21,11 +22,8 @@ void WorkshopHelpPopup::Init(Action onComplete) {
         _reward = static_cast<std::int32_t>(
             _context.ConfigController->GetDefaultReal(ConfigController::WS_INITIAL_REWARD_KEY));
     EnsureRoot();
-    RewardText = HelpPopupLayout::Build(
-        GetGameObject(), "WORKSHOP",
-        "Crowns you earn in runs buy lasting upgrades here: stronger units, more gold and more crowns in "
-        "every run that follows.",
-        [this] { OnClaimButtonClicked(); });
+    RewardText = HelpPopupLayout::Build(GetGameObject(), Texts::Get("workshop.help.title"),
+                                        Texts::Get("workshop.help.body"), [this] { OnClaimButtonClicked(); });
     RewardText->SpriteIcon = CurrencyIcon(Currency::Crown);
     RewardText->SetText("<sprite=0> " + std::to_string(_reward));
 }

@@ -1,4 +1,6 @@
 #include "shell/WorkshopInformationPopup.h"
+#include "economy/CatalogueTexts.h"
+#include "platform/text/Texts.h"
 
 #include "economy/UserController.h"
 #include "economy/WorkshopUpgrade.h"
@@ -27,7 +29,8 @@ void WorkshopInformationPopup::Init(Action onComplete, const WorkshopUpgradeData
     Data = data;
     EnsureRoot();
     Button* close = nullptr;
-    GameObject* panel = PopupLayout::Frame(GetGameObject(), Data ? Data->Title : "", {900, 760}, &close);
+    GameObject* panel =
+        PopupLayout::Frame(GetGameObject(), Data ? CatalogueTexts::Title(*Data) : "", {900, 760}, &close);
     Transform* inside = &panel->GetTransform();
     close->OnClick.Subscribe([this] { OnCloseButtonClicked(); }).Release();
     int level = 0;
@@ -37,17 +40,20 @@ void WorkshopInformationPopup::Init(Action onComplete, const WorkshopUpgradeData
 
     if (Transform* title = panel->GetTransform().Find("TitleBar/Title"))
         TitleText = title->GetGameObject()->GetComponent<Text>();
-    DescriptionText = UiFactory::CreateLabel("Description", inside, Data ? Data->Description : "", 46,
-                                             UiPalette::TEXT_WHITE);
+    DescriptionText = UiFactory::CreateLabel(
+        "Description", inside, Data ? CatalogueTexts::Description(*Data) : "", 46, UiPalette::TEXT_WHITE);
     DescriptionText->GetRectTransform()->SetHorizontalStretch(1.0f, 240, -170, 60, 60);
-    CurrentLevelText = UiFactory::CreateLabel("CurrentLevel", inside, "Level " + std::to_string(level), 56,
-                                              UiPalette::GOLD_LIGHT, TextAlignH::Center, true);
+    CurrentLevelText = UiFactory::CreateLabel(
+        "CurrentLevel", inside, Texts::Format("workshop.info.level", {{"level", std::to_string(level)}}), 56,
+        UiPalette::GOLD_LIGHT, TextAlignH::Center, true);
     CurrentLevelText->GetRectTransform()->SetFixed(RectTransform::Bottom, {380, 90}, {-200, 200});
-    MaxLevelText =
-        UiFactory::CreateLabel("MaxLevel", inside, "Max " + std::to_string(Data ? Data->MaxLevel : 0), 56,
-                               UiPalette::TEXT_MUTED, TextAlignH::Center, true);
+    MaxLevelText = UiFactory::CreateLabel(
+        "MaxLevel", inside,
+        Texts::Format("workshop.info.max", {{"max", std::to_string(Data ? Data->MaxLevel : 0)}}), 56,
+        UiPalette::TEXT_MUTED, TextAlignH::Center, true);
     MaxLevelText->GetRectTransform()->SetFixed(RectTransform::Bottom, {380, 90}, {200, 200});
-    Button* ok = UiFactory::CreateButton("OkButton", inside, "OK", ButtonStyle::Blue, {340, 130});
+    Button* ok =
+        UiFactory::CreateButton("OkButton", inside, Texts::Get("popup.ok"), ButtonStyle::Blue, {340, 130});
     UiFactory::RectOf(ok)->SetFixed(RectTransform::Bottom, {340, 130}, {0, 50});
     ok->OnClick.Subscribe([this] { OnCloseButtonClicked(); }).Release();
 }

@@ -1,6 +1,7 @@
 #include "shell/WorkshopPageUI.h"
 
 #include <string>
+#include "economy/CatalogueTexts.h"
 
 #include "economy/EconomyController.h"
 #include "economy/GameResources.h"
@@ -80,8 +81,8 @@ void WorkshopPageUI::LoadPage(WorkshopCategory category) {
 
     for (size_t g = 0; g < groups.size(); ++g) {
         const WorkshopUpgradeGroupData* group = groups[g];
-        Text* title = UiFactory::CreateLabel("GroupTitle", content, group->Title, 44, UiPalette::GOLD,
-                                             TextAlignH::Left, true);
+        Text* title = UiFactory::CreateLabel("GroupTitle", content, CatalogueTexts::Title(*group), 44,
+                                             UiPalette::GOLD, TextAlignH::Left, true);
         title->GetRectTransform()->SizeDelta = {0, GROUP_TITLE_HEIGHT};
         Transform* row = nullptr;
         for (size_t u = 0; u < group->WorkshopUpgradeDatas.size(); ++u) {

@@ -1,4 +1,5 @@
 #include "shell/WorkshopTabBar.h"
+#include "platform/text/Texts.h"
 
 #include "gameui/TabButtonUI.h"
 #include "platform/core/GameObject.h"
@@ -19,8 +20,7 @@ void WorkshopTabBar::Build() {
     layout->ChildForceExpandHeight = true;
     for (int i = 0; i < 3; ++i) {
         const auto category = static_cast<WorkshopCategory>(i);
-        std::string caption = WorkshopCategoryName(category);
-        for (char& c : caption) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string caption = Texts::Get(std::string("workshop.tab.") + WorkshopCategoryName(category));
         Button* button = UiFactory::CreateButton(std::string("Tab") + WorkshopCategoryName(category), bar,
                                                  caption, ButtonStyle::Grey, {320, 110});
         button->GetGameObject()->AddComponent<TabButtonUI>();

@@ -1,4 +1,6 @@
 #include "shell/WorkshopUnlockGroupUI.h"
+#include "economy/CatalogueTexts.h"
+#include "platform/text/Texts.h"
 
 #include "economy/CurrencyIcons.h"
 #include "economy/GameResources.h"
@@ -58,7 +60,9 @@ void WorkshopUnlockGroupUI::SetData(const WorkshopUpgradeGroupData& workshopUpgr
 void WorkshopUnlockGroupUI::UpdateUI() {
     if (!_data || !_context.EconomyController) return;
     WorkshopPurchase shop(*_context.UserController, *_context.EconomyController, *_context.GameResources);
-    if (TitleText) TitleText->SetText("Unlock " + _data->Title);
+    if (TitleText)
+        TitleText->SetText(
+            Texts::Format("workshop.unlock_group", {{"title", CatalogueTexts::Title(*_data)}}));
     const bool enabled = shop.CanUnlock(*_data);
     if (CostText) CostText->SetText("<sprite=0>" + Methods::Notate(_data->Cost, 2));
     // The price colour changes only with the state.

@@ -1,4 +1,6 @@
 #include "shell/WorkshopUpgradeElementUI.h"
+#include "economy/CatalogueTexts.h"
+#include "platform/text/Texts.h"
 
 #include <string>
 
@@ -99,9 +101,10 @@ void WorkshopUpgradeElementUI::UpdateUI() {
     const BigAmount value = EconomyController::GetWorkshopUpgradeValue(_level, *_data);
     if (ValueText)
         ValueText->SetText(DescriptionText::WithValue(_data->ValueFormat, Methods::NotateFloat(value, 2)));
-    if (TitleText) TitleText->SetText(_data->Title);
+    if (TitleText) TitleText->SetText(CatalogueTexts::Title(*_data));
     if (LevelText)
-        LevelText->SetText("Level " + std::to_string(_level) + "/" + std::to_string(_data->MaxLevel));
+        LevelText->SetText(Texts::Format(
+            "upgrade.level", {{"level", std::to_string(_level)}, {"max", std::to_string(_data->MaxLevel)}}));
     if (_level < _data->MaxLevel) {
         const BigAmount price = *shop.GetUpgradeCost(*_data);
         _enabled = shop.CanBuy(*_data);

@@ -147,6 +147,7 @@ const std::vector<RefusalCase> REFUSALS = {
     {"velmora", {"--width", "100"}, {"--width: 100 is out of range", "240 to 4096"}},
     {"velmora", {"--height=5000"}, {"--height: 5000 is out of range", "320 to 4096"}},
     {"velmora", {"--renderer", "vulkan"}, {"--renderer: \"vulkan\" is not one of: auto, gpu, software"}},
+    {"velmora", {"--language", "fr"}, {"--language: \"fr\" is not one of: en, de"}},
     {"velmora",
      {"--analytics-ready-after", "-5"},
      {"--analytics-ready-after: -5 is out of range", "-1 to 3600"}},
@@ -482,6 +483,60 @@ TEST(CommandLineTest, DataCheckListsEveryError) {
         << result.Err;
     EXPECT_NE(result.Err.find("ui.json: cannot be read from " + empty.string()), std::string::npos)
         << result.Err;
+}
+
+// The text tables: each language against English, as the game would fall back on a missing key.
+TEST(CommandLineTest, DataCheckNamesEveryProblemOfTheTextTables) {
+    const fs::path data = Scratch() / "broken-texts";
+    CopyData(data);
+    RunResult result = RunProgram("velmora-tool", {"data", "check", "--assets", data.string()});
+    ASSERT_EQ(result.Code, 0) << result.Err;
+    EXPECT_NE(result.Out.find("Text tables: 2 languages"), std::string::npos) << result.Out;
+
+    std::string german = ReadAll(data / "texts/de.json");
+    auto replace = [&german](const std::string& from, const std::string& to) {
+        const size_t at = german.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        german.replace(at, from.size(), to);
+    };
+    replace("\"main.play\": \"SPIELEN\",", "");
+    replace("Level {level}/{max}", "Level {stufe}/{max}");
+    replace("one {# Stern} other {# Sterne}}", "one {# Stern} other {# Sterne}");
+    Write(data / "texts/de.json", german);
+    result = RunProgram("velmora-tool", {"data", "check", "--assets", data.string()});
+    EXPECT_EQ(result.Code, 1);
+    const std::string table = (data / "texts/de.json").string() + ": ";
+    for (const std::string& part : {
+             std::string("has 4 errors"),
+             table + "\"cards.stars\" in the de text table does not parse",
+             table + "\"cards.stars\" is missing",
+             table + "\"main.play\" is missing",
+             table + "\"upgrade.level\" uses {max}, {stufe} where en uses {level}, {max}",
+         })
+        EXPECT_NE(result.Err.find(part), std::string::npos) << result.Err << "\nlacks " << part;
+
+    // The design data's texts: English in the records, every other language in its table.
+    CopyData(data);
+    german = ReadAll(data / "texts/de.json");
+    replace("\"data.card.Power.title\": \"Kraft\",", "\"data.card.Nope.title\": \"Nein\",");
+    replace("Alle (v) Sekunden ein betäubender Schnitt", "Manchmal ein betäubender Schnitt");
+    Write(data / "texts/de.json", german);
+    result = RunProgram("velmora-tool", {"data", "check", "--assets", data.string()});
+    EXPECT_EQ(result.Code, 1);
+    for (const std::string& part :
+         {std::string("has 3 errors"), table + "\"data.card.Power.title\" (\"Power\") is missing",
+          table + "\"data.potion.BladeStun.description\" lacks the value token (v)",
+          table + "\"data.card.Nope.title\" names no text of the design data"})
+        EXPECT_NE(result.Err.find(part), std::string::npos) << result.Err << "\nlacks " << part;
+
+    // A table that is not JSON at all is one error, and English's own table is checked as well.
+    Write(data / "texts/de.json", "{");
+    Write(data / "texts/en.json", "[]");
+    result = RunProgram("velmora-tool", {"data", "check", "--assets", data.string()});
+    EXPECT_EQ(result.Code, 1);
+    EXPECT_NE(result.Err.find("has 2 errors"), std::string::npos) << result.Err;
+    EXPECT_NE(result.Err.find("the en text table is not a JSON object"), std::string::npos) << result.Err;
+    EXPECT_NE(result.Err.find("the de text table is not a JSON object"), std::string::npos) << result.Err;
 }
 
 // The files the game reads with a fallback for each bad value (services, links, animations) and a

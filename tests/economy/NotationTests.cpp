@@ -71,6 +71,35 @@ TEST_F(NotationTest, LargeAmountsAreScaledWithDotAndNoSeparatorsInEveryLocale) {
     }
 }
 
+TEST_F(NotationTest, TheGamesLanguageGivesScaledAmountsItsDecimalMarkAndKeepsTheSuffixes) {
+    struct Case {
+        const char* Locale;
+        BigAmount Value;
+        NotationStyle Style;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {"en_US", BigAmount(1234), NotationStyle::Standard, "1.23K"},
+        {"en", Big(2, 36), NotationStyle::Standard, "2.00aa"},
+        {"de", BigAmount(1234), NotationStyle::Standard, "1,23K"},
+        {"de_DE", BigAmount(-123456789), NotationStyle::Standard, "-123,46M"},
+        {"de", Big(1, 306), NotationStyle::Standard, "1,00UCe"},
+        {"de", Big(1.234, 15), NotationStyle::Scientific, "1,23e15"},
+        {"de", Big(1.234, 16), NotationStyle::Engineering, "12,34e15"},
+        {"de", BigAmount(999.9), NotationStyle::Standard, "1.000"},  // below 1000: the locale's own format
+    };
+    Methods::LocalisedNotation = true;
+    for (const Case& c : cases) {
+        Methods::SetLocale(c.Locale);
+        Methods::Notation = static_cast<int>(c.Style);
+        EXPECT_EQ(Methods::Notate(c.Value, 2), c.Text) << c.Locale;
+    }
+    Methods::Notation = 0;
+    Methods::LocalisedNotation = false;
+    Methods::SetLocale("de");
+    EXPECT_EQ(Methods::Notate(BigAmount(1234), 2), "1.23K") << "tools and the simulator keep the dot";
+}
+
 TEST_F(NotationTest, DeviceFormatFollowsTheLocaleAndFallsBackToEnglish) {
     Methods::SetLocale("de_DE.UTF-8");
     EXPECT_EQ(Methods::Notate(BigAmount(999.9), 0), "1.000");

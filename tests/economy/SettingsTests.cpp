@@ -84,7 +84,7 @@ TEST_F(SettingsTest, TogglesSaveWithoutFlushing) {
     EXPECT_EQ(LastVolume, 0.0f);
     EXPECT_EQ(
         *Store->Get("settings"),
-        R"({"IsSoundMuted":true,"IsVibrateMuted":false,"Notation":"standard","TextScale":100,"ColorBlindPalette":false,"ReducedMotion":false,"FrameCap":60,"BuyAmount":"x1","HoldHintShown":false})");
+        R"({"IsSoundMuted":true,"IsVibrateMuted":false,"Notation":"standard","TextScale":100,"ColorBlindPalette":false,"ReducedMotion":false,"FrameCap":60,"BuyAmount":"x1","HoldHintShown":false,"Language":""})");
     EXPECT_EQ(*Store->Get("settings_hash"), "null");
     settings->ToggleVibrate();
     EXPECT_TRUE(Log::WasCaptured("Mute Vibrate"));
@@ -167,6 +167,8 @@ TEST_F(SettingsTest, OutOfRangeDisplayChoicesReadAsTheirDefaultsWithALogLine) {
          "Unknown buy amount \"x100\" in the settings; using x1"},
         {R"({"IsSoundMuted":true,"Notation":"scientific","BuyAmount":"MAX"})",
          "Unknown buy amount \"MAX\" in the settings; using x1"},
+        {R"({"IsSoundMuted":true,"Notation":"scientific","Language":"xx"})",
+         "Unknown language \"xx\" in the settings; following the device"},
     };
     Log::SetCapture(true);
     for (const auto& c : cases) {
@@ -183,7 +185,8 @@ TEST_F(SettingsTest, OutOfRangeDisplayChoicesReadAsTheirDefaultsWithALogLine) {
         EXPECT_TRUE(BuyAmounts::Parse(read.BuyAmount).has_value()) << c.Text;
     }
     Log::SetCapture(false);
-    Store->Set("settings", R"({"Notation":"roman","TextScale":300,"FrameCap":1000,"BuyAmount":""})");
+    Store->Set("settings",
+               R"({"Notation":"roman","TextScale":300,"FrameCap":1000,"BuyAmount":"","Language":"../en"})");
     const Settings repaired = Make()->GetSettings();
     EXPECT_EQ(repaired, Settings{}) << "each bad value falls back on its own default";
     EXPECT_EQ(Methods::Notation, 0);

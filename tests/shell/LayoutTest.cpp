@@ -3,11 +3,12 @@
 // player can meet. A label that overlaps another, reaches outside its box or the screen, or splits
 // a word fails the test, named by its path; so does a label that does not grow with the text scale.
 // Each screen is built once per size and scale and read back without drawing a frame. The texts
-// come from the screens themselves, so another language is one more loop around the same table.
+// come from the screens themselves, so every language the game ships runs the same table.
 
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <tuple>
 
 #include "GameTestSupport.h"
 #include "battle/EndGamePopup.h"
@@ -18,6 +19,7 @@
 #include "battle/WorldController.h"
 #include "economy/BigAmount.h"
 #include "economy/GameResources.h"
+#include "economy/Methods.h"
 #include "economy/SettingsController.h"
 #include "economy/StoreHash.h"
 #include "economy/UserController.h"
@@ -31,6 +33,7 @@
 #include "platform/core/DisplayOptions.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SoftwareCanvas.h"
+#include "platform/text/Texts.h"
 #include "platform/ui/LayoutAudit.h"
 #include "platform/ui/UiDriver.h"
 #include "shell/CardHelpPopup.h"
@@ -49,6 +52,8 @@ struct ScreenSize {
 };
 constexpr ScreenSize SIZES[] = {{320, 480}, {540, 960}, {1080, 2340}};
 constexpr int SCALES[] = {100, 125, 150};
+// English, and German with its long words.
+constexpr const char* LANGUAGES[] = {"en", "de"};
 
 std::string SizeName(ScreenSize s) {
     return std::to_string(s.Width) + "x" + std::to_string(s.Height);
@@ -58,10 +63,14 @@ std::string SizeName(ScreenSize s) {
 using Readings = std::map<std::string, std::vector<AuditedLabel>>;
 }  // namespace
 
-class LayoutTest : public GameTest, public ::testing::WithParamInterface<ScreenSize> {
+class LayoutTest : public GameTest,
+                   public ::testing::WithParamInterface<std::tuple<ScreenSize, const char*>> {
 protected:
     void TearDown() override {
         DisplayOptions::TextScalePercent = 100;
+        SettingsController::LanguageOverride.clear();
+        Texts::SetLanguage(Texts::DEFAULT_LANGUAGE);
+        Methods::SetLocale("");
         GameTest::TearDown();
     }
     UserController* User() const { return ControllerManager::Instance->UserController; }
@@ -97,7 +106,7 @@ protected:
                                                           "Battle HUD, first run", "SettingsPopup"};
         if (Screen::Width() == 540 && DisplayOptions::TextScalePercent == 150 &&
             std::find(pictured.begin(), pictured.end(), screen) != pictured.end()) {
-            std::string name = "layout-150-" + screen;
+            std::string name = "layout-150-" + screen + (Language == "en" ? "" : "-" + Language);
             std::replace(name.begin(), name.end(), ' ', '-');
             std::erase(name, ',');
             SaveScreen(name);
@@ -201,7 +210,7 @@ protected:
         }
     }
 
-    /// Builds and reads every screen at the current size and `scale`.
+    /// Builds and reads every screen at the current size and `scale`, in `Language`.
     void ReadEverything(int scale) {
         StartGame({});
         Seconds(3.0f);
@@ -211,6 +220,8 @@ protected:
         SettingsController* settings = ControllerManager::Instance->SettingsController;
         for (int i = 0; i < 3 && settings->GetSettings().TextScale != scale; ++i) settings->CycleTextScale();
         ASSERT_EQ(DisplayOptions::TextScalePercent, scale);
+        settings->SetLanguage(Language);
+        ASSERT_EQ(Texts::Language(), Language);
         SceneManager::LoadScene(SceneNames::Menu);
         SceneManager::CommitPendingLoad();
         Seconds(1.0f);
@@ -219,11 +230,13 @@ protected:
     }
 
     std::unique_ptr<SoftwareCanvas> Measure;
+    std::string Language = Texts::DEFAULT_LANGUAGE;
     Readings Now;
 };
 
 TEST_P(LayoutTest, EveryScreenHoldsItsLayoutAtEveryTextScale) {
-    const ScreenSize size = GetParam();
+    const ScreenSize size = std::get<0>(GetParam());
+    Language = std::get<1>(GetParam());
     Screen::SetSize(size.Width, size.Height);
     Measure = std::make_unique<SoftwareCanvas>();
     std::string error;
@@ -252,12 +265,15 @@ TEST_P(LayoutTest, EveryScreenHoldsItsLayoutAtEveryTextScale) {
                 problems.insert(problems.end(), grown.begin(), grown.end());
             }
             if (!problems.empty())
-                report += SizeName(size) + " at " + std::to_string(scale) + " %, " + screen + ":\n" +
-                          LayoutAudit::Describe(problems);
+                report += SizeName(size) + " in " + Language + " at " + std::to_string(scale) + " %, " +
+                          screen + ":\n" + LayoutAudit::Describe(problems);
         }
     }
     EXPECT_EQ(report, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, LayoutTest, ::testing::ValuesIn(SIZES),
-                         [](const ::testing::TestParamInfo<ScreenSize>& p) { return SizeName(p.param); });
+INSTANTIATE_TEST_SUITE_P(Phones, LayoutTest,
+                         ::testing::Combine(::testing::ValuesIn(SIZES), ::testing::ValuesIn(LANGUAGES)),
+                         [](const ::testing::TestParamInfo<std::tuple<ScreenSize, const char*>>& p) {
+                             return SizeName(std::get<0>(p.param)) + "_" + std::get<1>(p.param);
+                         });

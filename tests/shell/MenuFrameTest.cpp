@@ -16,6 +16,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/RecordingRenderer.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/text/Texts.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -515,6 +516,59 @@ TEST_F(MenuFrameTest, SettingsPopupCyclesTheDisplayChoicesAndStoresThem) {
     User()->SetCrown(BigAmount(1.234e15));
     EXPECT_EQ(UiDriver::ReadRichText(UiDriver::FindByName("Amount", UiDriver::FindByName("Crowns"))),
               "<sprite=0>1.23e15");
+}
+
+TEST_F(MenuFrameTest, ThePickedLanguageRelabelsThePopupStoresAndRebuildsTheMenuInIt) {
+    ASSERT_EQ(Texts::Language(), "en");
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("SettingsButton")));
+    Frames(2);
+    auto caption = [](const char* button) {
+        return UiDriver::ReadText(UiDriver::FindByName("Label", UiDriver::FindByName(button)));
+    };
+    const std::string device = Texts::DeviceLanguage() == "de" ? "DEUTSCH" : "ENGLISH";
+    EXPECT_EQ(caption("LanguageButton"), device == "DEUTSCH" ? "SPRACHE: GERÄT" : "LANGUAGE: DEVICE");
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("LanguageButton")));
+    EXPECT_EQ(caption("LanguageButton"), "LANGUAGE: ENGLISH");
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("LanguageButton")));
+    EXPECT_EQ(caption("LanguageButton"), "SPRACHE: DEUTSCH");
+    EXPECT_EQ(caption("SoundButton"), "TON: AN") << "the popup's own rows follow at once";
+    EXPECT_EQ(caption("NotationButton"), "ZAHLEN: STANDARD");
+    const auto stored = Settings::FromJson(*KeyValueStore::Instance().Get(SettingsController::SETTINGS_KEY));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->Language, "de");
+
+    // Closing builds the menu again, now in German, numbers included.
+    User()->SetCrown(BigAmount(1234));
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("CloseButton")));
+    Seconds(2.0f);
+    ASSERT_EQ(ActiveSceneName(), SceneNames::Menu);
+    EXPECT_EQ(Title(), "KAMPF");
+    EXPECT_EQ(UiDriver::ReadText(UiDriver::FindByName("Label", UiDriver::FindByName("PlayButton"))),
+              "SPIELEN");
+    EXPECT_EQ(UiDriver::ReadRichText(UiDriver::FindByName("Amount", UiDriver::FindByName("Crowns"))),
+              "<sprite=0>1,23K");
+    ASSERT_TRUE(ClickTab(TabBarUI::STORE_TAB));
+    EXPECT_EQ(Title(), "SHOP");
+    ASSERT_TRUE(ClickTab(TabBarUI::WORKSHOP_TAB));
+    EXPECT_EQ(Title(), "WERKSTATT");
+    EXPECT_EQ(UiDriver::ReadText(UiDriver::FindByName("GroupTitle")), "Angriffsgrundlagen")
+        << "the design data's names follow too";
+    EXPECT_EQ(
+        UiDriver::ReadText(UiDriver::FindByName("Title", UiDriver::FindByName("WorkshopUpgrade_Power"))),
+        "Kraft");
+    EXPECT_EQ(
+        UiDriver::ReadText(UiDriver::FindByName("Level", UiDriver::FindByName("WorkshopUpgrade_Power"))),
+        "Level 0/40");
+
+    // A new start reads the choice back; the next press follows the device again.
+    Registry()->SettingsController->LoadSettings();
+    EXPECT_EQ(Texts::Language(), "de");
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("SettingsButton")));
+    Frames(2);
+    ASSERT_TRUE(UiDriver::Click(UiDriver::FindByName("LanguageButton")));
+    EXPECT_EQ(Texts::Language(), Texts::DeviceLanguage());
+    EXPECT_EQ(Settings::FromJson(*KeyValueStore::Instance().Get(SettingsController::SETTINGS_KEY))->Language,
+              "");
 }
 
 TEST_F(MenuFrameTest, StatisticsPageShowsTheLastRunsWithTheirPlotAcrossRestarts) {

@@ -660,6 +660,12 @@ test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) 
         await other.goto(url, { waitUntil: "load" });
         const text = await other.evaluate(() => document.getElementById("loading").innerText);
         assert.match(text, /cannot run WebAssembly/);
+        // The page's messages come from the text tables in the page's language.
+        await other.goto(url + (url.includes("?") ? "&" : "?") + "language=de", { waitUntil: "load" });
+        const german = await other.evaluate(() => document.getElementById("loading").innerText);
+        assert.match(german, /Velmora kann nicht starten/);
+        assert.match(german, /kann kein WebAssembly/);
+        assert.equal(await other.evaluate(() => document.documentElement.lang), "de");
       } finally {
         await context.close();
         await page.bringToFront();

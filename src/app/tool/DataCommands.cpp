@@ -12,6 +12,7 @@
 #include "battle/CreativeSettings.h"
 #include "battle/FirstBattleTutorial.h"
 #include "battle/LevelLibrary.h"
+#include "economy/CatalogueTexts.h"
 #include "economy/ConfigController.h"
 #include "economy/DifficultyJSON.h"
 #include "economy/GameResources.h"
@@ -25,6 +26,8 @@
 #include "platform/services/LocalNotificationService.h"
 #include "platform/services/LocalStorePurchasingService.h"
 #include "platform/services/ProductCatalogue.h"
+#include "platform/text/TextTableCheck.h"
+#include "platform/text/Texts.h"
 #include "services/AppLinks.h"
 #include "services/OnlineServicesSettings.h"
 #include "services/PurchaseController.h"
@@ -144,6 +147,14 @@ void RunDataCheck(const DataCheckOptions& options) {
                                      " is not a player unit kind (0 to " +
                                      std::to_string(resources.TotalUnit() - 1) + ")");
     }
+    const std::vector<std::string> texts = TextTableCheck::Run(dir + "/texts", Texts::KnownLanguages());
+    errors.insert(errors.end(), texts.begin(), texts.end());
+    // The design data's texts: English in the records, every other language in its table.
+    if (catalogue) {
+        const std::vector<std::string> data = TextTableCheck::RunCatalogue(
+            dir + "/texts", Texts::KnownLanguages(), CatalogueTexts::Keys(resources));
+        errors.insert(errors.end(), data.begin(), data.end());
+    }
     if (!options.RemoteConfig.empty()) CheckRemoteConfig(options.RemoteConfig, errors);
     if (!errors.empty()) {
         std::cerr << "velmora-tool: the design data in " << dir << " has " << errors.size()
@@ -154,6 +165,8 @@ void RunDataCheck(const DataCheckOptions& options) {
     }
     if (levels) std::cout << "Levels: " << LevelLibrary::ResourcePaths().size() << " level files are valid\n";
     std::cout << "Settings and animations in " << dir << " are valid\n";
+    std::cout << "Text tables: " << Texts::KnownLanguages().size()
+              << " languages, each with every key of English and the same arguments\n";
     if (!options.RemoteConfig.empty())
         std::cout << "Remote configuration " << options.RemoteConfig << " is within the game's ranges\n";
     std::cout << "Design data in " << dir << " is valid: " << resources.UnitDatas().size() << " unit kinds, "

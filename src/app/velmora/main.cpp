@@ -21,6 +21,7 @@
 #include "battle/LevelLibrary.h"
 
 #include "core/SceneNames.h"
+#include "economy/SettingsController.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -35,6 +36,7 @@
 #include "platform/sdl/SdlRumble.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/SqliteKeyValueStore.h"
+#include "platform/text/Texts.h"
 #include "platform/time/LocalDateTime.h"
 #include "platform/time/WallClock.h"
 #include "services/GameAudioClips.h"
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
     int width = 540;
     int height = 960;
     GameServiceOptions services;
+    std::string language;
 
     // Every flag of the game, one statement each; its range or kind is checked before anything runs.
     Flags flags("velmora", "Velmora: the game, in a window or headless");
@@ -94,6 +97,9 @@ int main(int argc, char** argv) {
     flags.Choice("--renderer", renderer, {"auto", "gpu", "software"},
                  "How the window draws: gpu (OpenGL), software (on the CPU, into the window), or auto: the "
                  "GPU where the display has hardware GL, software elsewhere (default auto)");
+    flags.Choice(
+        "--language", language, Texts::KnownLanguages(),
+        "The language of the game's texts (default: the device's, or the one chosen in the settings)");
     flags.Number("--analytics-ready-after", services.AnalyticsReadyAfter, -1.0f, 3600.0f,
                  "Seconds until the analytics service answers; -1: never");
     flags.Switch("--analytics-unavailable", services.AnalyticsUnavailable,
@@ -191,10 +197,14 @@ int main(int argc, char** argv) {
         Random::SetSeeded(true);
     }
     ControllerManager::KeepLogOn = verbose;
+    SettingsController::LanguageOverride = language;
     MenuSceneController::GrantDeveloperCurrencyOnStart = devCurrency;
     if (assetDir.empty()) assetDir = flags.FindAssets();
     if (assetDir.empty()) return 1;
     Paths::SetDataDir(assetDir);
+    // The loading screen comes before the stored settings are read: it speaks the flag's or the device's
+    // language, and the settings controller applies the player's own choice once it has read it.
+    Texts::SetLanguage(language.empty() ? Texts::DeviceLanguage() : language);
     if (dataDir.empty()) dataDir = Paths::DefaultSaveDir();
     Paths::SetSaveDir(dataDir);
     if (notificationsDenied) services.NotificationsGranted = 0;

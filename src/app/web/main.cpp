@@ -47,6 +47,7 @@
 #include "platform/sdl/SdlMixerAudioDevice.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/SqliteKeyValueStore.h"
+#include "platform/text/Texts.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/UiDriver.h"
 #include "shell/AutoplayBot.h"
@@ -336,6 +337,14 @@ int main() {
     }
     Paths::SetDataDir(DATA_DIR);
     Paths::SetSaveDir(SAVE_DIR);
+    // The browser's language is the device's; "?language=de" on the address picks one, as
+    // --language does on the desktop.
+    Texts::SetDeviceLocale(PageSetting("deviceLanguage"));
+    if (const std::string language = Texts::LanguageOfLocale(PageSetting("language"));
+        Texts::IsKnown(language))
+        SettingsController::LanguageOverride = language;
+    Texts::SetLanguage(SettingsController::LanguageOverride.empty() ? Texts::DeviceLanguage()
+                                                                    : SettingsController::LanguageOverride);
 
     GameServiceOptions services;
     std::string backend = PageSetting("backend");

@@ -1,4 +1,5 @@
 #include "platform/ui/UiFactory.h"
+#include "platform/text/Texts.h"
 
 #include <algorithm>
 
@@ -269,6 +270,6 @@ void UiFactory::FitLine(Text* text) {
 
 void UiFactory::SetMaxed(Text* text, const char* label) {
     if (!text) return;
-    text->SetText(label);
+    text->SetText(label ? std::string(label) : Texts::Get("price.maxed"));
     text->SetColor(UiPalette::PRICE_MAXED);
 }

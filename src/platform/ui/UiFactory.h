@@ -78,8 +78,8 @@ public:
 
     /// "<sprite=0>" + amount, white when affordable and red when not.
     static void SetPrice(Text* text, const std::string& amount, bool affordable);
-    /// "MAXED" (or `label` on a narrow button) in the maxed gold.
-    static void SetMaxed(Text* text, const char* label = "MAXED");
+    /// "MAXED" (or `label`, such as "MAX" on a narrow button) in the maxed gold.
+    static void SetMaxed(Text* text, const char* label = nullptr);
     /// An amount or price label: one line that shrinks to fit its box, however long the amount gets.
     static void FitAmount(Text* text);
     /// A title or caption that stays on one line: it shrinks to its box rather than wrap, so a
