@@ -40,37 +40,6 @@ writer() { # index of the cluster that takes writes
 }
 event() { echo "$1 $(date +%s.%N)" >>"$work/events"; }
 
-cat >"$work/mixed.lua" <<'LUA'
-local i = 0
-ok, client, server = 0, 0, 0
-local threads = {}
-local pause = tonumber(os.getenv("VELMORA_BENCH_DELAY_MS") or "0")
-function setup(thread) table.insert(threads, thread) end
-function delay() return pause end
-function request()
-  i = i + 1
-  local kind = i % 3
-  if kind == 0 then
-    local body = '{"episodeId":"' .. (i % 10 + 1) .. '","isCompleted":true,"isPurchased":false,' ..
-                 '"isFirstAttempt":false,"remoteConfigVersion":"1"}'
-    return wrk.format("POST", "/updateEpisode", {["Content-Type"] = "application/json"}, body)
-  elseif kind == 1 then
-    return wrk.format("GET", "/convert?from=EUR&to=USD&amount=" .. (i % 100))
-  end
-  return wrk.format("GET", "/health")
-end
-function response(status)
-  if status >= 500 then server = server + 1 elseif status >= 400 then client = client + 1 else ok = ok + 1 end
-end
-function done(summary, latency)
-  local o, c, s = 0, 0, 0
-  for _, t in ipairs(threads) do o = o + t:get("ok"); c = c + t:get("client"); s = s + t:get("server") end
-  io.write(string.format("wrk: requests/s %.0f  p50 %.2f ms  p99 %.2f ms  2xx %d  4xx %d  5xx %d  socket errors %d\n",
-    summary.requests / (summary.duration / 1e6), latency:percentile(50) / 1000, latency:percentile(99) / 1000,
-    o, c, s, summary.errors.connect + summary.errors.read + summary.errors.write + summary.errors.timeout))
-end
-LUA
-
 cat >"$work/probe.py" <<'PY'
 # Episode reports every 10 ms and live-operations reads every 50 ms for SECONDS; then, per kind, the
 # answers by status and when the ones that were not 200 came, against the events of the run.
@@ -164,7 +133,7 @@ PY
 load_and_probe() { # runs wrk and the probe for $seconds in the background
   : >"$work/events"
   VELMORA_BENCH_DELAY_MS=$((connections * 1000 / rate)) wrk -t4 -c"$connections" -d"${seconds}s" --timeout 5s \
-    -s "$work/mixed.lua" "$url" >"$work/wrk.out" 2>&1 &
+    -s bench/mixed.lua "$url" >"$work/wrk.out" 2>&1 &
   wrk_pid=$!
   python3 "$work/probe.py" 127.0.0.1 "${url##*:}" "$seconds" "$(cat "$dir/operator-token")" "$work/events" \
     >"$work/probe.out" 2>&1 &
@@ -172,7 +141,7 @@ load_and_probe() { # runs wrk and the probe for $seconds in the background
 }
 finish() {
   wait "$wrk_pid" "$probe_pid" || true
-  tail -n1 "$work/wrk.out"
+  printf 'wrk: '; tail -n1 "$work/wrk.out"
   cat "$work/probe.out"
 }
 

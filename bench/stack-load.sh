@@ -18,44 +18,12 @@ curl -sfk "$url/health" >/dev/null || { echo "no stack answers at $url (scripts/
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-cat >"$work/mixed.lua" <<'LUA'
--- Episode reports, conversions and health checks in turn; answers counted by class.
-local i = 0
-ok, client, server = 0, 0, 0
-local threads = {}
-local pause = tonumber(os.getenv("VELMORA_BENCH_DELAY_MS") or "0")
-function setup(thread) table.insert(threads, thread) end
-function delay() return pause end
-function request()
-  i = i + 1
-  local kind = i % 3
-  if kind == 0 then
-    local body = '{"episodeId":"' .. (i % 10 + 1) .. '","isCompleted":true,"isPurchased":false,' ..
-                 '"isFirstAttempt":false,"remoteConfigVersion":"1"}'
-    return wrk.format("POST", "/updateEpisode", {["Content-Type"] = "application/json"}, body)
-  elseif kind == 1 then
-    return wrk.format("GET", "/convert?from=EUR&to=USD&amount=" .. (i % 100))
-  end
-  return wrk.format("GET", "/health")
-end
-function response(status)
-  if status >= 500 then server = server + 1 elseif status >= 400 then client = client + 1 else ok = ok + 1 end
-end
-function done(summary, latency)
-  local o, c, s = 0, 0, 0
-  for _, t in ipairs(threads) do o = o + t:get("ok"); c = c + t:get("client"); s = s + t:get("server") end
-  io.write(string.format("requests/s %.0f  p50 %.2f ms  p99 %.2f ms  2xx %d  4xx %d  5xx %d  socket errors %d\n",
-    summary.requests / (summary.duration / 1e6), latency:percentile(50) / 1000, latency:percentile(99) / 1000,
-    o, c, s, summary.errors.connect + summary.errors.read + summary.errors.write + summary.errors.timeout))
-end
-LUA
-
 for c in $connection_counts; do
   printf 'mixed, %4d connections, paced at %d/s, %ss: ' "$c" "$rate" "$seconds"
-  VELMORA_BENCH_DELAY_MS=$((c * 1000 / rate)) wrk -t4 -c"$c" -d"${seconds}s" --timeout 5s -s "$work/mixed.lua" "$url" 2>&1 |
+  VELMORA_BENCH_DELAY_MS=$((c * 1000 / rate)) wrk -t4 -c"$c" -d"${seconds}s" --timeout 5s -s bench/mixed.lua "$url" 2>&1 |
     tail -n1
   printf 'mixed, %4d connections, flat out, %ss: ' "$c" "$seconds"
-  wrk -t4 -c"$c" -d"${seconds}s" --timeout 5s -s "$work/mixed.lua" "$url" 2>&1 | tail -n1
+  wrk -t4 -c"$c" -d"${seconds}s" --timeout 5s -s bench/mixed.lua "$url" 2>&1 | tail -n1
 done
 
 cat >"$work/slowloris.py" <<'PY'
@@ -92,7 +60,7 @@ if [ "$slow_clients" -gt 0 ]; then
   slow_pid=$!
   sleep 2
   printf 'mixed,  256 connections, paced at %d/s, %ss, beside %d dripping clients: ' "$rate" "$seconds" "$slow_clients"
-  VELMORA_BENCH_DELAY_MS=$((256 * 1000 / rate)) wrk -t4 -c256 -d"${seconds}s" --timeout 5s -s "$work/mixed.lua" "$url" 2>&1 |
+  VELMORA_BENCH_DELAY_MS=$((256 * 1000 / rate)) wrk -t4 -c256 -d"${seconds}s" --timeout 5s -s bench/mixed.lua "$url" 2>&1 |
     tail -n1
   wait "$slow_pid" || true
   cat "$work/slow.out"

@@ -133,6 +133,25 @@ async function buyUpgrade(page, type) {
   }, 10);
 }
 
+// Opens the menu settings' cloud-save section and waits until the named elements of it are laid out.
+async function openCloudSection(page, names) {
+  const s = await probe(page, "SettingsButton");
+  await tapRect(page, s.elements.SettingsButton);
+  const settings = await waitFor("the cloud-save row", async () => {
+    const p = await probe(page, "CloudSectionButton");
+    return p.elements.CloudSectionButton && p.elements.CloudSectionButton[4] ? p : null;
+  }, 10);
+  await sleep(300);
+  await tapRect(page, settings.elements.CloudSectionButton);
+  const last = names.split(",").pop();
+  const section = await waitFor("the cloud-save section", async () => {
+    const p = await probe(page, names);
+    return p.popup === "CloudSavePopup" && p.elements[last] ? p : null;
+  }, 10);
+  await sleep(300);
+  return section;
+}
+
 async function waitForMenu(page, seconds = 30) {
   await waitForMenuDrawn(page, seconds);
   await sleep(1500); // the scene's fade-in, during which taps are not taken
@@ -268,19 +287,7 @@ test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) 
   });
 
   await t.test("a text field brings up the page's keyboard and takes what is typed", async () => {
-    const s = await probe(page, "SettingsButton");
-    await tapRect(page, s.elements.SettingsButton);
-    const settings = await waitFor("the cloud-save row", async () => {
-      const p = await probe(page, "CloudSectionButton");
-      return p.elements.CloudSectionButton && p.elements.CloudSectionButton[4] ? p : null;
-    }, 10);
-    await sleep(300);
-    await tapRect(page, settings.elements.CloudSectionButton);
-    const section = await waitFor("the code field", async () => {
-      const p = await probe(page, "CodeInput");
-      return p.popup === "CloudSavePopup" && p.elements.CodeInput ? p : null;
-    }, 10);
-    await sleep(300);
+    const section = await openCloudSection(page, "CodeInput");
     const focused = () => page.evaluate(() => document.activeElement && document.activeElement.tagName === "INPUT" &&
       document.activeElement.type === "text");
     assert.equal(await focused(), false);
@@ -305,23 +312,7 @@ test("the web build plays in a phone's browser", { timeout: 300000 }, async (t) 
       HTMLAnchorElement.prototype.click = function () { window.velmoraDownloads.push(this.download); };
       window.velmoraUncatch = () => { URL.createObjectURL = create; HTMLAnchorElement.prototype.click = click; };
     });
-    const open = async () => {
-      const s = await probe(page, "SettingsButton");
-      await tapRect(page, s.elements.SettingsButton);
-      const settings = await waitFor("the cloud-save row", async () => {
-        const p = await probe(page, "CloudSectionButton");
-        return p.elements.CloudSectionButton && p.elements.CloudSectionButton[4] ? p : null;
-      }, 10);
-      await sleep(300);
-      await tapRect(page, settings.elements.CloudSectionButton);
-      const section = await waitFor("the section", async () => {
-        const p = await probe(page, "ExportButton,ImportButton");
-        return p.popup === "CloudSavePopup" && p.elements.ImportButton ? p : null;
-      }, 10);
-      await sleep(300);
-      return section;
-    };
-    const section = await open();
+    const section = await openCloudSection(page, "ExportButton,ImportButton");
     await tapRect(page, section.elements.ExportButton);
     const name = await waitFor("the download", async () =>
       page.evaluate(() => window.velmoraDownloads[0] || null), 5);
