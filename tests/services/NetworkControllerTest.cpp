@@ -252,9 +252,11 @@ TEST_F(NetworkControllerTest, ReportsNameTheInstallButNeverItsSecret) {
             EXPECT_TRUE(InstallHeader::IsWellFormed(named.first->second));
         }
     }
-    // The purchase check is not a report; and no request shows the secret anywhere.
+    // The purchase check is not a report; and no request but cloud save's own (whose bodies prove the
+    // install by its secret) shows the secret anywhere.
     EXPECT_EQ(server.RequestsTo("/verifyInAppPurchase").at(0).Headers.count(InstallHeader::NAME), 0u);
     for (const RecordedRequest& r : server.Requests()) {
+        if (r.Path.rfind("/cloud/", 0) == 0) continue;
         EXPECT_EQ(r.Body.find(identity->Secret()), std::string::npos) << r.Path;
         EXPECT_EQ(r.Path.find(identity->Secret()), std::string::npos) << r.Path;
         for (const auto& [name, value] : r.Headers)
