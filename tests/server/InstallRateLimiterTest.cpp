@@ -139,7 +139,7 @@ TEST(InstallRateLimiterTest, ReportsAreLimitedPerInstallHeader) {
     };
     const char* E = UpdateEpisode::PATH;
     const char* A = "/analytics";
-    const std::vector<Step> steps = {
+    std::vector<Step> steps = {
         // Within the burst, then past it: one report comes back every 30 s.
         {0, E, a, 200, ""},
         {0, E, a, 200, ""},
@@ -149,18 +149,22 @@ TEST(InstallRateLimiterTest, ReportsAreLimitedPerInstallHeader) {
         {0, A, a, 200, ""},
         {0, A, a, 429, "60"},
         {0, A, b, 200, ""},
-        // Without the header, or with an id that is not one, only the proxy limits per address.
-        {0, E, absent, 200, ""},
-        {0, E, absent, 200, ""},
-        {0, E, absent, 200, ""},
-        {0, E, std::string(32, 'A'), 200, ""},  // not a's bucket: ids are not folded to lower case
-        {0, E, std::string(32, 'A'), 200, ""},
-        {0, E, std::string(31, 'a'), 200, ""},
-        {0, E, std::string(33, 'a'), 200, ""},
-        {0, E, std::string(32, 'g'), 200, ""},
-        {0, E, "", 200, ""},
-        {0, A, absent, 200, ""},
-        {0, A, std::string(31, 'a') + "'", 200, ""},
+    };
+    // Without the header, or with an id that is not one, only the proxy limits per address: each is
+    // sent past the burst and never refused.
+    const std::vector<std::pair<const char*, std::string>> unnamed = {
+        {E, absent},
+        {E, ""},
+        {E, std::string(32, 'A')},  // not a's bucket: ids are not folded to lower case
+        {E, std::string(31, 'a')},
+        {E, std::string(33, 'a')},
+        {E, std::string(32, 'g')},
+        {A, absent},
+        {A, std::string(31, 'a') + "'"},
+    };
+    for (const auto& [path, install] : unnamed)
+        for (int i = 0; i < 4; ++i) steps.push_back({0, path, install, 200, ""});
+    const std::vector<Step> later = {
         // Still waiting: the answer says how much longer.
         {10'000, E, a, 429, "20"},
         // Refilled: one more, then waiting again.
@@ -172,6 +176,7 @@ TEST(InstallRateLimiterTest, ReportsAreLimitedPerInstallHeader) {
         {0, E, a, 200, ""},
         {0, E, a, 429, "30"},
     };
+    steps.insert(steps.end(), later.begin(), later.end());
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const Step& step = steps[i];
         now += step.advanceMs;
