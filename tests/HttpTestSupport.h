@@ -22,6 +22,8 @@ struct RecordedRequest {
     std::string Path;
     std::string Body;
     std::string ContentType;
+    /// Every header the request carried.
+    httplib::Headers Headers;
 };
 
 class LoopbackHttpServer {
@@ -79,7 +81,8 @@ public:
 private:
     void Record(const httplib::Request& req) {
         std::lock_guard lock(_mutex);
-        _requests.push_back({req.method, req.path, req.body, req.get_header_value("Content-Type")});
+        _requests.push_back(
+            {req.method, req.path, req.body, req.get_header_value("Content-Type"), req.headers});
     }
 
     httplib::Server _server;

@@ -12,6 +12,7 @@
 
 #include "api/ConvertCurrency.h"
 #include "api/Health.h"
+#include "api/InstallHeader.h"
 #include "api/RemoteConfigRanges.h"
 #include "api/UpdateEpisode.h"
 #include "api/VerifyInAppPurchase.h"
@@ -56,6 +57,14 @@ ApiResponse Answer(int status, Shape shape, const std::string& reason) {
             break;
     }
     return {status, Dump(OrderedJson{{"error", reason}})};
+}
+
+// A 429 in the endpoint's record for an install that must wait `waitMs`, with Retry-After.
+ApiResponse TooManyReports(Shape shape, const std::string& what, std::int64_t waitMs) {
+    const std::int64_t seconds = std::max<std::int64_t>(1, (waitMs + 999) / 1000);
+    ApiResponse r = Answer(429, shape, what + ": try again in " + std::to_string(seconds) + " s");
+    r.RetryAfterSeconds = static_cast<int>(std::min<std::int64_t>(seconds, 86400));
+    return r;
 }
 
 // Runs `fn`, turning database failures into 503 (down) or 500 (a fault of ours, logged).
@@ -146,7 +155,16 @@ BackendService::BackendService(ServerSettings settings, Storage& storage, const 
       _verifier(verifier),
       _cloud(storage.Pool(), CloudSaveService::KEEP_VERSIONS, {},
              {{_settings.InstallUploadsPerMinute, _settings.InstallUploadBurst, _settings.MaxTrackedInstalls},
-              {_settings.InstallReadsPerMinute, _settings.InstallReadBurst, _settings.MaxTrackedInstalls}}) {}
+              {_settings.InstallReadsPerMinute, _settings.InstallReadBurst, _settings.MaxTrackedInstalls}}),
+      _episodeReports(
+          {_settings.InstallReportsPerMinute, _settings.InstallReportBurst, _settings.MaxTrackedInstalls}),
+      _analyticsBatches({_settings.InstallAnalyticsPerMinute, _settings.InstallAnalyticsBurst,
+                         _settings.MaxTrackedInstalls}) {}
+
+std::int64_t BackendService::ReportWait(InstallRateLimiter& limiter, const std::string& install) {
+    if (!limiter.Limits() || !InstallHeader::IsWellFormed(install)) return 0;
+    return limiter.Take(install, ServerClock::NowMs());
+}
 
 std::optional<ApiResponse> BackendService::CheckOperator(const std::string& authorization) const {
     if (_settings.OperatorToken.empty()) {
@@ -202,7 +220,9 @@ ApiResponse BackendService::VerifyPurchase(const std::string& body) {
     });
 }
 
-ApiResponse BackendService::UpdateEpisode(const std::string& body) {
+ApiResponse BackendService::UpdateEpisode(const std::string& body, const std::string& install) {
+    if (std::int64_t wait = ReportWait(_episodeReports, install); wait > 0)
+        return TooManyReports(Shape::Episode, "too many episode reports from this install", wait);
     UpdateEpisodeRequestDTO request;
     std::string reason;
     if (!Api::FromJson(body, request, &reason)) return Answer(400, Shape::Episode, reason);
@@ -358,7 +378,9 @@ ApiResponse BackendService::LoadRates(const std::string& authorization, const st
     });
 }
 
-ApiResponse BackendService::RecordAnalytics(const std::string& body) {
+ApiResponse BackendService::RecordAnalytics(const std::string& body, const std::string& install) {
+    if (std::int64_t wait = ReportWait(_analyticsBatches, install); wait > 0)
+        return TooManyReports(Shape::Plain, "too many analytics batches from this install", wait);
     Json j = Json::parse(body, nullptr, false);
     if (j.is_discarded()) return Answer(400, Shape::Plain, "body is not JSON");
     if (!j.is_array()) return Answer(400, Shape::Plain, "body must be a JSON array of events");

@@ -25,8 +25,8 @@ public:
     ApiResponse Health();
     /// POST "/verifyInAppPurchase".
     ApiResponse VerifyPurchase(const std::string& body);
-    /// POST "/updateEpisode".
-    ApiResponse UpdateEpisode(const std::string& body);
+    /// POST "/updateEpisode"; `install` is the request's install header ("" when it has none).
+    ApiResponse UpdateEpisode(const std::string& body, const std::string& install = "");
     /// GET "/convert?from=&to=&amount=", its parameters looked up in the request's query.
     ApiResponse Convert(const ConvertCurrency::QueryLookup& query);
     /// GET "/config": the active configuration for the game's fetch.
@@ -43,8 +43,8 @@ public:
     ApiResponse LoadRates(const std::string& authorization, const std::string& body);
     /// Loads a rates file at start-up; returns an error text, empty when it went well.
     std::string LoadRatesText(const std::string& text);
-    /// POST "/analytics": a JSON array of events.
-    ApiResponse RecordAnalytics(const std::string& body);
+    /// POST "/analytics": a JSON array of events; `install` as for UpdateEpisode.
+    ApiResponse RecordAnalytics(const std::string& body, const std::string& install = "");
     /// GET "/api/liveops" and GET "/".
     ApiResponse LiveOpsJson(const std::string& authorization, bool local);
     ApiResponse LiveOpsHtml(const std::string& authorization, bool local);
@@ -64,6 +64,9 @@ private:
     std::optional<ApiResponse> CheckOperator(const std::string& authorization) const;
     std::optional<ApiResponse> CheckLiveOpsReader(const std::string& authorization, bool local) const;
     void PruneAnalyticsIfDue(std::int64_t nowMs);
+    /// The milliseconds `install` must wait before `limiter` lets it report again; 0 when it may go
+    /// on, or when `install` is not a well-formed id (such a report is limited per address only).
+    static std::int64_t ReportWait(InstallRateLimiter& limiter, const std::string& install);
 
     static constexpr std::int64_t PRUNE_INTERVAL_MS = 3600 * 1000;
 
@@ -72,4 +75,6 @@ private:
     const ReceiptVerifier& _verifier;
     std::atomic<std::int64_t> _lastPruneMs{0};
     CloudSaveService _cloud;
+    InstallRateLimiter _episodeReports;
+    InstallRateLimiter _analyticsBatches;
 };

@@ -80,6 +80,10 @@ std::string ServerSettings::LoadJson(const std::string& text, const std::string&
         Read(j, "InstallUploadBurst", InstallUploadBurst, error) &&
         Read(j, "InstallReadsPerMinute", InstallReadsPerMinute, error) &&
         Read(j, "InstallReadBurst", InstallReadBurst, error) &&
+        Read(j, "InstallReportsPerMinute", InstallReportsPerMinute, error) &&
+        Read(j, "InstallReportBurst", InstallReportBurst, error) &&
+        Read(j, "InstallAnalyticsPerMinute", InstallAnalyticsPerMinute, error) &&
+        Read(j, "InstallAnalyticsBurst", InstallAnalyticsBurst, error) &&
         Read(j, "MaxTrackedInstalls", MaxTrackedInstalls, error);
     if (!ok) return error;
     ProxyTrust trust;

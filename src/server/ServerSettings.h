@@ -69,6 +69,13 @@ struct ServerSettings {
     double InstallUploadBurst = 0;
     double InstallReadsPerMinute = 0;
     double InstallReadBurst = 0;
+    /// Reports per install (named by the request's install header): episode reports and analytics
+    /// batches, each its own bucket like the cloud-save ones. A report without a well-formed install
+    /// id is limited only per client address, at the proxy.
+    double InstallReportsPerMinute = 0;
+    double InstallReportBurst = 0;
+    double InstallAnalyticsPerMinute = 0;
+    double InstallAnalyticsBurst = 0;
     std::size_t MaxTrackedInstalls = 100000;
     /// The product catalogue file; relative to the settings file's folder when read from one.
     std::string ProductsFile;

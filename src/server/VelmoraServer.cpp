@@ -21,6 +21,7 @@
 #include "api/CloudVersions.h"
 #include "api/ConvertCurrency.h"
 #include "api/Health.h"
+#include "api/InstallHeader.h"
 #include "api/UpdateEpisode.h"
 #include "api/VerifyInAppPurchase.h"
 #include "server/BackendService.h"
@@ -277,7 +278,8 @@ VelmoraServer::VelmoraServer(BackendService& service) : _impl(std::make_unique<I
             }
             res.status = 204;
             res.set_header("Access-Control-Allow-Methods", "GET, POST, PUT, OPTIONS");
-            res.set_header("Access-Control-Allow-Headers", "Content-Type, Authorization");
+            res.set_header("Access-Control-Allow-Headers",
+                           std::string("Content-Type, Authorization, ") + InstallHeader::NAME);
             res.set_header("Access-Control-Max-Age", "600");
             return httplib::Server::HandlerResponse::Handled;
         }
@@ -341,7 +343,7 @@ VelmoraServer::VelmoraServer(BackendService& service) : _impl(std::make_unique<I
         Send(res, s.VerifyPurchase(req.body));
     });
     http.Post(UpdateEpisode::PATH, [&s](const httplib::Request& req, httplib::Response& res) {
-        Send(res, s.UpdateEpisode(req.body));
+        Send(res, s.UpdateEpisode(req.body, req.get_header_value(InstallHeader::NAME)));
     });
     http.Get(ConvertCurrency::PATH, [&s](const httplib::Request& req, httplib::Response& res) {
         Send(res, s.Convert([&req](std::string_view key) { return Param(req, std::string(key).c_str()); }));
@@ -358,7 +360,7 @@ VelmoraServer::VelmoraServer(BackendService& service) : _impl(std::make_unique<I
         Send(res, s.LoadRates(req.get_header_value("Authorization"), req.body));
     });
     http.Post("/analytics", [&s](const httplib::Request& req, httplib::Response& res) {
-        Send(res, s.RecordAnalytics(req.body));
+        Send(res, s.RecordAnalytics(req.body, req.get_header_value(InstallHeader::NAME)));
     });
     http.Post(CloudUpload::PATH, [&s](const httplib::Request& req, httplib::Response& res) {
         Send(res, s.Cloud().Upload(req.body));

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 
+#include "api/InstallHeader.h"
 #include "economy/ConfigController.h"
 #include "economy/UserController.h"
 #include "platform/log/Log.h"
@@ -134,10 +135,11 @@ void NetworkController::UpdateEpisodeRequest(int episode, bool isCompleted, bool
         Log::Warning("UpdateEpisodeRequest: no backend host is set; completing with an empty record");
     EnsureClient();
     std::weak_ptr<bool> alive = _alive;
-    _client->Send(MakePost(UpdateEpisode::PATH, Api::ToJson(dto)),
-                  [this, alive](const HttpResponse& response) {
-                      if (auto token = alive.lock(); token && *token) OnUpdateEpisodeResponse(response);
-                  });
+    HttpRequest request = MakePost(UpdateEpisode::PATH, Api::ToJson(dto));
+    if (!_installId.empty()) request.Headers.push_back({InstallHeader::NAME, _installId});
+    _client->Send(std::move(request), [this, alive](const HttpResponse& response) {
+        if (auto token = alive.lock(); token && *token) OnUpdateEpisodeResponse(response);
+    });
 }
 
 void NetworkController::OnUpdateEpisodeResponse(const HttpResponse& response) {

@@ -45,6 +45,9 @@ public:
     /// "http://host:port" of the backend functions and of the conversion service; "" for none.
     void SetHosts(std::string backendHost, std::string conversionHost);
     const std::string& BackendHost() const { return _backendHost; }
+    /// The install id the reports name in their install header, so the backend can limit this install
+    /// on its own (never the install's secret); "" sends none.
+    void SetInstallId(std::string installId) { _installId = std::move(installId); }
     /// How reachability is probed; its address is the backend's unless given.
     void SetReachability(ReachabilitySettings settings) { _reachabilitySettings = std::move(settings); }
 
@@ -82,6 +85,7 @@ private:
     std::shared_ptr<HttpClient> _client;
     std::string _backendHost;
     std::string _conversionHost;
+    std::string _installId;
     ReachabilitySettings _reachabilitySettings;
     std::unique_ptr<ReachabilityNotifier> _reachability;
     Subscription _reachabilityChanged;

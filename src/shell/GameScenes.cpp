@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "api/InstallHeader.h"
 #include "battle/ArmyPageUI.h"
 #include "battle/BattleContext.h"
 #include "battle/BattlefieldGround.h"
@@ -76,6 +79,7 @@
 #include "services/AdvertisementController.h"
 #include "services/AnalyticsController.h"
 #include "services/AudioController.h"
+#include "services/CloudIdentity.h"
 #include "services/CloudSaveController.h"
 #include "services/CountryFlagController.h"
 #include "services/FlagPainter.h"
@@ -291,6 +295,12 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
         registry->ConfigController->RemoteConfigDefaultsDictionary[ConfigController::INTERSTITIAL_FILL_KEY] =
             true;
     }
+    // The reports name this install (its random id, never its secret), so the backend can limit each
+    // install on its own; the identity is the one cloud save keeps.
+    std::string installId;
+    if (std::optional<CloudIdentity> identity = CloudIdentity::LoadOrCreate(KeyValueStore::Instance()))
+        installId = identity->InstallId();
+    if (!installId.empty()) analytics->SetBatchHeader(InstallHeader::NAME, installId);
     ConfigController* config = registry->ConfigController;
     UserController* user = registry->UserController;
     registry->AnalyticsController->ConfigDefaults = [config] {
@@ -332,6 +342,7 @@ GameObject* BuildRegistry(const GameServiceOptions& options) {
         object->AddComponent<NetworkController>(*user, *registry->AnalyticsController, *config);
     registry->NetworkController->SetHttpClient(http);
     registry->NetworkController->SetHosts(online.BackendHost, online.ConversionHost);
+    registry->NetworkController->SetInstallId(installId);
     ReachabilitySettings reachability;
     reachability.IntervalSeconds = online.ReachabilityIntervalSeconds;
     reachability.TimeoutMs = online.ReachabilityTimeoutMs;

@@ -1,4 +1,9 @@
 #include "OnlineTestSupport.h"
+#include "api/InstallHeader.h"
+#include "platform/services/LocalAnalyticsService.h"
+#include "platform/storage/KeyValueStore.h"
+#include "services/AnalyticsController.h"
+#include "services/CloudIdentity.h"
 
 class NetworkControllerTest : public OnlineTest {};
 
@@ -216,4 +221,91 @@ TEST_F(NetworkControllerTest, OfflineStaysOfflineAndRequestsFailAtOnce) {
     EXPECT_FALSE(answer.success);
     EXPECT_FALSE(Network()->IsConnected);
     EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST_F(NetworkControllerTest, ReportsNameTheInstallButNeverItsSecret) {
+    LoopbackHttpServer server;
+    server.Answer("/updateEpisode", 200, R"({"success":true,"result":"recorded"})");
+    server.Answer("/analytics", 200, R"({"accepted":1})");
+    server.Answer("/verifyInAppPurchase", 200, R"({"Code":200,"Content":"verified"})");
+    server.Answer("/config", 200, "{}");
+    Online(server.Host());
+    std::optional<CloudIdentity> identity = CloudIdentity::Load(KeyValueStore::Instance());
+    ASSERT_TRUE(identity) << "the identity is made at start";
+    auto* analytics =
+        dynamic_cast<LocalAnalyticsService*>(ControllerManager::Instance->AnalyticsController->Service());
+    ASSERT_NE(analytics, nullptr);
+    analytics->Settings().BatchSeconds = 0.5f;
+    StartAnalytics();
+    int calls = 0;
+    Network()->UpdateEpisodeRequest(2, false, true, [&](const UpdateEpisodeResponseDTO&) { ++calls; });
+    Network()->VerifyIAPRequest("starter", "t-1", "receipt", [&](const VerifyIAPResponseDTO&) { ++calls; });
+    ControllerManager::Instance->AnalyticsController->SendRunStartEvent(2, 1);
+    ASSERT_TRUE(FramesUntil([&] { return calls == 2 && !server.RequestsTo("/analytics").empty(); }).Done);
+    for (const char* path : {"/updateEpisode", "/analytics"}) {
+        auto requests = server.RequestsTo(path);
+        ASSERT_FALSE(requests.empty()) << path;
+        for (const RecordedRequest& r : requests) {
+            auto named = r.Headers.equal_range(InstallHeader::NAME);
+            ASSERT_EQ(std::distance(named.first, named.second), 1) << path;
+            EXPECT_EQ(named.first->second, identity->InstallId()) << path;
+            EXPECT_TRUE(InstallHeader::IsWellFormed(named.first->second));
+        }
+    }
+    // The purchase check is not a report; and no request but cloud save's own (whose bodies prove the
+    // install by its secret) shows the secret anywhere.
+    EXPECT_EQ(server.RequestsTo("/verifyInAppPurchase").at(0).Headers.count(InstallHeader::NAME), 0u);
+    for (const RecordedRequest& r : server.Requests()) {
+        if (r.Path.rfind("/cloud/", 0) == 0) continue;
+        EXPECT_EQ(r.Body.find(identity->Secret()), std::string::npos) << r.Path;
+        EXPECT_EQ(r.Path.find(identity->Secret()), std::string::npos) << r.Path;
+        for (const auto& [name, value] : r.Headers)
+            EXPECT_EQ(value.find(identity->Secret()), std::string::npos) << name;
+    }
+}
+
+TEST_F(NetworkControllerTest, AnInstallPastItsLimitIsAFailureLikeAnyOther) {
+    LoopbackHttpServer server;
+    std::atomic<int> analyticsTries{0};
+    server.On("/analytics", [&](const httplib::Request&, httplib::Response& res) {
+        // Past the limit at first: the batch is kept and tried again, then taken once.
+        if (++analyticsTries <= 1) {
+            res.status = 429;
+            res.set_header("Retry-After", "1");
+            res.set_content(R"({"error":"too many analytics batches from this install: try again in 1 s"})",
+                            "application/json");
+            return;
+        }
+        res.status = 200;
+        res.set_content(R"({"accepted":1})", "application/json");
+    });
+    server.Answer(
+        "/updateEpisode", 429,
+        R"({"success":false,"result":"too many episode reports from this install: try again in 30 s"})");
+    server.Answer("/config", 200, "{}");
+    Online(server.Host());
+    auto* analytics =
+        dynamic_cast<LocalAnalyticsService*>(ControllerManager::Instance->AnalyticsController->Service());
+    ASSERT_NE(analytics, nullptr);
+    analytics->Settings().BatchSeconds = 0.5f;
+    analytics->Settings().RetrySeconds = 0.5f;
+    StartAnalytics();
+    int calls = 0;
+    UpdateEpisodeResponseDTO answer;
+    answer.success = true;
+    Network()->UpdateEpisodeRequest(2, true, true, [&](const UpdateEpisodeResponseDTO& r) {
+        ++calls;
+        answer = r;
+    });
+    ControllerManager::Instance->AnalyticsController->SendRunStartEvent(2, 1);
+    ASSERT_TRUE(FramesUntil([&] { return calls > 0; }).Done);
+    Settle();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(answer.success) << "a refused report completes with an empty record";
+    EXPECT_TRUE(answer.result.empty());
+    ASSERT_TRUE(
+        FramesUntil([&] { return analytics->BatchesSent() > 0 && analytics->WaitingForBackend() == 0; }, 10.0)
+            .Done);
+    EXPECT_GE(analyticsTries.load(), 2);
+    EXPECT_GE(analytics->BatchesSent(), 1);
 }

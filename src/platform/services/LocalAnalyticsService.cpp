@@ -222,6 +222,7 @@ void LocalAnalyticsService::SendBatch() {
     request.Method = HttpRequest::Verb::Post;
     request.Url = UrlText::Join(_settings.BackendHost, ANALYTICS_PATH);
     request.Headers.push_back({"Content-Type", "application/json; charset=UTF-8"});
+    if (!_batchHeader.first.empty()) request.Headers.push_back(_batchHeader);
     request.Body = std::move(body);
     _inFlight = count;
     _lastBatch = Time::TimeSinceStart();

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <deque>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "platform/net/RetryBackoff.h"
 #include "platform/services/AnalyticsService.h"
@@ -57,6 +59,11 @@ public:
     void SetJournal(std::shared_ptr<ServiceJournal> journal) { _journal = std::move(journal); }
     /// The client used to reach the backend; its owner polls it.
     void SetHttpClient(std::shared_ptr<HttpClient> client) { _http = std::move(client); }
+    /// A header every batch carries (the game names its install in one, so the backend can limit each
+    /// install on its own); an empty name sends none.
+    void SetBatchHeader(std::string name, std::string value) {
+        _batchHeader = {std::move(name), std::move(value)};
+    }
 
     void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) override;
     void RequestInstallationToken(bool forceRefresh, std::function<void(bool ok)> done) override;
@@ -100,6 +107,7 @@ private:
     DelayedCalls _calls;
     std::shared_ptr<ServiceJournal> _journal;
     std::shared_ptr<HttpClient> _http;
+    std::pair<std::string, std::string> _batchHeader;
     std::map<std::string, std::string> _defaults;
     std::map<std::string, std::string> _fetched;
     std::map<std::string, std::string> _active;
