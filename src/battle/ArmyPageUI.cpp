@@ -18,6 +18,7 @@
 #include "economy/SettingsController.h"
 #include "gameui/PWPopupController.h"
 #include "platform/core/GameObject.h"
+#include "platform/text/Texts.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -107,16 +108,17 @@ void ArmyPageUI::Build() {
     RectTransform* header = UiFactory::CreateRect("HeaderTransform", inside);
     header->SetHorizontalStretch(1.0f, HEADER_HEIGHT, -HEADER_TOP, 24, 24);
     HeaderTransform = &header->GetTransform();
-    Text* title = UiFactory::CreateLabel("ArmyText", HeaderTransform, "ARMY", 38, UiPalette::GOLD,
-                                         TextAlignH::Left, true);
+    Text* title = UiFactory::CreateLabel("ArmyText", HeaderTransform, Texts::Get("army.title"), 38,
+                                         UiPalette::GOLD, TextAlignH::Left, true);
     title->GetRectTransform()->SetFixed(RectTransform::Left, {150, HEADER_HEIGHT});
     title->BestFit = true;
     RectTransform* dots = UiFactory::CreateRect("RowDots", HeaderTransform);
     dots->SetFixed(RectTransform::Left, {5 * (DOT_SIZE + 14), DOT_SIZE + 14}, {160, 0});
     RowDotsTransform = &dots->GetTransform();
 
-    BuyAmountButton = UiFactory::CreateButton("BuyAmountButton", HeaderTransform, "BUY x1", ButtonStyle::Grey,
-                                              {240, HEADER_HEIGHT - 6});
+    BuyAmountButton = UiFactory::CreateButton("BuyAmountButton", HeaderTransform,
+                                              Texts::Format("army.buy", {{"amount", std::string("x1")}}),
+                                              ButtonStyle::Grey, {240, HEADER_HEIGHT - 6});
     UiFactory::RectOf(BuyAmountButton)->SetFixed(RectTransform::Right, {240, HEADER_HEIGHT - 6}, {-150, 0});
     BuyAmountText = UiFactory::ButtonLabel(BuyAmountButton);
     BuyAmountText->FontSize = 30;
@@ -156,7 +158,7 @@ void ArmyPageUI::Build() {
     UnlockNewUnitProgressFill->Origin = FillOrigin::Left;
     UnlockNewUnitProgressFill->RaycastTarget = false;
     UnlockNewUnitText = UiFactory::ButtonLabel(UnlockNewUnitButton);
-    UnlockNewUnitText->SetText("NEW UNIT");
+    UnlockNewUnitText->SetText(Texts::Get("army.new_unit"));
     UnlockNewUnitText->FontSize = 44;
     UnlockNewUnitText->AlignH = TextAlignH::Left;
     UnlockNewUnitText->GetRectTransform()->SetStretch(40, 380, 0, 24);
@@ -174,7 +176,7 @@ void ArmyPageUI::Build() {
     Image* hint = UiFactory::CreatePanel("HoldHint", root, UiPalette::PANEL_INSET.WithAlpha(0.95f), 26.0f);
     hint->GetRectTransform()->SetFixed(RectTransform::Top, {700, 70}, {0, 80});
     Text* hintText =
-        UiFactory::CreateLabel("HoldHintText", &hint->GetTransform(), "Hold a button to keep buying", 36,
+        UiFactory::CreateLabel("HoldHintText", &hint->GetTransform(), Texts::Get("army.hold_hint"), 36,
                                UiPalette::GOLD_LIGHT, TextAlignH::Center, true);
     hintText->GetRectTransform()->SetStretch(16, 16, 0, 0);
     hintText->BestFit = true;
@@ -318,11 +320,11 @@ void ArmyPageUI::RefreshUnlockButton(const BigAmount& gold) {
     if (UnlockNewUnitProgressText) {
         std::string line;
         if (!room)
-            line = "Army full";
+            line = Texts::Get("army.full");
         else if (affordable)
-            line = "Ready!";
+            line = Texts::Get("army.ready");
         else
-            line = Methods::NotateGold(price - gold) + " to go";
+            line = Texts::Format("army.to_go", {{"amount", Methods::NotateGold(price - gold)}});
         UnlockNewUnitProgressText->SetText(line);
         UnlockNewUnitProgressText->SetColor(ready ? UiPalette::TEXT_WHITE : UiPalette::PRICE_OUT_OF_REACH);
     }
@@ -359,7 +361,9 @@ void ArmyPageUI::OnBuyAmountClicked() {
 void ArmyPageUI::RefreshBuyAmount() {
     const SettingsController* settings = _context->SettingsController;
     const BuyAmount amount = settings ? settings->BuyAmount() : BuyAmount::One;
-    if (BuyAmountText) BuyAmountText->SetText(std::string("BUY ") + BuyAmounts::Caption(amount));
+    if (BuyAmountText)
+        BuyAmountText->SetText(
+            Texts::Format("army.buy", {{"amount", std::string(BuyAmounts::Caption(amount))}}));
     if (Image* face = UiFactory::ButtonFace(BuyAmountButton))
         face->SetColor(
             UiFactory::StyleColor(amount == BuyAmount::One ? ButtonStyle::Grey : ButtonStyle::Gold));

@@ -18,6 +18,7 @@
 #include "platform/core/DisplayOptions.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/text/Texts.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -111,20 +112,22 @@ void BattleFeedbackUI::OnLevelCleared() {
     // Reaching a level past the episode's best: once a run, the first time it happens.
     if (!_bestCelebrated && _bestAtStart > 0 && world->GetLevel() > _bestAtStart) {
         _bestCelebrated = true;
-        Celebrate("NEW BEST LEVEL!", "Level " + std::to_string(world->GetLevel()) + ", past your best of " +
-                                         std::to_string(_bestAtStart));
+        Celebrate(Texts::Get("feedback.best.title"),
+                  Texts::Format("feedback.best.line", {{"level", std::to_string(world->GetLevel())},
+                                                       {"best", std::to_string(_bestAtStart)}}));
     }
 }
 
 void BattleFeedbackUI::OnNewUnit(int unitId) {
-    std::string name = "Unit " + std::to_string(unitId);
+    std::string name = Texts::Format("feedback.unit.unnamed", {{"id", std::to_string(unitId)}});
     if (const GameResources* resources = _context->GameResources)
         for (const UnitData& data : resources->UnitDatas())
             if (data.UnitId == unitId) name = data.Name;
     std::string upper = name;
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    Celebrate("NEW UNIT: " + upper + "!", name + " joins your army");
+    Celebrate(Texts::Format("feedback.unit.title", {{"name", upper}}),
+              Texts::Format("feedback.unit.line", {{"name", name}}));
 }
 
 void BattleFeedbackUI::OnMilestonePaid(int level, const BigAmount& gold) {
@@ -133,11 +136,11 @@ void BattleFeedbackUI::OnMilestonePaid(int level, const BigAmount& gold) {
 }
 
 std::string BattleFeedbackUI::MilestoneTitle(int level) {
-    return "FIRST TIME AT LEVEL " + std::to_string(level) + "!";
+    return Texts::Format("feedback.milestone.title", {{"level", std::to_string(level)}});
 }
 
 std::string BattleFeedbackUI::MilestoneLine(const BigAmount& gold) {
-    return "Reward: $" + Methods::Notate(gold, 2) + " to spend on your army";
+    return Texts::Format("feedback.milestone.line", {{"amount", Methods::Notate(gold, 2)}});
 }
 
 void BattleFeedbackUI::OnEpisodeCompleted() {
@@ -146,8 +149,9 @@ void BattleFeedbackUI::OnEpisodeCompleted() {
     const int episode = user ? user->GetCurrentEpisode() : 1;
     // The end screen opens the next episode on a first clear; a replay unlocks nothing.
     const bool first = user && user->GetHighestEpisode() <= episode;
-    Celebrate("EPISODE " + std::to_string(episode) + " CLEARED!",
-              first ? "Episode " + std::to_string(episode + 1) + " unlocked" : "Cleared once more");
+    Celebrate(Texts::Format("feedback.episode.title", {{"episode", std::to_string(episode)}}),
+              first ? Texts::Format("feedback.episode.unlocked", {{"episode", std::to_string(episode + 1)}})
+                    : Texts::Get("feedback.episode.again"));
 }
 
 void BattleFeedbackUI::Celebrate(const std::string& title, const std::string& line) {
@@ -227,7 +231,7 @@ void BattleFeedbackUI::OnCharacterDied(Character* character) {
 
 void BattleFeedbackUI::ShowLevelCleared(int level) {
     if (!Banner) return;
-    BannerText->SetText("LEVEL " + std::to_string(level) + " CLEARED!");
+    BannerText->SetText(Texts::Format("feedback.level_cleared", {{"level", std::to_string(level)}}));
     Banner->SetActive(true);
     _bannerElapsed = 0.0f;
     UpdateBanner(0.0f);

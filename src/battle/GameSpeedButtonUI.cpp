@@ -9,6 +9,7 @@
 #include "economy/EconomyController.h"
 #include "economy/UserController.h"
 #include "platform/core/GameObject.h"
+#include "platform/text/Texts.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -29,9 +30,9 @@ void GameSpeedButtonUI::Build() {
         UiFactory::RectOf(button)->SetStretch();
         button->Interactable = interactable;
         // What the "x1.5" multiplies, in small letters over it.
-        Text* what =
-            UiFactory::CreateLabel("SpeedCaption", &UiFactory::ButtonFace(button)->GetTransform(),
-                                   "GAME SPEED", 20, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
+        Text* what = UiFactory::CreateLabel("SpeedCaption", &UiFactory::ButtonFace(button)->GetTransform(),
+                                            Texts::Get("speed.caption"), 20, UiPalette::TEXT_WHITE,
+                                            TextAlignH::Center, true);
         what->GetRectTransform()->SetHorizontalStretch(1.0f, 30, -4, 40, 8);
         what->BestFit = true;
         return button;
@@ -41,7 +42,8 @@ void GameSpeedButtonUI::Build() {
     // The speed on top, the advert being fetched under it.
     UiFactory::ButtonLabel(loading)->GetRectTransform()->SetStretch(0, 0, 24, 44);
     Text* wait = UiFactory::CreateLabel("LoadingText", &UiFactory::ButtonFace(loading)->GetTransform(),
-                                        "AD...", 30, UiPalette::TEXT_MUTED, TextAlignH::Center, true);
+                                        Texts::Get("speed.ad_loading"), 30, UiPalette::TEXT_MUTED,
+                                        TextAlignH::Center, true);
     wait->GetRectTransform()->SetHorizontalStretch(0.0f, 40, 30);
 
     Button* loaded = group("LoadedParent", "x1.5", ButtonStyle::Green, true);

@@ -24,6 +24,7 @@
 #include "gameui/PWPopupController.h"
 #include "platform/core/DisplayOptions.h"
 #include "platform/core/GameObject.h"
+#include "platform/text/Texts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/IconKind.h"
@@ -250,23 +251,26 @@ void GameplayUI::OnLevelLoaded() {
     const UserController* user = _context->UserController;
     switch (_gameType) {
         case ::GameType::EventBoss:
-            WriteLevel("Boss", user->GetEventBossLevel() + 1, LevelController::BOSS_LEVELS);
+            WriteLevel("battle.level.boss", user->GetEventBossLevel() + 1, LevelController::BOSS_LEVELS);
             break;
         case ::GameType::EventDungeon:
             _dungeonKills = 0;
-            WriteLevel("Dungeon", user->GetEventDungeonLevel() + 1, LevelController::DUNGEON_LEVELS);
+            WriteLevel("battle.level.dungeon", user->GetEventDungeonLevel() + 1,
+                       LevelController::DUNGEON_LEVELS);
             WriteDungeonProgress();
             break;
         case ::GameType::Default:
             if (_gameController && _gameController->WorldController)
-                WriteLevel("Level", _gameController->WorldController->GetLevel(),
+                WriteLevel("battle.level.episode", _gameController->WorldController->GetLevel(),
                            LevelController::EPISODE_LEVELS);
             break;
     }
 }
 
-void GameplayUI::WriteLevel(const std::string& name, int level, int levels) {
-    if (LevelText) LevelText->SetText(name + " " + std::to_string(level) + " / " + std::to_string(levels));
+void GameplayUI::WriteLevel(const std::string& key, int level, int levels) {
+    if (LevelText)
+        LevelText->SetText(
+            Texts::Format(key, {{"level", std::to_string(level)}, {"levels", std::to_string(levels)}}));
     // The strip counts the levels already cleared: empty at the first, nearly full at the last.
     if (LevelProgressFill && levels > 0)
         LevelProgressFill->SetFillAmount(
@@ -275,8 +279,9 @@ void GameplayUI::WriteLevel(const std::string& name, int level, int levels) {
 
 void GameplayUI::WriteDungeonProgress() {
     if (DungeonProgressText)
-        DungeonProgressText->SetText("Enemies defeated " + std::to_string(_dungeonKills) + "/" +
-                                     std::to_string(_dungeonEnemyCount));
+        DungeonProgressText->SetText(Texts::Format(
+            "battle.dungeon_progress",
+            {{"kills", std::to_string(_dungeonKills)}, {"total", std::to_string(_dungeonEnemyCount)}}));
 }
 
 void GameplayUI::Update() {
@@ -292,7 +297,8 @@ void GameplayUI::Update() {
     BossIncomingText->GetGameObject()->SetActive(counting);
     if (counting) {
         const int seconds = std::max(0, static_cast<int>(std::trunc(levels->BossRemainingTime())));
-        BossIncomingText->SetText("Boss incoming in " + std::to_string(seconds) + "s");
+        BossIncomingText->SetText(
+            Texts::Format("battle.boss_incoming", {{"seconds", std::to_string(seconds)}}));
     }
 }
 

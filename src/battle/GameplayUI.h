@@ -84,8 +84,8 @@ private:
     BattleContextPtr _context;
     void OnLevelLoaded();
     void WriteDungeonProgress();
-    /// "Level 7 / 30" and the strip's share of levels cleared.
-    void WriteLevel(const std::string& name, int level, int levels);
+    /// "Level 7 / 30" (the table message `key`) and the strip's share of levels cleared.
+    void WriteLevel(const std::string& key, int level, int levels);
 
     GameController* _gameController = nullptr;
     Transform* _panelParent = nullptr;

@@ -4,6 +4,7 @@
 #include "economy/UnitData.h"
 #include "economy/UnitPortraits.h"
 #include "platform/core/GameObject.h"
+#include "platform/text/Texts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/IconKind.h"
 #include "platform/ui/Image.h"
@@ -34,7 +35,8 @@ UnlockUnitUI* UnlockUnitUI::Create(Transform* parent, const BattleContextPtr& co
     ui->DescriptionText->GetRectTransform()->SetStretch(24, 24, 340, 160);
     ui->DescriptionText->BestFit = true;
     ui->DescriptionText->MinFontSize = 20;
-    ui->Button = UiFactory::CreateButton("SelectButton", inside, "CHOOSE", ButtonStyle::Green, {300, 120});
+    ui->Button = UiFactory::CreateButton("SelectButton", inside, Texts::Get("unlock.choose"),
+                                         ButtonStyle::Green, {300, 120});
     UiFactory::RectOf(ui->Button)->SetFixed(RectTransform::Bottom, {300, 120}, {0, 24});
     ui->Button->OnClick.Subscribe([ui] { ui->OnButtonClicked(); }).Release();
     return ui;

@@ -13,6 +13,7 @@
 #include "gameui/PressButtonUI.h"
 #include "platform/core/DisplayOptions.h"
 #include "platform/core/GameObject.h"
+#include "platform/text/Texts.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -22,16 +23,16 @@
 #include "services/AudioController.h"
 
 namespace {
-const char* Caption(UpgradeType type) {
+std::string Caption(UpgradeType type) {
     switch (type) {
         case UpgradeType::Unit:
-            return "UNITS";
+            return Texts::Get("upgrade.units");
         case UpgradeType::Power:
-            return "POWER";
+            return Texts::Get("upgrade.power");
         case UpgradeType::Health:
-            return "HEALTH";
+            return Texts::Get("upgrade.health");
         case UpgradeType::AttackSpeed:
-            return "SPEED";
+            return Texts::Get("upgrade.speed");
     }
     return "";
 }
@@ -151,15 +152,16 @@ void UpgradeButtonUI::Refresh() {
 
 std::string UpgradeButtonUI::GainText(::UpgradeType type, const BigAmount& gain) {
     if (type == ::UpgradeType::Unit)
-        return "+" + Methods::Notate(gain, 0) + (gain > BigAmount(1) ? " units" : " unit");
+        return Texts::Format(gain > BigAmount(1) ? "upgrade.gain.units" : "upgrade.gain.unit",
+                             {{"amount", Methods::Notate(gain, 0)}});
     // Small gains keep their decimals (speed grows by hundredths); from 100 on whole amounts read best.
     const int decimals = gain < BigAmount(10) ? 2 : gain < BigAmount(100) ? 1 : 0;
     const std::string amount =
         decimals == 0 ? Methods::Notate(gain, 2) : Methods::NotateFloat(gain, decimals);
-    const char* what = type == ::UpgradeType::Power    ? " power"
-                       : type == ::UpgradeType::Health ? " health"
-                                                       : " speed";
-    return "+" + amount + what;
+    const char* key = type == ::UpgradeType::Power    ? "upgrade.gain.power"
+                      : type == ::UpgradeType::Health ? "upgrade.gain.health"
+                                                      : "upgrade.gain.speed";
+    return Texts::Format(key, {{"amount", amount}});
 }
 
 void UpgradeButtonUI::UpdateUI() {
@@ -176,7 +178,7 @@ void UpgradeButtonUI::ShowArmyFull() {
     // A full army is not a price the player cannot pay: the UNITS button says so instead.
     if (UpgradeType != ::UpgradeType::Unit || !CostText || !_context->WorldController || CanSpawnUnit())
         return;
-    CostText->SetText("FULL");
+    CostText->SetText(Texts::Get("upgrade.full"));
     CostText->SetColor(DISABLED_COST_COLOR);
 }
 
@@ -205,7 +207,8 @@ void UpgradeButtonUI::EnableButton(bool enabled) {
     _enabled = enabled;
     if (Button) Button->Interactable = enabled;
     ApplyLook();
-    if (UpgradeType == ::UpgradeType::Unit && CostText && CostText->GetText() == "FULL" && CanSpawnUnit())
+    if (UpgradeType == ::UpgradeType::Unit && CostText && CostText->GetText() == Texts::Get("upgrade.full") &&
+        CanSpawnUnit())
         UpdateUI();  // room again: back to the price
     ShowArmyFull();
 }

@@ -176,9 +176,13 @@ protected:
         Seconds(1.0f);
         ASSERT_EQ(GameController::Instance->WorldController->GetUnitModels().size(), 1u);
         Read("Battle HUD, first run", SceneRoots(), {"HPParentUI", "BattleFeedbackUI"});
-        for (const char* shown : {"NEW UNIT", "$0", "x1.5", "Level 1 / 30"})
+        // In the language in use: "NEW UNIT" and "Level 1 / 30" in English.
+        const std::string newUnit = Texts::Get("army.new_unit");
+        const std::string level = Texts::Format("battle.level.episode",
+                                                {{"level", std::string("1")}, {"levels", std::string("30")}});
+        for (const std::string& shown : {newUnit, std::string("$0"), std::string("x1.5"), level})
             EXPECT_TRUE(std::any_of(Now["Battle HUD, first run"].begin(), Now["Battle HUD, first run"].end(),
-                                    [shown](const AuditedLabel& l) { return l.Text == shown; }))
+                                    [&shown](const AuditedLabel& l) { return l.Text == shown; }))
                 << shown << " is read on the first run's HUD";
 
         StoreHash::Write(
