@@ -1,6 +1,7 @@
 #include "battle/EndGamePopup.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iomanip>
 #include <memory>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/storage/KeyValueStore.h"
+#include "platform/text/Texts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -72,12 +74,14 @@ EventScreen BuildEventScreen(const char* prefix, Transform* panel) {
     s.Parent = Group((p + "Parent").c_str(), panel);
     Transform* inside = &s.Parent->GetTransform();
     s.Fail = Group((p + "FailParent").c_str(), inside);
-    Label("Heading", &s.Fail->GetTransform(), "DEFEATED", 88, UiPalette::TEXT_WHITE, {800, 130}, {0, 380});
+    Label("Heading", &s.Fail->GetTransform(), Texts::Get("end.defeated"), 88, UiPalette::TEXT_WHITE,
+          {800, 130}, {0, 380});
     s.Success = Group((p + "SuccessParent").c_str(), inside);
-    Label("Heading", &s.Success->GetTransform(), "VICTORY!", 88, UiPalette::GOLD, {800, 130}, {0, 380});
+    Label("Heading", &s.Success->GetTransform(), Texts::Get("end.victory"), 88, UiPalette::GOLD, {800, 130},
+          {0, 380});
     s.Info = Label((p + "InfoText").c_str(), inside, "", 60, UiPalette::TEXT_WHITE, {820, 90}, {0, 250});
-    s.Reward =
-        Label((p + "RewardText").c_str(), inside, "REWARDS", 52, UiPalette::TEXT_MUTED, {700, 70}, {0, 120});
+    s.Reward = Label((p + "RewardText").c_str(), inside, Texts::Get("end.rewards"), 52, UiPalette::TEXT_MUTED,
+                     {700, 70}, {0, 120});
     s.Potion =
         Label((p + "RewardPotionText").c_str(), inside, "", 72, UiPalette::TEXT_WHITE, {700, 100}, {0, 10});
     s.Potion->SpriteIcon = CurrencyIcon(Currency::Potion);
@@ -150,18 +154,21 @@ void EndGamePopup::Build() {
     DefaultParent = Group("DefaultParent", panel);
     Transform* def = &DefaultParent->GetTransform();
     FailParent = Group("FailParent", def);
-    Label("Heading", &FailParent->GetTransform(), "RUN OVER", 88, UiPalette::TEXT_WHITE, {800, 130},
-          {0, 470});
+    Label("Heading", &FailParent->GetTransform(), Texts::Get("end.run_over"), 88, UiPalette::TEXT_WHITE,
+          {800, 130}, {0, 470});
     SuccessParent = Group("SuccessParent", def);
-    Label("Heading", &SuccessParent->GetTransform(), "VICTORY!", 88, UiPalette::GOLD, {800, 130}, {0, 470});
+    Label("Heading", &SuccessParent->GetTransform(), Texts::Get("end.victory"), 88, UiPalette::GOLD,
+          {800, 130}, {0, 470});
     EpisodeText = Label("EpisodeText", &SuccessParent->GetTransform(), "", 56, UiPalette::TEXT_WHITE,
                         {820, 80}, {0, 370});
     LevelText = Label("LevelText", def, "", 68, UiPalette::TEXT_WHITE, {800, 100}, {0, 280});
-    NewBestText = Label("NewBestText", def, "NEW BEST LEVEL!", 54, UiPalette::GOLD, {800, 72}, {0, 190});
+    NewBestText =
+        Label("NewBestText", def, Texts::Get("end.new_best"), 54, UiPalette::GOLD, {800, 72}, {0, 190});
     NewBestText->OutlineColor = UiPalette::TEXT_OUTLINE;
     NewBestText->OutlineWidth = 3.0f;
     HighestLevelText = Label("HighestLevelText", def, "", 46, UiPalette::TEXT_MUTED, {800, 64}, {0, 110});
-    EarnedText = Label("EarnedText", def, "CROWNS EARNED", 40, UiPalette::TEXT_MUTED, {700, 56}, {0, 25});
+    EarnedText = Label("EarnedText", def, Texts::Get("end.crowns_earned"), 40, UiPalette::TEXT_MUTED,
+                       {700, 56}, {0, 25});
     Image* crownPanel = UiFactory::CreatePanel("CrownReward", def, UiPalette::PANEL_INSET, 36.0f);
     CrownRectTransform = crownPanel->GetRectTransform();
     CrownRectTransform->SetFixed(RectTransform::Center, {640, 150}, {0, -75});
@@ -196,16 +203,19 @@ void EndGamePopup::Build() {
     RewardedLoadedParent = Group("RewardedLoadedParent", face);
     Image* play = UiFactory::CreateIcon("AdIcon", &RewardedLoadedParent->GetTransform(), IconKind::Play, 80);
     play->GetRectTransform()->SetFixed(RectTransform::Left, {80, 80}, {40, 0});
-    Text* doubleLabel = UiFactory::CreateLabel("Label", &RewardedLoadedParent->GetTransform(), "CLAIM x2", 54,
-                                               UiPalette::TEXT_WHITE, TextAlignH::Center, true);
+    Text* doubleLabel =
+        UiFactory::CreateLabel("Label", &RewardedLoadedParent->GetTransform(), Texts::Get("end.claim_double"),
+                               54, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     doubleLabel->GetRectTransform()->SetStretch(120, 16, 0, 0);
     UiFactory::FitLine(doubleLabel);
     RewardedLoadingParent = Group("RewardedLoadingParent", face);
-    Text* loading = UiFactory::CreateLabel("Label", &RewardedLoadingParent->GetTransform(), "LOADING AD...",
-                                           46, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
+    Text* loading =
+        UiFactory::CreateLabel("Label", &RewardedLoadingParent->GetTransform(), Texts::Get("end.loading_ad"),
+                               46, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     loading->GetRectTransform()->SetStretch(20, 20, 0, 0);
 
-    HomeButton = UiFactory::CreateButton("HomeButton", panel, "HOME", ButtonStyle::Blue, {300, 170});
+    HomeButton =
+        UiFactory::CreateButton("HomeButton", panel, Texts::Get("end.home"), ButtonStyle::Blue, {300, 170});
     HomeButtonRectTransfrom = UiFactory::RectOf(HomeButton);
     HomeButtonRectTransfrom->SetFixed(RectTransform::Bottom, {300, 170}, {-260, 114});
     HomeButton->OnClick.Subscribe([this] { HomeButtonClicked(); }).Release();
@@ -243,14 +253,15 @@ void EndGamePopup::FillDefaultScreen() {
     FailParent->SetActive(!IsEpisodeCompleted);
     SuccessParent->SetActive(IsEpisodeCompleted);
     const int episode = _user ? _user->GetCurrentEpisode() : 1;
-    if (IsEpisodeCompleted) EpisodeText->SetText("Episode " + std::to_string(episode) + " Completed");
-    LevelText->SetText("Level " + std::to_string(_outcome.Level));
+    if (IsEpisodeCompleted)
+        EpisodeText->SetText(Texts::Format("end.episode_completed", {{"episode", std::to_string(episode)}}));
+    LevelText->SetText(Texts::Format("end.level", {{"level", std::to_string(_outcome.Level)}}));
     int best = _outcome.Level;
     if (_user) {
         const auto& list = _user->GetCurrentUser().EpisodeHighestLevels;
         if (static_cast<size_t>(episode - 1) < list.size()) best = list[static_cast<size_t>(episode - 1)];
     }
-    HighestLevelText->SetText("Highest Level: " + std::to_string(best));
+    HighestLevelText->SetText(Texts::Format("end.highest_level", {{"level", std::to_string(best)}}));
     const bool beatBest = _outcome.Level > _previousBest;
     NewBestText->GetGameObject()->SetActive(beatBest);
     RewardCrownText->SetText("<sprite=0>" + Methods::Notate(_outcome.Crown, 2));
@@ -280,23 +291,22 @@ std::string EndGamePopup::GoalLine(int level, int best, int episode, bool isEpis
                                    bool isUnlocked) {
     const int levels = LevelController::EPISODE_LEVELS;
     if (isEpisodeCompleted) {
-        if (isUnlocked) return "Episode " + std::to_string(episode + 1) + " unlocked: it is your next PLAY";
-        return "Episode " + std::to_string(episode) + " cleared again";
+        if (isUnlocked) return Texts::Format("end.goal.unlocked", {{"episode", std::to_string(episode + 1)}});
+        return Texts::Format("end.goal.again", {{"episode", std::to_string(episode)}});
     }
-    auto count = [](int n, const char* one, const char* many) {
-        return std::to_string(n) + " " + (n == 1 ? one : many);
-    };
     if (level < best)
-        return count(best - level, "level", "levels") + " short of your best, Level " + std::to_string(best);
+        return Texts::Format("end.goal.short_of_best",
+                             {{"count", std::int64_t{best - level}}, {"best", std::to_string(best)}});
     // Level `level` was lost: it and every level after it are left to clear.
     const int left = std::max(1, levels - level + 1);
-    return count(left, "level", "levels") + " to clear Episode " + std::to_string(episode);
+    return Texts::Format("end.goal.to_clear",
+                         {{"count", std::int64_t{left}}, {"episode", std::to_string(episode)}});
 }
 
 void EndGamePopup::RecordDouble() {
     const BigAmount paid = _outcome.Crown * BigAmount(2);
     RewardCrownText->SetText("<sprite=0>" + Methods::Notate(paid, 2));
-    if (EarnedText) EarnedText->SetText("CROWNS EARNED x2");
+    if (EarnedText) EarnedText->SetText(Texts::Get("end.crowns_earned_double"));
     RunHistory::SetNewestPaid(KeyValueStore::Instance(), paid);
 }
 
@@ -309,12 +319,16 @@ void EndGamePopup::FillEventScreen() {
         ->SetText("<sprite=0> " + DefaultText(_outcome.Potion));
     std::string info;
     if (dungeon)
-        info = IsEpisodeCompleted
-                   ? "Dungeon Event Completed"
-                   : "Dungeon " + std::to_string((_user ? _user->GetEventDungeonLevel() : 0) + 1);
+        info =
+            IsEpisodeCompleted
+                ? Texts::Get("end.dungeon_completed")
+                : Texts::Format("end.dungeon_stage",
+                                {{"level", std::to_string((_user ? _user->GetEventDungeonLevel() : 0) + 1)}});
     else
-        info = IsEpisodeCompleted ? "Boss Event Completed"
-                                  : "Boss " + std::to_string((_user ? _user->GetEventBossLevel() : 0) + 1);
+        info = IsEpisodeCompleted
+                   ? Texts::Get("end.boss_completed")
+                   : Texts::Format("end.boss_stage",
+                                   {{"level", std::to_string((_user ? _user->GetEventBossLevel() : 0) + 1)}});
     (dungeon ? DungeonInfoText : BossInfoText)->SetText(info);
     if (_user) EndGameBookkeeping(*_user).PayEventGems(_outcome);
     (dungeon ? DungeonGemText : BossGemText)->SetText("<sprite=0> " + std::to_string(gems));

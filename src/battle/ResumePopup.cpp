@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/storage/KeyValueStore.h"
+#include "platform/text/Texts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -29,24 +30,24 @@ void ResumePopup::Init(Action onComplete) {
     WriteCrashLog("ResumePopup Opened");
     _callback = std::move(onComplete);
     Build();
-    LevelText->SetText("Level: " + std::to_string(_user.GetLevel()));
+    LevelText->SetText(Texts::Format("resume.level", {{"level", std::to_string(_user.GetLevel())}}));
 }
 
 void ResumePopup::Build() {
     EnsureRoot();
     Button* close = nullptr;
-    GameObject* panel = PopupLayout::Frame(GetGameObject(), "CONTINUE?", {900, 760}, &close);
+    GameObject* panel = PopupLayout::Frame(GetGameObject(), Texts::Get("resume.title"), {900, 760}, &close);
     Transform* inside = &panel->GetTransform();
     close->OnClick.Subscribe([this] { OnCloseButtonClicked(); }).Release();
-    Text* ask = UiFactory::CreateLabel("Question", inside, "Your last run was not finished", 48,
-                                       UiPalette::TEXT_MUTED);
+    Text* ask =
+        UiFactory::CreateLabel("Question", inside, Texts::Get("resume.question"), 48, UiPalette::TEXT_MUTED);
     ask->GetRectTransform()->SetFixed(RectTransform::Top, {800, 80}, {0, -180});
     LevelText =
         UiFactory::CreateLabel("LevelText", inside, "", 80, UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     LevelText->GetRectTransform()->SetFixed(RectTransform::Center, {800, 120}, {0, 20});
 
-    Button* resume =
-        UiFactory::CreateButton("ResumeButton", inside, "RESUME", ButtonStyle::Green, {420, 150});
+    Button* resume = UiFactory::CreateButton("ResumeButton", inside, Texts::Get("resume.resume"),
+                                             ButtonStyle::Green, {420, 150});
     UiFactory::RectOf(resume)->SetFixed(RectTransform::Bottom, {420, 150}, {0, 80});
     resume->OnClick.Subscribe([this] { OnResumeButtonClicked(); }).Release();
 }

@@ -12,6 +12,7 @@
 #include "gameui/PWPopupController.h"
 #include "gameui/PopupLayout.h"
 #include "platform/core/GameObject.h"
+#include "platform/text/Texts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/IconKind.h"
 #include "platform/ui/Image.h"
@@ -79,16 +80,16 @@ void UnitPopup::Build() {
     // Two columns of stats: a caption over each value.
     struct Stat {
         const char* Name;
-        const char* Caption;
+        const char* CaptionKey;
         Text** Field;
     };
     const Stat stats[] = {
-        {"DamageDealtText", "DAMAGE DEALT", &DamageDealtText},
-        {"DamagePercentageText", "DAMAGE SHARE", &DamagePercentageText},
-        {"CountText", "UNITS", &CountText},
-        {"PowerText", "POWER", &PowerText},
-        {"HealthText", "HEALTH", &HealthText},
-        {"SpeedText", "SPEED", &SpeedText},
+        {"DamageDealtText", "unit.damage_dealt", &DamageDealtText},
+        {"DamagePercentageText", "unit.damage_share", &DamagePercentageText},
+        {"CountText", "upgrade.units", &CountText},
+        {"PowerText", "upgrade.power", &PowerText},
+        {"HealthText", "upgrade.health", &HealthText},
+        {"SpeedText", "upgrade.speed", &SpeedText},
     };
     for (int i = 0; i < 6; ++i) {
         const float x = (i % 2 == 0) ? -215.0f : 215.0f;
@@ -96,8 +97,9 @@ void UnitPopup::Build() {
         Image* box =
             UiFactory::CreatePanel(std::string(stats[i].Name) + "Box", inside, UiPalette::PANEL_INSET, 24.0f);
         box->GetRectTransform()->SetFixed(RectTransform::Center, {400, 160}, {x, y});
-        Text* caption = UiFactory::CreateLabel("Caption", &box->GetTransform(), stats[i].Caption, 30,
-                                               UiPalette::TEXT_MUTED, TextAlignH::Center, true);
+        Text* caption =
+            UiFactory::CreateLabel("Caption", &box->GetTransform(), Texts::Get(stats[i].CaptionKey), 30,
+                                   UiPalette::TEXT_MUTED, TextAlignH::Center, true);
         caption->GetRectTransform()->SetHorizontalStretch(1.0f, 60, -10, 10, 10);
         UiFactory::FitLine(caption);
         Text* value = UiFactory::CreateLabel(stats[i].Name, &box->GetTransform(), "", 52,
@@ -108,8 +110,8 @@ void UnitPopup::Build() {
     }
     DamagePercentageText->SetColor(UiPalette::GOLD);
 
-    DestroyButton =
-        UiFactory::CreateButton("DestroyButton", inside, "REMOVE ONE", ButtonStyle::Red, {540, 140});
+    DestroyButton = UiFactory::CreateButton("DestroyButton", inside, Texts::Get("unit.remove_one"),
+                                            ButtonStyle::Red, {540, 140});
     UiFactory::RectOf(DestroyButton)->SetFixed(RectTransform::Bottom, {540, 140}, {0, 60});
     DestroyButton->OnClick.Subscribe([this] { OnDestroyBallClicked(); }).Release();
 }

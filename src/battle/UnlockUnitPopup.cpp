@@ -15,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
+#include "platform/text/Texts.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
@@ -131,8 +132,8 @@ void UnlockUnitPopup::Init(Action onComplete) {
         return;
     }
     if (_hintText)
-        _hintText->SetText(_unitIndexes.size() == 1 ? "The last kind left is waiting for you"
-                                                    : "Where it stops, two kinds are offered to you");
+        _hintText->SetText(_unitIndexes.size() == 1 ? Texts::Get("unlock.hint.last")
+                                                    : Texts::Get("unlock.hint.draw"));
     SetupRoulette();
     PlayIntro();
 }
@@ -140,14 +141,14 @@ void UnlockUnitPopup::Init(Action onComplete) {
 void UnlockUnitPopup::Build() {
     EnsureRoot();
     Button* close = nullptr;
-    GameObject* panel = PopupLayout::Frame(GetGameObject(), "NEW UNIT", {980, 1120}, &close);
+    GameObject* panel = PopupLayout::Frame(GetGameObject(), Texts::Get("unlock.title"), {980, 1120}, &close);
     close->OnClick.Subscribe([this] { OnCloseButtonClicked(); }).Release();
     Transform* inside = &panel->GetTransform();
 
     RectTransform* roulette = UiFactory::CreateStretch("RandomUnitParent", inside);
     roulette->SetStretch(0, 0, 120, 0);
     RandomUnitParent = roulette->GetGameObject();
-    Text* draw = UiFactory::CreateLabel("DrawText", &roulette->GetTransform(), "LUCKY DRAW!", 56,
+    Text* draw = UiFactory::CreateLabel("DrawText", &roulette->GetTransform(), Texts::Get("unlock.draw"), 56,
                                         UiPalette::GOLD, TextAlignH::Center, true);
     draw->GetRectTransform()->SetHorizontalStretch(1.0f, 100, -50, 40, 40);
     UiFactory::FitLine(draw);
@@ -172,16 +173,17 @@ void UnlockUnitPopup::Build() {
         rect->Pivot = {0.5f, 0.5f};
         LuckyUnitElements.push_back(element);
     }
-    Button* skip = UiFactory::CreateButton("SkipButton", &roulette->GetTransform(), "SKIP", ButtonStyle::Grey,
-                                           {320, 130});
+    Button* skip = UiFactory::CreateButton("SkipButton", &roulette->GetTransform(), Texts::Get("unlock.skip"),
+                                           ButtonStyle::Grey, {320, 130});
     UiFactory::RectOf(skip)->SetFixed(RectTransform::Bottom, {320, 130}, {0, 60});
     skip->OnClick.Subscribe([this] { SkipAnimation(); }).Release();
 
     RectTransform* select = UiFactory::CreateStretch("UnitSelectParent", inside);
     select->SetStretch(0, 0, 120, 0);
     UnitSelectParent = select->GetGameObject();
-    Text* choose = UiFactory::CreateLabel("ChooseText", &select->GetTransform(), "CHOOSE YOUR NEW UNIT", 56,
-                                          UiPalette::TEXT_WHITE, TextAlignH::Center, true);
+    Text* choose =
+        UiFactory::CreateLabel("ChooseText", &select->GetTransform(), Texts::Get("unlock.choose_title"), 56,
+                               UiPalette::TEXT_WHITE, TextAlignH::Center, true);
     choose->GetRectTransform()->SetHorizontalStretch(1.0f, 80, -50, 40, 40);
     choose->BestFit = true;
     CostText = UiFactory::CreateLabel("CostText", &select->GetTransform(), "", 56, UiPalette::TEXT_WHITE,
@@ -194,8 +196,8 @@ void UnlockUnitPopup::Build() {
     layout->Spacing = 40;
     layout->ChildAlignment = TextAnchor::MiddleCenter;
     ContentTransform = &content->GetTransform();
-    _emptyText = UiFactory::CreateLabel("EmptyText", &select->GetTransform(),
-                                        "Every kind of unit is in your army", 44, UiPalette::TEXT_MUTED);
+    _emptyText = UiFactory::CreateLabel("EmptyText", &select->GetTransform(), Texts::Get("unlock.empty"), 44,
+                                        UiPalette::TEXT_MUTED);
     _emptyText->GetRectTransform()->SetStretch(60, 60, 300, 300);
     _emptyText->GetGameObject()->SetActive(false);
     UnitSelectParent->SetActive(false);
