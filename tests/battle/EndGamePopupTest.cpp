@@ -13,6 +13,7 @@
 #include "gameui/PWPopupController.h"
 #include "platform/net/HttpClient.h"
 #include "platform/storage/KeyValueStore.h"
+#include "platform/text/Texts.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiDriver.h"
 #include "services/NetworkController.h"
@@ -302,6 +303,35 @@ TEST_F(EndGamePopupTest, TheEndScreenSaysWhatTheRunEarnedTheBestAndTheNextGoal) 
     EXPECT_EQ(Read("RewardCrownText"), "<sprite=0>752");
     EXPECT_EQ(Read("EarnedText"), "CROWNS EARNED x2");
     EXPECT_EQ(RunHistory::Load(KeyValueStore::Instance()).Runs.back().CrownsPaid, BigAmount(752));
+}
+
+TEST_F(EndGamePopupTest, TheGoalLineSpeaksTheLanguageInUseWithItsOwnPlurals) {
+    struct Case {
+        int Level, Best, Episode;
+        bool Completed, Unlocked;
+        const char* English;
+        const char* German;
+    };
+    const Case cases[] = {
+        {11, 14, 1, false, false, "3 levels short of your best, Level 14",
+         "3 Level unter deinem Rekord, Level 14"},
+        {11, 12, 1, false, false, "1 level short of your best, Level 12",
+         "1 Level unter deinem Rekord, Level 12"},
+        {30, 29, 1, false, false, "1 level to clear Episode 1", "Noch 1 Level in Episode 1"},
+        {13, 9, 2, false, false, "18 levels to clear Episode 2", "Noch 18 Level in Episode 2"},
+        {30, 29, 1, true, true, "Episode 2 unlocked: it is your next PLAY",
+         "Episode 2 ist frei: Sie kommt beim nächsten SPIELEN"},
+        {30, 30, 3, true, false, "Episode 3 cleared again", "Episode 3 erneut geschafft"},
+    };
+    struct English {
+        ~English() { Texts::SetLanguage(Texts::DEFAULT_LANGUAGE); }
+    } restore;
+    for (const Case& c : cases) {
+        Texts::SetLanguage("en");
+        EXPECT_EQ(EndGamePopup::GoalLine(c.Level, c.Best, c.Episode, c.Completed, c.Unlocked), c.English);
+        Texts::SetLanguage("de");
+        EXPECT_EQ(EndGamePopup::GoalLine(c.Level, c.Best, c.Episode, c.Completed, c.Unlocked), c.German);
+    }
 }
 
 TEST_F(EndGamePopupTest, AdvertClosedEarlyOrFailingPaysNothingAndKeepsThePopup) {
