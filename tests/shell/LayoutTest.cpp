@@ -102,8 +102,9 @@ protected:
         Now[screen] = LayoutAudit::Collect(roots, Measure->GetRenderer(), skip);
         EXPECT_FALSE(Now[screen].empty()) << screen << " shows no label";
         // A picture of the busiest screens at the middle size and the largest text scale, for a look.
-        static const std::vector<std::string> pictured = {"Menu Battle", "Menu Store", "Battle HUD",
-                                                          "Battle HUD, first run", "SettingsPopup"};
+        static const std::vector<std::string> pictured = {
+            "Menu Battle",   "Menu Store",   "Battle HUD",      "Battle HUD, first run",
+            "SettingsPopup", "EndGamePopup", "UnlockUnitPopup", "UnitPopup"};
         if (Screen::Width() == 540 && DisplayOptions::TextScalePercent == 150 &&
             std::find(pictured.begin(), pictured.end(), screen) != pictured.end()) {
             std::string name = "layout-150-" + screen + (Language == "en" ? "" : "-" + Language);
