@@ -22,6 +22,7 @@
 #include "platform/core/Paths.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
+#include "platform/text/Texts.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollRect.h"
@@ -124,18 +125,19 @@ bool FirstBattleTutorial::IsPlaying() const {
     return game && game->CurrentState() == GameState::Playing;
 }
 
-const char* FirstBattleTutorial::LineOf(FirstBattleStep step) {
+std::string FirstBattleTutorial::LineOf(FirstBattleStep step) {
+    // The lines name the buttons by the captions they show in the language in use.
     switch (step) {
         case FirstBattleStep::Units:
-            return "Tap UNITS: one more warrior joins your army";
+            return Texts::Format("tutorial.units", {{"button", Texts::Get("upgrade.units")}});
         case FirstBattleStep::Power:
-            return "Tap POWER: your warriors hit harder";
+            return Texts::Format("tutorial.power", {{"button", Texts::Get("upgrade.power")}});
         case FirstBattleStep::Fight:
-            return "Your army fights by itself. Every enemy and every level pays gold";
+            return Texts::Get("tutorial.fight");
         case FirstBattleStep::NewUnit:
-            return "A gift for your first win! Tap NEW UNIT for a second kind of unit";
+            return Texts::Format("tutorial.new_unit", {{"button", Texts::Get("army.new_unit")}});
         case FirstBattleStep::Done:
-            return "Well done! Spend your gold between fights to grow stronger";
+            return Texts::Get("tutorial.done");
         case FirstBattleStep::Off:
             break;
     }

@@ -57,7 +57,7 @@ public:
     bool Purchase(int& unitId, UpgradeType& type, bool& isNewKind) const;
     /// The short line shown with the step.
     std::string Line() const;
-    static const char* LineOf(FirstBattleStep step);
+    static std::string LineOf(FirstBattleStep step);
     /// Ends the lesson at once; the profile remembers it as done.
     void Skip();
     /// Whether the lesson runs in this battle (a default run of a young profile that has not done it).

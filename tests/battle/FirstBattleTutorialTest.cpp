@@ -19,6 +19,7 @@
 #include "combat/Character.h"
 #include "economy/UserController.h"
 #include "gameui/PWPopupController.h"
+#include "platform/text/Texts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -252,6 +253,30 @@ TEST_F(FirstBattleTutorialTest, ARunEndingMidLessonBringsItBackNextTime) {
     GameController::Instance->OnEndRoundButtonClicked();
     EXPECT_EQ(Lesson()->Step(), FirstBattleStep::Off);
     EXPECT_FALSE(User->IsUnitTutorialCompleted());
+}
+
+TEST(FirstBattleTutorialLinesTest, EachLineNamesItsButtonAsTheButtonReadsInThatLanguage) {
+    struct English {
+        ~English() { Texts::SetLanguage(Texts::DEFAULT_LANGUAGE); }
+    } restore;
+    Texts::SetLanguage("en");
+    EXPECT_EQ(FirstBattleTutorial::LineOf(FirstBattleStep::Units),
+              "Tap UNITS: one more warrior joins your army");
+    EXPECT_EQ(FirstBattleTutorial::LineOf(FirstBattleStep::NewUnit),
+              "A gift for your first win! Tap NEW UNIT for a second kind of unit");
+    Texts::SetLanguage("de");
+    const struct {
+        FirstBattleStep Step;
+        const char* Button;
+    } named[] = {{FirstBattleStep::Units, "upgrade.units"},
+                 {FirstBattleStep::Power, "upgrade.power"},
+                 {FirstBattleStep::NewUnit, "army.new_unit"}};
+    for (const auto& n : named) {
+        const std::string line = FirstBattleTutorial::LineOf(n.Step);
+        EXPECT_NE(line.find(Texts::Get(n.Button)), std::string::npos) << line;
+        EXPECT_EQ(line.find(Texts::GetIn("en", n.Button)), std::string::npos) << line;
+    }
+    EXPECT_EQ(FirstBattleTutorial::LineOf(FirstBattleStep::Off), "");
 }
 
 TEST(FirstBattleTutorialSettingsTest, BadValuesKeepTheDefaults) {
