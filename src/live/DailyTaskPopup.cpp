@@ -14,6 +14,7 @@
 #include "live/DailyTaskUI.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
+#include "platform/text/Texts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -52,7 +53,7 @@ void DailyTaskPopup::Init(Action onComplete) {
 void DailyTaskPopup::Build() {
     EnsureRoot();
     Button* close = nullptr;
-    GameObject* panel = PopupLayout::Frame(GetGameObject(), "DAILY TASK", {900, 760}, &close);
+    GameObject* panel = PopupLayout::Frame(GetGameObject(), Texts::Get("daily.title"), {900, 760}, &close);
     close->OnClick.Subscribe([this] { OnCloseButtonClicked(); }).Release();
     Transform* inside = &panel->GetTransform();
 
@@ -69,7 +70,7 @@ void DailyTaskPopup::Build() {
     ClaimButton = UiFactory::CreateButton("ClaimButton", inside, "", ButtonStyle::Green, {540, 160});
     UiFactory::RectOf(ClaimButton)->SetFixed(RectTransform::Bottom, {540, 160}, {0, 60});
     Text* claim = UiFactory::ButtonLabel(ClaimButton);
-    claim->SetText("CLAIM <sprite=0> " + std::to_string(CLAIM_GEMS));
+    claim->SetText(Texts::Format("daily.claim", {{"gems", std::to_string(CLAIM_GEMS)}}));
     claim->SpriteIcon = CurrencyIcon(Currency::Gem);
     ClaimButton->OnClick.Subscribe([this] { OnClaimButtonClicked(); }).Release();
 }
@@ -78,9 +79,9 @@ void DailyTaskPopup::UpdateUI() {
     UserController* user = &_user;
     const GameResources* resources = &_resources;
     const int i = user->GetFinishedDailyTaskCount();
-    TitleText->SetText("Daily " + std::to_string(i + 1) + "/5");
+    TitleText->SetText(Texts::Format("daily.count", {{"task", std::to_string(i + 1)}}));
     bool reached = false;
-    std::string description = "All of today's tasks are done";
+    std::string description = Texts::Get("daily.all_done");
     if (i >= 0 && i < DailyTaskDraw::TASK_COUNT) {
         const User& profile = user->GetCurrentUser();
         if (static_cast<size_t>(i) < profile.DailyTasks.size() &&
