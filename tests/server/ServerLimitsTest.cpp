@@ -10,7 +10,9 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ServerTestSupport.h"
@@ -102,10 +104,17 @@ TEST(ServerLimitsTest, TooManyHeadersIsA431AndAFewAreServed) {
         const char* Status;
     };
     for (const Case& c : {Case{20, "HTTP/1.1 200"}, Case{33, "HTTP/1.1 431"}, Case{2000, "HTTP/1.1 431"}}) {
-        RawConnection conn(server.Port);
-        ASSERT_TRUE(conn.Connected);
-        ASSERT_TRUE(conn.Send(Get("/health", c.Headers)));
-        const std::string answer = conn.ReadAnswer();
+        // With two workers and no queue, a worker may still be closing the previous case's connection: the
+        // server then rightly says it is busy, and the case is asked again.
+        std::string answer;
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            RawConnection conn(server.Port);
+            ASSERT_TRUE(conn.Connected);
+            ASSERT_TRUE(conn.Send(Get("/health", c.Headers)));
+            answer = conn.ReadAnswer();
+            if (answer.rfind("HTTP/1.1 503", 0) != 0) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
         EXPECT_EQ(answer.rfind(c.Status, 0), 0u) << c.Headers << " headers: " << answer.substr(0, 200);
         if (answer.rfind("HTTP/1.1 431", 0) == 0) {
             EXPECT_NE(answer.find("too many headers"), std::string::npos);

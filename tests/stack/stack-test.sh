@@ -112,7 +112,13 @@ grep -q "pg-1 .*RETIRED" <<<"$out" || { echo "$out"; fail "status does not show 
 
 step "rejoin"
 bash scripts/stack rejoin "$dir" || fail "scripts/stack rejoin"
-out="$(bash scripts/stack status "$dir")" || { echo "$out"; fail "status after rejoin is not all healthy"; }
+# The rejoined replica catches up and starts streaming a moment after the command returns.
+healthy=""
+for _ in $(seq 1 50); do
+  if out="$(bash scripts/stack status "$dir")"; then healthy=1; break; fi
+  sleep 0.2
+done
+[ -n "$healthy" ] || { echo "$out"; fail "status after rejoin is not all healthy"; }
 grep -q "pg-1 .*healthy replica" <<<"$out" || fail "pg-1 did not come back as a replica"
 
 step "down and up again: the stack comes back as it was left"
