@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleCrowd.h"
 #include "battle/GameController.h"
 #include "battle/HpParentUI.h"
 #include "battle/Level.h"
@@ -35,15 +36,11 @@
 namespace {
 constexpr float FRAME = 1.0f / 60.0f;
 // Player kinds and the enemy kinds of the first episode, cycled through.
-const int HOME_KINDS[] = {0, 1, 2, 3, 4};
-const int ENEMY_KINDS[] = {6, 7, 8, 9, 10, 11};
 
 // Frames measured per repetition, after set-up.
 constexpr int MEASURED_FRAMES = 600;
 // Drawn frames cost far more; fewer of them make as steady a median.
 constexpr int MEASURED_DRAWN_FRAMES = 200;
-// The 300-character crowd fills two 10 x 6.5 m bands; other sizes scale both sides by sqrt(n / 300).
-constexpr float REFERENCE_CROWD = 300.0f;
 
 /// Opens the gameplay scene and fills it with `count` characters, half a side each, made
 /// unkillable so that the crowd keeps fighting for as long as the benchmark runs. With `labels`
@@ -62,36 +59,8 @@ bool BuildCrowd(int count, bool labels = true) {
     GameController* game = GameController::Instance;
     Level* level = game ? game->LevelController->CurrentLevel() : nullptr;
     if (!level) return false;
-    const GameResources& resources = *ControllerManager::Instance->GameResources;
-
     Random::Seed(11);
-    const float spread = std::sqrt(static_cast<float>(count) / REFERENCE_CROWD);
-    const float halfWidth = 5.0f * spread;
-    const float depth = 6.5f * spread;
-    const int homeCount = count / 2 - static_cast<int>(game->SpawnController->HomeCharacters.size());
-    for (int i = 0; i < homeCount; ++i) game->SpawnController->SpawnCharacter(true, HOME_KINDS[i % 5], 1);
-    for (const Ref<Character>& c : game->SpawnController->HomeCharacters) {
-        if (!c) continue;
-        c->GetTransform().SetPosition(
-            {Random::Range(-halfWidth, halfWidth), Random::Range(-3.0f - depth, -3.0f), 0.0f});
-    }
-    const int enemyCount = count - count / 2 - static_cast<int>(level->Characters.size());
-    for (int k = 0; k < enemyCount; ++k) {
-        Character* enemy =
-            Level::InstantiateEnemy(resources.GetUnitData(ENEMY_KINDS[k % 6]), &level->GetTransform());
-        if (!enemy) continue;
-        enemy->GetTransform().SetPosition(
-            {Random::Range(-halfWidth, halfWidth), Random::Range(-0.5f, -0.5f + depth), 0.0f});
-        level->Characters.push_back(Ref<Character>(enemy));
-        enemy->InitializeCharacter(level->Field.Get(), false, false);
-    }
-    const BigAmount endless = BigAmount::FromMantissaExponent(1.0, 30);
-    auto harden = [&](const CharacterList& list) {
-        for (const Ref<Character>& c : list)
-            if (c) c->MaxHealth = c->Health = endless;
-    };
-    harden(game->SpawnController->HomeCharacters);
-    harden(level->Characters);
+    BattleCrowd::Fill(*game->SpawnController, *level, *ControllerManager::Instance->GameResources, count);
     // Let the armies meet, so the frames measured are the crowded ones of a battle.
     for (int f = 0; f < 240; ++f) Engine::Frame(FRAME);
     return true;

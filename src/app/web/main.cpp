@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/web/BrowserStore.h"
+#include "battle/BattleCrowd.h"
 #include "battle/GameController.h"
 #include "battle/Level.h"
 #include "battle/LevelController.h"
@@ -132,34 +133,7 @@ void FillCrowd() {
     Level* level = game && game->LevelController ? game->LevelController->CurrentLevel() : nullptr;
     if (!level || !game->SpawnController || level->Characters.empty()) return;
     g_crowded = true;
-    const GameResources& resources = *ControllerManager::Instance->GameResources;
-    const int homeKinds[] = {0, 1, 2, 3, 4};
-    const int enemyKinds[] = {6, 7, 8, 9, 10, 11};
-    // The density of the desktop benchmark's crowds: 300 characters in two 10 x 6.5 m bands.
-    const float spread = std::sqrt(static_cast<float>(g_crowd) / 300.0f);
-    const float halfWidth = 5.0f * spread;
-    const float depth = 6.5f * spread;
-    const int homeCount = g_crowd / 2 - static_cast<int>(game->SpawnController->HomeCharacters.size());
-    for (int i = 0; i < homeCount; ++i) game->SpawnController->SpawnCharacter(true, homeKinds[i % 5], 1);
-    for (const Ref<Character>& c : game->SpawnController->HomeCharacters)
-        if (c)
-            c->GetTransform().SetPosition(
-                {Random::Range(-halfWidth, halfWidth), Random::Range(-3.0f - depth, -3.0f), 0.0f});
-    const int enemyCount = g_crowd - g_crowd / 2 - static_cast<int>(level->Characters.size());
-    for (int k = 0; k < enemyCount; ++k) {
-        Character* enemy =
-            Level::InstantiateEnemy(resources.GetUnitData(enemyKinds[k % 6]), &level->GetTransform());
-        if (!enemy) continue;
-        enemy->GetTransform().SetPosition(
-            {Random::Range(-halfWidth, halfWidth), Random::Range(-0.5f, -0.5f + depth), 0.0f});
-        level->Characters.push_back(Ref<Character>(enemy));
-        enemy->InitializeCharacter(level->Field.Get(), false, false);
-    }
-    const BigAmount endless = BigAmount::FromMantissaExponent(1.0, 30);
-    for (const Ref<Character>& c : game->SpawnController->HomeCharacters)
-        if (c) c->MaxHealth = c->Health = endless;
-    for (const Ref<Character>& c : level->Characters)
-        if (c) c->MaxHealth = c->Health = endless;
+    BattleCrowd::Fill(*game->SpawnController, *level, *ControllerManager::Instance->GameResources, g_crowd);
 }
 
 std::string JsonText(const std::string& text) {
