@@ -132,14 +132,17 @@ TEST(ClientAddressTest, BehindATrustedProxyEachForwardedClientHasALimitOfItsOwn)
     // Other players behind the same proxy are not held up, nor is the proxy's own address.
     EXPECT_EQ(FetchStatus(*server, CODE, "198.51.100.2"), 200);
     EXPECT_EQ(FetchStatus(*server, CODE, ""), 200);
-    // The access log names the client, not the proxy.
+    // The access log names the client, not the proxy (workers write their lines in the order they
+    // finish, so the lines are counted rather than read in order).
     server.reset();
     std::ifstream in(settings.AccessLog);
-    std::string line, last;
-    while (std::getline(in, line)) last = line;
-    EXPECT_EQ(Json::parse(last)["remote"], "127.0.0.1");
-    std::ifstream again(settings.AccessLog);
-    int fromClient = 0;
-    while (std::getline(again, line)) fromClient += Json::parse(line)["remote"] == "198.51.100.1";
+    std::string line;
+    int fromClient = 0, fromProxy = 0;
+    while (std::getline(in, line)) {
+        const Json entry = Json::parse(line);
+        fromClient += entry["remote"] == "198.51.100.1";
+        fromProxy += entry["remote"] == "127.0.0.1";
+    }
     EXPECT_EQ(fromClient, 6);
+    EXPECT_GE(fromProxy, 1) << "the request that named no client is logged as the proxy's";
 }
